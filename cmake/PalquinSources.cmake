@@ -1,0 +1,22 @@
+# Splits src/ into the core and gui libraries by file name, so a new file needs no CMake edit.
+function(palquin_collect_sources core_var gui_var)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.ui
+       ${CMAKE_SOURCE_DIR}/src/*.qrc)
+  set(core "")
+  set(gui "")
+  foreach(f IN LISTS all)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${f})
+    if(rel MATCHES "^app/")
+      continue()
+    endif()
+    get_filename_component(base ${f} NAME)
+    if(base MATCHES "^(frm|fr[A-Z]|Qt)" OR rel MATCHES "/gui/")
+      list(APPEND gui ${f})
+    else()
+      list(APPEND core ${f})
+    endif()
+  endforeach()
+  set(${core_var} ${core} PARENT_SCOPE)
+  set(${gui_var} ${gui} PARENT_SCOPE)
+endfunction()
