@@ -89,7 +89,7 @@ using Params = QVariantList;
 struct FieldSpec {
     QString name;
     DataType type = dbText;
-    int size = 0;               // Text only; 0 = the engine's default of 255
+    int size = 0; // Text only; 0 = the engine's default of 255
     bool allowZeroLength = false;
     bool required = false;
 };
@@ -171,6 +171,8 @@ public:
 
 private:
     explicit Workspace(std::shared_ptr<detail::WorkspaceState> state);
+    static Database openIn(const std::shared_ptr<detail::WorkspaceState>& ws, const QString& path,
+                           bool exclusive, bool readOnly, bool create);
     std::shared_ptr<detail::WorkspaceState> d;
     friend class Database;
 };
@@ -230,7 +232,8 @@ public:
 private:
     friend class Workspace;
     friend class TableDef;
-    std::shared_ptr<detail::Connection> conn() const;
+    explicit Database(std::shared_ptr<detail::Handle> handle) : h(std::move(handle)) {}
+    std::shared_ptr<detail::Connection> conn() const; // 3420 when none or closed
     std::shared_ptr<detail::Handle> h;
 };
 
@@ -263,8 +266,8 @@ private:
 class Recordset {
 public:
     Recordset() = default;
-    bool BOF() const;
-    bool EOF() const;
+    bool bof() const; // the engine's BOF: no rows, or moved before the first
+    bool eof() const; // the engine's EOF: no rows, or moved past the last
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -289,9 +292,9 @@ public:
     void Delete(); // the current row; the recordset stays on the deleted position
     void Close();
 
+    explicit Recordset(std::shared_ptr<detail::RecordsetState> state) : d(std::move(state)) {}
+
 private:
-    friend class Database;
-    friend class Statement;
     std::shared_ptr<detail::RecordsetState> d;
 };
 
