@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace lnk {
@@ -34,6 +35,8 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
     results->setReadOnly(true);
     results->setLineWrapMode(QPlainTextEdit::NoWrap);
     results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The headings start where the text box's first column does.
+    headings->setIndent(results->frameWidth() + int(results->document()->documentMargin()));
     note->setObjectName(QStringLiteral("lblCommsResultInfo"));
     note->setAlignment(Qt::AlignCenter);
     close->setObjectName(QStringLiteral("btClose"));

@@ -15,6 +15,14 @@
 
 using namespace lnk;
 
+namespace {
+// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the windows are saved as pictures.
+void saveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+} // namespace
+
 TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     platform::ScriptedPrompter p;
     platform::ScopedPrompter scope(&p);
@@ -35,6 +43,7 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 1);
 
+    saveShot(form, "progress");
     form->close();
     EXPECT_TRUE(form->isVisible()) << "only the program closes the progress window";
 
@@ -76,6 +85,7 @@ TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
     EXPECT_TRUE(lines[0].endsWith("Started"));
     EXPECT_TRUE(lines[1].endsWith("Timed out (TCP/IP or MWS)"));
 
+    saveShot(form, "results");
     QTest::mouseClick(form->findChild<QPushButton*>("btClose"), Qt::LeftButton);
     EXPECT_FALSE(model.isLoaded());
     EXPECT_FALSE(form->isVisible());
