@@ -134,8 +134,9 @@ namespace {
 } // namespace
 
 FileLocks& FileLocks::instance() {
-    static FileLocks locks;
-    return locks;
+    // Never destroyed: connections held by program-wide globals close after static destruction began.
+    static auto* locks = new FileLocks;
+    return *locks;
 }
 
 void FileLocks::acquire(const QString& path, bool exclusive) {
