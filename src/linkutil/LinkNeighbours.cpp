@@ -1,5 +1,7 @@
 #include "linkutil/LinkNeighbours.h"
 
+#include "link/LinkError.h"
+#include "link/Progress.h"
 #include "linkutil/AnsiText.h"
 
 #include <QFile>
@@ -96,10 +98,7 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
     return true;
 }
 
-int32_t& lastLinkError() {
-    static int32_t code = 0;
-    return code;
-}
+int32_t& lastLinkError() { return lnk::lastLinkError; }
 
 namespace {
 QMap<int, bool>& options() {
@@ -139,7 +138,10 @@ void closeCommsLog() {
     commsLogFile().reset();
 }
 
-void stepOverallProgress() {}
+void stepOverallProgress() {
+    if (stepOverallProgressFlag && lnk::progressBar)
+        lnk::Step_Progress(*lnk::progressBar);
+}
 
 QString& readKind() {
     static QString kind = QStringLiteral("X");

@@ -50,7 +50,8 @@ void appendCommsLogLine(const QString& line); // the text and CR LF, in the sing
 void openCommsLog(const QString& path);
 void closeCommsLog();
 
-// Steps the overall progress bar when the run asks for it (a directory row handled).
+// While set, every directory row handled also steps the overall progress bar.
+inline bool stepOverallProgressFlag = false;
 void stepOverallProgress();
 
 // "X" or "Z": the kind of the current sales or GLU read.
