@@ -43,7 +43,8 @@ QString kbdFileName(int fileNumber, int kbdFileNumber);
 enum class FrameCheck { Incomplete, Good, BadPacket, BadChecksum };
 struct SerialFrameScan {
     FrameCheck check = FrameCheck::Incomplete;
-    QByteArray text; // the text of a good frame
+    QByteArray text;     // the text of a good frame
+    int blockDigit = -1; // its block digit
 };
 SerialFrameScan scanSerialFrame(const QByteArray& received);
 

@@ -4,6 +4,8 @@ namespace comms {
 
 comms_t::comms_t() = default;
 comms_t::~comms_t() = default;
+comms_t::comms_t(comms_t&&) noexcept = default;
+comms_t& comms_t::operator=(comms_t&&) noexcept = default;
 
 PacketLimits packetLimitsFor(int regtype) {
     switch (regtype) {

@@ -76,6 +76,8 @@ struct comms_t {
     ~comms_t();
     comms_t(const comms_t&) = delete;
     comms_t& operator=(const comms_t&) = delete;
+    comms_t(comms_t&&) noexcept;
+    comms_t& operator=(comms_t&&) noexcept; // tests start from a fresh record
 
     int32_t commsType = commsSerial;
     platform::SerialControl* MSComm = nullptr; // the main window's serial control, not owned
