@@ -133,8 +133,9 @@ QWidget* frmMain::buildSendPanel() {
     filesGrid->addWidget(box(files, "chkBlow", QStringLiteral("All ECR Files"),
                              QStringLiteral("Send ALL the ECRs Files (MC-B370/390 only)")),
                          1, 0);
-    filesGrid->addWidget(button(files, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 2, 1);
     filesGrid->setRowStretch(2, 1);
+    filesGrid->addWidget(button(files, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
+                         Qt::AlignRight);
     tabs->addTab(files, QStringLiteral("ECR Files"));
 
     auto* products = new QWidget(tabs);
@@ -181,8 +182,9 @@ QWidget* frmMain::buildGetPanel() {
     filesGrid->addWidget(box(files, "chkSuck", QStringLiteral("All ECR Files"),
                              QStringLiteral("Get ALL the ECRs Files (MC-B370/390 only)")),
                          1, 0);
-    filesGrid->addWidget(button(files, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 2, 1);
     filesGrid->setRowStretch(2, 1);
+    filesGrid->addWidget(button(files, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
+                         Qt::AlignRight);
     tabs->addTab(files, QStringLiteral("ECR Files"));
 
     auto* products = new QWidget(tabs);

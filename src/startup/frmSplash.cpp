@@ -146,6 +146,8 @@ void frmSplash::Form_Activate() {
     auto* main = new frmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->Form_Load();
+    // Fill the screen also where no window manager acts on the maximised state.
+    if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();
 }
 

@@ -162,3 +162,15 @@ TEST_F(StartupTest, StandInSplitterAndScanner) {
     EXPECT_TRUE(standin::ScanCSV(QString(255, QLatin1Char(',')), fields));
     EXPECT_FALSE(standin::ScanCSV(QString(256, QLatin1Char(',')), fields));
 }
+
+TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
+    const QFileInfo program(testsupport::binDir() + QStringLiteral("/Palquin"));
+    ASSERT_TRUE(program.isExecutable());
+    for (const char* edition :
+         {"TavikLink", "Quenlith", "KelvoLink", "KelvoConfig", "Worbel", "Tessop", "Brask", "KelvoKeys"}) {
+        const QFileInfo copy(testsupport::binDir() + QLatin1Char('/') + QLatin1String(edition));
+        EXPECT_TRUE(copy.isExecutable()) << edition;
+        EXPECT_FALSE(copy.isSymLink()) << edition;
+        EXPECT_EQ(copy.size(), program.size()) << edition;
+    }
+}
