@@ -1,12 +1,12 @@
 #include "link/CommsResult.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "startup/ProgramNames.h"
 
 #include <QHash>
 
-namespace lnk {
+namespace comms {
 
 namespace {
 
@@ -83,7 +83,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
 
 QString GetErrorReason(const QString& doing, bool commsLogOnly) {
     FS_FUNC_ARGS("GetErrorReason", doing + QStringLiteral(", ") + (commsLogOnly ? "True" : "False"));
-    return errorReasonText(lastLinkError, linkErrorNumber, linkErrorPlace);
+    return errorReasonText(lastLinkError, QString::number(linkErrorNumber), linkErrorPlace);
 }
 
 CommsResultWindow& CommsResultWindow::instance() {
@@ -144,4 +144,4 @@ void RefreshCommsResult(const QString& ecr, const QString& operation, bool resul
     if (commsLogWriter) commsLogWriter(operationWord + QStringLiteral(": ") + withoutLeadingBlanks(row));
 }
 
-} // namespace lnk
+} // namespace comms

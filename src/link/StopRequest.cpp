@@ -1,11 +1,11 @@
 #include "link/StopRequest.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "platform/Prompter.h"
 
-namespace lnk {
+namespace comms {
 
 namespace {
 StopLink stopLink;
@@ -44,4 +44,4 @@ void cmdStopComms_Click() {
     if (stopLink.commsType && stopLink.commsType() == 0 && stopLink.sendAbortBurst) stopLink.sendAbortBurst();
 }
 
-} // namespace lnk
+} // namespace comms

@@ -5,7 +5,7 @@
 // The Stop button of the progress form: after a confirmation it raises the stop flag and the
 // modem-abort flag and, on a serial line, puts one address burst on the port so the register
 // drops the conversation.
-namespace lnk {
+namespace comms {
 
 void cmdStopComms_Click();
 
@@ -19,4 +19,4 @@ void setStopLink(StopLink link);
 // Sets the modem-abort flag, which ends Wait and the modem waits at once.
 void ModemStopComms();
 
-} // namespace lnk
+} // namespace comms

@@ -1,5 +1,5 @@
 #include "link/CommsResult.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "link/StopRequest.h"
 #include "platform/ScriptedPrompter.h"
@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-using namespace lnk;
+using namespace comms;
 
 namespace {
 
