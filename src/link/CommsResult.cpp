@@ -1,0 +1,147 @@
+#include "link/CommsResult.h"
+
+#include "errortrap/FailSafe.h"
+#include "link/LinkError.h"
+#include "startup/ProgramNames.h"
+
+#include <QHash>
+
+namespace lnk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString column(const QString& text, int width) {
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+QString rightColumn(const QString& text, int width) {
+    return text.size() > width ? text.right(width) : text.rightJustified(width);
+}
+
+void (*commsLogWriter)(const QString&) = nullptr;
+
+QString withoutLeadingBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+QString formatResultRow(const QTime& now, const QString& ecr, const QString& operation, bool ok,
+                        const QString& reason) {
+    return rightColumn(now.toString(QStringLiteral("hh:mm:ss")), 11) + QLatin1Char(' ') +
+           rightColumn(ecr, 15) + QLatin1Char(' ') + column(operation, 30) + QLatin1Char(' ') +
+           column(ok ? QStringLiteral("Ok") : QStringLiteral("Failed"), 10) + QLatin1Char(' ') + reason;
+}
+
+QString formatStartedLine(const QString& startTime) {
+    return rightColumn(startTime, 11) + QString(59, QLatin1Char(' ')) + QStringLiteral("Started");
+}
+
+QString resultHeadings(const QString& word) {
+    if (word == QLatin1String("Sending"))
+        return QStringLiteral(
+            "       Time          To ECR Operation                      Result     Comment");
+    return QStringLiteral("       Time        From ECR Operation                      Result     Comment");
+}
+
+QString resultNote(const QString& word, const QString& displayName) {
+    if (word != QLatin1String("Export")) return {};
+    return QStringLiteral("Details of the Path and Filenames of the Export Files") + kCrLf +
+           QStringLiteral("are in the log file [") + displayName + QStringLiteral(".log].");
+}
+
+QString errorReasonText(int code, const QString& errorNumber, const QString& errorPlace) {
+    // Every code that a step sets reads differently, so a row says which step failed.
+    static const QHash<int, QString> texts = {
+        {-1, QStringLiteral("Unknown Error")},
+        {22, QStringLiteral("Comms Stopped by User")},
+        {24, QStringLiteral("File directory not saved")},
+        {26, QStringLiteral("Not Supported (No FDS)")},
+        {28, QStringLiteral("Bad line in ECR file dump")},
+        {29, QStringLiteral("Free key conversion error")},
+        {30, QStringLiteral("Not supported by this ECR")},
+        {31, QStringLiteral("Output file is set to append")},
+        {39, QStringLiteral("Username/Password was bad")},
+        {40, QStringLiteral("TCP/IP Socket died")},
+        {41, QStringLiteral("TCP/IP Socket timed out")},
+        {42, QStringLiteral("Timed out (RS232 comms)")},
+        {43, QStringLiteral("Timed out (TCP/IP or MWS)")},
+        {47, QStringLiteral("Cannot write to output file")},
+        {48, QStringLiteral("FDS problem during send")},
+        {49, QStringLiteral("TCP/IP connect failed")},
+        {50, QStringLiteral("Database Update Failed")},
+        {53, QStringLiteral("PLU file incorrectly setup")},
+    };
+    if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
+    return texts.value(code, QStringLiteral("No register detected"));
+}
+
+QString GetErrorReason(const QString& doing, bool commsLogOnly) {
+    FS_FUNC_ARGS("GetErrorReason", doing + QStringLiteral(", ") + (commsLogOnly ? "True" : "False"));
+    return errorReasonText(lastLinkError, linkErrorNumber, linkErrorPlace);
+}
+
+CommsResultWindow& CommsResultWindow::instance() {
+    static CommsResultWindow window;
+    return window;
+}
+
+void CommsResultWindow::setCaption(const QString& caption) {
+    windowCaption = caption;
+    emit changed();
+}
+
+void CommsResultWindow::load() {
+    loaded = true;
+    headingText = resultHeadings(operationWord);
+    noteText = resultNote(operationWord, startup::programDisplayName);
+    resultText = formatStartedLine(commsStartTime) + kCrLf;
+    emit changed();
+}
+
+void CommsResultWindow::show() {
+    if (!loaded) load();
+    shown = true;
+    emit showRequested();
+}
+
+void CommsResultWindow::unload() {
+    if (!loaded) return;
+    loaded = false;
+    shown = false;
+    emit unloaded();
+}
+
+void CommsResultWindow::append(const QString& line) {
+    if (!loaded) load();
+    resultText += line + kCrLf;
+    emit changed();
+}
+
+void setCommsLogWriter(void (*writer)(const QString&)) {
+    commsLogWriter = writer;
+}
+
+void RefreshCommsResult(const QString& ecr, const QString& operation, bool result, QString& failReason,
+                        bool operationRequiresReset) {
+    FS_SUB_ARGS("RefreshCommsResult", ecr + QStringLiteral(", ") + operation);
+    auto& window = CommsResultWindow::instance();
+    if (ecr.isEmpty()) return;
+    if (result && !window.isLoaded()) return;
+    if (result) {
+        if (operationRequiresReset) failReason = QStringLiteral("ECR requires a SRV Reset");
+    } else {
+        bCommsError = true;
+        if (failReason.isEmpty()) failReason = GetErrorReason(operation, false);
+    }
+    const QString row = formatResultRow(QTime::currentTime(), ecr, operation, result, failReason);
+    window.append(row);
+    if (commsLogWriter) commsLogWriter(operationWord + QStringLiteral(": ") + withoutLeadingBlanks(row));
+}
+
+} // namespace lnk

@@ -1,0 +1,125 @@
+#include "link/frmTLProgress.h"
+
+#include "link/Progress.h"
+#include "link/StopRequest.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace lnk {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+
+QString colourName(int bgr) {
+    // Register colours are stored blue-green-red, as the status light's values are given.
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
+}
+} // namespace
+
+frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), model(m),
+      curCmd(new QLabel(this)), bar(new QProgressBar(this)), info(new QLabel(this)), led(new QLabel(this)),
+      stop(new QPushButton(QStringLiteral("&Stop"), this)) {
+    setObjectName(QStringLiteral("frmTLProgress"));
+    setModal(false);
+    setFixedSize(9570 / kTwipsPerPixel, 1785 / kTwipsPerPixel);
+
+    auto* frame = new QGroupBox(QStringLiteral("Currently Processing:"), this);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    curCmd->setObjectName(QStringLiteral("lbCurCmd"));
+    curCmd->setFrameShape(QFrame::Box);
+    curCmd->setAlignment(Qt::AlignCenter);
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    curCmd->setFont(bold);
+    bar->setObjectName(QStringLiteral("ProgressBar1"));
+    bar->setTextVisible(false);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(curCmd);
+    frameLayout->addWidget(bar);
+
+    info->setObjectName(QStringLiteral("lbInfo"));
+    led->setObjectName(QStringLiteral("shpRegisterDetected"));
+    led->setFixedSize(18, 18);
+    stop->setObjectName(QStringLiteral("cmdStopComms"));
+    QFont stopFont(QStringLiteral("MS Sans Serif"));
+    stopFont.setPointSizeF(9.75);
+    stopFont.setBold(true);
+    stop->setFont(stopFont);
+    stop->setToolTip(
+        QStringLiteral("Clicking this button will ask for confirmation that you want to stop this "
+                       "data transfer to/from the register."));
+    stop->setAutoDefault(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(info, 1);
+    bottom->addWidget(led);
+    bottom->addWidget(stop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(bottom);
+
+    connect(stop, &QPushButton::clicked, this, [] { cmdStopComms_Click(); });
+    connect(&model, &ProgressForm::changed, this, &frmTLProgress::refresh);
+    connect(&model.bar(), &ProgressBar::changed, this, &frmTLProgress::refresh);
+    connect(&model, &ProgressForm::showRequested, this, [this] {
+        refresh();
+        if (!isVisible()) centre();
+        show();
+        raise();
+    });
+    connect(&model, &ProgressForm::unloaded, this, [this] {
+        closingFromCode = true;
+        hide();
+        closingFromCode = false;
+    });
+    refresh();
+}
+
+frmTLProgress::~frmTLProgress() = default;
+
+frmTLProgress* frmTLProgress::install(QWidget* mainWindow) {
+    progressForm = &ProgressForm::instance();
+    progressBar = &progressForm->bar();
+    return new frmTLProgress(*progressForm, mainWindow);
+}
+
+void frmTLProgress::refresh() {
+    setWindowTitle(model.caption());
+    curCmd->setText(model.currentCmd());
+    info->setText(model.info());
+    stop->setText(model.stopCaption());
+    stop->setVisible(model.stopVisible());
+    stop->setEnabled(model.stopEnabled());
+    led->setVisible(model.ledVisible());
+    const QString fill =
+        model.ledColour() < 0 ? palette().button().color().name() : colourName(model.ledColour());
+    led->setStyleSheet(QStringLiteral("background:%1; border:1px solid black; border-radius:9px;").arg(fill));
+    // The bar counts in whole steps; its maximum may have grown past the expected count.
+    bar->setMaximum(qMax(1, static_cast<int>(model.bar().maximum())));
+    bar->setValue(static_cast<int>(qMin(model.bar().value(), model.bar().maximum())));
+}
+
+void frmTLProgress::centre() {
+    if (const QScreen* s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void frmTLProgress::closeEvent(QCloseEvent* event) {
+    if (closingFromCode)
+        event->accept();
+    else
+        event->ignore(); // only the program closes this window
+}
+
+} // namespace lnk

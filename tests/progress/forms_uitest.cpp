@@ -1,0 +1,92 @@
+#include "link/CommsResult.h"
+#include "link/LinkError.h"
+#include "link/Progress.h"
+#include "link/frmCommsResult.h"
+#include "link/frmTLProgress.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace lnk;
+
+namespace {
+// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the windows are saved as pictures.
+void saveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+} // namespace
+
+TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
+    platform::ScriptedPrompter p;
+    platform::ScopedPrompter scope(&p);
+    QWidget main;
+    auto* form = frmTLProgress::install(&main);
+    UpdateProgress("Sending to 000001", "Sending PLUs", "PLU 1 of 3");
+    ShowProgressForm(false);
+    int rows = 3;
+    SetProgressBarStartValues(rows);
+    Step_Progress(*progressBar);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Sending to 000001");
+    EXPECT_EQ(form->findChild<QLabel*>("lbCurCmd")->text(), "Sending PLUs");
+    EXPECT_EQ(form->findChild<QLabel*>("lbInfo")->text(), "PLU 1 of 3");
+    auto* bar = form->findChild<QProgressBar*>("ProgressBar1");
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(bar->value(), 1);
+
+    saveShot(form, "progress");
+    form->close();
+    EXPECT_TRUE(form->isVisible()) << "only the program closes the progress window";
+
+    auto* stop = form->findChild<QPushButton*>("cmdStopComms");
+    bStopComms = false;
+    p.answerMsg(platform::vbOK);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_TRUE(bStopComms);
+    EXPECT_EQ(stop->text(), "Wait..");
+
+    ResetProgressForm();
+    EXPECT_FALSE(form->isVisible());
+    ShowProgressForm(false);
+    EXPECT_EQ(stop->text(), "&Stop") << "every load starts the button afresh";
+    ResetProgressForm();
+    bStopComms = false;
+    modemAbort = false;
+}
+
+TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
+    QWidget main;
+    auto* form = frmCommsResult::install(&main);
+    auto& model = CommsResultWindow::instance();
+    model.unload();
+    operationWord = "Retrieving";
+    commsStartTime = "10:00:00";
+    model.setCaption("Communications Results - Retrieving");
+    model.show();
+    lastLinkError = 43;
+    QString reason;
+    RefreshCommsResult("192.168.1.20", "Get Departments", false, reason);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Communications Results - Retrieving");
+    EXPECT_TRUE(form->findChild<QLabel*>("lblResultHeadings")->text().contains("From ECR"));
+    const QStringList lines = form->findChild<QPlainTextEdit*>("txtCommsResults")->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("Started"));
+    EXPECT_TRUE(lines[1].endsWith("Timed out (TCP/IP or MWS)"));
+
+    saveShot(form, "results");
+    QTest::mouseClick(form->findChild<QPushButton*>("btClose"), Qt::LeftButton);
+    EXPECT_FALSE(model.isLoaded());
+    EXPECT_FALSE(form->isVisible());
+}

@@ -1,0 +1,226 @@
+#include "link/CommsResult.h"
+#include "link/LinkError.h"
+#include "link/Progress.h"
+#include "link/StopRequest.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+using namespace lnk;
+
+namespace {
+
+QStringList logged;
+void logLine(const QString& line) {
+    logged.append(line);
+}
+
+class ResultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CommsResultWindow::instance().unload();
+        operationWord = QStringLiteral("Sending");
+        commsStartTime = QStringLiteral("09:05:00");
+        bCommsError = false;
+        lastLinkError = -1;
+        logged.clear();
+        setCommsLogWriter(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(ResultRow, FixedColumns) {
+    const QTime t(9, 5, 7);
+    const QString row = formatResultRow(t, "000042", "Send PLUs", true, "");
+    EXPECT_EQ(row.left(11), "   09:05:07");
+    EXPECT_EQ(row.mid(11, 1), " ");
+    EXPECT_EQ(row.mid(12, 15), QString(9, ' ') + "000042");
+    EXPECT_EQ(row.mid(28, 30), QString("Send PLUs").leftJustified(30));
+    EXPECT_EQ(row.mid(59, 10), "Ok        ");
+    EXPECT_EQ(row.size(), 70) << "nothing follows the blank of column 70 when the reason is empty";
+
+    const QString longRow = formatResultRow(t, "192.168.100.200", QString(35, 'x'), false, "Why");
+    EXPECT_EQ(longRow.mid(12, 15), "192.168.100.200");
+    EXPECT_EQ(longRow.mid(28, 31), QString(30, 'x') + " ");
+    EXPECT_EQ(longRow.mid(59, 10), "Failed    ");
+    EXPECT_EQ(longRow.mid(70), "Why");
+    EXPECT_EQ(formatResultRow(t, "1234567890123456789", "x", true, "").mid(12, 15), "567890123456789");
+
+    const QString started = formatStartedLine("09:05:00");
+    EXPECT_EQ(started.size(), 77);
+    EXPECT_EQ(started.left(11), "   09:05:00");
+    EXPECT_EQ(started.mid(70), "Started");
+}
+
+TEST(ResultRow, HeadingsSitOverTheColumns) {
+    for (const QString word : {"Sending", "Retrieving"}) {
+        const QString h = resultHeadings(word);
+        EXPECT_EQ(h.indexOf("Operation"), 28) << word.toStdString();
+        EXPECT_EQ(h.indexOf("Result"), 59);
+        EXPECT_EQ(h.indexOf("Comment"), 70);
+    }
+    EXPECT_TRUE(resultHeadings("Sending").contains("To ECR"));
+    EXPECT_TRUE(resultHeadings("Export").contains("From ECR"));
+    EXPECT_EQ(resultNote("Export", "Palquin"),
+              "Details of the Path and Filenames of the Export Files\r\nare in the log file [Palquin.log].");
+    EXPECT_EQ(resultNote("Sending", "Palquin"), "");
+}
+
+TEST(ErrorReason, EveryCodeTheLinkSetsReadsDifferently) {
+    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42, 43, 47, 48, 49, 50, 53};
+    QSet<QString> texts;
+    for (int c : codes)
+        texts.insert(errorReasonText(c, {}, {}));
+    EXPECT_EQ(texts.size(), int(std::size(codes)));
+    EXPECT_FALSE(texts.contains("No register detected"));
+    EXPECT_EQ(errorReasonText(0, {}, {}), "No register detected");
+    EXPECT_EQ(errorReasonText(77, {}, {}), "No register detected");
+    EXPECT_EQ(errorReasonText(-1, {}, {}), "Unknown Error");
+    EXPECT_EQ(errorReasonText(42, {}, {}), "Timed out (RS232 comms)");
+    EXPECT_EQ(errorReasonText(46, "5", "Wait For Response"), "Error 5 from Wait For Response");
+}
+
+TEST_F(ResultsTest, SuccessRowsOnlyWhileTheWindowIsLoaded) {
+    auto& w = CommsResultWindow::instance();
+    QString reason = "kept";
+    RefreshCommsResult("000001", "Send PLUs", true, reason);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(reason, "kept");
+
+    w.show();
+    reason.clear();
+    RefreshCommsResult("000001", "Send SRV", true, reason, true);
+    EXPECT_EQ(reason, "ECR requires a SRV Reset");
+    const QStringList lines = w.text().split("\r\n");
+    ASSERT_EQ(lines.size(), 3); // started line, row, and the empty rest after the last CR LF
+    EXPECT_TRUE(lines[0].endsWith("Started"));
+    EXPECT_TRUE(lines[1].contains("Ok         ECR requires a SRV Reset"));
+    EXPECT_FALSE(bCommsError);
+
+    reason.clear();
+    RefreshCommsResult("", "ignored", false, reason);
+    EXPECT_EQ(w.text().count("\r\n"), 2);
+}
+
+TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) {
+    auto& w = CommsResultWindow::instance();
+    setCommsLogWriter(&logLine);
+    lastLinkError = 42;
+    QString reason;
+    RefreshCommsResult("000007", "Get PLUs", false, reason);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_FALSE(w.isShown());
+    EXPECT_TRUE(bCommsError);
+    EXPECT_EQ(reason, "Timed out (RS232 comms)");
+    const QStringList lines = w.text().split("\r\n");
+    EXPECT_TRUE(lines[0].endsWith("Started"));
+    EXPECT_TRUE(lines[1].endsWith("Failed     Timed out (RS232 comms)"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith("Sending: "));
+    EXPECT_TRUE(logged[0].mid(9, 8).contains(':')) << "the copy starts at the time, without leading blanks";
+}
+
+TEST(ProgressBar, StepGrowsAFullBar) {
+    struct Case {
+        double value, max, expectValue, expectMax;
+    } cases[] = {{99, 100, 100, 100}, {100, 100, 100, 130}, {100, 130, 101, 130},
+                 {1, 1, 1, 1},        {2, 2, 2, 2},         {3, 3, 3, 3}};
+    for (const auto& c : cases) {
+        ProgressBar bar;
+        bar.setMaximum(c.max);
+        bar.setValue(c.value);
+        Step_Progress(bar);
+        EXPECT_EQ(bar.value(), c.expectValue) << c.value << "/" << c.max;
+        EXPECT_EQ(bar.maximum(), c.expectMax) << c.value << "/" << c.max;
+    }
+}
+
+TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
+    QStringList logs;
+    static QStringList* sink = nullptr;
+    sink = &logs;
+    setNonCommsLogWriter([](const QString& l) { sink->append(l); });
+    progressBar = nullptr;
+    for (int start : {0, -5}) {
+        int rows = start;
+        SetProgressBarStartValues(rows);
+        EXPECT_EQ(rows, 100);
+        EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
+        EXPECT_EQ(ProgressForm::instance().bar().value(), 0);
+    }
+    EXPECT_EQ(logs, QStringList({"rows_Max was 0", "rows_Max was 0"}));
+    int rows = 7;
+    SetProgressBarStartValues(rows);
+    EXPECT_EQ(ProgressForm::instance().bar().maximum(), 7);
+    setNonCommsLogWriter(nullptr);
+}
+
+TEST(ProgressForm, UpdateProgressAndReset) {
+    auto& f = ProgressForm::instance();
+    UpdateProgress("Sending", "PLUs", "row 1", false, false);
+    EXPECT_EQ(f.caption(), "Sending");
+    EXPECT_EQ(f.currentCmd(), "PLUs");
+    EXPECT_EQ(f.info(), "row 1");
+    EXPECT_FALSE(f.stopVisible());
+    EXPECT_FALSE(f.ledVisible());
+    UpdateProgress("a", "b", "c");
+    EXPECT_TRUE(f.stopVisible());
+    EXPECT_TRUE(f.ledVisible());
+    ShowProgressForm(false);
+    EXPECT_TRUE(f.isShown());
+    ResetProgressForm(false);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.caption(), "");
+    ResetProgressForm();
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndBurstsOnceOnSerial) {
+    platform::ScriptedPrompter p;
+    platform::ScopedPrompter scope(&p);
+    auto& f = ProgressForm::instance();
+    ResetProgressForm();
+    f.load();
+    int commsType = 0, bursts = 0;
+    setStopLink({[&] { return commsType; }, [&] { ++bursts; }});
+    bStopComms = false;
+    modemAbort = false;
+
+    p.answerMsg(platform::vbCancel);
+    cmdStopComms_Click();
+    EXPECT_FALSE(bStopComms);
+    EXPECT_FALSE(modemAbort);
+    EXPECT_EQ(f.stopCaption(), "&Stop");
+    ASSERT_EQ(p.messages().size(), 1);
+    EXPECT_EQ(p.messages()[0].prompt, "Please confirm you wish to stop this data transfer.");
+    EXPECT_EQ(p.messages()[0].title, "Abort comms confirmation");
+    EXPECT_EQ(p.messages()[0].style,
+              platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2);
+
+    p.answerMsg(platform::vbOK);
+    cmdStopComms_Click();
+    EXPECT_TRUE(bStopComms);
+    EXPECT_TRUE(modemAbort);
+    EXPECT_EQ(f.stopCaption(), "Wait..");
+    EXPECT_EQ(bursts, 1);
+
+    cmdStopComms_Click(); // a second click asks nothing
+    EXPECT_EQ(p.messages().size(), 2);
+    EXPECT_EQ(bursts, 1);
+    EXPECT_EQ(f.stopCaption(), "Wait..");
+
+    for (int other : {1, 2, 3}) { // nothing is sent on the other transports
+        ResetProgressForm();
+        f.load();
+        commsType = other;
+        p.answerMsg(platform::vbOK);
+        cmdStopComms_Click();
+    }
+    EXPECT_EQ(bursts, 1);
+    setStopLink({});
+    bStopComms = false;
+    modemAbort = false;
+}
