@@ -1,6 +1,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "errortrap/FailSafe.h"
+#include "link/frmTLProgress.h"
 #include "mainwindow/MainWindowState.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
@@ -365,7 +366,7 @@ void frmMain::Form_Load() {
     const bool opened = upgraded && openWorkingDatabase();
     reportDatabaseState(opened);
     if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();
-    if (auto& hook = startupHooks().takeProgressForm) hook();
+    lnk::frmTLProgress::install(this);
 }
 
 void frmMain::Form_Activate() {

@@ -1,6 +1,7 @@
 #include "startup/ModalHelper.h"
 #include "startup/StartupFixture.h"
 
+#include "link/Progress.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/frmMain.h"
 #include "startup/Help.h"
@@ -113,6 +114,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
+    EXPECT_NE(lnk::progressForm, nullptr);
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
