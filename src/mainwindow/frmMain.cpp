@@ -458,6 +458,14 @@ bool frmMain::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// The first showing activates the window also where no window manager hands it the focus.
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce) return;
+    shownOnce = true;
+    QTimer::singleShot(0, this, [this] { startup::runHandler([this] { Form_Activate(); }); });
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblStatus && event->type() == QEvent::MouseButtonDblClick) {
         startup::runHandler([this] { lblStatus_DblClick(); });
