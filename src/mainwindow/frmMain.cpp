@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "errortrap/ErrHdlr.h"
 #include "errortrap/FailSafe.h"
 #include "link/frmTLProgress.h"
 #include "mainwindow/MainWindowState.h"
@@ -336,7 +337,7 @@ void frmMain::Form_Load() {
     bMainLoaded = true;
     bFirstActivation = true;
     bDeveloperMachine = isDeveloperMachine(computerName);
-    if (auto& hook = startupHooks().ForceRunTimeError) hook();
+    ForceRunTimeError();
     reloadDataFolderOptions();
     configOnlyMode = optionsOnlyCommandLine(commandLineSet ? commandLine : programCommandLine());
     fitToEdition();

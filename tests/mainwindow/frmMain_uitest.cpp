@@ -1,6 +1,7 @@
 #include "startup/ModalHelper.h"
 #include "startup/StartupFixture.h"
 
+#include "errortrap/FailSafe.h"
 #include "link/Progress.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/frmMain.h"
@@ -248,4 +249,17 @@ TEST_F(MainWindowTest, AboutMenuOpensTheAboutBox) {
     });
     action(main.get(), "mnuH_About")->trigger();
     EXPECT_EQ(title, QStringLiteral("About Palquin"));
+}
+
+TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
+    db.install();
+    work.write(QStringLiteral("ForceRunTimeError.txt"), "13\r\n");
+    frmMain main;
+    try {
+        main.Form_Load();
+        FAIL() << "no run-time error";
+    } catch (const fs::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_TRUE(db.calls.isEmpty());
 }
