@@ -1,0 +1,313 @@
+#pragma once
+
+#include "errortrap/FailSafe.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// The database engine of the program: SQLite files behind the workspace / database / table definition /
+// recordset model that the rest of the code is written against.
+//
+// - A Workspace holds one SQLite connection per file. Opening a file again in the same workspace gives
+//   another handle on that connection, so it sees uncommitted rows and the workspace transaction.
+// - Every engine failure throws DaoError with the engine's error number (3022 duplicate key, ...).
+// - SQL may be written in the engine's own dialect: its DDL (CREATE TABLE with TEXT(n), LONG, YESNO ...,
+//   CREATE INDEX ... WITH PRIMARY, ALTER TABLE ADD/DROP COLUMN, ADD CONSTRAINT ... FOREIGN KEY) is
+//   translated; DML goes to SQLite with '&' concatenation, True/False, "strings" and DELETE * mapped.
+//   Values always travel as bound parameters (`?` in the text, QVariant in Params).
+namespace dao {
+
+// Field types, numbered as the engine numbers them (the schema helpers pass these codes as text).
+enum DataType : int {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3, // 16-bit
+    dbLong = 4,    // 32-bit
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+};
+
+// Engine error numbers the program tests for or reports.
+namespace errc {
+constexpr int NoCurrentRecord = 3021;
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int ReadOnly = 3027;
+constexpr int WorkgroupMissing = 3028;
+constexpr int BadAccount = 3029;
+constexpr int TableExists = 3010;
+constexpr int ObjectExists = 3012;
+constexpr int NoTransaction = 3034;
+constexpr int InvalidPath = 3044;
+constexpr int FileInUse = 3045;
+constexpr int CorruptFile = 3049;
+constexpr int CannotOpen = 3051;
+constexpr int TooFewParameters = 3061; // an unknown column name reads as a parameter, as in the engine
+constexpr int SyntaxError = 3075;
+constexpr int NoSuchTable = 3078;
+constexpr int InvalidSql = 3129;
+constexpr int DatabaseExists = 3204;
+constexpr int Locked = 3218;
+constexpr int ItemNotFound = 3265;
+constexpr int FieldInIndex = 3280;
+constexpr int PrimaryKeyExists = 3283;
+constexpr int CreateTableSyntax = 3290;
+constexpr int AlterTableSyntax = 3293;
+constexpr int RequiredField = 3314;
+constexpr int UnrecognizedFormat = 3343;
+constexpr int ExclusivelyOpened = 3356;
+constexpr int IndexExists = 3375;
+constexpr int FieldExists = 3191;
+constexpr int ObjectInvalid = 3420;
+constexpr int DiskFull = 3183;
+constexpr int Reserved = 3000;
+} // namespace errc
+
+class DaoError : public fs::RuntimeError {
+public:
+    DaoError(int number, const QString& description);
+};
+
+// Yes is stored as -1, No as 0; any non-zero value reads as Yes.
+constexpr int Yes = -1;
+constexpr int No = 0;
+[[nodiscard]] bool isYes(const QVariant& v);
+
+using Params = QVariantList;
+
+struct FieldSpec {
+    QString name;
+    DataType type = dbText;
+    int size = 0; // Text only; 0 = the engine's default of 255
+    bool allowZeroLength = false;
+    bool required = false;
+};
+
+struct FieldInfo {
+    QString name;
+    DataType type = dbText;
+    int size = 0; // bytes for numbers, characters for Text, 0 for Memo/LongBinary
+    bool allowZeroLength = false;
+    bool required = false;
+    bool autoIncrement = false;
+    int ordinalPosition = 0;
+};
+
+struct IndexField {
+    QString name;
+    bool descending = false;
+};
+
+struct IndexInfo {
+    QString name;
+    QList<IndexField> fields;
+    bool primary = false;
+    bool unique = false; // a primary index is unique too
+};
+
+struct RelationField {
+    QString name;        // in the primary (referenced) table
+    QString foreignName; // in the foreign (referencing) table
+};
+
+struct RelationInfo {
+    QString name;
+    QString table;        // the primary table
+    QString foreignTable; // the table whose rows refer to it
+    QList<RelationField> fields;
+};
+
+struct QueryDefInfo {
+    QString name;
+    QString sql; // as given
+};
+
+namespace detail {
+class Connection;
+class WorkspaceState;
+class RecordsetState;
+struct Handle;
+} // namespace detail
+
+class Database;
+class TableDef;
+class Recordset;
+
+class Workspace {
+public:
+    Workspace(); // a workspace without a login (tools and tests)
+    // The workspace of a user of the workgroup file: DaoError 3028 when the file is missing,
+    // 3029 when the account or password does not match.
+    static Workspace login(const QString& workgroupFile, const QString& user, const QString& password);
+    // The same with [Workgroup] DefaultUser / DefaultPassword of the site settings.
+    static Workspace loginWithDefaults(const QString& workgroupFile);
+
+    // Shared or exclusive, read-write unless readOnly. DaoError 3024 missing file, 3356 held exclusively
+    // elsewhere or (asked exclusive) opened elsewhere, 3343 not a database.
+    [[nodiscard]] Database OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
+    [[nodiscard]] Database CreateDatabase(const QString& path); // 3204 when the file exists
+
+    // Transactions span every database open in the workspace, also those opened after BeginTrans.
+    void BeginTrans();
+    void CommitTrans(); // 3034 without a transaction
+    void Rollback();    // 3034 without a transaction
+    int transactionLevel() const;
+
+    QString userName() const;
+    void Close(); // rolls back what is pending and closes every database
+
+    bool operator==(const Workspace& o) const { return d == o.d; }
+
+private:
+    explicit Workspace(std::shared_ptr<detail::WorkspaceState> state);
+    static Database openIn(const std::shared_ptr<detail::WorkspaceState>& ws, const QString& path,
+                           bool exclusive, bool readOnly, bool create);
+    std::shared_ptr<detail::WorkspaceState> d;
+    friend class Database;
+};
+
+// A prepared statement on one database, for a statement run many times.
+class Statement {
+public:
+    int execute(const Params& params = {}); // rows affected
+    [[nodiscard]] Recordset query(const Params& params = {});
+
+private:
+    friend class Database;
+    std::shared_ptr<detail::Connection> conn;
+    QString sql;
+};
+
+// A handle on an open database; a default-constructed one is "none" and every use raises 3420.
+class Database {
+public:
+    Database() = default;
+    bool isOpen() const;
+    explicit operator bool() const { return isOpen(); }
+    QString Name() const; // the full path
+    bool isExclusive() const;
+    bool isReadOnly() const;
+    Workspace workspace() const;
+    void Close(); // this handle only; the connection closes with its last handle
+
+    // Runs one statement; returns the rows affected. Without failOnError an INSERT or UPDATE skips the
+    // rows that break a key or a rule, as the engine does, instead of failing.
+    int Execute(const QString& sql, const Params& params = {}, bool failOnError = true);
+    // A table name or a SELECT statement. The rows are read at once; a recordset over one table
+    // (its name, or SELECT ... FROM that table without joins or grouping) can be edited.
+    [[nodiscard]] Recordset OpenRecordset(const QString& sqlOrTable, const Params& params = {});
+    [[nodiscard]] Statement Prepare(const QString& sql);
+    // First column of the first row, Null when there is no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    qint64 lastInsertId() const;
+
+    // Catalogue. Tables are listed by name; the system tables (names beginning "MSys") are included
+    // and marked. Lookups by name ignore case, as the engine does; 3265 when nothing matches.
+    QList<TableDef> TableDefs() const;
+    TableDef tableDef(const QString& name) const;
+    bool tableExists(const QString& name) const; // without regard to case
+
+    void CreateTable(const QString& name, const QList<FieldSpec>& fields); // 3010 when it exists
+    void DropTable(const QString& name);                                   // 3078 when missing
+
+    QList<RelationInfo> Relations() const;
+    void CreateRelation(const RelationInfo& relation); // 3012 when the name exists
+    void DeleteRelation(const QString& name);
+
+    QList<QueryDefInfo> QueryDefs() const;
+    void CreateQueryDef(const QString& name, const QString& sql); // also usable as a table in SQL
+    void DeleteQueryDef(const QString& name);
+
+private:
+    friend class Workspace;
+    friend class TableDef;
+    explicit Database(std::shared_ptr<detail::Handle> handle) : h(std::move(handle)) {}
+    std::shared_ptr<detail::Connection> conn() const; // 3420 when none or closed
+    std::shared_ptr<detail::Handle> h;
+};
+
+// A table of a database; reads the catalogue afresh on every call.
+class TableDef {
+public:
+    QString Name() const { return name; }
+    bool isSystem() const; // name begins "MSys"
+    QList<FieldInfo> Fields() const;
+    FieldInfo field(const QString& name) const; // without regard to case; 3265 when missing
+    bool hasField(const QString& name) const;   // without regard to case
+    QList<IndexInfo> Indexes() const;
+    qint64 RecordCount() const;
+
+    void AppendField(const FieldSpec& field); // 3191 when a field of that name exists
+    void DeleteField(const QString& name);    // 3280 while an index covers it
+    void RenameField(const QString& from, const QString& to);
+    void CreateIndex(const IndexInfo& index); // 3375 name in use, 3283 second primary key
+    void DeleteIndex(const QString& name);
+    void Rename(const QString& newName);
+
+private:
+    friend class Database;
+    TableDef(Database db, QString name) : db(std::move(db)), name(std::move(name)) {}
+    Database db;
+    QString name;
+};
+
+// Rows of a query or table, held in memory, with a current row as the engine's recordsets have.
+class Recordset {
+public:
+    Recordset() = default;
+    bool bof() const; // the engine's BOF: no rows, or moved before the first
+    bool eof() const; // the engine's EOF: no rows, or moved past the last
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int RecordCount() const;
+    int AbsolutePosition() const; // -1 when there is no current row
+
+    QStringList fieldNames() const;
+    int fieldCount() const;
+    // The current row's value of a field (name without regard to case): Null is an invalid QVariant.
+    // 3021 without a current row, 3265 for an unknown field.
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    QVariant operator[](const QString& field) const { return value(field); }
+
+    bool updatable() const;
+    void Edit();   // the current row; 3021 without one
+    void AddNew(); // a new row, saved by Update
+    void setValue(const QString& field, const QVariant& v);
+    void Update(); // 3020 without Edit or AddNew
+    void CancelUpdate();
+    void Delete(); // the current row; the recordset stays on the deleted position
+    void Close();
+
+    explicit Recordset(std::shared_ptr<detail::RecordsetState> state) : d(std::move(state)) {}
+
+private:
+    std::shared_ptr<detail::RecordsetState> d;
+};
+
+// Writes a compacted copy of `source` to `destination` (which must not exist). The source must be
+// free: 3356 while any connection holds it, 3024 when it is missing, 3204 when the destination exists.
+void CompactDatabase(const QString& source, const QString& destination);
+
+// The workgroup file: an SQLite file of accounts with salted password hashes.
+class Workgroup {
+public:
+    static void create(const QString& path); // 3204 when the file exists
+    static void addAccount(const QString& path, const QString& user, const QString& password);
+    [[nodiscard]] static bool verify(const QString& path, const QString& user, const QString& password);
+};
+
+} // namespace dao

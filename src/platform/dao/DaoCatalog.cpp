@@ -1,0 +1,459 @@
+#include "platform/dao/DaoInternal.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+// The catalogue: declared column types for field types and order, SQLite indexes under per-table
+// mangled names, and the layer's own MSys tables for what SQLite does not keep (primary keys, the
+// zero-length flag, relations, stored queries).
+namespace dao::detail {
+
+namespace {
+
+QString text(sqlite3_stmt* st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
+}
+
+[[noreturn]] void notFound(const QString& name) {
+    fail(errc::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+}
+
+// Runs the body inside a savepoint, so that a multi-step change is all or nothing.
+template <typename F> void atomically(Connection& c, F&& body) {
+    c.runPlain(QStringLiteral("SAVEPOINT daoddl"));
+    try {
+        body();
+        c.runPlain(QStringLiteral("RELEASE daoddl"));
+    } catch (...) {
+        c.runPlain(QStringLiteral("ROLLBACK TO daoddl"));
+        c.runPlain(QStringLiteral("RELEASE daoddl"));
+        c.clearCache();
+        throw;
+    }
+}
+
+bool isTextType(DataType t) {
+    return t == dbText || t == dbMemo;
+}
+
+} // namespace
+
+// ---- types ------------------------------------------------------------------------------------
+
+QString declaredType(DataType type, int size, bool autoIncrement) {
+    if (autoIncrement) return QStringLiteral("INTEGER");
+    switch (type) {
+    case dbBoolean:
+        return QStringLiteral("YESNO");
+    case dbByte:
+        return QStringLiteral("BYTE");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("LONG");
+    case dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dbSingle:
+        return QStringLiteral("SINGLE");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("DATETIME");
+    case dbBinary:
+        return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText:
+        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary:
+        return QStringLiteral("LONGBINARY");
+    case dbMemo:
+        return QStringLiteral("LONGTEXT");
+    }
+    fail(errc::Reserved, QStringLiteral("Invalid field data type %1.").arg(int(type)));
+}
+
+void parseDeclaredType(const QString& decl, DataType& type, int& size, bool& autoIncrement) {
+    QString word = decl.trimmed().toUpper();
+    size = 0;
+    autoIncrement = false;
+    const int paren = word.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        size = word.mid(paren + 1)
+                   .section(QLatin1Char(')'), 0, 0)
+                   .section(QLatin1Char(','), 0, 0)
+                   .trimmed()
+                   .toInt();
+        word = word.left(paren).trimmed();
+    }
+    static const QHash<QString, DataType> words = {
+        {"YESNO", dbBoolean},
+        {"BIT", dbBoolean},
+        {"BOOLEAN", dbBoolean},
+        {"LOGICAL", dbBoolean},
+        {"BYTE", dbByte},
+        {"TINYINT", dbByte},
+        {"SMALLINT", dbInteger},
+        {"SHORT", dbInteger},
+        {"LONG", dbLong},
+        {"INTEGER", dbLong},
+        {"INT", dbLong},
+        {"COUNTER", dbLong},
+        {"AUTOINCREMENT", dbLong},
+        {"CURRENCY", dbCurrency},
+        {"MONEY", dbCurrency},
+        {"SINGLE", dbSingle},
+        {"DOUBLE", dbDouble},
+        {"FLOAT", dbDouble},
+        {"REAL", dbDouble},
+        {"NUMBER", dbDouble},
+        {"DATETIME", dbDate},
+        {"DATE", dbDate},
+        {"TIME", dbDate},
+        {"BINARY", dbBinary},
+        {"VARBINARY", dbBinary},
+        {"TEXT", dbText},
+        {"CHAR", dbText},
+        {"VARCHAR", dbText},
+        {"LONGBINARY", dbLongBinary},
+        {"BLOB", dbLongBinary},
+        {"LONGTEXT", dbMemo},
+        {"MEMO", dbMemo},
+    };
+    type = words.value(word, dbText);
+    if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")) autoIncrement = true;
+    if ((type == dbText || type == dbBinary) && size <= 0) size = 255;
+    if (type != dbText && type != dbBinary) size = defaultSize(type, 0);
+}
+
+int defaultSize(DataType type, int textSize) {
+    switch (type) {
+    case dbBoolean:
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
+    case dbLong:
+    case dbSingle:
+        return 4;
+    case dbCurrency:
+    case dbDouble:
+    case dbDate:
+        return 8;
+    case dbText:
+    case dbBinary:
+        return textSize > 0 ? textSize : 255;
+    default:
+        return 0;
+    }
+}
+
+QString columnDefinition(const FieldSpec& f, bool autoIncrement) {
+    QString def = quoteIdent(f.name) + QLatin1Char(' ') + declaredType(f.type, f.size, autoIncrement);
+    if (autoIncrement) return def + QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    if (isTextType(f.type)) def += QStringLiteral(" COLLATE NOCASE");
+    if (f.type == dbBoolean) def += QStringLiteral(" DEFAULT 0"); // a Yes/No field is never Null
+    if (f.required) def += QStringLiteral(" NOT NULL");
+    return def;
+}
+
+// ---- metadata ---------------------------------------------------------------------------------
+
+void ensureMetadata(Connection& c) {
+    c.runPlain(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS MSysColumns (TableName TEXT(64) COLLATE NOCASE, FieldName TEXT(64) "
+        "COLLATE "
+        "NOCASE, AllowZeroLength YESNO DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS MSysPrimaryKeys (TableName TEXT(64) COLLATE NOCASE, IndexName TEXT(64) "
+        "COLLATE NOCASE);"
+        "CREATE TABLE IF NOT EXISTS MSysRelationships (RelationName TEXT(64) COLLATE NOCASE, TableName "
+        "TEXT(64) "
+        "COLLATE NOCASE, ForeignTableName TEXT(64) COLLATE NOCASE, FieldName TEXT(64) COLLATE NOCASE, "
+        "ForeignFieldName TEXT(64) COLLATE NOCASE, Ordinal LONG);"
+        "CREATE TABLE IF NOT EXISTS MSysQueries (QueryName TEXT(64) COLLATE NOCASE, SqlText LONGTEXT)"));
+}
+
+bool metadataExists(Connection& c, const QString& table) {
+    sqlite3_stmt* st = c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+    c.bind(st, {table}, QString());
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
+    return found;
+}
+
+QString resolveTable(Connection& c, const QString& name) {
+    sqlite3_stmt* st = c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                                "name = ? COLLATE NOCASE"));
+    c.bind(st, {name}, QString());
+    QString real;
+    if (sqlite3_step(st) == SQLITE_ROW) real = text(st, 0);
+    sqlite3_reset(st);
+    if (real.isEmpty())
+        fail(errc::NoSuchTable,
+             QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                            "Make sure it exists and that its name is spelled correctly.")
+                 .arg(name));
+    return real;
+}
+
+QString resolveField(Connection& c, const QString& table, const QString& name) {
+    sqlite3_stmt* st =
+        c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"));
+    c.bind(st, {table, name}, QString());
+    QString real;
+    if (sqlite3_step(st) == SQLITE_ROW) real = text(st, 0);
+    sqlite3_reset(st);
+    if (real.isEmpty()) notFound(name);
+    return real;
+}
+
+QList<FieldInfo> readFields(Connection& c, const QString& table) {
+    QSet<QString> zeroLength;
+    if (metadataExists(c, QStringLiteral("MSysColumns"))) {
+        sqlite3_stmt* st =
+            c.prepare(QStringLiteral("SELECT FieldName FROM MSysColumns WHERE TableName = ? AND "
+                                     "AllowZeroLength <> 0"));
+        c.bind(st, {table}, QString());
+        while (sqlite3_step(st) == SQLITE_ROW)
+            zeroLength.insert(text(st, 0).toLower());
+        sqlite3_reset(st);
+    }
+    QList<FieldInfo> out;
+    sqlite3_stmt* st = c.prepare(
+        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"));
+    c.bind(st, {table}, QString());
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        FieldInfo f;
+        f.name = text(st, 0);
+        bool counter = false;
+        parseDeclaredType(text(st, 1), f.type, f.size, counter);
+        f.autoIncrement =
+            counter || (text(st, 1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+                        sqlite3_column_int(st, 3) == 1);
+        f.required = sqlite3_column_int(st, 2) != 0 || f.autoIncrement;
+        f.allowZeroLength = zeroLength.contains(f.name.toLower());
+        f.ordinalPosition = int(out.size());
+        out << f;
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
+QList<IndexInfo> readIndexes(Connection& c, const QString& table) {
+    QSet<QString> primaries;
+    if (metadataExists(c, QStringLiteral("MSysPrimaryKeys"))) {
+        sqlite3_stmt* st =
+            c.prepare(QStringLiteral("SELECT IndexName FROM MSysPrimaryKeys WHERE TableName = ?"));
+        c.bind(st, {table}, QString());
+        while (sqlite3_step(st) == SQLITE_ROW)
+            primaries.insert(text(st, 0).toLower());
+        sqlite3_reset(st);
+    }
+    struct Raw {
+        QString sqlName;
+        IndexInfo info;
+    };
+    QList<Raw> raws;
+    {
+        sqlite3_stmt* st = c.prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE "
+                                                    "origin = 'c' ORDER BY name"));
+        c.bind(st, {table}, QString());
+        const QString prefix = table + QLatin1Char('~');
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Raw r;
+            r.sqlName = text(st, 0);
+            r.info.name =
+                r.sqlName.startsWith(prefix, Qt::CaseInsensitive) ? r.sqlName.mid(prefix.size()) : r.sqlName;
+            r.info.unique = sqlite3_column_int(st, 1) != 0;
+            r.info.primary = primaries.contains(r.info.name.toLower());
+            raws << r;
+        }
+        sqlite3_reset(st);
+    }
+    QList<IndexInfo> out;
+    for (Raw& r : raws) {
+        sqlite3_stmt* st =
+            c.prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 "
+                                     "ORDER BY seqno"));
+        c.bind(st, {r.sqlName}, QString());
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r.info.fields << IndexField{text(st, 0), sqlite3_column_int(st, 1) != 0};
+        sqlite3_reset(st);
+        out << r.info;
+    }
+    return out;
+}
+
+// ---- changes ----------------------------------------------------------------------------------
+
+namespace {
+
+void recordZeroLength(Connection& c, const QString& table, const FieldSpec& f) {
+    if (!isTextType(f.type) || !f.allowZeroLength) return;
+    ensureMetadata(c);
+    c.run(QStringLiteral("INSERT INTO MSysColumns (TableName, FieldName, AllowZeroLength) VALUES (?, ?, -1)"),
+          {table, f.name});
+}
+
+bool tableExists(Connection& c, const QString& name) {
+    sqlite3_stmt* st =
+        c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND "
+                                 "name = ? COLLATE NOCASE"));
+    c.bind(st, {name}, QString());
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
+    return found;
+}
+
+void createIndexNow(Connection& c, const QString& table, const IndexInfo& ix) {
+    if (ix.fields.isEmpty()) fail(errc::Reserved, QStringLiteral("Index '%1' has no fields.").arg(ix.name));
+    QStringList cols;
+    for (const IndexField& f : ix.fields)
+        cols << quoteIdent(resolveField(c, table, f.name)) +
+                    (f.descending ? QStringLiteral(" DESC") : QString());
+    c.runPlain(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(ix.unique || ix.primary ? QStringLiteral("UNIQUE ") : QString(),
+                        quoteIdent(mangledIndexName(table, ix.name)), quoteIdent(table), cols.join(", ")));
+    if (ix.primary) {
+        ensureMetadata(c);
+        c.run(QStringLiteral("INSERT INTO MSysPrimaryKeys (TableName, IndexName) VALUES (?, ?)"),
+              {table, ix.name});
+    }
+}
+
+void checkNewIndex(Connection& c, const QString& table, const IndexInfo& ix) {
+    for (const IndexInfo& have : readIndexes(c, table)) {
+        if (have.name.compare(ix.name, Qt::CaseInsensitive) == 0)
+            fail(errc::IndexExists,
+                 QStringLiteral("The table '%1' already has an index named '%2'.").arg(table, ix.name));
+        if (ix.primary && have.primary)
+            fail(errc::PrimaryKeyExists, QStringLiteral("Primary key already exists."));
+    }
+}
+
+} // namespace
+
+void createTable(Connection& c, const QString& name, const QList<FieldSpec>& fields,
+                 const QList<bool>& autoInc, const QList<IndexInfo>& indexes,
+                 const QList<RelationInfo>& relations) {
+    if (tableExists(c, name)) fail(errc::TableExists, QStringLiteral("Table '%1' already exists.").arg(name));
+    if (name.trimmed().isEmpty() || fields.isEmpty())
+        fail(errc::CreateTableSyntax, QStringLiteral("Syntax error in CREATE TABLE statement."));
+    QSet<QString> seen;
+    QSet<QString> keyFields;
+    for (const IndexInfo& ix : indexes)
+        if (ix.primary)
+            for (const IndexField& f : ix.fields)
+                keyFields.insert(f.name.toLower());
+    QStringList defs;
+    int counters = 0;
+    for (int i = 0; i < fields.size(); ++i) {
+        FieldSpec f = fields[i];
+        if (seen.contains(f.name.toLower()))
+            fail(errc::FieldExists, QStringLiteral("Cannot define field more than once. (%1)").arg(f.name));
+        seen.insert(f.name.toLower());
+        const bool counter = i < autoInc.size() && autoInc[i];
+        if (counter && ++counters > 1)
+            fail(errc::CreateTableSyntax, QStringLiteral("A table can have only one counter field."));
+        if (keyFields.contains(f.name.toLower())) f.required = true;
+        defs << columnDefinition(f, counter);
+    }
+    atomically(c, [&] {
+        c.runPlain(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), defs.join(", ")));
+        for (const FieldSpec& f : fields)
+            recordZeroLength(c, name, f);
+        for (const IndexInfo& ix : indexes) {
+            checkNewIndex(c, name, ix);
+            createIndexNow(c, name, ix);
+        }
+        for (const RelationInfo& r : relations)
+            createRelation(c, r);
+    });
+}
+
+void appendField(Connection& c, const QString& table, const FieldSpec& f) {
+    for (const FieldInfo& have : readFields(c, table))
+        if (have.name.compare(f.name, Qt::CaseInsensitive) == 0)
+            fail(errc::FieldExists, QStringLiteral("Cannot define field more than once. (%1)").arg(f.name));
+    atomically(c, [&] {
+        c.runPlain(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(table), columnDefinition(f)));
+        recordZeroLength(c, table, f);
+    });
+}
+
+void deleteField(Connection& c, const QString& table, const QString& field) {
+    for (const IndexInfo& ix : readIndexes(c, table))
+        for (const IndexField& f : ix.fields)
+            if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+                fail(errc::FieldInIndex,
+                     QStringLiteral("Cannot delete a field that is part of an index or is needed "
+                                    "by the system for relationships."));
+    atomically(c, [&] {
+        c.runPlain(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteIdent(table), quoteIdent(field)));
+        if (metadataExists(c, QStringLiteral("MSysColumns")))
+            c.run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"),
+                  {table, field});
+    });
+}
+
+void createIndex(Connection& c, const QString& table, const IndexInfo& index) {
+    checkNewIndex(c, table, index);
+    atomically(c, [&] { createIndexNow(c, table, index); });
+}
+
+void deleteIndex(Connection& c, const QString& table, const QString& index) {
+    QString real;
+    for (const IndexInfo& have : readIndexes(c, table))
+        if (have.name.compare(index, Qt::CaseInsensitive) == 0) real = have.name;
+    if (real.isEmpty()) notFound(index);
+    atomically(c, [&] {
+        c.runPlain(QStringLiteral("DROP INDEX %1").arg(quoteIdent(mangledIndexName(table, real))));
+        if (metadataExists(c, QStringLiteral("MSysPrimaryKeys")))
+            c.run(QStringLiteral("DELETE FROM MSysPrimaryKeys WHERE TableName = ? AND IndexName = ?"),
+                  {table, real});
+    });
+}
+
+void dropTable(Connection& c, const QString& table) {
+    atomically(c, [&] {
+        c.runPlain(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+        if (metadataExists(c, QStringLiteral("MSysColumns")))
+            c.run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ?"), {table});
+        if (metadataExists(c, QStringLiteral("MSysPrimaryKeys")))
+            c.run(QStringLiteral("DELETE FROM MSysPrimaryKeys WHERE TableName = ?"), {table});
+        if (metadataExists(c, QStringLiteral("MSysRelationships")))
+            c.run(QStringLiteral("DELETE FROM MSysRelationships WHERE TableName = ? OR ForeignTableName = ?"),
+                  {table, table});
+    });
+    c.clearCache();
+}
+
+void createRelation(Connection& c, const RelationInfo& r) {
+    ensureMetadata(c);
+    {
+        sqlite3_stmt* st =
+            c.prepare(QStringLiteral("SELECT 1 FROM MSysRelationships WHERE RelationName = ?"));
+        c.bind(st, {r.name}, QString());
+        const bool exists = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+        if (exists) fail(errc::ObjectExists, QStringLiteral("Object '%1' already exists.").arg(r.name));
+    }
+    if (r.fields.isEmpty()) fail(errc::Reserved, QStringLiteral("Relation '%1' has no fields.").arg(r.name));
+    const QString table = resolveTable(c, r.table);
+    const QString foreign = resolveTable(c, r.foreignTable);
+    int ordinal = 0;
+    for (const RelationField& f : r.fields)
+        c.run(QStringLiteral(
+                  "INSERT INTO MSysRelationships (RelationName, TableName, ForeignTableName, FieldName, "
+                  "ForeignFieldName, Ordinal) VALUES (?, ?, ?, ?, ?, ?)"),
+              {r.name, table, foreign, resolveField(c, table, f.name),
+               resolveField(c, foreign, f.foreignName), ordinal++});
+}
+
+void deleteRelation(Connection& c, const QString& name) {
+    if (!metadataExists(c, QStringLiteral("MSysRelationships")) ||
+        c.run(QStringLiteral("DELETE FROM MSysRelationships WHERE RelationName = ?"), {name}) == 0)
+        notFound(name);
+}
+
+} // namespace dao::detail

@@ -1,0 +1,408 @@
+#include "platform/dao/DaoInternal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace dao {
+
+DaoError::DaoError(int number, const QString& description)
+    : fs::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
+
+bool isYes(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok) return d != 0;
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("yes");
+    }
+    return v.toDouble() != 0;
+}
+
+namespace detail {
+
+void fail(int number, const QString& description) {
+    throw DaoError(number, description);
+}
+
+namespace {
+
+QString afterColon(const QString& msg) {
+    const int i = msg.indexOf(QLatin1Char(':'));
+    return i < 0 ? QString() : msg.mid(i + 1).trimmed();
+}
+
+} // namespace
+
+void failSqlite(sqlite3* db, int rc, const QString& context) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const int prim = ext & 0xff;
+    auto withContext = [&](const QString& text) {
+        return context.isEmpty() ? text : text + QStringLiteral(" [") + context + QLatin1Char(']');
+    };
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        fail(errc::DuplicateKey,
+             QStringLiteral("The changes you requested to the table were not successful because they would "
+                            "create duplicate values in the index, primary key, or relationship."));
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        const QString col = afterColon(msg).section(QLatin1Char('.'), -1);
+        fail(errc::RequiredField, QStringLiteral("You must enter a value in the '%1' field.").arg(col));
+    }
+    switch (prim) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(errc::Locked, QStringLiteral("Could not update; currently locked."));
+    case SQLITE_READONLY:
+        fail(errc::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
+    case SQLITE_FULL:
+        fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
+    case SQLITE_CORRUPT:
+        fail(errc::CorruptFile,
+             withContext(QStringLiteral("Cannot open database. The file may be corrupt.")));
+    case SQLITE_NOTADB:
+        fail(errc::UnrecognizedFormat, withContext(QStringLiteral("Unrecognized database format.")));
+    case SQLITE_CANTOPEN:
+        fail(errc::CannotOpen, withContext(QStringLiteral("The database engine cannot open the file.")));
+    default:
+        break;
+    }
+    if (msg.startsWith(QLatin1String("no such table")))
+        fail(errc::NoSuchTable,
+             QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                            "Make sure it exists and that its name is spelled correctly.")
+                 .arg(afterColon(msg)));
+    if (msg.startsWith(QLatin1String("no such column")))
+        fail(errc::TooFewParameters,
+             QStringLiteral("Too few parameters. Expected 1. ('%1' is not a field)").arg(afterColon(msg)));
+    if (msg.startsWith(QLatin1String("duplicate column name")))
+        fail(errc::FieldExists,
+             QStringLiteral("Cannot define field more than once. (%1)").arg(afterColon(msg)));
+    if (msg.contains(QLatin1String("already exists"))) {
+        if (msg.startsWith(QLatin1String("index")))
+            fail(errc::IndexExists, QStringLiteral("The table already has an index of that name."));
+        fail(errc::TableExists,
+             QStringLiteral("Table '%1' already exists.").arg(msg.section(QLatin1Char(' '), 1, 1)));
+    }
+    if (msg.contains(QLatin1String("cannot drop")) || msg.contains(QLatin1String("after drop column")))
+        fail(errc::FieldInIndex,
+             QStringLiteral("Cannot delete a field that is part of an index or is needed by "
+                            "the system for relationships."));
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+        fail(errc::SyntaxError, withContext(QStringLiteral("Syntax error in query expression: ") + msg));
+    fail(errc::Reserved, withContext(QStringLiteral("Database engine error: ") + msg));
+}
+
+QString quoteIdent(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString mangledIndexName(const QString& table, const QString& index) {
+    return table + QLatin1Char('~') + index;
+}
+
+QString canonicalPath(const QString& path) {
+    const QFileInfo fi(path);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+
+// ---- file locks -------------------------------------------------------------------------------
+
+namespace {
+[[noreturn]] void failInUse(const QString& path) {
+    fail(
+        errc::ExclusivelyOpened,
+        QStringLiteral("You attempted to open a database that is already opened exclusively by another user, "
+                       "or is open elsewhere while exclusive use was asked for ('%1'). "
+                       "Try again when the database is available.")
+            .arg(QFileInfo(path).fileName()));
+}
+} // namespace
+
+FileLocks& FileLocks::instance() {
+    static FileLocks locks;
+    return locks;
+}
+
+void FileLocks::acquire(const QString& path, bool exclusive) {
+    auto it = entries.find(path);
+    if (it != entries.end()) {
+        if (exclusive || it->second.exclusive > 0) failInUse(path);
+        ++it->second.shared;
+        return;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errc::CannotOpen, QStringLiteral("The database engine cannot open the file '%1'.").arg(path));
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        failInUse(path);
+    }
+    Entry e;
+    e.fd = fd;
+    (exclusive ? e.exclusive : e.shared) = 1;
+    entries.emplace(path, e);
+}
+
+void FileLocks::release(const QString& path, bool exclusive) {
+    auto it = entries.find(path);
+    if (it == entries.end()) return;
+    int& count = exclusive ? it->second.exclusive : it->second.shared;
+    if (count > 0) --count;
+    if (it->second.exclusive == 0 && it->second.shared == 0) {
+        ::close(it->second.fd);
+        entries.erase(it);
+    }
+}
+
+void FileLocks::change(const QString& path, bool exclusive) {
+    auto it = entries.find(path);
+    if (it == entries.end()) return;
+    Entry& e = it->second;
+    if (exclusive == (e.exclusive > 0)) return;
+    if (exclusive && e.shared > 1) failInUse(path);
+    if (::flock(e.fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        // The conversion may have dropped the old lock; take the old mode back before failing.
+        (void)::flock(e.fd, (exclusive ? LOCK_SH : LOCK_EX) | LOCK_NB);
+        failInUse(path);
+    }
+    e.exclusive = exclusive ? 1 : 0;
+    e.shared = exclusive ? 0 : 1;
+}
+
+bool FileLocks::isHeld(const QString& path) const {
+    return entries.count(path) > 0;
+}
+
+// ---- values -----------------------------------------------------------------------------------
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? Yes : No);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, col);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, col)));
+    }
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, col));
+        const char* decl = sqlite3_column_decltype(st, col);
+        if (decl && qstricmp(decl, "DATETIME") == 0) {
+            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid()) return QVariant(dt);
+        }
+        return QVariant(s);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// ---- connection -------------------------------------------------------------------------------
+
+Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool ro, bool create)
+    : path(p), exclusive(excl), readOnly(ro), ws(owner) {
+    FileLocks::instance().acquire(path, exclusive);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK) failSqlite(db, rc, path);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);
+        // Reading the schema tells a database from any other file.
+        runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!readOnly && !sqlite3_db_readonly(db, "main"))
+            runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+        registerFunctions(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        FileLocks::instance().release(path, exclusive);
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::close() {
+    if (!db) return;
+    clearCache();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    FileLocks::instance().release(path, exclusive);
+}
+
+sqlite3* Connection::handle() {
+    if (!db) fail(errc::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    return db;
+}
+
+void Connection::clearCache() {
+    for (sqlite3_stmt* st : std::as_const(cache))
+        sqlite3_finalize(st);
+    cache.clear();
+}
+
+void Connection::runPlain(const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) failSqlite(db, rc);
+}
+
+void Connection::syncTransaction() {
+    if (!ws) return;
+    while (txnDepth < ws->level) {
+        ++txnDepth;
+        runPlain(QStringLiteral("SAVEPOINT dao%1").arg(txnDepth));
+    }
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql) {
+    sqlite3* h = handle();
+    if (sqlite3_stmt* st = cache.value(sql)) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        failSqlite(h, rc, sql);
+    }
+    if (!st) fail(errc::InvalidSql, QStringLiteral("Invalid SQL statement."));
+    if (cache.size() >= 64) clearCache();
+    cache.insert(sql, st);
+    return st;
+}
+
+void Connection::bind(sqlite3_stmt* st, const Params& params, const QString& sql) {
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        fail(errc::TooFewParameters, QStringLiteral("Wrong number of parameters: expected %1, given %2 (%3)")
+                                         .arg(expected)
+                                         .arg(params.size())
+                                         .arg(sql));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
+}
+
+int Connection::run(const QString& sql, const Params& params) {
+    syncTransaction();
+    sqlite3_stmt* st = prepare(sql);
+    bind(st, params, sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        failSqlite(db, rc);
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes(db);
+}
+
+// ---- workspace state --------------------------------------------------------------------------
+
+WorkspaceState::~WorkspaceState() {
+    for (auto& [path, conn] : connections) {
+        conn->ws = nullptr;
+        conn->close(); // a pending transaction is rolled back by closing
+    }
+}
+
+void WorkspaceState::releaseIdle() {
+    for (auto it = connections.begin(); it != connections.end();) {
+        if (it->second->handles == 0 && it->second->txnDepth == 0) {
+            it->second->close();
+            it = connections.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Handle::~Handle() {
+    close();
+}
+
+void Handle::close() {
+    if (!open) return;
+    open = false;
+    if (conn) --conn->handles;
+    if (ws) ws->releaseIdle();
+}
+
+} // namespace detail
+} // namespace dao

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Pieces shared by the files of the database layer; nothing outside platform/dao includes this.
+namespace dao::detail {
+
+[[noreturn]] void fail(int number, const QString& description);
+// Raises the engine error that matches an SQLite result code and message.
+[[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
+
+QString quoteIdent(const QString& name);
+QString mangledIndexName(const QString& table, const QString& index);
+
+// Declared column types carry the engine type (TEXT(20), LONG, YESNO ...).
+QString declaredType(DataType type, int size, bool autoIncrement = false);
+void parseDeclaredType(const QString& decl, DataType& type, int& size, bool& autoIncrement);
+int defaultSize(DataType type, int textSize);
+QString columnDefinition(const FieldSpec& f, bool autoIncrement = false);
+
+// Process-wide record of which files are open and how, backed by flock() on the file so that other
+// processes see it too. SQLite's own POSIX locks are not touched (different lock family).
+class FileLocks {
+public:
+    static FileLocks& instance();
+    void acquire(const QString& path, bool exclusive); // 3356 on a conflict
+    void release(const QString& path, bool exclusive);
+    void change(const QString& path, bool exclusive); // the sole holder switches mode
+    bool isHeld(const QString& path) const;
+
+private:
+    struct Entry {
+        int fd = -1;
+        int shared = 0;
+        int exclusive = 0;
+    };
+    std::map<QString, Entry> entries;
+};
+
+QString canonicalPath(const QString& path);
+
+// One SQLite connection of a workspace.
+class Connection {
+public:
+    Connection(WorkspaceState* ws, const QString& path, bool exclusive, bool readOnly, bool create);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle(); // 3420 once closed
+    bool isOpen() const { return db != nullptr; }
+    void close();
+
+    // Brings the connection into the workspace's transaction level before a statement runs.
+    void syncTransaction();
+    sqlite3_stmt* prepare(const QString& sql); // cached; reset and unbound
+    void bind(sqlite3_stmt* st, const Params& params, const QString& sql);
+    int run(const QString& sql, const Params& params = {});
+    void runPlain(const QString& sql); // statements without parameters, not cached
+    void clearCache();
+
+    QString path;
+    bool exclusive = false;
+    bool readOnly = false;
+    int handles = 0;
+    int txnDepth = 0;
+    WorkspaceState* ws = nullptr;
+
+private:
+    sqlite3* db = nullptr;
+    QHash<QString, sqlite3_stmt*> cache;
+};
+
+class WorkspaceState {
+public:
+    ~WorkspaceState();
+    QString user;
+    int level = 0;
+    std::map<QString, std::shared_ptr<Connection>> connections;
+
+    void releaseIdle(); // closes connections without handles and without a pending transaction
+};
+
+struct Handle {
+    std::shared_ptr<WorkspaceState> ws;
+    std::shared_ptr<Connection> conn;
+    bool open = true;
+    ~Handle();
+    void close();
+};
+
+struct RecordsetState {
+    std::shared_ptr<Connection> conn;
+    QStringList names;             // visible columns
+    QList<QVector<QVariant>> rows; // visible columns, then the row id when updatable
+    int pos = 0;
+    bool onDeleted = false;
+    QString table; // empty: read-only
+    enum class Mode { None, Edit, AddNew } mode = Mode::None;
+    QMap<int, QVariant> buffer;
+    bool closed = false;
+};
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+QVariant columnValue(sqlite3_stmt* st, int col);
+
+// Access SQL to SQLite. Execute hands DDL to executeDdl; DML is rewritten by translateDml.
+bool isDdl(const QString& sql);
+void executeDdl(Connection& conn, const QString& sql);
+QString translateDml(const QString& sql, bool failOnError);
+// "SELECT ... FROM table ..." of one table without joins or grouping: the table's name; else empty.
+QString singleTableOf(const QString& sql);
+
+// Layer metadata (tables named MSys...).
+void ensureMetadata(Connection& conn);
+bool metadataExists(Connection& conn, const QString& table);
+QString resolveTable(Connection& conn, const QString& name); // real name; 3078 when missing
+QString resolveField(Connection& conn, const QString& table, const QString& name); // 3265
+QList<FieldInfo> readFields(Connection& conn, const QString& table);
+QList<IndexInfo> readIndexes(Connection& conn, const QString& table);
+void createTable(Connection& conn, const QString& name, const QList<FieldSpec>& fields,
+                 const QList<bool>& autoIncrement, const QList<IndexInfo>& indexes,
+                 const QList<RelationInfo>& relations);
+void appendField(Connection& conn, const QString& table, const FieldSpec& f);
+void deleteField(Connection& conn, const QString& table, const QString& field);
+void createIndex(Connection& conn, const QString& table, const IndexInfo& index);
+void deleteIndex(Connection& conn, const QString& table, const QString& index);
+void dropTable(Connection& conn, const QString& table);
+void createRelation(Connection& conn, const RelationInfo& r);
+void deleteRelation(Connection& conn, const QString& name);
+void registerFunctions(sqlite3* db);
+
+} // namespace dao::detail

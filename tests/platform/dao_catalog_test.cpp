@@ -1,0 +1,210 @@
+#include "platform/dao/Dao.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dao;
+
+namespace {
+
+struct DaoCatalog : ::testing::Test {
+    testsupport::WorkDir dir;
+    QString path = dir.file(QStringLiteral("Palquin.mdb"));
+};
+
+FieldInfo fieldOf(const Database& db, const QString& table, const QString& field) {
+    return db.tableDef(table).field(field);
+}
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DaoCatalog, AccessDdlTypesSurviveReopen) {
+    {
+        Workspace ws;
+        Database db = ws.CreateDatabase(path);
+        db.Execute(QStringLiteral(
+            "CREATE TABLE t (f TEXT(20) NOT NULL, g LONG, h SMALLINT, i BYTE, j YESNO, k CURRENCY, l DOUBLE, "
+            "m SINGLE, n DATETIME, o LONGTEXT, o2 MEMO, p COUNTER, q LONGBINARY, r INTEGER, s SHORT, u BIT, "
+            "v TEXT, CONSTRAINT PrimaryKey PRIMARY KEY (f, g))"));
+        db.Close();
+    }
+    Workspace ws;
+    Database db = ws.OpenDatabase(path);
+    const QList<FieldInfo> fields = db.tableDef(QStringLiteral("t")).Fields();
+    struct Want {
+        const char* name;
+        DataType type;
+        int size;
+    };
+    const Want want[] = {{"f", dbText, 20},      {"g", dbLong, 4},    {"h", dbInteger, 2},
+                         {"i", dbByte, 1},       {"j", dbBoolean, 1}, {"k", dbCurrency, 8},
+                         {"l", dbDouble, 8},     {"m", dbSingle, 4},  {"n", dbDate, 8},
+                         {"o", dbMemo, 0},       {"o2", dbMemo, 0},   {"p", dbLong, 4},
+                         {"q", dbLongBinary, 0}, {"r", dbLong, 4},    {"s", dbInteger, 2},
+                         {"u", dbBoolean, 1},    {"v", dbText, 255}};
+    ASSERT_EQ(fields.size(), int(std::size(want)));
+    for (int i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(fields[i].name, QString::fromLatin1(want[i].name));
+        EXPECT_EQ(fields[i].type, want[i].type);
+        EXPECT_EQ(fields[i].size, want[i].size);
+        EXPECT_EQ(fields[i].ordinalPosition, i);
+    }
+    EXPECT_TRUE(fields[0].required);
+    EXPECT_TRUE(fields[11].autoIncrement);
+    const QList<IndexInfo> indexes = db.tableDef(QStringLiteral("T")).Indexes();
+    ASSERT_EQ(indexes.size(), 1);
+    EXPECT_EQ(indexes[0].name, QStringLiteral("PrimaryKey"));
+    EXPECT_TRUE(indexes[0].primary);
+    ASSERT_EQ(indexes[0].fields.size(), 2);
+    EXPECT_EQ(indexes[0].fields[1].name, QStringLiteral("g"));
+}
+
+TEST_F(DaoCatalog, AppendedIntegerIsSixteenBitAndSqlLongIsThirtyTwo) {
+    Workspace ws;
+    Database db = ws.CreateDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(14), Price LONG)"));
+    TableDef td = db.tableDef(QStringLiteral("tblPluRetail"));
+    td.AppendField({QStringLiteral("Qty"), dbInteger});
+    td.AppendField({QStringLiteral("Note"), dbText, 0, true});
+    db.Execute(QStringLiteral("ALTER TABLE tblPluRetail ADD COLUMN Big INTEGER"));
+    db.Close();
+
+    Database again = ws.OpenDatabase(path);
+    EXPECT_EQ(fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Qty")).type, dbInteger);
+    EXPECT_EQ(fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Qty")).size, 2);
+    EXPECT_EQ(fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Big")).type, dbLong);
+    EXPECT_EQ(fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Price")).type, dbLong);
+    const FieldInfo note = fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Note"));
+    EXPECT_TRUE(note.allowZeroLength);
+    EXPECT_EQ(note.size, 255);
+    EXPECT_FALSE(fieldOf(again, QStringLiteral("tblPluRetail"), QStringLiteral("Code")).allowZeroLength);
+    QStringList order;
+    for (const FieldInfo& f : again.tableDef(QStringLiteral("tblPluRetail")).Fields())
+        order << f.name;
+    EXPECT_EQ(order.join(','), QStringLiteral("Code,Price,Qty,Note,Big"));
+}
+
+TEST_F(DaoCatalog, IndexesRelationsAndQueriesSurviveReopen) {
+    {
+        Workspace ws;
+        Database db = ws.CreateDatabase(path);
+        db.Execute(
+            QStringLiteral("CREATE TABLE RegisterParameters (RegisterNumber TEXT(15), RegType SMALLINT, "
+                           "CONSTRAINT MyFieldConstraint PRIMARY KEY (RegisterNumber))"));
+        db.Execute(QStringLiteral("CREATE TABLE fds (RegisterNumber TEXT(15), FileNumber LONG)"));
+        db.Execute(QStringLiteral("CREATE UNIQUE INDEX PrimaryKey ON fds (RegisterNumber, FileNumber DESC)"));
+        // Same index name on another table: names are per table.
+        db.Execute(QStringLiteral("CREATE INDEX RegisterNumber ON fds (RegisterNumber)"));
+        db.Execute(QStringLiteral("CREATE INDEX RegisterNumber ON RegisterParameters (RegType)"));
+        db.Execute(QStringLiteral("ALTER TABLE fds ADD CONSTRAINT RegFds FOREIGN KEY (RegisterNumber) "
+                                  "REFERENCES RegisterParameters (RegisterNumber)"));
+        db.CreateQueryDef(QStringLiteral("qryCodes"),
+                          QStringLiteral("SELECT 'FC' & Format([FileNumber],'0000') AS Code FROM fds;"));
+    }
+    Workspace ws;
+    Database db = ws.OpenDatabase(path);
+    const QList<IndexInfo> fdsIx = db.tableDef(QStringLiteral("fds")).Indexes();
+    ASSERT_EQ(fdsIx.size(), 2);
+    EXPECT_EQ(fdsIx[0].name, QStringLiteral("PrimaryKey"));
+    EXPECT_TRUE(fdsIx[0].unique);
+    EXPECT_FALSE(fdsIx[0].primary); // a unique index without WITH PRIMARY
+    EXPECT_TRUE(fdsIx[0].fields[1].descending);
+    EXPECT_EQ(fdsIx[1].name, QStringLiteral("RegisterNumber"));
+    const QList<IndexInfo> regIx = db.tableDef(QStringLiteral("RegisterParameters")).Indexes();
+    ASSERT_EQ(regIx.size(), 2);
+    EXPECT_EQ(regIx[0].name, QStringLiteral("MyFieldConstraint"));
+    EXPECT_TRUE(regIx[0].primary);
+
+    const QList<RelationInfo> rels = db.Relations();
+    ASSERT_EQ(rels.size(), 1);
+    EXPECT_EQ(rels[0].name, QStringLiteral("RegFds"));
+    EXPECT_EQ(rels[0].table, QStringLiteral("RegisterParameters"));
+    EXPECT_EQ(rels[0].foreignTable, QStringLiteral("fds"));
+    EXPECT_EQ(rels[0].fields[0].foreignName, QStringLiteral("RegisterNumber"));
+
+    ASSERT_EQ(db.QueryDefs().size(), 1);
+    db.Execute(QStringLiteral("INSERT INTO fds (RegisterNumber, FileNumber) VALUES (?, ?)"), {"000001", 7});
+    Recordset rs = db.OpenRecordset(QStringLiteral("qryCodes"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("FC0007"));
+
+    QStringList tables;
+    for (const TableDef& td : db.TableDefs())
+        tables << td.Name() + (td.isSystem() ? "*" : "");
+    EXPECT_TRUE(tables.contains(QStringLiteral("fds")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("MSysRelationships*")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("qryCodes")));
+}
+
+TEST_F(DaoCatalog, SchemaChangesAndTheirErrors) {
+    Workspace ws;
+    Database db = ws.CreateDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE DirectKey (KeyValue1 LONG, Other TEXT(5))"));
+    TableDef td = db.tableDef(QStringLiteral("DirectKey"));
+    db.Execute(QStringLiteral("INSERT INTO DirectKey VALUES (?, ?)"), {12, "ab"});
+    td.AppendField({QStringLiteral("TempKeyValue1"), dbText, 0, true});
+    db.Execute(QStringLiteral("UPDATE DirectKey SET TempKeyValue1 = CStr(KeyValue1)"));
+    td.CreateIndex({QStringLiteral("KV"), {{QStringLiteral("KeyValue1")}}, false, false});
+    EXPECT_EQ(errorOf([&] { td.DeleteField(QStringLiteral("KeyValue1")); }), errc::FieldInIndex);
+    td.DeleteIndex(QStringLiteral("kv"));
+    td.DeleteField(QStringLiteral("KeyValue1"));
+    td.RenameField(QStringLiteral("TempKeyValue1"), QStringLiteral("KeyValue1"));
+    const FieldInfo kv = td.field(QStringLiteral("KeyValue1"));
+    EXPECT_EQ(kv.type, dbText);
+    EXPECT_TRUE(kv.allowZeroLength);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT KeyValue1 FROM DirectKey")).toString(), QStringLiteral("12"));
+
+    struct Case {
+        const char* what;
+        int number;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"table exists", errc::TableExists,
+         [&] { db.Execute(QStringLiteral("CREATE TABLE directkey (a LONG)")); }},
+        {"field exists", errc::FieldExists,
+         [&] {
+             td.AppendField({QStringLiteral("OTHER"), dbLong});
+         }},
+        {"no such table", errc::NoSuchTable, [&] { db.Execute(QStringLiteral("DROP TABLE Missing")); }},
+        {"no such table in DML", errc::NoSuchTable,
+         [&] { db.Execute(QStringLiteral("DELETE * FROM Missing")); }},
+        {"missing field", errc::ItemNotFound, [&] { td.field(QStringLiteral("Nope")); }},
+        {"missing index", errc::ItemNotFound,
+         [&] { db.Execute(QStringLiteral("DROP INDEX Nope ON DirectKey")); }},
+        {"bad DDL", errc::CreateTableSyntax,
+         [&] { db.Execute(QStringLiteral("CREATE TABLE x (a WIBBLE)")); }},
+        {"unknown column", errc::TooFewParameters,
+         [&] { db.Execute(QStringLiteral("UPDATE DirectKey SET Zz = 1")); }},
+        {"second primary key", errc::PrimaryKeyExists,
+         [&] {
+             db.Execute(QStringLiteral("CREATE INDEX a ON DirectKey (Other) WITH PRIMARY"));
+             db.Execute(QStringLiteral("CREATE INDEX b ON DirectKey (KeyValue1) WITH PRIMARY"));
+         }},
+        {"duplicate key", errc::DuplicateKey,
+         [&] { db.Execute(QStringLiteral("INSERT INTO DirectKey (Other) VALUES ('ab')")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.run), c.number);
+    }
+    db.Execute(QStringLiteral("ALTER TABLE DirectKey DROP CONSTRAINT a"));
+    db.Execute(QStringLiteral("ALTER TABLE DirectKey ADD COLUMN TransNumber TEXT"));
+    db.Execute(QStringLiteral("ALTER TABLE DirectKey DROP COLUMN TransNumber"));
+    EXPECT_FALSE(td.hasField(QStringLiteral("TransNumber")));
+    td.Rename(QStringLiteral("DirectKeyOld"));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("directkeyold")));
+    db.DropTable(QStringLiteral("DirectKeyOld"));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("DirectKeyOld")));
+}

@@ -1,0 +1,275 @@
+#include "platform/dao/Dao.h"
+
+#include "platform/Settings.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dao;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct DaoWorkspace : ::testing::Test {
+    testsupport::WorkDir dir;
+    QString path = dir.file(QStringLiteral("Palquin.mdb"));
+    void SetUp() override {
+        Workspace ws;
+        Database db = ws.CreateDatabase(path);
+        db.Execute(
+            QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(14), Description1 TEXT(20), Modified YESNO, "
+                           "CONSTRAINT PrimaryKey PRIMARY KEY (Code))"));
+        db.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code, Description1) VALUES (?, ?)"),
+                   {"1", "Tea"});
+    }
+    qint64 count(Database& db) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")).toLongLong();
+    }
+};
+
+// A child process that opens the file and holds it until told to go; reports the open's error number.
+class Holder {
+public:
+    Holder(const QString& path, bool exclusive) {
+        if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("pipe");
+        pid = fork();
+        if (pid == 0) {
+            int result = 0;
+            {
+                Workspace ws;
+                Database db;
+                result = errorOf([&] { db = ws.OpenDatabase(path, exclusive); });
+                (void)!write(ready[1], &result, sizeof result);
+                char c;
+                (void)!read(go[0], &c, 1);
+            }
+            _exit(0);
+        }
+        (void)!read(ready[0], &openError, sizeof openError);
+    }
+    ~Holder() {
+        (void)!write(go[1], "x", 1);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        for (int fd : {ready[0], ready[1], go[0], go[1]})
+            close(fd);
+    }
+    int openError = -1;
+
+private:
+    int ready[2]{};
+    int go[2]{};
+    pid_t pid = -1;
+};
+
+} // namespace
+
+TEST_F(DaoWorkspace, SecondHandleSharesTheSessionsUncommittedRowsAndRollback) {
+    Workspace ws;
+    Database working = ws.OpenDatabase(path);
+    ws.BeginTrans();
+    working.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code) VALUES ('2')"));
+    Database second = ws.OpenDatabase(path); // the run's own connection
+    EXPECT_EQ(count(second), 2);
+    second.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code) VALUES ('3')"));
+    EXPECT_EQ(count(working), 3);
+    ws.Rollback();
+    EXPECT_EQ(count(working), 1);
+    EXPECT_EQ(count(second), 1);
+    second.Close();
+    EXPECT_TRUE(working.isOpen());
+
+    // Another workspace (or process) does not see uncommitted rows, and sees them after the commit.
+    Workspace other;
+    Database outside = other.OpenDatabase(path);
+    ws.BeginTrans();
+    working.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code) VALUES ('4')"));
+    EXPECT_EQ(count(outside), 1);
+    ws.CommitTrans();
+    EXPECT_EQ(count(outside), 2);
+    EXPECT_EQ(errorOf([&] { ws.CommitTrans(); }), errc::NoTransaction);
+}
+
+TEST_F(DaoWorkspace, TransactionCoversDatabasesOpenedAfterItBeganAndSurvivesAClose) {
+    Workspace ws;
+    ws.BeginTrans();
+    Database db = ws.OpenDatabase(path, true);
+    db.Execute(QStringLiteral("CREATE TABLE DatabaseVersion (DatabaseVersionNumber LONG)"));
+    db.Close(); // the step closes its database before the ladder commits
+    db = ws.OpenDatabase(path, true);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("DatabaseVersion")));
+    ws.Rollback();
+    EXPECT_FALSE(db.tableExists(QStringLiteral("DatabaseVersion")));
+}
+
+TEST_F(DaoWorkspace, ExclusiveOpenFailsWhileAnotherConnectionHoldsTheFile) {
+    {
+        Workspace ws;
+        Database shared = ws.OpenDatabase(path);
+        EXPECT_EQ(errorOf([&] { (void)ws.OpenDatabase(path, true); }), errc::ExclusivelyOpened);
+        Workspace other;
+        EXPECT_EQ(errorOf([&] { (void)other.OpenDatabase(path, true); }), errc::ExclusivelyOpened);
+        Database alsoShared = other.OpenDatabase(path);
+        EXPECT_TRUE(alsoShared.isOpen());
+    }
+    {
+        Workspace ws;
+        Database ex = ws.OpenDatabase(path, true);
+        Workspace other;
+        EXPECT_EQ(errorOf([&] { (void)other.OpenDatabase(path); }), errc::ExclusivelyOpened);
+        EXPECT_EQ(errorOf([&] { CompactDatabase(path, dir.file(QStringLiteral("Compacted.mdb"))); }),
+                  errc::ExclusivelyOpened);
+    }
+    Workspace ws;
+    Database ex = ws.OpenDatabase(path, true); // free again once the handles closed
+    EXPECT_TRUE(ex.isExclusive());
+}
+
+TEST_F(DaoWorkspace, ExclusiveOpenAcrossProcesses) {
+    {
+        Holder child(path, false);
+        ASSERT_EQ(child.openError, 0);
+        Workspace ws;
+        EXPECT_EQ(errorOf([&] { (void)ws.OpenDatabase(path, true); }), errc::ExclusivelyOpened);
+        Database shared = ws.OpenDatabase(path);
+        EXPECT_EQ(count(shared), 1);
+    }
+    {
+        Workspace ws;
+        Database ex = ws.OpenDatabase(path, true);
+        Holder child(path, false);
+        EXPECT_EQ(child.openError, errc::ExclusivelyOpened);
+    }
+    Holder child(path, true);
+    EXPECT_EQ(child.openError, 0);
+}
+
+TEST_F(DaoWorkspace, OpenFailuresCarryTheEngineNumbers) {
+    Workspace ws;
+    dir.write(QStringLiteral("junk.mdb"), QByteArray(4096, 'x'));
+    struct Case {
+        const char* what;
+        QString file;
+        int number;
+    };
+    const Case cases[] = {{"missing file", dir.file(QStringLiteral("none.mdb")), errc::FileNotFound},
+                          {"missing folder", dir.file(QStringLiteral("no/where.mdb")), errc::InvalidPath},
+                          {"not a database", dir.file(QStringLiteral("junk.mdb")), errc::UnrecognizedFormat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { (void)ws.OpenDatabase(c.file); }), c.number);
+    }
+    Database none;
+    EXPECT_EQ(errorOf([&] { none.Execute(QStringLiteral("DELETE FROM tblPluRetail")); }),
+              errc::ObjectInvalid);
+    // The failed opens left nothing locked.
+    Database ex = ws.OpenDatabase(path, true);
+    EXPECT_TRUE(ex.isOpen());
+}
+
+TEST_F(DaoWorkspace, CompactionWritesACopyAndNeedsAFreeSource) {
+    const QString out = dir.file(QStringLiteral("Compacted.mdb"));
+    CompactDatabase(path, out);
+    {
+        Workspace ws;
+        Database copy = ws.OpenDatabase(out);
+        EXPECT_EQ(count(copy), 1);
+        EXPECT_EQ(copy.tableDef(QStringLiteral("tblPluRetail")).Indexes().size(), 1);
+    }
+    EXPECT_EQ(errorOf([&] { CompactDatabase(path, out); }), errc::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { CompactDatabase(dir.file(QStringLiteral("none.mdb")), dir.file("x.mdb")); }),
+              errc::FileNotFound);
+}
+
+TEST_F(DaoWorkspace, RecordsetsReadEditAddAndDelete) {
+    Workspace ws;
+    Database db = ws.OpenDatabase(path);
+    Recordset empty = db.OpenRecordset(QStringLiteral("SELECT * FROM tblPluRetail WHERE Code = ?"), {"none"});
+    EXPECT_TRUE(empty.bof() && empty.eof());
+    EXPECT_EQ(errorOf([&] { empty.value(QStringLiteral("Code")); }), errc::NoCurrentRecord);
+
+    Recordset rs = db.OpenRecordset(QStringLiteral("tblPluRetail"));
+    ASSERT_TRUE(rs.updatable());
+    EXPECT_EQ(rs.value(QStringLiteral("MODIFIED")).toInt(), 0); // a Yes/No field is never Null
+    rs.Edit();
+    rs.setValue(QStringLiteral("Modified"), true);
+    rs.Update();
+    EXPECT_EQ(rs.value(QStringLiteral("Modified")).toInt(), Yes);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Code"), QStringLiteral("2"));
+    rs.setValue(QStringLiteral("Description1"), QStringLiteral("O'Brien \"quoted\""));
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Code"), QStringLiteral("1"));
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), errc::DuplicateKey);
+    rs.CancelUpdate();
+
+    Recordset where = db.OpenRecordset(QStringLiteral("SELECT Code, Description1 FROM tblPluRetail WHERE "
+                                                      "Description1 = ? ORDER BY Code"),
+                                       {"o'brien \"QUOTED\""}); // text compares without case
+    ASSERT_EQ(where.RecordCount(), 1);
+    EXPECT_TRUE(where.updatable());
+    where.Delete();
+    where.MoveNext();
+    EXPECT_TRUE(where.eof());
+    EXPECT_EQ(count(db), 1);
+    EXPECT_TRUE(isYes(db.scalar(QStringLiteral("SELECT Modified FROM tblPluRetail WHERE Code = '1'"))));
+    EXPECT_EQ(db.Execute(QStringLiteral("UPDATE tblPluRetail SET Modified = False WHERE Modified = True")),
+              1);
+
+    Recordset joined =
+        db.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM tblPluRetail GROUP BY Code"));
+    EXPECT_FALSE(joined.updatable());
+    EXPECT_EQ(errorOf([&] { joined.Edit(); }), errc::ReadOnly);
+}
+
+TEST_F(DaoWorkspace, ExecuteWithoutFailOnErrorSkipsRowsThatBreakAKey) {
+    Workspace ws;
+    Database db = ws.OpenDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE src (Code TEXT(14))"));
+    for (const char* code : {"1", "5", "6"})
+        db.Execute(QStringLiteral("INSERT INTO src (Code) VALUES (?)"), {QString::fromLatin1(code)});
+    const QString copy = QStringLiteral("INSERT INTO tblPluRetail (Code) SELECT Code FROM src");
+    EXPECT_EQ(errorOf([&] { db.Execute(copy); }), errc::DuplicateKey);
+    EXPECT_EQ(count(db), 1);
+    EXPECT_EQ(db.Execute(copy, {}, false), 2);
+    EXPECT_EQ(count(db), 3);
+}
+
+TEST_F(DaoWorkspace, WorkgroupLoginChecksTheSaltedHash) {
+    const QString mdw = dir.file(QStringLiteral("Kelvoran.mdw"));
+    EXPECT_EQ(errorOf([&] { Workspace::login(mdw, "a", "b"); }), errc::WorkgroupMissing);
+    Workgroup::create(mdw);
+    Workgroup::addAccount(mdw, QStringLiteral("Kelvoran Services"), QStringLiteral("secret"));
+    EXPECT_EQ(Workspace::login(mdw, QStringLiteral("kelvoran services"), QStringLiteral("secret")).userName(),
+              QStringLiteral("kelvoran services"));
+    EXPECT_EQ(errorOf([&] {
+                  Workspace::login(mdw, QStringLiteral("Kelvoran Services"), QStringLiteral("Secret"));
+              }),
+              errc::BadAccount);
+    EXPECT_EQ(errorOf([&] { Workspace::login(mdw, QStringLiteral("nobody"), QStringLiteral("secret")); }),
+              errc::BadAccount);
+    QFile f(mdw);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("secret")); // only the hash is stored
+
+    dir.write(QStringLiteral("settings.ini"), "[Workgroup]\r\nDefaultUser=Kelvoran Services\r\n"
+                                              "DefaultPassword=secret\r\n");
+    platform::setSettingsPath(dir.file(QStringLiteral("settings.ini")));
+    EXPECT_NO_THROW(Workspace::loginWithDefaults(mdw));
+    platform::setSettingsPath({});
+}
