@@ -83,7 +83,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
 
 QString GetErrorReason(const QString& doing, bool commsLogOnly) {
     FS_FUNC_ARGS("GetErrorReason", doing + QStringLiteral(", ") + (commsLogOnly ? "True" : "False"));
-    return errorReasonText(lastLinkError, QString::number(linkErrorNumber), linkErrorPlace);
+    return errorReasonText(lastLinkError, linkErrorNumber, linkErrorPlace);
 }
 
 CommsResultWindow& CommsResultWindow::instance() {
