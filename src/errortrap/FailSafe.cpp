@@ -1,50 +1,304 @@
 #include "errortrap/FailSafe.h"
 
-#include <QFileInfo>
+#include "errortrap/FailSafeCapture.h"
+#include "errortrap/FailSafeState.h"
+#include "errortrap/FailSafeText.h"
+#include "errortrap/FailSafeTrace.h"
+#include "errortrap/Redact.h"
+#include "platform/IniFile.h"
+#include "platform/Prompter.h"
+#include "startup/ProgramNames.h"
 
-#include <vector>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QRegularExpression>
 
 namespace fs {
 
-namespace {
-constexpr int kMaxDepth = 1000;
+LayerState::LayerState() = default;
+LayerState::~LayerState() = default;
 
-std::vector<QString>& frames() {
-    static std::vector<QString> f;
-    return f;
+namespace {
+
+std::unique_ptr<LayerState>& layerPtr() {
+    static std::unique_ptr<LayerState> p = std::make_unique<LayerState>();
+    return p;
 }
-int depth = 0; // may exceed the stored frames when calls nest past the limit
+
+struct HostSlot {
+    HostInfo info;
+    bool filled = false;
+};
+HostSlot& hostSlot() {
+    static HostSlot s;
+    return s;
+}
+
+QString baseName(const char* path) {
+    const QString p = QString::fromUtf8(path);
+    const qsizetype slash = std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+    return p.mid(slash + 1);
+}
+
+void waitWhileBusy() {
+    while (layer().busy && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The decimal number at the start of a value; 0 when it does not start with one.
+int leadingNumber(const QString& value) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+)"));
+    const auto m = number.match(value);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+int oneCharFlag(const QString& value) {
+    return value.startsWith(QLatin1Char('1')) ? kOn : 0;
+}
+
+QString read(const platform::IniFile& ini, const char* section, const char* key, const QString& def,
+             int limit) {
+    return ini.value(QString::fromLatin1(section), QString::fromLatin1(key), def).left(limit);
+}
+
+qint64 readShort(const platform::IniFile& ini, const char* section, const char* key, const char* def) {
+    bool ok = false;
+    const short v = read(ini, section, key, QString::fromLatin1(def), 127).trimmed().toShort(&ok);
+    return ok ? v : 0;
+}
+
+QString inProgramFolder(const QString& name) {
+    return host().programFolder + QLatin1Char('/') + name;
+}
+
+// A name without a folder goes beside the program; one with a folder is used as written.
+QString logPathFrom(const QString& name) {
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.contains(QLatin1Char('/')) ? path : inProgramFolder(path);
+}
+
+void readCircularSettings(const platform::IniFile& ini) {
+    Settings& s = layer().settings;
+    s.circularLog = read(ini, "Log File", "CircularLog", QStringLiteral("0"), 4).startsWith(QLatin1Char('1'));
+    s.circPath = inProgramFolder(read(ini, "CircularLog", "FileName", QStringLiteral("circ0001.log"), 127));
+    if (!s.circularLog) return;
+    s.circRecordSize = readShort(ini, "CircularLog", "RecordSize", "1024");
+    s.circMaxRecords = readShort(ini, "CircularLog", "MaxRecords", "10");
+    openCircularLog();
+}
+
+void readSettingsFile(const platform::IniFile& ini) {
+    Settings& s = layer().settings;
+    s.forceSystemInfo = leadingNumber(read(ini, "preferences", "Force System Info", {}, 7)) > 0;
+    s.mailAddress = read(ini, "email", "Address", {}, 254);
+    s.writeToDisk = leadingNumber(read(ini, "log file", "Write To Disk", {}, 7)) > 0;
+    s.captureToDisk = leadingNumber(read(ini, "log file", "Capture To Disk", {}, 7)) > 0;
+    if (s.writeToDisk) {
+        QString name = read(ini, "log file", "Log File", QStringLiteral("error.log"), 127);
+        if (name.isEmpty()) name = QStringLiteral("error.log");
+        s.logFileName = logPathFrom(name);
+    }
+    s.silentRun = oneCharFlag(read(ini, "preferences", "Silent Run", QStringLiteral("0"), 1));
+    s.displayMode = oneCharFlag(read(ini, "preferences", "Display Mode", QStringLiteral("0"), 1));
+    s.includeResources = oneCharFlag(read(ini, "include", "Resources", QStringLiteral("1"), 1));
+    s.includeMemory = oneCharFlag(read(ini, "include", "Memory", QStringLiteral("1"), 1));
+    s.includeArguments = oneCharFlag(read(ini, "include", "Arguments", QStringLiteral("1"), 1));
+    s.includeUser = oneCharFlag(read(ini, "include", "User", QStringLiteral("1"), 1));
+}
+
+void useDefaultSettings() {
+    Settings& s = layer().settings;
+    s.forceSystemInfo = true;
+    s.writeToDisk = true;
+    s.displayMode = kOn;
+    s.includeArguments = kOn;
+    s.logFileName = inProgramFolder(host().exeName + QStringLiteral("Error.log"));
+    s.mailAddress = supportRecipient();
+}
+
+// Shown only inside a development host, where a mismatched exit is a programming fault.
+void unbalancedMessage(const QString& file, const QString& signature) {
+    ErrorEntry& first = layer().errors[0];
+    const bool chained =
+        first.module.contains(QStringLiteral(" << ")) && first.procedure.contains(QStringLiteral(" << "));
+    if (!chained) {
+        const QString text = fsText(19) + QLatin1Char('\t') + file + kCrLf + fsText(30) + QLatin1Char('\t') +
+                             signature + kCrLf + kCrLf + fsText(48) + kCrLf + kCrLf + fsText(49) + kCrLf +
+                             kCrLf + fsText(50) + kCrLf + fsText(51);
+        platform::prompter().msgBox(text, platform::vbOKCancel + platform::vbExclamation, fsText(53));
+    }
+    first.module.clear();
+    first.procedure.clear();
+}
+
 } // namespace
 
+LayerState& layer() {
+    return *layerPtr();
+}
+
+HostInfo& host() {
+    HostSlot& s = hostSlot();
+    if (!s.filled) {
+        s.filled = true;
+        HostInfo& h = s.info;
+        const QString exe =
+            QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+        h.programFolder =
+            !startup::programFolder.isEmpty() ? startup::programFolder : QFileInfo(exe).absolutePath();
+        h.exeName = QFileInfo(exe).completeBaseName();
+        h.commandLine = QCoreApplication::instance()
+                            ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))
+                            : QString();
+        h.title = !startup::programDisplayName.isEmpty() ? startup::programDisplayName
+                                                         : QCoreApplication::applicationName();
+        h.monitorName = QString::fromLatin1(kMonitorTitle);
+#ifdef PALQUIN_VERSION_MAJOR
+        h.major = PALQUIN_VERSION_MAJOR;
+        h.minor = PALQUIN_VERSION_MINOR;
+        h.revision = PALQUIN_VERSION_PATCH;
+#endif
+    }
+    return s.info;
+}
+
+QDateTime hostNow() {
+    return host().now ? host().now() : QDateTime::currentDateTime();
+}
+
+void resetLayerForTests() {
+    layerPtr() = std::make_unique<LayerState>();
+    hostSlot() = HostSlot{};
+}
+
 RuntimeError::RuntimeError(int number, QString description, QString source)
-    : num(number), desc(std::move(description)), src(std::move(source)), stack(openFrames()),
+    : num(number), desc(description.isEmpty() ? standardDescription(number) : std::move(description)),
+      src(std::move(source)), stack(openFrames()),
       whatText(QStringLiteral("%1: %2").arg(num).arg(desc).toUtf8()) {}
 
 void raise(int number, const QString& description, const QString& source) {
     throw RuntimeError(number, description, source);
 }
 
-Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args) : pushed(false) {
-    ++depth;
-    if (depth <= kMaxDepth) {
-        const QString file = QFileInfo(QString::fromUtf8(sourceFile)).fileName();
-        frames().push_back(file + QStringLiteral(" : ") + QString::fromLatin1(kind) + QLatin1Char(' ') +
-                           QString::fromUtf8(name) + QStringLiteral(" : ") + args);
-        pushed = true;
-    }
+Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args)
+    : file(baseName(sourceFile)),
+      signature(QString::fromLatin1(kind) + QLatin1Char(' ') + QString::fromUtf8(name)),
+      exceptionsAtEntry(std::uncaught_exceptions()) {
+    layer().unwoundValid = false;
+    fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : redact(args));
 }
 
 Frame::~Frame() {
-    if (pushed) frames().pop_back();
-    --depth;
+    LayerState& L = layer();
+    if (std::uncaught_exceptions() > exceptionsAtEntry && !L.unwoundValid) {
+        L.unwound = openFrames();
+        L.unwoundValid = true;
+    }
+    fsPOP(file, signature);
+}
+
+void fsPUSH(const QString& file, const QString& signature, const QString& args) {
+    LayerState& L = layer();
+    if (L.settings.disabled) return;
+    if (!L.settings.started) fsSTART();
+    if (L.traceCount == 0 && L.monitorFound) startOverheadMeasurement();
+    waitWhileBusy();
+    const int depth = ++L.stackDepth;
+    const bool sink = traceSinkActive();
+    if (depth <= kMaxLevels) {
+        QString& entry = L.callStack[depth];
+        entry = QString(depth - 1, QLatin1Char('\t')) + file + QStringLiteral(" : ") + signature +
+                QStringLiteral(" : ") + args;
+        if (sink) {
+            ++L.traceCount;
+            fsTraceOut(fsFormatTraceLine(L.pushOverhead, false));
+        }
+        entry = QString::number(depth) + QStringLiteral(" : ") + entry;
+    } else if (sink) {
+        ++L.traceCount; // no time slot above the last level: counted, not written
+    }
+    if (L.measuring) endOverheadMeasurement(L.pushOverhead);
+}
+
+void fsPOP(const QString& file, const QString& signature, const QString&) {
+    LayerState& L = layer();
+    if (L.settings.disabled) return;
+    if (L.traceCount == 1 && L.monitorFound) startOverheadMeasurement();
+    waitWhileBusy();
+    if (L.stackDepth > kMaxLevels) {
+        --L.stackDepth;
+    } else if (L.stackDepth >= 1 &&
+               L.callStack[L.stackDepth].contains(file + QStringLiteral(" : ") + signature)) {
+        if (traceSinkActive()) {
+            ++L.traceCount;
+            fsTraceOut(fsFormatTraceLine(L.popOverhead, true));
+        }
+        L.callStack[L.stackDepth].clear();
+        --L.stackDepth;
+    } else {
+        L.stackDepth = 0;
+        if (L.inIDE) unbalancedMessage(file, signature);
+    }
+    if (L.measuring) endOverheadMeasurement(L.popOverhead);
+}
+
+void fsSTART() {
+    LayerState& L = layer();
+    if (L.settings.disabled || L.settings.started) return;
+    const QString iniPath = inProgramFolder(fsIniName());
+    platform::IniFile ini;
+    const bool haveIni = ini.load(iniPath);
+    readCircularSettings(ini);
+    L.settings.started = true;
+    const QDateTime now = hostNow();
+    L.callStack[0] = fsText(32) + QStringLiteral(" <") + fsDate(now) + QStringLiteral(", ") + fsTime(now) +
+                     QLatin1Char('>');
+    if (haveIni)
+        readSettingsFile(ini);
+    else
+        useDefaultSettings();
+    L.inIDE = false; // no development host runs this build
+    L.linePrefix = QLatin1Char('[') + host().exeName + QStringLiteral("] ");
+    L.entryTimes[0] = tickNow();
+    findMonitor();
+    fsTraceOut(L.linePrefix + fsText(20) + kCrLf);
+    L.projectSource = host().exeName; // the source the program's own errors carry
+}
+
+QString fsIniName() {
+    return host().exeName + QStringLiteral(".INI");
+}
+
+int fsPresetAction() {
+    return 5;
+}
+
+void pfErr(int errNumber, const QString& where) {
+    const QString text = where + QLatin1Char(' ') + fsText(23) + QLatin1Char(' ') +
+                         QString::number(errNumber) + QStringLiteral(", '") + standardDescription(errNumber) +
+                         QStringLiteral("', inside FAILSAFE") + kCrLf;
+    platform::prompter().msgBox(text, platform::vbCritical + platform::vbOKOnly,
+                                QStringLiteral("FailSafe") + fsText(24));
 }
 
 QStringList openFrames() {
+    const LayerState& L = layer();
     QStringList out;
-    for (const auto& f : frames()) out.append(f);
+    const int stored = std::min(L.stackDepth, kMaxLevels);
+    for (int d = 1; d <= stored; ++d)
+        out.append(L.callStack[d]);
     return out;
 }
 
-int stackDepth() { return depth; }
+int stackDepth() {
+    return layer().stackDepth;
+}
+
+QStringList unwoundFrames() {
+    return layer().unwoundValid ? layer().unwound : QStringList();
+}
 
 } // namespace fs

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 // The procedure bracket and the program's run-time error.
 //
@@ -11,17 +13,22 @@
 //     FS_SUB("SetAppHelp");                 // a procedure without a result
 //     FS_FUNC("readConfigFile");            // a procedure with a result
 //     FS_FUNC_ARGS("GetFDSEntry", args);    // with an argument dump (a QString)
-// The guard pushes the procedure on the call stack on entry and pops it on every way out.
+// The guard pushes the procedure on the call stack on entry (fsPUSH) and pops it on every way out
+// (fsPOP). A run-time error that leaves an event handler reaches fsERROR (FailSafeCapture.h).
 namespace fs {
 
 // A run-time error: number, description and source, with the call stack as it was when raised.
 class RuntimeError : public std::exception {
 public:
+    // An empty description takes the standard text of the number; an empty source stands for
+    // the program's own code.
     RuntimeError(int number, QString description, QString source = {});
     int number() const { return num; }
     const QString& description() const { return desc; }
     const QString& source() const { return src; }
-    const QStringList& callStack() const { return stack; } // levels 1..depth at the moment of raising
+    // Levels 1..depth at the moment of raising, each as the call stack holds it:
+    // depth, " : ", depth-1 tabs, file, " : ", signature, " : ", argument dump.
+    const QStringList& callStack() const { return stack; }
     const char* what() const noexcept override { return whatText.constData(); }
 
 private:
@@ -32,7 +39,7 @@ private:
     QByteArray whatText;
 };
 
-[[noreturn]] void raise(int number, const QString& description, const QString& source = {});
+[[noreturn]] void raise(int number, const QString& description = {}, const QString& source = {});
 
 class Frame {
 public:
@@ -42,12 +49,45 @@ public:
     Frame& operator=(const Frame&) = delete;
 
 private:
-    bool pushed;
+    QString file;
+    QString signature;
+    int exceptionsAtEntry;
 };
 
-// The frames open now, outermost first, as the call tree prints them.
+// The entry and exit calls behind the bracket; `file` is the source file name, `signature`
+// "Sub Name" or "Function Name", `args` the argument dump.
+void fsPUSH(const QString& file, const QString& signature, const QString& args);
+void fsPOP(const QString& file, const QString& signature, const QString& args = {});
+void fsSTART();
+QString fsIniName();
+int fsPresetAction();
+void pfErr(int errNumber, const QString& where);
+
+// The frames open now (levels 1..depth as stored), and the depth.
 QStringList openFrames();
 int stackDepth();
+// The frames that were open when the last exception began to unwind through a bracket, for
+// errors that carry no call stack of their own; empty once a procedure was entered since.
+QStringList unwoundFrames();
+
+// What the layer needs to know of the running program. Filled from the application on first use;
+// tests set it before the layer starts.
+struct HostInfo {
+    QString programFolder; // without a trailing "/"
+    QString exeName;       // file name of the executable without folder and extension
+    QString commandLine;   // the arguments after the program name
+    QString title;         // the program's title
+    QString monitorName;   // name of the outside trace monitor's local socket
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+    std::function<QDateTime()> now; // the clock of report and trace texts
+};
+HostInfo& host();
+QDateTime hostNow();
+
+// Forgets everything the layer learned and kept, so a test can start it afresh.
+void resetLayerForTests();
 
 } // namespace fs
 

@@ -1,0 +1,24 @@
+// ScanCSV over any line: never writes past the 256 fields, and a true result counts what it stored.
+#include "linkutil/AnsiText.h"
+#include "linkutil/VbValues.h"
+#include "linkutil/csv.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace linkutil;
+    const QString line =
+        fromAnsi(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const bool ok = ScanCSV(line);
+    if (csvFieldCount < 0 || csvFieldCount > csvMaxFields) std::abort();
+    if (ok) {
+        for (int i = csvFieldCount; i < csvMaxFields; ++i)
+            if (!isVbEmpty(csvFields[i])) std::abort();
+        qsizetype stored = 0;
+        for (int i = 0; i < csvFieldCount; ++i)
+            stored += csvFields[i].toString().size();
+        if (stored > line.size()) std::abort();
+    }
+    return 0;
+}

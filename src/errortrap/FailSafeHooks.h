@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTextStream;
+
+// What the error layer needs from other parts of the program, registered by them at start.
+// The layer is core code: the screen, the forms and the error dialog reach it through these.
+namespace fs {
+
+// The comms-record dump of the error report; the link subsystem registers the writer of its
+// ten lines. With none registered the report carries no comms block.
+using CommsTraceWriter = std::function<void(QTextStream&)>;
+void setCommsTraceWriter(CommsTraceWriter writer);
+void writeCommsTrace(QTextStream& out);
+
+// The working database's schema version for the version texts; 0 until one is registered.
+void setDatabaseVersionReader(std::function<long()> reader);
+long databaseVersion();
+
+struct ScreenInfo {
+    int bitsPerPixel = 0;
+    int width = 0;
+    int height = 0;
+    bool mousePresent = false;
+};
+using ScreenInfoProvider = std::function<std::optional<ScreenInfo>()>;
+void setScreenInfoProvider(ScreenInfoProvider provider);
+std::optional<ScreenInfo> screenInfo();
+
+// Disables (false) or enables (true) every visible form, for the trace monitor's pause.
+void setFormsEnabler(std::function<void(bool enable)> enabler);
+void enableForms(bool enable);
+
+// The error dialog. Loading it happens on first use; unload() forgets it.
+class ErrorDialogHost {
+public:
+    virtual ~ErrorDialogHost() = default;
+    virtual int showErrorDialog() = 0;                    // the action chosen: 0 Continue, 5 More
+    virtual void showSystemInfo(const QString& text) = 0; // the text of its system page
+    virtual void unload() = 0;
+};
+void setErrorDialogHost(ErrorDialogHost* host);
+ErrorDialogHost* errorDialogHost();
+
+} // namespace fs
+
+namespace fs {
+// Shows the error dialog for the captured error; 0 (Continue) without a dialog.
+int fsShowErrorDialog();
+} // namespace fs

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The error report: the text appended to the error log and attached to the mailed report.
+namespace fs {
+
+// One line of the call tree: its kind ("Call", "Trap", "Error"), indent level and content.
+struct CallTreeLine {
+    QString kind;
+    int level = 0;
+    QString content;
+};
+// The open procedures of the captured error with the trap and the chained errors, shared by the
+// report and the error dialog.
+QList<CallTreeLine> buildCallTree();
+
+QString errorReportText();
+// Appends the report to the log file; true when it was written.
+bool fsWriteErrorLog();
+
+} // namespace fs

@@ -1,0 +1,320 @@
+#include "link/Conversation.h"
+
+#include "errortrap/FailSafe.h"
+#include "link/Framing.h"
+#include "link/LinkFlags.h"
+#include "link/LinkLog.h"
+#include "link/LinkOutput.h"
+#include "link/LinkTiming.h"
+#include "link/LinkWait.h"
+#include "link/RegisterNumbers.h"
+#include "platform/serial/SerialControl.h"
+
+#if __has_include("link/TcpConversation.h")
+#include "link/TcpConversation.h"
+#define PALQUIN_HAVE_TCP_CONVERSATION 1
+#endif
+
+#include <QElapsedTimer>
+
+namespace comms {
+namespace {
+
+platform::SerialControl& serialOf(comms_t& ct) {
+    if (!ct.MSComm)
+        fs::raise(platform::SerialControl::errPortNotOpen,
+                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
+    return *ct.MSComm;
+}
+
+int attemptsOf(const comms_t& ct) {
+    return std::max(1, ct.retries + 1);
+}
+
+void traceSend(const QByteArray& bytes) {
+    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + fixComms(bytes));
+}
+
+void traceRecv(const QString& what, const QByteArray& bytes) {
+    if (linkTraceOn())
+        linkTrace(QStringLiteral("Recv: ") + what + QStringLiteral(" (") + fixComms(bytes) + ')');
+}
+
+QByteArray addressBurst(const comms_t& ct) {
+    return QByteArray(3, EOT) + toLinkBytes(RNFormat(ct.regno)) + ENQ;
+}
+
+// Waits for input on the serial line for what is left of `limitMs` since `clock` started.
+WaitEnd waitForInput(platform::SerialControl& port, const QElapsedTimer& clock, int limitMs) {
+    const int left = limitMs - static_cast<int>(clock.elapsed());
+    return waitUntil([&] { return port.inBufferCount() > 0; }, std::max(0, left), WaitOn{}, {port.device()});
+}
+
+// One serial attempt of sendAck after the answer went out: 1 frame, 2 EOT after ACK, -1 EOT after
+// NAK, 3 stopped, 0 no frame yet (bad frame or time-out; `silent` says nothing at all arrived).
+int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
+    platform::SerialControl& port = serialOf(ct);
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    silent = false;
+    for (;;) {
+        if (waitForInput(port, clock, linkTiming().serialAnswerMs) != WaitEnd::Condition) break;
+        QByteArray chunk = port.input();
+        fixHighBits(chunk);
+        got += chunk;
+        if (got.contains(EOT)) {
+            traceRecv(QStringLiteral("EOT"), got);
+            return sentNak ? -1 : 2;
+        }
+        const SerialFrameScan scan = scanSerialFrame(got);
+        switch (scan.check) {
+        case FrameCheck::Incomplete:
+            continue;
+        case FrameCheck::BadPacket:
+            traceRecv(QStringLiteral("Bad Packet"), got);
+            return 0;
+        case FrameCheck::BadChecksum:
+            traceRecv(QStringLiteral("Bad Checksum"), got);
+            return 0;
+        case FrameCheck::Good:
+            buf = scan.text;
+            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(got.left(got.indexOf(CR) + 1)));
+            return 1;
+        }
+    }
+    traceRecv(QStringLiteral("Timeout"), got);
+    silent = got.isEmpty();
+    if (bStopComms) {
+        lastLinkError = linkerr::stoppedByUser;
+        return 3;
+    }
+    lastLinkError = linkerr::serialTimedOut;
+    return 0;
+}
+
+int16_t serialSendIdEnq(comms_t& ct) {
+    int16_t result = 0;
+    for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
+        (void)pauseFor(linkTiming().burstPauseMs);
+        try {
+            platform::SerialControl& port = serialOf(ct);
+            flushInputBuffer(ct);
+            const QByteArray burst = addressBurst(ct);
+            traceSend(burst);
+            port.output(burst);
+            (void)WaitForOutputToFlush(ct);
+        } catch (const fs::RuntimeError& e) {
+            setCaughtLinkError(e.number(), QStringLiteral("Send Id Enq"));
+            return 0;
+        }
+        result = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
+        if (bStopComms || result == 1) break;
+    }
+    if (bStopComms) {
+        lastLinkError = linkerr::stoppedByUser;
+        return 3;
+    }
+    return result;
+}
+
+int16_t serialSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag) {
+    try {
+        for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
+            flushInputBuffer(ct);
+            const QByteArray msg = buildPacket(ct, pktType, Text, lastFlag, false);
+            traceSend(msg);
+            sendDataToLink(ct, msg);
+            const int16_t r = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
+            if (r == 1 || r == 2) return r;
+            if (r == 3) return 0; // after Stop the message is not sent again
+        }
+    } catch (const fs::RuntimeError&) {
+        return 0;
+    }
+    return 0;
+}
+
+int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
+    try {
+        for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
+            const QByteArray eot(1, EOT);
+            traceSend(eot);
+            serialOf(ct).output(eot);
+            (void)WaitForOutputToFlush(ct);
+            if (!wait_for_enq) return 0;
+            if (wait_for_resp(ct, ENQ, linkTiming().serialAnswerMs) == 1) return 1;
+            if (bStopComms) return 0;
+        }
+    } catch (const fs::RuntimeError&) {
+        return 0;
+    }
+    return 0;
+}
+
+int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
+    try {
+        bool lastSilent = false;
+        for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
+            platform::SerialControl& port = serialOf(ct);
+            port.setInputLen(0);
+            const bool sendNak = attempt > 0 && !lastSilent;
+            const QByteArray answer(1, sendNak ? NAK : ACK);
+            traceSend(answer);
+            port.output(answer);
+            (void)WaitForOutputToFlush(ct);
+            if (!wait_for_response) return 1;
+            const int16_t r = receiveFrame(ct, sendNak, buf, lastSilent);
+            if (r != 0) return r;
+        }
+    } catch (const fs::RuntimeError&) {
+        return 0;
+    }
+    return 0;
+}
+
+int16_t kbdSendJob(comms_t& ct) {
+    if (ct.isRJEJob || ct.isRamSendJob) return 0;
+    const QString name = kbdFileName(ct.currentFile, ct.kbdFileNumber);
+    if (name.isEmpty()) return 0;
+    auto file = std::make_unique<QFile>(name);
+    const bool opened = ct.isSendJob ? file->open(QIODevice::WriteOnly | QIODevice::Truncate)
+                                     : file->exists() && file->open(QIODevice::ReadOnly);
+    if (!opened) return 0;
+    ct.kbdStream = std::move(file);
+    return 1;
+}
+
+int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
+    if (!wait_for_response) return 1;
+    if (!ct.kbdStream || !ct.kbdStream->isOpen()) return 0;
+    if (ct.kbdStream->atEnd()) return 2;
+    pumpEventsOnce();
+    QByteArray line = ct.kbdStream->readLine(maxKbdLine + 3);
+    const bool complete = line.endsWith('\n') || ct.kbdStream->atEnd();
+    if (!complete) return 0; // a line longer than any packet: the file is not a keyboard file
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.startsWith('"')) line.remove(0, 1);
+    if (line.endsWith('"')) line.chop(1);
+    buf = line;
+    if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(buf));
+    return 1;
+}
+
+} // namespace
+
+int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
+    FS_FUNC("wait_for_resp");
+    try {
+        platform::SerialControl& port = serialOf(ct);
+        QElapsedTimer clock;
+        clock.start();
+        while (waitForInput(port, clock, timeoutMs) == WaitEnd::Condition) {
+            QByteArray got = port.input();
+            fixHighBits(got);
+            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(got));
+            for (char c : got) {
+                if (c == NAK) return -1;
+                if (c == EOT) return 2;
+                if (c == static_cast<char>(resp_char)) return 1;
+            }
+        }
+    } catch (const fs::RuntimeError& e) {
+        setCaughtLinkError(e.number(), QStringLiteral("Wait For Response"));
+        return 0;
+    }
+    if (bStopComms) {
+        lastLinkError = linkerr::stoppedByUser;
+        return 3;
+    }
+    lastLinkError = linkerr::serialTimedOut;
+    return 0;
+}
+
+int16_t sendIdEnq(comms_t& ct) {
+    FS_FUNC("sendIdEnq");
+    switch (ct.commsType) {
+    case commsFile:
+        return 1;
+    case commsSerial:
+        return serialSendIdEnq(ct);
+#ifdef PALQUIN_HAVE_TCP_CONVERSATION
+    case commsWeb:
+    case commsMws:
+        return tcpSendIdEnq(ct);
+#endif
+    default:
+        return 0;
+    }
+}
+
+int16_t sendJob(comms_t& ct, const QByteArray& Text) {
+    FS_FUNC_ARGS("sendJob", QString::fromLatin1(Text));
+    ct.isSendJob = isSendJob(Text);
+    ct.isRJEJob = isRJEJob(Text);
+    ct.isRamSendJob = isRamSendJob(Text);
+    if (ct.commsType == commsFile) return kbdSendJob(ct);
+    return sendMsg(ct, pktJob, Text, false);
+}
+
+int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag) {
+    FS_FUNC("sendMsg");
+    switch (ct.commsType) {
+    case commsSerial:
+        return serialSendMsg(ct, pktType, Text, lastFlag);
+    case commsFile: {
+        if (!ct.kbdStream || !ct.kbdStream->isOpen()) return 0;
+        const QByteArray line = buildPacket(ct, pktType, Text, lastFlag, false);
+        traceSend(line);
+        sendDataToLink(ct, line);
+        return 1;
+    }
+#ifdef PALQUIN_HAVE_TCP_CONVERSATION
+    case commsWeb:
+    case commsMws:
+        return tcpSendMsg(ct, pktType, Text, lastFlag);
+#endif
+    default:
+        return 0;
+    }
+}
+
+int16_t sendEot(comms_t& ct, bool wait_for_enq) {
+    FS_FUNC("sendEot");
+    switch (ct.commsType) {
+    case commsFile:
+    case commsMws:
+        return 1;
+    case commsSerial:
+        return serialSendEot(ct, wait_for_enq);
+#ifdef PALQUIN_HAVE_TCP_CONVERSATION
+    case commsWeb:
+        return tcpSendEot(ct, wait_for_enq);
+#endif
+    default:
+        return 0;
+    }
+}
+
+int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData) {
+    FS_FUNC("sendAck");
+    switch (ct.commsType) {
+    case commsFile:
+        return kbdSendAck(ct, wait_for_response, buf);
+    case commsSerial:
+        return serialSendAck(ct, wait_for_response, buf);
+#ifdef PALQUIN_HAVE_TCP_CONVERSATION
+    case commsWeb:
+    case commsMws:
+        return tcpSendAck(ct, wait_for_response, buf, flagsOnlyForData);
+#else
+    default:
+        (void)flagsOnlyForData;
+        return 0;
+#endif
+    }
+    return 0;
+}
+
+} // namespace comms

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "link/comms_t.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// The conversation procedures of the link: open the link, send a job or message with retries,
+// end a transmission, take one packet with its answer. Results: 1 done, 2 the register sent EOT,
+// 3 stopped by the user, 0 failed, -1 NAK to the last attempt (on receive: EOT after our NAK),
+// and on the socket protocol 5 and 6 for the last-packet and end frames.
+namespace comms {
+
+// Waits for `resp_char` on the serial line: 1 seen, -1 NAK, 2 EOT, 0 time-out or fault, 3 stopped.
+int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs);
+int16_t sendIdEnq(comms_t& ct);
+int16_t sendJob(comms_t& ct, const QByteArray& Text);
+int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag);
+int16_t sendEot(comms_t& ct, bool wait_for_enq);
+int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData = true);
+
+// Most bytes of one keyboard-file line; a longer line ends the read as a failure.
+inline constexpr qsizetype maxKbdLine = 4096;
+
+} // namespace comms

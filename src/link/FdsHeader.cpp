@@ -1,0 +1,42 @@
+#include "link/FdsHeader.h"
+
+#include "link/NumberText.h"
+#include "link/ScanFds.h"
+
+namespace comms {
+
+namespace {
+bool isByte(int value) {
+    return value >= 0 && value <= 255;
+}
+
+bool fits(bool socketForm, const FdsHeaderFields& f) {
+    if (!isByte(f.file) || !isByte(f.area) || !isByte(f.block) || !isByte(f.lastBlock)) return false;
+    if (f.maxRecords < 0 || f.maxRecords > 0xFFFF || f.fieldSizes.size() > size_t(maxHeaderFields))
+        return false;
+    if (socketForm ? !isByte(f.labelSize) : (f.labelSize < 0 || f.labelSize > 99)) return false;
+    for (int16_t size : f.fieldSizes)
+        if (!isByte(size)) return false;
+    return true;
+}
+} // namespace
+
+std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& f) {
+    if (!fits(socketForm, f)) return std::nullopt;
+    QByteArray header = "/HDR1/";
+    if (socketForm) {
+        for (int value : {f.file, f.area, int(f.maxRecords / 256), int(f.maxRecords % 256), 0, 0, 0, f.block,
+                          f.lastBlock, f.labelSize})
+            header += char(value);
+        for (int16_t size : f.fieldSizes)
+            header += char(size);
+        return header;
+    }
+    header += hexText(f.file, 2) + hexText(f.area, 2) + hexText(f.maxRecords, 4) + "000000" +
+              hexText(f.block, 2) + hexText(f.lastBlock, 2) + decimalText(f.labelSize, 2);
+    for (int16_t size : f.fieldSizes)
+        header += hexText(size, 2);
+    return header.toUpper();
+}
+
+} // namespace comms

@@ -1,0 +1,151 @@
+#include "link/LinkOutput.h"
+
+#include "errortrap/FailSafe.h"
+#include "link/LinkFlags.h"
+#include "link/LinkTiming.h"
+#include "link/LinkWait.h"
+#include "platform/serial/SerialControl.h"
+
+#if __has_include("platform/socket/SocketControl.h")
+#include "platform/socket/SocketControl.h"
+#define PALQUIN_HAVE_SOCKET_CONTROL 1
+#endif
+
+namespace comms {
+namespace {
+
+platform::SerialControl& serialOf(comms_t& ct) {
+    if (!ct.MSComm)
+        fs::raise(platform::SerialControl::errPortNotOpen,
+                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
+    return *ct.MSComm;
+}
+
+// The older models take one character per write.
+bool writesCharByChar(int regtype) {
+    return regtype == 107 || regtype == 120 || regtype == 130;
+}
+
+bool charAt(QByteArrayView job, qsizetype pos1, char c) {
+    return job.size() >= pos1 && job[pos1 - 1] == c;
+}
+
+QString controlName(uint8_t c) {
+    switch (c) {
+    case 1:
+        return QStringLiteral("<SOH>");
+    case 2:
+        return QStringLiteral("<STX>");
+    case 3:
+        return QStringLiteral("<ETX>");
+    case 4:
+        return QStringLiteral("<EOT>");
+    case 5:
+        return QStringLiteral("<ENQ>");
+    case 6:
+        return QStringLiteral("<ACK>");
+    case 10:
+        return QStringLiteral("<LF>");
+    case 13:
+        return QStringLiteral("<CR>");
+    case 21:
+        return QStringLiteral("<NAK>");
+    case 23:
+        return QStringLiteral("<ETB>");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void sendDataToLink(comms_t& ct, const QByteArray& msg) {
+    switch (ct.commsType) {
+    case commsSerial: {
+        platform::SerialControl& port = serialOf(ct);
+        if (writesCharByChar(ct.regtype)) {
+            for (char c : msg)
+                port.output(QByteArray(1, c));
+        } else {
+            port.output(msg);
+        }
+        (void)WaitForOutputToFlush(ct);
+        break;
+    }
+    case commsWeb:
+    case commsMws:
+#ifdef PALQUIN_HAVE_SOCKET_CONTROL
+        if (ct.Winsock && !ct.socketError) ct.Winsock->sendData(msg);
+#endif
+        break;
+    case commsFile:
+        if (ct.kbdStream && ct.kbdStream->isOpen()) ct.kbdStream->write(msg + "\r\n");
+        break;
+    default:
+        break;
+    }
+}
+
+void flushInputBuffer(comms_t& ct) {
+    switch (ct.commsType) {
+    case commsSerial:
+        serialOf(ct).setInBufferCount(0);
+        break;
+    case commsMws:
+#ifdef PALQUIN_HAVE_SOCKET_CONTROL
+        while (ct.Winsock && ct.Winsock->bytesReceived() != 0 && !ct.socketError)
+            ct.Winsock->getData();
+#endif
+        break;
+    default:
+        break;
+    }
+}
+
+bool WaitForOutputToFlush(comms_t& ct) {
+    platform::SerialControl* port = ct.MSComm;
+    if (!port || !port->portOpen()) return false;
+    bool drained = false;
+    const auto done = [&] {
+        try {
+            drained = port->outBufferCount() == 0;
+        } catch (const fs::RuntimeError&) {
+            return true; // a fault while reading the count ends the wait
+        }
+        return drained;
+    };
+    (void)waitUntil(done, linkTiming().drainLimitMs, WaitOn{}, {port->device()});
+    return drained;
+}
+
+bool isRJEJob(QByteArrayView job) {
+    return charAt(job, 2, '3');
+}
+
+bool isSendJob(QByteArrayView job) {
+    if (job.size() < 3) return false;
+    const QByteArrayView n = job.sliced(1, 2);
+    return n == "10" || n == "92" || n == "40";
+}
+
+bool isRamSendJob(QByteArrayView job) {
+    return job.size() >= 3 && job.sliced(1, 2) == "40";
+}
+
+QString fixComms(QByteArrayView s, bool decodeControlChars) {
+    QString out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c >= 32 && c <= 126) {
+            out += QChar(c);
+            continue;
+        }
+        const QString name = decodeControlChars ? controlName(c) : QString();
+        out += name.isEmpty() ? QStringLiteral("<x") + QString::number(c, 16).toUpper() + QLatin1Char('>')
+                              : name;
+    }
+    return out;
+}
+
+} // namespace comms

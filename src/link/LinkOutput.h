@@ -1,0 +1,26 @@
+#pragma once
+
+#include "link/comms_t.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The lowest layer of the sending side: hand a finished message to the transport, wait for a
+// serial port to drain, discard unread input; plus the job classifiers and the log rendering.
+namespace comms {
+
+void sendDataToLink(comms_t& ct, const QByteArray& msg);
+void flushInputBuffer(comms_t& ct);
+// Pumps events until the serial output has drained, the stop flag is set, or the drain limit of
+// the timing record passes; false when it did not drain.
+bool WaitForOutputToFlush(comms_t& ct);
+
+bool isRJEJob(QByteArrayView job);
+bool isSendJob(QByteArrayView job);
+bool isRamSendJob(QByteArrayView job);
+
+// Link text as one printable line: control characters by name, other bytes as "<xHH>".
+QString fixComms(QByteArrayView s, bool decodeControlChars = true);
+
+} // namespace comms

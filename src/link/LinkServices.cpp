@@ -1,0 +1,10 @@
+#include "link/LinkServices.h"
+
+namespace comms {
+
+LinkServices& linkServices() {
+    static LinkServices services;
+    return services;
+}
+
+} // namespace comms

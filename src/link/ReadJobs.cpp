@@ -1,0 +1,68 @@
+#include "link/ReadJobs.h"
+
+#include "link/NumberText.h"
+
+#include <cstdlib>
+
+namespace comms {
+
+bool highKeyIsRecordCount(int regtype, int32_t high) {
+    return high == -2 || (high < 0 && (regtype == 107 || regtype == 160));
+}
+
+namespace {
+QByteArray keyText(bool hex, int32_t value, int digits) {
+    return hex ? hexText(value, digits) : decimalText(value, digits);
+}
+
+QByteArray keyRangeText(const ReadJobRequest& r) {
+    const KeyRange& range = *r.keyRange;
+    const int width = 2 * r.labelSize;
+    QByteArray high;
+    if (range.high >= 0)
+        high = keyText(range.hex, range.high, width);
+    else if (highKeyIsRecordCount(r.regtype, range.high))
+        high = keyText(range.hex, r.fileRecords, width);
+    else
+        high = max_key_value(int16_t(width), range.hex);
+    return "/" + keyText(range.hex, range.low, width) + "-" + high + "/";
+}
+} // namespace
+
+QByteArray readJobText(const ReadJobRequest& r) {
+    const bool twentyOne = r.twentyOneJob && r.regtype != 360 && r.regtype != 380 && r.commsType != 2;
+    QByteArray job = twentyOne ? "/21-" : "/20-";
+    job += decimalText(r.jobType, 2) + "/" + hexText(std::abs(r.file), 2) + "/";
+    if (r.keyRange) job += keyRangeText(r);
+    return job.toUpper();
+}
+
+int16_t bitfld(int16_t field) {
+    return int16_t(1 << (3 - (field - 1) % 4));
+}
+
+QByteArray max_key_value(int16_t key_size, bool ishex) {
+    return QByteArray(qMax<int16_t>(key_size, 0), ishex ? 'F' : '9');
+}
+
+QByteArray fieldMaskText(int numFields, std::span<const int> fields) {
+    constexpr int maxDigits = 20;
+    int digits[maxDigits] = {};
+    for (int f : fields) {
+        if (f == -1) {
+            for (int& d : digits)
+                d = 15;
+            break;
+        }
+        if (f == 0) break;
+        // A field named twice sets its bit once, so a digit never exceeds F.
+        if (f >= 1 && f <= numFields && f <= 4 * maxDigits) digits[(f - 1) / 4] |= bitfld(int16_t(f));
+    }
+    const int count = qBound(0, (numFields + 3) / 4, maxDigits);
+    QByteArray mask;
+    for (int i = 0; i < count; ++i)
+        mask += "0123456789ABCDEF"[digits[i]];
+    return mask + "/";
+}
+
+} // namespace comms

@@ -1,0 +1,61 @@
+#include "link/RecordAccess.h"
+
+namespace comms {
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// 1-based index of the character that holds the byte at hex position `offset` of a socket packet.
+qsizetype socketIndex(int32_t offset, int32_t base) {
+    return qsizetype(base) + (qsizetype(offset) - base) / 2;
+}
+} // namespace
+
+int hexPairValue(const QByteArray& text, qsizetype at) {
+    auto digitAt = [&](qsizetype i) { return i >= 0 && i < text.size() ? hexDigit(text[i]) : 0; };
+    const int hi = digitAt(at), lo = digitAt(at + 1);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+int32_t bufferLen(bool socketForm, const QByteArray& buf) {
+    return int32_t(socketForm ? 2 * buf.size() : buf.size());
+}
+
+int32_t bufferByte(bool socketForm, const QByteArray& buf, int32_t offset, int32_t base) {
+    if (socketForm) {
+        const qsizetype i = socketIndex(offset, base);
+        return i >= 1 && i <= buf.size() ? uint8_t(buf[i - 1]) : 0;
+    }
+    if (offset < 1) return -1;
+    return hexPairValue(buf, qsizetype(offset) - 1);
+}
+
+QByteArray bufferChar(bool socketForm, const QByteArray& buf, int32_t offset, int32_t base) {
+    if (socketForm) {
+        const qsizetype i = socketIndex(offset, base);
+        return i >= 1 && i <= buf.size() ? buf.mid(i - 1, 1) : QByteArray();
+    }
+    if (offset < 1 || qsizetype(offset) + 1 > buf.size()) return {};
+    const int value = hexPairValue(buf, qsizetype(offset) - 1);
+    return value > 0 ? QByteArray(1, char(value)) : QByteArray();
+}
+
+QByteArray cutField(bool socketForm, const QByteArray& buf, int32_t base, int32_t size, int32_t fieldOffset,
+                    int32_t offset, int32_t flen) {
+    if (size <= 0 || flen <= 0 || offset < 0) return {};
+    if (!socketForm) {
+        const qsizetype start = qsizetype(fieldOffset) + base + offset; // 1-based
+        if (start < 1 || start > buf.size()) return {};
+        return buf.mid(start - 1, flen);
+    }
+    const qsizetype first = (qsizetype(base) - 1) / 2 + 1 + fieldOffset / 2; // 1-based
+    if (base < 1 || first < 1 || first > buf.size()) return {};
+    const QByteArray hex = buf.mid(first - 1, size / 2).toHex().toUpper();
+    return hex.mid(offset, flen);
+}
+
+} // namespace comms

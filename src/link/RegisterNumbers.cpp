@@ -1,0 +1,229 @@
+#include "link/RegisterNumbers.h"
+
+#include "errortrap/FailSafe.h"
+#include "link/LinkLog.h"
+#include "startup/ProgramNames.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace comms {
+namespace {
+
+void logBadRegno(const QString& line) {
+    if (startup::bDebugMode) logNonComms(line);
+}
+
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// VB's Format rounds halves away from zero.
+qint64 roundHalfAway(double d) {
+    return static_cast<qint64>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5));
+}
+
+bool asNumber(const QVariant& v, double& out) {
+    if (isNullValue(v)) {
+        out = 0;
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        bool ok = false;
+        out = v.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    bool ok = false;
+    out = v.toDouble(&ok);
+    return ok;
+}
+
+int hexValue(QChar c) {
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
+}
+
+template <typename View> int16_t scanPair(View cp) {
+    const auto at = [&](qsizetype i) { return i < cp.size() ? QChar(cp[i]) : QChar(u'0'); };
+    const int hi = hexValue(at(0));
+    const int lo = hexValue(at(1));
+    if (hi < 0 || lo < 0) return -1;
+    return static_cast<int16_t>(hi * 16 + lo);
+}
+
+template <typename View> int32_t scanNumber(View str) {
+    qint64 value = 0;
+    for (qsizetype i = 0; i + 1 < str.size(); i += 2)
+        value = value * 256 + scanPair(str.sliced(i, 2));
+    // Eight digits of 80000000h and above wrap to the negative 32-bit value.
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+bool isAllDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+} // namespace
+
+QString NNFormat(const QVariant& v, const QString& fmt) {
+    double d = 0;
+    QString text;
+    if (asNumber(v, d)) {
+        const qint64 n = roundHalfAway(d);
+        text = QString::number(std::llabs(n)).rightJustified(fmt.size(), u'0');
+        if (n < 0) text.prepend(u'-');
+    } else {
+        text = v.toString();
+    }
+    if (text.size() > fmt.size()) text = text.right(fmt.size());
+    return text;
+}
+
+QString RNFormat(const QVariant& v) {
+    if (isNullValue(v)) return NNFormat(0, QStringLiteral("000000"));
+    const QString text = v.toString();
+    if (text.contains(u'.')) return text;
+    return NNFormat(v, QStringLiteral("000000"));
+}
+
+bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool isNetMask) {
+    FS_FUNC_ARGS("verifyRegisterNumber", regno);
+    regnoType = regnoInvalid;
+    if (regno.isEmpty()) {
+        logBadRegno(QStringLiteral("Error: badregno -> Len(regno) = 0"));
+        return false;
+    }
+    for (QChar c : regno) {
+        if ((c < u'0' || c > u'9') && c != u'.') {
+            logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c.unicode()));
+            return false;
+        }
+    }
+    if (!regno.contains(u'.')) {
+        bool ok = false;
+        const qint64 n = regno.toLongLong(&ok);
+        if (!ok || n < 1 || n > 999999) return false;
+        regnoType = regnoNumber;
+        return true;
+    }
+    const QStringList parts = regno.split(u'.');
+    if (parts.size() != 4) return false;
+    int octet[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!isAllDigits(parts[i]) || parts[i].size() > 5) return false;
+        octet[i] = parts[i].toInt();
+        if (octet[i] > 255) return false;
+    }
+    if (!isNetMask && (octet[0] == 0 || octet[3] == 0 || octet[3] == 255)) return false;
+    regnoType = regnoIpAddress;
+    return true;
+}
+
+QByteArray numToHex(int64_t Num, int ndigits) {
+    uint64_t bits;
+    if (Num < 0 && Num >= std::numeric_limits<int16_t>::min())
+        bits = static_cast<uint16_t>(Num);
+    else if (Num < 0)
+        bits = static_cast<uint32_t>(Num);
+    else
+        bits = static_cast<uint64_t>(Num);
+    const QByteArray hex = QByteArray("00000000") + QByteArray::number(bits, 16).toUpper();
+    if (ndigits <= 0) return {};
+    return hex.right(ndigits);
+}
+
+QByteArray numToHex(const QVariant& Num, int ndigits) {
+    double d = 0;
+    if (!asNumber(Num, d)) d = 0;
+    return numToHex(roundHalfAway(d), ndigits);
+}
+
+int16_t scan_hexbyte(QByteArrayView cp) {
+    return scanPair(cp);
+}
+int16_t scan_hexbyte(QStringView cp) {
+    return scanPair(cp);
+}
+int32_t ScanHexNumber(QByteArrayView str) {
+    return scanNumber(str);
+}
+int32_t ScanHexNumber(QStringView str) {
+    return scanNumber(str);
+}
+
+QByteArray StrToHex(const QByteArray& str, int MAXSIZE, bool padwithnulls) {
+    if (MAXSIZE <= 0) return {};
+    const QByteArray pad = padwithnulls ? QByteArray("00") : QByteArray("20");
+    const qsizetype n = std::min<qsizetype>(str.size(), MAXSIZE);
+    QByteArray out;
+    out.reserve(2 * MAXSIZE);
+    for (qsizetype i = 0; i < n; ++i)
+        out += numToHex(static_cast<uint8_t>(str[i]), 2);
+    for (qsizetype i = n; i < MAXSIZE; ++i)
+        out += pad;
+    return out;
+}
+
+void fixHighBits(QByteArray& s) {
+    for (char& c : s)
+        c = static_cast<char>(static_cast<uint8_t>(c) & 0x7F);
+}
+
+char encCh(int ch) {
+    if (ch >= 0 && ch <= 25) return static_cast<char>('A' + ch);
+    if (ch >= 26 && ch <= 51) return static_cast<char>('a' + ch - 26);
+    if (ch >= 52 && ch <= 61) return static_cast<char>('0' + ch - 52);
+    if (ch == 62) return '+';
+    return '/';
+}
+
+QByteArray encodeBase64(const QByteArray& s) {
+    QByteArray out;
+    out.reserve((s.size() + 2) / 3 * 4);
+    for (qsizetype i = 0; i < s.size(); i += 3) {
+        const qsizetype left = s.size() - i;
+        const uint32_t b0 = static_cast<uint8_t>(s[i]);
+        const uint32_t b1 = left > 1 ? static_cast<uint8_t>(s[i + 1]) : 0;
+        const uint32_t b2 = left > 2 ? static_cast<uint8_t>(s[i + 2]) : 0;
+        const uint32_t triple = (b0 << 16) | (b1 << 8) | b2;
+        out += encCh((triple >> 18) & 63);
+        out += encCh((triple >> 12) & 63);
+        out += left > 1 ? encCh((triple >> 6) & 63) : '=';
+        out += left > 2 ? encCh(triple & 63) : '=';
+    }
+    return out;
+}
+
+QByteArray toLinkBytes(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    QStringEncoder enc("windows-1252");
+    if (!enc.isValid()) {
+        for (QChar c : s)
+            out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
+        return out;
+    }
+    for (QChar c : s) {
+        const QByteArray one = enc.encode(QStringView(&c, 1));
+        out += (one.size() == 1 && !enc.hasError()) ? one : QByteArray("?");
+        enc.resetState();
+    }
+    return out;
+}
+
+QString fromLinkBytes(const QByteArray& b) {
+    QStringDecoder dec("windows-1252");
+    if (!dec.isValid()) return QString::fromLatin1(b);
+    return dec.decode(b);
+}
+
+} // namespace comms

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <cstdint>
+
+// Register numbers, fixed-width number texts, hex texts and Base64, shared by the whole program.
+// Link text is bytes: one byte per character, never converted through a locale.
+namespace comms {
+
+enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid = 2 };
+
+// The stored form of a register number: six digits, zero-padded, or a dotted IPv4 address unchanged.
+QString RNFormat(const QVariant& v);
+[[nodiscard]] bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType,
+                                        bool isNetMask = false);
+
+// `fmt` is a picture of "0" placeholders; a value too wide keeps its rightmost characters.
+QString NNFormat(const QVariant& v, const QString& fmt);
+
+// Upper-case hex of the value (negatives in two's complement), padded with at most eight zeros
+// and cut to its rightmost `ndigits` characters.
+QByteArray numToHex(const QVariant& Num, int ndigits);
+QByteArray numToHex(int64_t Num, int ndigits);
+
+// 0..255 for two upper-case hex digits at the start of `cp` (a missing one counts as "0"), else -1.
+int16_t scan_hexbyte(QByteArrayView cp);
+int16_t scan_hexbyte(QStringView cp);
+// The pairs of `str` read as one number, most significant first; a bad pair adds -1.
+int32_t ScanHexNumber(QByteArrayView str);
+int32_t ScanHexNumber(QStringView str);
+
+// Each of the first MAXSIZE bytes as two hex digits, a short text padded with "20" (or "00").
+QByteArray StrToHex(const QByteArray& str, int MAXSIZE, bool padwithnulls = false);
+
+void fixHighBits(QByteArray& s); // clears bit 7 of every byte
+
+char encCh(int ch);
+QByteArray encodeBase64(const QByteArray& s);
+
+// The program's 8-bit code page (Windows-1252) for texts that cross the link; a character
+// without a code there becomes "?".
+QByteArray toLinkBytes(const QString& s);
+QString fromLinkBytes(const QByteArray& b);
+
+} // namespace comms

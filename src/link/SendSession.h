@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The send session: records of one register file (or RAM area) are buffered and go out in
+// packets filled up to the packet limit, after the send job and the FDS header. The conversation
+// steps are behind SendLink so that the packing can be driven without a register.
+namespace comms {
+
+using FieldSizes = std::array<int16_t, 79>; // element n - 1 the bytes of field n, 0 when not sent
+
+struct SendState {
+    int16_t fileInProgress = 0;
+    int16_t headerFile = 0;
+    int16_t headerNegFile = 0;
+    QByteArray buffer;
+    int32_t block = 0;
+    int32_t startAddr = 0;
+    int32_t bufferedCount = 0;
+    int16_t sendtype = -1;
+    FieldSizes dsizes{};
+    int32_t maxrecno = 0;
+    int16_t labelsize = 0;
+    bool headerSent = false;
+    int16_t hdrBlock = 0;
+    int16_t hdrMaxBlock = 0;
+};
+
+// What the session reads of the comms record.
+struct SendTarget {
+    int commsType = 0; // 0 serial, 1 HTTP, 2 socket protocol, 3 keyboard file
+    int regtype = 0;
+    int maxPacketChars = 242;
+    int countWidth = 2;
+    int fdsNumFields = 0;
+    int fdsLabelSize = 0;
+    int32_t fdsNumRecords = 0;
+};
+
+class SendLink {
+public:
+    virtual ~SendLink() = default;
+    virtual int16_t openLink() = 0;                                                  // sendIdEnq
+    virtual int16_t sendJob(const QByteArray& job) = 0;                              // sendJob
+    virtual int16_t sendMsg(int pktType, const QByteArray& text, bool lastFlag) = 0; // sendMsg
+    virtual int16_t endTransmission() = 0; // sendEot without waiting for ENQ
+    virtual void closeSocket() = 0;        // closeMWSSocket
+    virtual void closeKeyboardFile() = 0;
+    virtual void pause(double seconds) = 0; // Wait
+    virtual void setCurrentFile(int file) = 0;
+    virtual void setLastLinkError(int code) = 0;
+    virtual void trace(const QByteArray& line) = 0; // a "Send: " line for the comms log
+};
+
+class SendSession {
+public:
+    SendSession(SendState& state, const SendTarget& target, SendLink& link);
+
+    [[nodiscard]] int16_t sendFDSRecord(int16_t sendtype, int16_t file, int32_t maxrecno, int16_t labelsize,
+                                        const FieldSizes& dsizes, const QByteArray& data, int32_t addr,
+                                        int32_t count);
+    [[nodiscard]] int16_t sendBlockFDSRecord(int16_t sendtype, int16_t file, const FieldSizes& dsizes,
+                                             int16_t block, int16_t maxblock, const QByteArray& data,
+                                             int32_t count);
+    [[nodiscard]] int16_t flushFDS();
+    [[nodiscard]] int16_t establishRptComms(const QByteArray& rptParams);
+    void incrementCommsBlock();
+
+    // The text of one data packet for the buffered records (exposed for the fuzz and golden tests).
+    QByteArray dataPacketText(bool endFlag) const;
+
+private:
+    bool socket() const { return target.commsType == 2; }
+    bool ramArea() const { return s.fileInProgress < 0; }
+    int32_t maxCountInPacket() const;
+    bool fits(qsizetype chars, int32_t count) const;
+    std::optional<QByteArray> recordText(const QByteArray& hexData) const;
+    struct FileStart {
+        int16_t file;
+        int16_t sendtype;
+        const FieldSizes& dsizes;
+        int32_t maxrecno;
+        int16_t labelsize;
+        int16_t block;
+        int16_t maxBlock;
+    };
+    int16_t startOrSwitchFile(const FileStart& f);
+    void startFile(const FileStart& f);
+    int16_t sendRamHeads(QByteArray& r, int32_t& addr, int32_t& count);
+    int16_t establishSendFDSComms();
+    int16_t sendFDSHeader();
+    int16_t sendBuffered(bool endTransmission, bool endBlock);
+    bool sendRec(int pktType, bool terminate, bool endBlock);
+    void resetAfterFailure();
+    int16_t refuse(int code);
+
+    SendState& s;
+    SendTarget target;
+    SendLink& link;
+};
+
+} // namespace comms

@@ -1,0 +1,68 @@
+#include "linkutil/AnsiText.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace linkutil {
+
+namespace {
+
+struct CodePage {
+    std::array<QChar, 256> chars{};
+    QHash<char16_t, unsigned char> codes;
+
+    CodePage() {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        QStringDecoder decoder("windows-1252");
+        const QString decoded = decoder.isValid() ? decoder.decode(all) : QString::fromLatin1(all);
+        for (int i = 0; i < 256; ++i) {
+            // A byte the decoder cannot name keeps its own code point, so the mapping stays one to one.
+            const QChar ch = (decoded.size() == 256 && decoded[i] != QChar::ReplacementCharacter)
+                                 ? decoded[i]
+                                 : QChar(char16_t(i));
+            chars[i] = ch;
+            codes.insert(ch.unicode(), static_cast<unsigned char>(i));
+        }
+    }
+};
+
+const CodePage& codePage() {
+    static const CodePage page;
+    return page;
+}
+
+} // namespace
+
+QChar ansiChar(unsigned char code) {
+    return codePage().chars[code];
+}
+
+int ansiCode(QChar ch) {
+    const auto& codes = codePage().codes;
+    const auto it = codes.constFind(ch.unicode());
+    return it == codes.cend() ? -1 : int(*it);
+}
+
+QString fromAnsi(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char b : bytes)
+        text.append(ansiChar(static_cast<unsigned char>(b)));
+    return text;
+}
+
+QByteArray toAnsi(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        const int code = ansiCode(ch);
+        bytes.append(code < 0 ? '?' : char(code));
+    }
+    return bytes;
+}
+
+} // namespace linkutil

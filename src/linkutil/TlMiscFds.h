@@ -1,0 +1,27 @@
+#pragma once
+
+#include "linkutil/FDSEntry.h"
+#include "linkutil/LinkNeighbours.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Lookup of a register's file directory entries in table fds.
+namespace linkutil {
+
+// Loads the entry of (ct.regno, file) into ct.fds, which caches it: a repeated lookup of the same
+// register and file answers from the cache. False when the table holds no row or more than one; ct.fds
+// then keeps what it held.
+[[nodiscard]] bool GetFDSEntry(comms_t& ct, int16_t file);
+// The same for any register, into the caller's record, without the cache.
+[[nodiscard]] bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f);
+
+// Makes the next GetFDSEntry query the table: after the directory was rewritten or another database opened.
+void invalidateFdsCache(comms_t& ct);
+
+// Name of the size column of field n (1..79): "F<n>Size".
+QString fdsSizeColumn(int n);
+
+} // namespace linkutil

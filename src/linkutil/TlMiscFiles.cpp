@@ -1,0 +1,98 @@
+#include "linkutil/TlMiscFiles.h"
+
+#include "errortrap/FailSafe.h"
+#include "linkutil/LinkNeighbours.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace linkutil {
+
+namespace {
+
+// The run-time error numbers by which the output file's failure is reported.
+constexpr int errPermissionDenied = 70;
+constexpr int errPathFileAccess = 75;
+constexpr int errPathNotFound = 76;
+constexpr int errBadFileName = 52;
+
+// The read-only attribute is a file without any write bit in its mode; who runs the program (root
+// writes everything) does not change what the file says of itself.
+constexpr QFileDevice::Permissions anyWrite =
+    QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+int outputFileError(const QString& path, const AnsiTextStream* failedStream) {
+    if (path.isEmpty()) return errBadFileName;
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) return errPathNotFound;
+    if (info.isDir() || isFileReadOnly(path)) return errPermissionDenied;
+    if (failedStream && failedStream->error() == QFileDevice::PermissionsError) return errPermissionDenied;
+    return errPathFileAccess;
+}
+
+void reportOutputFileError(int number, const QString& path) {
+    const QString text = number == errPermissionDenied
+                             ? QStringLiteral("Permission denied opening file ") + path + u'.'
+                             : QStringLiteral("Exporting data to file ") + path +
+                                   QStringLiteral(" was not successful (Error ") + QString::number(number) +
+                                   QStringLiteral(").");
+    platform::prompter().msgBox(text, platform::vbOKOnly);
+}
+
+} // namespace
+
+bool createOutputFile() {
+    FS_FUNC_ARGS("createOutputFile", ioFilePath);
+    ioTextStream.reset();
+    const bool append = appendToOutput && QFileInfo::exists(ioFilePath);
+    // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
+    int error = 0;
+    auto stream = std::make_unique<AnsiTextStream>();
+    if (ioFilePath.isEmpty() || isFileReadOnly(ioFilePath))
+        error = outputFileError(ioFilePath, nullptr);
+    else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Create))
+        error = outputFileError(ioFilePath, stream.get());
+    if (error != 0) {
+        nb::lastLinkError() = errCannotWriteOutputFile;
+        reportOutputFileError(error, ioFilePath);
+        return false;
+    }
+    ioTextStream = std::move(stream);
+    return true;
+}
+
+void closeOutputFile() {
+    FS_SUB("closeOutputFile");
+    if (ioTextStream) ioTextStream->close();
+    ioTextStream.reset();
+}
+
+int32_t countLinesInStream(const QString& f) {
+    FS_FUNC_ARGS("countLinesInStream", f);
+    AnsiTextStream stream;
+    if (!stream.open(f, AnsiTextStream::Mode::Read))
+        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
+    int32_t lines = 0;
+    while (!stream.atEnd()) {
+        (void)stream.readLine();
+        ++lines;
+    }
+    return lines;
+}
+
+bool isFileReadOnly(const QString& filespec) {
+    FS_FUNC_ARGS("isFileReadOnly", filespec);
+    const QFileInfo info(filespec);
+    return info.exists() && !info.isDir() && (info.permissions() & anyWrite) == 0;
+}
+
+void ClearReadOnlyFlag(const QString& filespec) {
+    FS_SUB_ARGS("ClearReadOnlyFlag", filespec);
+    if (!isFileReadOnly(filespec)) return;
+    QFile file(filespec);
+    if (!file.setPermissions(file.permissions() | QFileDevice::WriteOwner))
+        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), filespec);
+}
+
+} // namespace linkutil

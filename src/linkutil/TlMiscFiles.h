@@ -1,0 +1,28 @@
+#pragma once
+
+#include "linkutil/AnsiTextStream.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The shared output text file of the link helpers, and the read-only flag of files.
+namespace linkutil {
+
+inline QString ioFilePath;                           // set by the caller before createOutputFile
+inline std::unique_ptr<AnsiTextStream> ioTextStream; // open from createOutputFile to closeOutputFile
+inline bool appendToOutput = false;                  // append to an existing file instead of replacing it
+
+inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Cannot write to output file"
+
+// Opens ioTextStream on ioFilePath. On failure the user has been told, lastLinkError is 47 and no
+// stream is open.
+[[nodiscard]] bool createOutputFile();
+void closeOutputFile();
+
+int32_t countLinesInStream(const QString& f);
+bool isFileReadOnly(const QString& filespec);
+void ClearReadOnlyFlag(const QString& filespec);
+
+} // namespace linkutil

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Lines of the comms log, and the totals of the sales collected in one step.
+namespace linkutil {
+
+inline constexpr int optionDebuggingMode = 2;
+
+void WriteToTavikLinkCommsLog(const QString& str_to_write);
+void logTrace(const QString& trace);
+
+// Currency: a signed 64-bit amount in ten-thousandths.
+struct totalSales_t {
+    int64_t total = 0;
+    int64_t second = 0;
+    int64_t third = 0;
+};
+inline totalSales_t totalSales;
+
+void initTotalSales();
+void BraskLogTotalSales(const QString& desc);
+
+} // namespace linkutil

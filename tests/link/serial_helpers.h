@@ -1,0 +1,82 @@
+#pragma once
+
+#include "link/Conversation.h"
+#include "link/LinkTiming.h"
+#include "link/comms_t.h"
+#include "platform/serial/SerialControl.h"
+#include "sim/SimRegister.h"
+#include "sim/SimSerial.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+// Short limits, so that the time-out cases run in moments.
+inline comms::LinkTiming shortTiming() {
+    comms::LinkTiming t;
+    t.burstPauseMs = 5;
+    t.serialAnswerMs = 250;
+    t.drainLimitMs = 1000;
+    return t;
+}
+
+inline void resetLinkState() {
+    comms::TlCt = comms::comms_t{};
+    comms::bStopComms = false;
+    comms::modemAbort = false;
+    comms::lastLinkError = 0;
+    comms::linkErrorNumber.clear();
+    comms::linkErrorPlace.clear();
+}
+
+// The program's serial control on a pty whose other end is the simulated register 000042.
+class SerialLinkTest : public ::testing::Test {
+protected:
+    static constexpr int portNumber = 7;
+
+    void SetUp() override {
+        resetLinkState();
+        ASSERT_TRUE(front.isOpen());
+        platform::SerialControl::setDevicePath(portNumber, front.slavePath());
+        port.setCommPort(portNumber);
+        port.setSettings(QStringLiteral("9600,N,8,1"));
+        port.setPortOpen(true);
+        ct().commsType = comms::commsSerial;
+        ct().MSComm = &port;
+        ct().regno = QStringLiteral("000042");
+        ct().regtype = 370;
+        ct().retries = 2;
+    }
+
+    void TearDown() override {
+        port.setPortOpen(false);
+        platform::SerialControl::setDevicePath(portNumber, {});
+        resetLinkState();
+    }
+
+    static comms::comms_t& ct() { return comms::TlCt; }
+
+    // A receive as the receive loop runs it: burst, job, turn-around, then packet after packet.
+    struct Received {
+        int16_t end = 0; // the last step's result
+        QList<QByteArray> packets;
+    };
+    Received readJob(const QByteArray& job) {
+        Received r;
+        if ((r.end = comms::sendIdEnq(ct())) != 1) return r;
+        ct().send.block = 0;
+        if ((r.end = comms::sendJob(ct(), job)) != 1) return r;
+        if ((r.end = comms::sendEot(ct(), true)) != 1) return r;
+        for (;;) {
+            QByteArray buf;
+            r.end = comms::sendAck(ct(), true, buf);
+            if (r.end != 1) return r;
+            r.packets.append(buf);
+        }
+    }
+
+    sim::SimRegister reg{"000042", 370};
+    sim::SimSerialFront front{reg};
+    platform::SerialControl port;
+    comms::ScopedLinkTiming timing{shortTiming()};
+};

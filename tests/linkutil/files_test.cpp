@@ -1,0 +1,129 @@
+#include "linkutil/KelvoLinkMainFileNames.h"
+#include "linkutil/LinkNeighbours.h"
+#include "linkutil/TlMiscFiles.h"
+#include "platform/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace linkutil;
+
+namespace {
+
+struct PrompterScope {
+    platform::ScriptedPrompter prompter;
+    PrompterScope() { platform::setPrompter(&prompter); }
+    ~PrompterScope() { platform::setPrompter(nullptr); }
+};
+
+void makeReadOnly(const QString& path) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup);
+}
+
+} // namespace
+
+TEST(OutputFile, ReplacesAnExistingFileAndWritesAnsiLines) {
+    testsupport::WorkDir dir;
+    dir.write("out.csv", "old content that must go\r\n");
+    ioFilePath = dir.file("out.csv");
+    appendToOutput = false;
+    ASSERT_TRUE(createOutputFile());
+    EXPECT_EQ(QFileInfo(ioFilePath).size(), 0) << "replaced before anything is written";
+    ioTextStream->write(QStringLiteral("caf") + QChar(0xE9));
+    ioTextStream->writeLine(QStringLiteral(",") + QChar(0x20AC));
+    ioTextStream->writeLine(QString());
+    closeOutputFile();
+    EXPECT_EQ(ioTextStream, nullptr);
+    EXPECT_EQ(dir.read("out.csv"), QByteArray("caf\xE9,\x80\r\n\r\n"));
+}
+
+TEST(OutputFile, AppendsWhenAsked) {
+    testsupport::WorkDir dir;
+    dir.write("glu.csv", "first\r\n");
+    ioFilePath = dir.file("glu.csv");
+    appendToOutput = true;
+    ASSERT_TRUE(createOutputFile());
+    ioTextStream->writeLine("second");
+    closeOutputFile();
+    appendToOutput = false;
+    EXPECT_EQ(dir.read("glu.csv"), QByteArray("first\r\nsecond\r\n"));
+}
+
+TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
+    testsupport::WorkDir dir;
+    PrompterScope scope;
+
+    dir.write("locked.csv", "keep me");
+    makeReadOnly(dir.file("locked.csv"));
+    ioFilePath = dir.file("locked.csv");
+    nb::lastLinkError() = 0;
+    EXPECT_FALSE(createOutputFile());
+    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(ioTextStream, nullptr);
+    ASSERT_EQ(scope.prompter.messages().size(), 1);
+    EXPECT_EQ(scope.prompter.lastMessage(), "Permission denied opening file " + ioFilePath + ".");
+    EXPECT_EQ(scope.prompter.messages().first().style, platform::vbOKOnly);
+    EXPECT_EQ(dir.read("locked.csv"), QByteArray("keep me"));
+
+    scope.prompter.clear();
+    ioFilePath = dir.file("no-such-folder/out.csv");
+    nb::lastLinkError() = 0;
+    EXPECT_FALSE(createOutputFile());
+    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(scope.prompter.lastMessage(),
+              "Exporting data to file " + ioFilePath + " was not successful (Error 76).");
+}
+
+TEST(RetrievedFileNames, DateRegisterAndReadKind) {
+    const QDate jan5(2024, 1, 5);
+    nb::readKind() = "X";
+    EXPECT_EQ(BuildRtvFileName("000012", false, false, jan5), "20240105R000012X.CSV");
+    EXPECT_EQ(BuildRtvFileName("000012", false, true, jan5), "20240105R000012XGLU.CSV");
+    EXPECT_EQ(BuildRtvFileName("000012", true, false, jan5), "000012.TXT");
+    EXPECT_EQ(BuildRtvFileName("000012", true, true, jan5), "20240105R000012XGLU.CSV");
+    EXPECT_EQ(BuildRtvFileName("12", false, false, jan5), "20240105R000012X.CSV");
+    EXPECT_EQ(BuildRtvFileName("192.168.1.20", false, false, jan5), "20240105R192.168.1.20X.CSV");
+    EXPECT_EQ(BuildRtvFileName("1.2.3.4", false, false, jan5), "20240105R01.2.3.4X.CSV");
+    EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2024, 2, 1)), "20240201R000012X.CSV");
+    EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2023, 12, 31)), "20231231R000012X.CSV");
+    nb::readKind() = "Z";
+    EXPECT_EQ(BuildRtvFileName("000005", false, false, jan5), "20240105R0000005Z.CSV");
+    nb::readKind() = "X";
+}
+
+TEST(RetrievedFileNames, OnlyAValidRegisterNumberBuildsAName) {
+    const QDate day(2024, 1, 5);
+    for (const char* bad : {"../../etc/passwd", "1.2.3", "12/../x", "a.b.c.d", "1.2.3.4/x", ".", "0"})
+        EXPECT_EQ(BuildRtvFileName(QString::fromLatin1(bad), true, false, day), QString()) << bad;
+}
+
+TEST(CountLines, CountsLastLinesWithoutLineEnd) {
+    testsupport::WorkDir dir;
+    const QList<std::pair<QByteArray, int>> cases = {
+        {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"a\r\n\r\n", 2}, {"a\nb\n", 2},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        dir.write("f.txt", bytes);
+        EXPECT_EQ(countLinesInStream(dir.file("f.txt")), lines) << bytes.toStdString();
+    }
+}
+
+TEST(ReadOnlyFlag, TestedAndClearedKeepingTheRest) {
+    testsupport::WorkDir dir;
+    EXPECT_FALSE(isFileReadOnly(dir.file("missing.txt")));
+    ClearReadOnlyFlag(dir.file("missing.txt"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("missing.txt")));
+
+    dir.write(".hidden.txt", "x");
+    const QString hidden = dir.file(".hidden.txt");
+    EXPECT_FALSE(isFileReadOnly(hidden));
+    makeReadOnly(hidden);
+    EXPECT_TRUE(isFileReadOnly(hidden));
+    ClearReadOnlyFlag(hidden);
+    EXPECT_FALSE(isFileReadOnly(hidden));
+    EXPECT_TRUE(QFileInfo(hidden).isHidden());
+    EXPECT_TRUE(QFile::permissions(hidden) & QFileDevice::ReadGroup) << "other permissions stay";
+}

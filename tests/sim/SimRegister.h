@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The register's side of the link, apart from any transport: its store of files and RAM areas,
+// the answers it gives to jobs, and what it keeps of what it is sent. The fronts (serial on a
+// pty, keyboard files, HTTP, socket) move these packets; every packet here is hex text as the
+// serial, HTTP and keyboard-file transports carry it.
+namespace sim {
+
+// One register file: its directory entry, its header fields and its records.
+struct SimFile {
+    int number = 0;
+    int labelSize = 0;     // key bytes
+    QList<int> fieldSizes; // bytes of field 1, 2, ...
+    int block = 1;         // block number of its header
+    int lastBlock = 1;
+    int directoryRecords = -1; // record count in the directory; -1: the records held
+    QList<QByteArray> records; // hex text of each record (key, then the fields)
+
+    int recordBytes() const; // label plus every field
+    int recordCountForHeader() const;
+};
+
+// What one send job delivered.
+struct SimSend {
+    QByteArray job;
+    int sendType = -1;
+    QList<QByteArray> headers; // FDS headers as received
+    QList<QByteArray> packets; // data packets as received
+    bool ended = false;        // the program ended the transmission
+};
+
+enum class SimJobKind { Read, Directory, LoopBack, OnlineStatus, RamRead, Send, RamSend, Report, Unknown };
+
+class SimRegister {
+public:
+    explicit SimRegister(QByteArray regno = "000001", int regtype = 370);
+
+    QByteArray regno; // six digits or a dotted address, as the register answers to it
+    int regtype;
+    QMap<int, SimFile> files;
+    QMap<int, QByteArray> ramAreas;             // area number -> raw bytes
+    int packetChars = 242;                      // most data characters the register puts in one packet
+    QByteArray onlineStatusRecord = "00000101"; // answer to "/99-01/"
+    QList<QByteArray> loopBackPackets = {"00"}; // answer to "/99-00/"
+
+    // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
+    SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);
+
+    static SimJobKind classify(const QByteArray& job);
+    // The register's first hex field: 4-digit count on the newer types, 2 digits otherwise.
+    int ramCountDigits() const;
+
+    // The packets the register sends for a job, header first; empty when it has nothing to send.
+    QList<QByteArray> answer(const QByteArray& job) const;
+    QByteArray headerOf(const SimFile& f) const;
+    QByteArray ramHeaderOf(int area) const;
+    QList<QByteArray> dataPacketsOf(const SimFile& f) const;
+    QList<QByteArray> ramPacketsOf(int area) const;
+
+    // Receiving side of a send job: begin, then every packet after the job, then the end.
+    void beginSend(const QByteArray& job);
+    // Stores one packet of the current send; false when it cannot be read (the register refuses it).
+    bool storePacket(const QByteArray& text);
+    void endSend();
+
+    QList<QByteArray> jobs; // every job received, in order
+    QList<SimSend> sends;   // every send job with its packets
+    QByteArray received;    // every byte received by any front, in order
+
+private:
+    bool storeHeader(const QByteArray& text);
+    bool storeData(const QByteArray& text);
+    int sendFile = 0; // file of the header in force; 0 none
+    int sendArea = 0; // RAM area of the header in force
+};
+
+// Hex helpers of the register's own (upper-case, two digits per byte).
+QByteArray hexByte(int v);
+QByteArray hexWord(int v);
+int readHex(const QByteArray& text, int pos, int digits); // -1 when not hex or out of range
+
+} // namespace sim
