@@ -93,17 +93,22 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
     return 0;
 }
 
+// Pause, discard the input, write one address burst and wait for it to drain.
+void writeAddressBurst(comms_t& ct) {
+    (void)pauseFor(linkTiming().burstPauseMs);
+    platform::SerialControl& port = serialOf(ct);
+    flushInputBuffer(ct);
+    const QByteArray burst = addressBurst(ct);
+    traceSend(burst);
+    port.output(burst);
+    (void)WaitForOutputToFlush(ct);
+}
+
 int16_t serialSendIdEnq(comms_t& ct) {
     int16_t result = 0;
     for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
-        (void)pauseFor(linkTiming().burstPauseMs);
         try {
-            platform::SerialControl& port = serialOf(ct);
-            flushInputBuffer(ct);
-            const QByteArray burst = addressBurst(ct);
-            traceSend(burst);
-            port.output(burst);
-            (void)WaitForOutputToFlush(ct);
+            writeAddressBurst(ct);
         } catch (const fs::RuntimeError& e) {
             setCaughtLinkError(e.number(), QStringLiteral("Send Id Enq"));
             return 0;
@@ -203,6 +208,17 @@ int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
 }
 
 } // namespace
+
+void sendStopBurst(comms_t& ct) {
+    FS_SUB("sendStopBurst");
+    if (ct.commsType != commsSerial) return;
+    try {
+        writeAddressBurst(ct);
+    } catch (const fs::RuntimeError&) {
+        // a port that is gone has nothing to stop
+    }
+    if (bStopComms) lastLinkError = linkerr::stoppedByUser;
+}
 
 int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
     FS_FUNC("wait_for_resp");
