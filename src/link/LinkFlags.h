@@ -1,18 +1,20 @@
 #pragma once
 
-#include "link/LinkError.h"
-
 #include <QString>
 
-// The link's program-wide flags and last-error code live with the results window (LinkError.h);
-// the conversation code names them here.
+// Program-wide state of the register link, read and written on the one GUI thread.
 namespace comms {
 
-using lnk::bStopComms;
-using lnk::lastLinkError;
-using lnk::linkErrorNumber;
-using lnk::linkErrorPlace;
-using lnk::modemAbort;
+// Set to ask every conversation with a register to stop; the link's waits end on it.
+inline bool bStopComms = false;
+// Set by the Stop button through ModemStopComms; ends Wait and the modem waits.
+inline bool modemAbort = false;
+
+// Reason code of the last failed link step; the results window turns it into text.
+inline int lastLinkError = 0;
+// Kept with code 46: the run-time error number and where it was caught.
+inline QString linkErrorNumber;
+inline QString linkErrorPlace;
 
 // The codes the link itself sets.
 namespace linkerr {

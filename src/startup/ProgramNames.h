@@ -13,12 +13,14 @@ inline QString databasePath;       // full path of the working database
 inline QString dataFolder;         // option 35, else the program folder
 inline QString databaseFolder;     // where file dialogs start and exports are written
 inline QString programFolder;      // the folder of the running executable
-inline QString workgroupFile;      // "Kelvoran.mdw" beside the program
-inline QString updatesDatabase;    // "dbUpdates.mdb" beside the program
-inline QString versionText;        // "2.01.0007"-style version text
+inline QString executableName;     // the running executable's file name without folder and extension
+inline QString programTitle = QStringLiteral("Palquin"); // the build's application title
+inline QString workgroupFile;                            // "Kelvoran.mdw" beside the program
+inline QString updatesDatabase;                          // "dbUpdates.mdb" beside the program
+inline QString versionText;                              // "2.01 [build 0007]"
 inline QString computerName;
 
-inline bool bMainLoaded = false;   // false during the splash stage only
+inline bool bMainLoaded = false; // false during the splash stage only
 inline bool bFirstActivation = false;
 inline bool bDebugMode = false;
 inline bool bDeveloperMachine = false;

@@ -1,0 +1,247 @@
+#include "database/housekeeping/DatabaseHousekeeping.h"
+
+#include "errortrap/FailSafe.h"
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
+#include "startup/ProgramNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#if __has_include("platform/dao/Dao.h")
+#include "platform/dao/Dao.h"
+#define HOUSEKEEPING_HAS_DAO 1
+#endif
+
+namespace housekeeping {
+
+namespace {
+
+const QString oldSecureDatabase = QStringLiteral("Secure TavikLink.mdb");
+const QString oldPalquinDatabase = QStringLiteral("Vostrel.mdb");
+const QString palquinDatabase = QStringLiteral("Palquin.mdb");
+const QString referenceDatabase = QStringLiteral("dbUpdates.mdb");
+const QStringList obsoleteProgramFiles = {QStringLiteral("Secure TavikSmart.mdb"),
+                                          QStringLiteral("Secure dbUpdates.mdb"),
+                                          QStringLiteral("SecuredbUpdates.mdb"), QStringLiteral("blank.mdb")};
+constexpr int loggedObsoleteDeletes = 3; // only the first three deletions are maintenance worth noting
+
+struct Collaborators {
+    UpgradeProcedure upgrade;
+    CompactProcedure compact;
+    WorkspaceProvider workspace;
+    MaintenanceNote note;
+};
+
+Collaborators& collaborators() {
+    static Collaborators c;
+    return c;
+}
+
+void noteMaintenance(const QString& line) {
+    if (collaborators().note) collaborators().note(line);
+}
+
+QString familyDatabaseName() {
+    return startup::programFamilyName + QStringLiteral(".mdb");
+}
+
+QString inProgramFolder(const QString& name) {
+    return QDir(startup::programFolder).filePath(name);
+}
+
+[[noreturn]] void endWithMessage(const QString& text, int icon, const QString& title) {
+    platform::prompter().msgBox(text, platform::vbOKOnly + icon, title);
+    platform::EndProgram::now(1);
+}
+
+[[noreturn]] void bothDatabasesPresent() {
+    endWithMessage(
+        QStringLiteral("You have both an old (Secure TavikLink.mdb) and a new (") + familyDatabaseName() +
+            QStringLiteral(") database in the current directory.  Please delete whichever of these you "
+                           "don't want and run ") +
+            startup::programShortName + QStringLiteral(" again."),
+        platform::vbExclamation, QStringLiteral("Error Converting Database"));
+}
+
+[[noreturn]] void noDatabaseFound() {
+    endWithMessage(
+        QStringLiteral("There was no database found in the current directory, either 'Secure "
+                       "TavikLink.mdb' or '") +
+            familyDatabaseName() + QStringLiteral("'.  You may need to restore from a backup or reinstall ") +
+            startup::programDisplayName + QStringLiteral("."),
+        platform::vbExclamation, startup::programDisplayName + QStringLiteral(" - Error Updating Database"));
+}
+
+[[noreturn]] void referenceDatabaseMissing() {
+    const QString& name = startup::programShortName;
+    endWithMessage(
+        QStringLiteral("This installation of ") + name +
+            QStringLiteral(" appears to be incomplete.  The file 'dbUpdates.mdb' is missing.  Please "
+                           "uninstall ") +
+            name +
+            QStringLiteral(" and repeat the installation.  If the problem exists please contact your "
+                           "supplier."),
+        platform::vbCritical, name + QStringLiteral(" - File Missing"));
+}
+
+[[noreturn]] void databaseInUse() {
+    const QString& name = startup::programShortName;
+    endWithMessage(
+        name +
+            QStringLiteral(" tried to open the database to perform a necessary maintenance function.  "
+                           "It appears that the database is currently open.  Please close the "
+                           "application which has it open and run ") +
+            name + QStringLiteral(" again.  ") + name + QStringLiteral(" will now terminate."),
+        platform::vbCritical, QStringLiteral("Database Maintenance Error"));
+}
+
+struct Rename {
+    QString from;
+    QString to;
+};
+
+// Which old file becomes the working database. The old Palquin name is taken only by the edition whose
+// database it was: renaming it elsewhere would leave that edition's own database still missing.
+Rename chooseRename() {
+    if (QFileInfo::exists(oldSecureDatabase)) {
+        if (QFileInfo::exists(familyDatabaseName())) bothDatabasesPresent();
+        return {oldSecureDatabase, familyDatabaseName()};
+    }
+    if (familyDatabaseName().compare(palquinDatabase, Qt::CaseInsensitive) == 0 &&
+        QFileInfo::exists(oldPalquinDatabase))
+        return {oldPalquinDatabase, palquinDatabase};
+    noDatabaseFound();
+}
+
+// The files change only when every step can be made: a failed delete puts the database back under
+// its old name before the failure is reported.
+[[nodiscard]] bool renameAndClearObsoleteFiles(const Rename& rename) {
+    if (!QFile::rename(rename.from, rename.to)) return false;
+    noteMaintenance(QStringLiteral("Maint: Renamed ") + rename.from + QStringLiteral(" to ") + rename.to);
+    for (int i = 0; i < obsoleteProgramFiles.size(); ++i) {
+        const QString path = inProgramFolder(obsoleteProgramFiles[i]);
+        if (!QFileInfo::exists(path)) continue;
+        if (!QFile::remove(path)) {
+            (void)QFile::rename(rename.to, rename.from);
+            return false;
+        }
+        if (i < loggedObsoleteDeletes)
+            noteMaintenance(QStringLiteral("Maint: Deleted ") + obsoleteProgramFiles[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+void setUpgradeProcedure(UpgradeProcedure upgrade) {
+    collaborators().upgrade = std::move(upgrade);
+}
+void setCompactProcedure(CompactProcedure compact) {
+    collaborators().compact = std::move(compact);
+}
+void setWorkspaceProvider(WorkspaceProvider workspace) {
+    collaborators().workspace = std::move(workspace);
+}
+void setMaintenanceNote(MaintenanceNote note) {
+    collaborators().note = std::move(note);
+}
+
+void RenameDatabaseFiles() {
+    FS_SUB("RenameDatabaseFiles");
+    const Rename rename = chooseRename();
+    // Checked before anything is renamed, so that an incomplete installation leaves the files alone.
+    if (!QFileInfo::exists(inProgramFolder(referenceDatabase))) referenceDatabaseMissing();
+    if (!renameAndClearObsoleteFiles(rename)) databaseInUse();
+    if (collaborators().upgrade) collaborators().upgrade(startup::databasePath);
+}
+
+#ifdef HOUSEKEEPING_HAS_DAO
+
+namespace {
+
+const QStringList sharedLists = {QStringLiteral("tblLinkedBarcodes"), QStringLiteral("tblPluRetail"),
+                                 QStringLiteral("tblDepartments")};
+const QString keptDirectoryTemplate = QStringLiteral("FDS160");
+const QString departmentProductRelation = QStringLiteral("tblDepartmentstblPluRetail");
+
+bool holdsRegisterRows(const dao::TableDef& table) {
+    for (const dao::FieldInfo& field : table.Fields()) {
+        const QString name = field.name.toLower();
+        if (name == QLatin1String("regnum") || name == QLatin1String("registernumber")) return true;
+    }
+    return false;
+}
+
+bool isEmptiedTable(const dao::TableDef& table) {
+    if (table.isSystem() || table.Name().compare(keptDirectoryTemplate, Qt::CaseInsensitive) == 0)
+        return false;
+    return sharedLists.contains(table.Name(), Qt::CaseInsensitive) || holdsRegisterRows(table);
+}
+
+bool hasRelationNamed(const dao::Database& db, const QString& name) {
+    for (const dao::RelationInfo& relation : db.Relations())
+        if (relation.name == name) return true;
+    return false;
+}
+
+// Rolls the workspace back unless the work was committed.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(dao::Workspace& ws) : ws(ws) { ws.BeginTrans(); }
+    ~TransactionGuard() {
+        if (!committed) ws.Rollback();
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+    void commit() {
+        ws.CommitTrans();
+        committed = true;
+    }
+
+private:
+    dao::Workspace& ws;
+    bool committed = false;
+};
+
+void emptyTables(dao::Workspace& ws, const QString& path) {
+    dao::Database db = ws.OpenDatabase(path, true);
+    {
+        // One transaction over all tables: a failing delete leaves the copy as it was.
+        TransactionGuard transaction(ws);
+        for (const dao::TableDef& table : db.TableDefs()) {
+            if (!isEmptiedTable(table)) continue;
+            if (table.Name().compare(QLatin1String("tblDepartments"), Qt::CaseInsensitive) == 0 &&
+                hasRelationNamed(db, departmentProductRelation))
+                db.DeleteRelation(departmentProductRelation);
+            db.Execute(QStringLiteral("Delete * from [") + table.Name() + QStringLiteral("]"), {}, true);
+        }
+        transaction.commit();
+    }
+    db.Close();
+}
+
+} // namespace
+
+void deleteAllDatabaseData(const QString& DBpath_and_Name) {
+    FS_SUB_ARGS("deleteAllDatabaseData", DBpath_and_Name);
+    if (QFileInfo::exists(DBpath_and_Name)) {
+        if (!collaborators().workspace)
+            fs::raise(91, QStringLiteral("No database workspace"), QStringLiteral("deleteAllDatabaseData"));
+        emptyTables(collaborators().workspace(), DBpath_and_Name);
+    }
+    if (collaborators().compact) (void)collaborators().compact(DBpath_and_Name);
+}
+
+#else
+
+void deleteAllDatabaseData(const QString& DBpath_and_Name) {
+    FS_SUB_ARGS("deleteAllDatabaseData", DBpath_and_Name);
+    fs::raise(91, QStringLiteral("The database engine is not part of this build"),
+              QStringLiteral("deleteAllDatabaseData"));
+}
+
+#endif
+
+} // namespace housekeeping

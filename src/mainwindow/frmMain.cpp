@@ -1,0 +1,476 @@
+#include "mainwindow/frmMain.h"
+
+#include "errortrap/ErrHdlr.h"
+#include "errortrap/FailSafe.h"
+#include "link/frmTLProgress.h"
+#include "mainwindow/MainWindowState.h"
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
+#include "startup/Config.h"
+#include "startup/Help.h"
+#include "startup/LocalNames.h"
+#include "startup/ProgramNames.h"
+#include "startup/QtStartupSupport.h"
+#include "startup/StartupSequence.h"
+#include "startup/StartupServices.h"
+#include "startup/frmConfig.h"
+#include "startup/frmSplash.h"
+#include "startup/frmTLAboutUK.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmMain>& theMainForm() {
+    static QPointer<frmMain> m;
+    return m;
+}
+
+template <typename T> T* named(QObject* parent, const char* name) {
+    auto* child = parent->findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(child);
+    return child;
+}
+
+QCheckBox* box(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setMinimumSize(97, 23);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QString& text) {
+    auto* pic = new QLabel(text, parent);
+    pic->setObjectName(QString::fromLatin1(name));
+    pic->setAlignment(Qt::AlignCenter);
+    pic->setFixedSize(180, 60);
+    QFont f = pic->font();
+    f.setPointSize(18);
+    f.setBold(true);
+    pic->setFont(f);
+    pic->setStyleSheet(QStringLiteral("color: white; background-color: #1d4f91; border-radius: 6px;"));
+    return pic;
+}
+
+QLineEdit* count(QWidget* parent, const char* name, const QString& tip) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setReadOnly(true);
+    t->setAlignment(Qt::AlignRight);
+    t->setMaximumWidth(70);
+    t->setToolTip(tip);
+    return t;
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QAction* separator(QMenu* menu, const char* name) {
+    auto* a = menu->addSeparator();
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+const QString kTickAllTip = QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image");
+} // namespace
+
+frmMain* mainForm() {
+    return theMainForm().data();
+}
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    buildControls();
+    buildMenus();
+    theMainForm() = this;
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::setCommandLine(const QString& line) {
+    commandLine = line;
+    commandLineSet = true;
+}
+
+QWidget* frmMain::buildSendPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("SEND TO REGISTER"), fraMainForm);
+    panel->setObjectName(QStringLiteral("fraSend"));
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName(QStringLiteral("sstSend"));
+
+    auto* files = new QWidget(tabs);
+    auto* filesGrid = new QGridLayout(files);
+    filesGrid->addWidget(box(files, "chkSendTcpConfig", QStringLiteral("TCP/IP Config"),
+                             QStringLiteral("Send the Kelvoran TCP/IP Interface Configuration (7000 Jobs)")),
+                         0, 0);
+    filesGrid->addWidget(box(files, "chkBlow", QStringLiteral("All ECR Files"),
+                             QStringLiteral("Send ALL the ECRs Files (MC-B370/390 only)")),
+                         1, 0);
+    filesGrid->setRowStretch(2, 1);
+    filesGrid->addWidget(button(files, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
+                         Qt::AlignRight);
+    tabs->addTab(files, QStringLiteral("ECR Files"));
+
+    auto* products = new QWidget(tabs);
+    auto* productsGrid = new QGridLayout(products);
+    productsGrid->addWidget(new QLabel(QStringLiteral("Products:"), products), 0, 0);
+    productsGrid->addWidget(count(products, "txtTotalPLURecords",
+                                  QStringLiteral("The total number of PLUs and EANs in the database")),
+                            0, 1);
+    productsGrid->addWidget(new QLabel(QStringLiteral("Modified:"), products), 1, 0);
+    productsGrid->addWidget(count(products, "txtModifiedPLURecords",
+                                  QStringLiteral("The number of modified PLUs and EANs in the database")),
+                            1, 1);
+    productsGrid->addWidget(
+        box(products, "chkSendEanLinks", QStringLiteral("PLU Linked EANs"),
+            QStringLiteral("This option sends PLU linked EAN information to the register.")),
+        2, 0);
+    productsGrid->setRowStretch(3, 1);
+    tabs->addTab(products, QStringLiteral("Products"));
+
+    // Carries no text: its double-click opens the options editor.
+    lblStatus = new QLabel(panel);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setMinimumHeight(20);
+    lblStatus->setWordWrap(true);
+    lblStatus->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(tabs, 1);
+    layout->addWidget(lblStatus);
+    return panel;
+}
+
+QWidget* frmMain::buildGetPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("RETRIEVE FROM  REGISTER"), fraMainForm);
+    panel->setObjectName(QStringLiteral("fraGet"));
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName(QStringLiteral("sstGet"));
+
+    auto* files = new QWidget(tabs);
+    auto* filesGrid = new QGridLayout(files);
+    filesGrid->addWidget(box(files, "chkGetTcpConfig", QStringLiteral("TCP/IP Config"),
+                             QStringLiteral("Get the Kelvoran TCP/IP Interface Configuration")),
+                         0, 0);
+    filesGrid->addWidget(box(files, "chkSuck", QStringLiteral("All ECR Files"),
+                             QStringLiteral("Get ALL the ECRs Files (MC-B370/390 only)")),
+                         1, 0);
+    filesGrid->setRowStretch(2, 1);
+    filesGrid->addWidget(button(files, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
+                         Qt::AlignRight);
+    tabs->addTab(files, QStringLiteral("ECR Files"));
+
+    auto* products = new QWidget(tabs);
+    auto* productsGrid = new QGridLayout(products);
+    productsGrid->addWidget(box(products, "chkGetEanLinks", QStringLiteral("PLU Linked EANs"),
+                                QStringLiteral("Get PLU linked EAN information")),
+                            0, 0);
+    productsGrid->setRowStretch(1, 1);
+    tabs->addTab(products, QStringLiteral("Products"));
+    tabs->addTab(new QWidget(tabs), QStringLiteral("X/Z Reads"));
+    tabs->addTab(new QWidget(tabs), QStringLiteral("GLU Sales"));
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(tabs, 1);
+    return panel;
+}
+
+QGroupBox* frmMain::buildEditFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("Edit Database"), fraMainForm);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(button(frame, "cmdEditProducts", QStringLiteral("&Products"),
+                           QStringLiteral("Edit Product Information")),
+                    0, 0);
+    grid->addWidget(button(frame, "cmdEditDepartments", QStringLiteral("&Departments"),
+                           QStringLiteral("Edit Department Information")),
+                    1, 0);
+    grid->addWidget(button(frame, "cmdLocations", QStringLiteral("ECR Lo&cations"),
+                           QStringLiteral("Add/Edit ECR Locations")),
+                    0, 1);
+    grid->addWidget(button(frame, "cmdTcpConfig", QStringLiteral("TCP/IP Con&fig"),
+                           QStringLiteral("Edit Kelvoran TCP/IP Interface Configuration")),
+                    1, 1);
+    grid->setColumnStretch(2, 1);
+    return frame;
+}
+
+void frmMain::buildControls() {
+    fraMainForm = new QGroupBox(this);
+    fraMainForm->setObjectName(QStringLiteral("fraMainForm"));
+    setCentralWidget(fraMainForm);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(picture(fraMainForm, "picPalquinMain", QStringLiteral("Palquin")));
+    header->addWidget(picture(fraMainForm, "picKelvoLinkMain", QStringLiteral("KelvoLink")));
+    header->addWidget(picture(fraMainForm, "picTavikLink", QStringLiteral("TavikLink")));
+    auto* hospital = new QLabel(QStringLiteral("Hospital Pharmacy"), fraMainForm);
+    hospital->setObjectName(QStringLiteral("lblQuilbyHospital"));
+    header->addWidget(hospital);
+    header->addStretch();
+
+    auto* modem = new QGroupBox(QStringLiteral("Modem Status"), fraMainForm);
+    modem->setObjectName(QStringLiteral("fraModemStatus"));
+    new QHBoxLayout(modem);
+    header->addWidget(modem);
+
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(buildSendPanel(), 1);
+    panels->addWidget(buildGetPanel(), 1);
+
+    auto* layout = new QVBoxLayout(fraMainForm);
+    layout->addLayout(header);
+    layout->addLayout(panels, 1);
+    layout->addWidget(buildEditFrame());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+}
+
+void frmMain::buildMenus() {
+    auto* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    item(file, "mnuImportScalePLUData", QStringLiteral("Import Scale PLU Data"));
+    separator(file, "mnuScaleSeparator");
+    separator(file, "zzz");
+    item(file, "mnuImportQldPharmacyData", QStringLiteral("Import Qld Pharmacy Data"));
+    file->addSeparator();
+    auto* exit = item(file, "mnuF_exit", QStringLiteral("Exit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &frmMain::mnuF_exit_Click);
+
+    auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    item(edit, "mnuTcpConfig", QStringLiteral("Edit TCP/IP Configurations"));
+
+    auto* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    item(tools, "mnuChangeType", QStringLiteral("Change ECR Type to SmartCard"));
+    item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
+
+    auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
+    programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));
+
+    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    auto* contents = item(help, "mnuH_Help", QStringLiteral("Help..."));
+    contents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(contents, &QAction::triggered, this,
+            [this] { startup::runHandler([this] { mnuH_Help_Click(); }); });
+    auto* about = item(help, "mnuH_About", QStringLiteral("&About..."));
+    connect(about, &QAction::triggered, this,
+            [this] { startup::runHandler([this] { mnuH_About_Click(); }); });
+    separator(help, "mnuSupportSeparator");
+    item(help, "mnuSupport", QStringLiteral("Support"));
+}
+
+void frmMain::fitToEdition() {
+    named<QLabel>(this, "picPalquinMain")->show();
+    named<QLabel>(this, "picKelvoLinkMain")->hide();
+    named<QLabel>(this, "picTavikLink")->hide();
+    for (const char* name :
+         {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
+        named<QCheckBox>(this, name)->hide();
+    named<QPushButton>(this, "cmdTcpConfig")->hide();
+    named<QPushButton>(this, "cmdLocations")->hide();
+    for (const char* name :
+         {"mnuTcpConfig", "mnuImportScalePLUData", "mnuScaleSeparator", "mnuSupportSeparator", "mnuSupport"})
+        named<QAction>(this, name)->setVisible(false);
+    named<QAction>(this, "mnuChangeType")
+        ->setVisible(startup::getConfig(startup::cfgConvertToTavikSmart).toBool());
+    setWindowTitle(startup::mainWindowCaption());
+    named<QAction>(this, "mnuH_About")->setText(startup::aboutMenuCaption());
+}
+
+void frmMain::setInitialStates() {
+    const bool pharmacy = !startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty();
+    named<QLabel>(this, "lblQuilbyHospital")->setVisible(pharmacy);
+    named<QAction>(this, "zzz")->setVisible(pharmacy);
+    named<QAction>(this, "mnuImportQldPharmacyData")->setVisible(pharmacy);
+
+    named<QGroupBox>(this, "fraModemStatus")->hide();
+    Timer1->setInterval(1000);
+    Timer1->stop();
+    named<QGroupBox>(this, "Frame3")->setTitle(startup::editDatabaseCaption());
+    named<QAction>(this, "mnuHangupModem")->setEnabled(false);
+    named<QTabWidget>(this, "sstGet")->setCurrentIndex(0);
+    named<QTabWidget>(this, "sstSend")->setCurrentIndex(0);
+    named<QMenu>(this, "mnuKelvoranPrograms")->menuAction()->setVisible(false);
+}
+
+void frmMain::reportDatabaseState(bool opened) {
+    lblStatus->setText(opened ? QString() : startup::databaseNotOpenedText);
+}
+
+void frmMain::Form_Load() {
+    FS_SUB_ARGS("Form_Load", QStringLiteral("()"));
+    using namespace startup;
+    bMainLoaded = true;
+    bFirstActivation = true;
+    bDeveloperMachine = isDeveloperMachine(computerName);
+    ForceRunTimeError();
+    reloadDataFolderOptions();
+    configOnlyMode = optionsOnlyCommandLine(commandLineSet ? commandLine : programCommandLine());
+    fitToEdition();
+    if (!QFileInfo::exists(workgroupFile)) {
+        platform::prompter().msgBox(workgroupMissingMessage(), platform::vbOKOnly + platform::vbCritical,
+                                    QStringLiteral("Error Opening Database"));
+        platform::EndProgram::now(0);
+    }
+    auto& db = databaseStartup();
+    if (db.takeWorkspace) db.takeWorkspace();
+    if (!databasePath.isEmpty() && QFileInfo::exists(databasePath))
+        setScreenPointer(ScreenPointer::Hourglass);
+    const bool upgraded = upgradeWorkingDatabase();
+    setScreenPointer(ScreenPointer::Default);
+    mainwindow::pluSendOption = 3;
+    mainwindow::stepOverallProgress = false;
+    if (auto& hook = startupHooks().resetLinkState) hook();
+    bDebugMode = getConfig(cfgDebuggingMode).toBool();
+    named<QLabel>(this, "picPalquinMain")
+        ->setToolTip(versionToolTip(db.dbVersionNumber ? db.dbVersionNumber() : 0));
+    named<QPushButton>(this, "cmdClearGet")->setToolTip(kTickAllTip);
+    named<QPushButton>(this, "cmdClearSend")->setToolTip(kTickAllTip);
+    setInitialStates();
+    SetAppHelp(static_cast<quintptr>(winId()));
+    frmSplash::unloadSplash();
+    lastRegisterNumberUsed.clear();
+    const bool opened = upgraded && openWorkingDatabase();
+    reportDatabaseState(opened);
+    if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();
+    comms::frmTLProgress::install(this);
+}
+
+void frmMain::Form_Activate() {
+    FS_SUB_ARGS("Form_Activate", QStringLiteral("()"));
+    if (!startup::bFirstActivation) return;
+    startup::bFirstActivation = false;
+    if (!configOnlyMode) return;
+    configFormDone = false;
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass);
+    frmConfig editor(this);
+    editor.exec();
+    while (!configFormDone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    platform::EndProgram::now(0);
+}
+
+void frmMain::Form_GotDuzuz() {
+    FS_SUB_ARGS("Form_GotDuzuz", QStringLiteral("()"));
+    if (auto& update = startup::databaseStartup().UpdatePLUCountDisplay) update();
+}
+
+void frmMain::showAllFilesBoxes() {
+    const bool allFiles = startup::getConfig(startup::cfgEnableGetAllFiles).toBool();
+    named<QCheckBox>(this, "chkBlow")->setVisible(allFiles);
+    named<QCheckBox>(this, "chkSuck")->setVisible(allFiles);
+}
+
+void frmMain::lblStatus_DblClick() {
+    FS_SUB_ARGS("lblStatus_DblClick", QStringLiteral("()"));
+    {
+        frmConfig editor(this);
+        editor.exec();
+    }
+    showAllFilesBoxes();
+}
+
+void frmMain::Form_Unload(bool& Cancel) {
+    FS_SUB_ARGS("Form_Unload", QStringLiteral("(Cancel)"));
+    if (startup::getConfig(startup::cfgExitConfirmation).toBool()) {
+        platform::prompter().beep();
+        platform::prompter().beep();
+        const int answer = platform::prompter().msgBox(startup::closingMessage(),
+                                                       platform::vbOKCancel + platform::vbQuestion +
+                                                           platform::vbDefaultButton2,
+                                                       startup::closingTitle());
+        if (answer == platform::vbCancel) {
+            Cancel = true;
+            return;
+        }
+    }
+    startup::QuitHelp();
+    if (auto& closePort = startup::startupHooks().closeSerialPort) closePort();
+    startup::closeWorkingDatabase();
+    platform::EndProgram::now(0);
+}
+
+void frmMain::mnuH_About_Click() {
+    FS_SUB_ARGS("mnuH_About_Click", QStringLiteral("()"));
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass);
+    frmTLAboutUK about(this);
+    about.exec();
+}
+
+void frmMain::mnuH_Help_Click() {
+    FS_SUB_ARGS("mnuH_Help_Click", QStringLiteral("()"));
+    startup::ShowContentsTab();
+}
+
+void frmMain::mnuF_exit_Click() {
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    startup::runHandler([&] { Form_Unload(cancel); });
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+bool frmMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        startup::runHandler([this] {
+            Form_Activate();
+            Form_GotDuzuz();
+        });
+    }
+    return QMainWindow::event(event);
+}
+
+// The first showing activates the window also where no window manager hands it the focus.
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce) return;
+    shownOnce = true;
+    QTimer::singleShot(0, this, [this] { startup::runHandler([this] { Form_Activate(); }); });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblStatus && event->type() == QEvent::MouseButtonDblClick) {
+        startup::runHandler([this] { lblStatus_DblClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

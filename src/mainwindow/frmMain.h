@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+// The main window. This holds its start-up and end handlers and the controls they set or read;
+// the option panels, runs and editor launchers are added by the main window's own subsystem.
+class frmMain : public QMainWindow {
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_GotDuzuz();
+    void Form_Unload(bool& Cancel);
+    void lblStatus_DblClick();
+    void mnuH_About_Click();
+    void mnuH_Help_Click();
+    void mnuF_exit_Click();
+
+    // The command line that the load tests for "-c"; the program's own unless a test sets it.
+    void setCommandLine(const QString& commandLine);
+
+    QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
+    bool configFormDone = false;    // set by the options editor when it closes
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QWidget* buildSendPanel();
+    QWidget* buildGetPanel();
+    QGroupBox* buildEditFrame();
+    void fitToEdition();
+    void setInitialStates();
+    void showAllFilesBoxes();
+    void reportDatabaseState(bool opened);
+
+    QString commandLine;
+    bool commandLineSet = false;
+    bool configOnlyMode = false;
+    bool shownOnce = false;
+
+    QGroupBox* fraMainForm = nullptr;
+    QLabel* lblStatus = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+// The one main window of the program, while it exists.
+frmMain* mainForm();

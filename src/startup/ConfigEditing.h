@@ -1,0 +1,35 @@
+#pragma once
+
+#include "startup/Config.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// What the options editor shows and writes, apart from its widgets.
+namespace startup {
+
+int editorDisplayMask(bool developerMachine); // 2, or 11 on a developer machine
+bool rowShownInEditor(const ConfigOption& option, int displayMask);
+
+QString optionValueText(const QVariant& value); // no value gives ""; a real number in the locale's form
+int transportIndex(const QVariant& value);      // 0 unless the value is an index of the three items
+inline const QStringList transportItems = {QStringLiteral("Don't Override"), QStringLiteral("TCP/IP"),
+                                           QStringLiteral("MWS")};
+
+// One ticked row of the editor as its controls hold it.
+struct ConfigRowEntry {
+    int position = 0; // 1..41
+    int kind = kindBoolean;
+    bool checked = false; // kind 0
+    QString text;         // kinds 1, 2, 3
+    int comboIndex = 0;   // kind 4
+};
+
+QString configLineValue(const ConfigOption& option, const ConfigRowEntry& row);
+
+// Moves the options file aside (previous copy as ".bak"), writes the rows, then re-reads the file.
+// A file that cannot be set aside or written is a run-time error.
+void reWriteConfig(const QList<ConfigRowEntry>& tickedRows);
+
+} // namespace startup

@@ -1,0 +1,171 @@
+#include "startup/frmSplash.h"
+
+#include "errortrap/FailSafe.h"
+#include "mainwindow/frmMain.h"
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
+#include "startup/Config.h"
+#include "startup/PreviousInstance.h"
+#include "startup/ProgramNames.h"
+#include "startup/StartupSequence.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmSplash>& currentSplash() {
+    static QPointer<frmSplash> s;
+    return s;
+}
+
+// 9825 x 4620 twips at 15 twips to the pixel.
+constexpr int kSplashWidth = 655;
+constexpr int kSplashHeight = 308;
+
+QLabel* editionPicture(QWidget* parent, const char* name, const QString& text) {
+    auto* pic = new QLabel(text, parent);
+    pic->setObjectName(QString::fromLatin1(name));
+    pic->setAlignment(Qt::AlignCenter);
+    pic->setFixedSize(220, 140);
+    QFont f = pic->font();
+    f.setPointSize(22);
+    f.setBold(true);
+    pic->setFont(f);
+    pic->setStyleSheet(QStringLiteral("color: white; background-color: #1d4f91; border-radius: 6px;"));
+    return pic;
+}
+} // namespace
+
+frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(kSplashWidth, kSplashHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("frmSplash, QGroupBox { background-color: white; }"));
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame);
+
+    auto* pictures = new QWidget(frame);
+    auto* stack = new QGridLayout(pictures);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(editionPicture(pictures, "picPalquinSmall", QStringLiteral("Palquin")), 0, 0);
+    stack->addWidget(editionPicture(pictures, "picKelvoLinkSmall", QStringLiteral("KelvoLink")), 0, 0);
+    stack->addWidget(editionPicture(pictures, "picTavikLinkSmall", QStringLiteral("TavikLink")), 0, 0);
+
+    auto* register_ = new QLabel(QStringLiteral("Tavik ECR"), frame);
+    register_->setObjectName(QStringLiteral("picRegister"));
+    register_->setAlignment(Qt::AlignCenter);
+    register_->setFixedSize(200, 140);
+    register_->setStyleSheet(
+        QStringLiteral("color: #1d4f91; border: 2px solid #1d4f91; border-radius: 6px;"));
+
+    lblVersion = new QLabel(frame);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    QFont vf(QStringLiteral("MS Sans Serif"), 12);
+    vf.setBold(true);
+    lblVersion->setFont(vf);
+
+    auto* contact =
+        new QLabel(QStringLiteral("Tavik Business Systems - programming and polling of Tavik ECRs"), frame);
+    contact->setObjectName(QStringLiteral("lblContact"));
+    auto* notice =
+        new QLabel(QStringLiteral("This program is supplied to Tavik dealers as a service tool."), frame);
+    notice->setObjectName(QStringLiteral("lblNotice"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pictures);
+    top->addStretch();
+    top->addWidget(register_);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addLayout(top);
+    inner->addWidget(lblVersion);
+    inner->addStretch();
+    inner->addWidget(contact);
+    inner->addWidget(notice);
+
+    currentSplash() = this;
+}
+
+frmSplash::~frmSplash() = default;
+
+frmSplash* frmSplash::current() {
+    return currentSplash().data();
+}
+
+void frmSplash::unloadSplash() {
+    if (auto* s = currentSplash().data()) {
+        s->Form_Unload();
+        s->hide();
+        s->deleteLater();
+        currentSplash() = nullptr;
+    }
+}
+
+void frmSplash::Form_Load() {
+    FS_SUB_ARGS("Form_Load", QStringLiteral("()"));
+    if (startup::previousInstanceRunning(startup::executableName)) {
+        platform::prompter().msgBox(startup::secondInstanceMessage(startup::executableName),
+                                    platform::vbOKOnly + platform::vbCritical,
+                                    QStringLiteral("Error Loading"));
+        unloaded = true;
+        hide();
+        platform::EndProgram::now(0);
+    }
+    savedMousePointer = startup::screenPointer();
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass);
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    startup::prepareSplashStage();
+    findChild<QLabel*>(QStringLiteral("picPalquinSmall"))->show();
+    findChild<QLabel*>(QStringLiteral("picKelvoLinkSmall"))->hide();
+    findChild<QLabel*>(QStringLiteral("picTavikLinkSmall"))->hide();
+    lblVersion->setText(QStringLiteral("Version ") + startup::versionText);
+    lblVersion->adjustSize();
+}
+
+void frmSplash::Form_Activate() {
+    FS_SUB_ARGS("Form_Activate", QStringLiteral("()"));
+    QCoreApplication::processEvents();
+    if (!startup::getConfig(startup::cfgDefaultDirectory).toString().isEmpty())
+        platform::prompter().msgBox(startup::startingInMessage(),
+                                    platform::vbOKOnly + platform::vbInformation,
+                                    QStringLiteral("Changing Database"));
+    auto* main = new frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->Form_Load();
+    // Fill the screen also where no window manager acts on the maximised state.
+    if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+}
+
+void frmSplash::Form_Unload() {
+    FS_SUB_ARGS("Form_Unload", QStringLiteral("(Cancel)"));
+    if (unloaded) return;
+    unloaded = true;
+    startup::setScreenPointer(savedMousePointer);
+}
+
+void frmSplash::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated) return;
+    activated = true;
+    QTimer::singleShot(0, this, [this] { startup::runHandler([this] { Form_Activate(); }); });
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+    startup::runHandler([this] { Form_Unload(); });
+    QDialog::closeEvent(event);
+}

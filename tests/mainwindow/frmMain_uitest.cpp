@@ -1,0 +1,265 @@
+#include "startup/ModalHelper.h"
+#include "startup/StartupFixture.h"
+
+#include "errortrap/FailSafe.h"
+#include "link/Progress.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/frmMain.h"
+#include "startup/Help.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace startup;
+
+namespace {
+// The database layer as the start-up sees it, recording what was asked of it.
+struct FakeDatabase {
+    QStringList calls;
+    void install() {
+        auto& db = databaseStartup();
+        db.takeWorkspace = [this] { calls << "workspace"; };
+        db.updateDatabaseVersion = [this](const QString& path) {
+            calls << "update " + QFileInfo(path).fileName();
+        };
+        db.RenameDatabaseFiles = [this] { calls << "rename"; };
+        db.OpenTavikDbase = [this](bool exclusive) {
+            calls << (exclusive ? "open exclusive" : "open shared");
+            return true;
+        };
+        db.CloseTavikDbase = [this] { calls << "close"; };
+        db.UpdatePLUCountDisplay = [this] { calls << "counts"; };
+        db.dbVersionNumber = [] { return 38L; };
+    }
+};
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+QAction* action(QWidget* w, const char* name) {
+    return child<QAction>(w, name);
+}
+} // namespace
+
+class MainWindowTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        work.write(QStringLiteral("Kelvoran.mdw"), "");
+        databasePath = work.file(QStringLiteral("Palquin.mdb"));
+    }
+    std::unique_ptr<frmMain> loaded(const QString& commandLine = {}) {
+        auto main = std::make_unique<frmMain>();
+        main->setCommandLine(commandLine);
+        main->Form_Load();
+        return main;
+    }
+    FakeDatabase db;
+};
+
+TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
+    db.install();
+    work.write(QStringLiteral("Palquin.mdb"), "");
+    work.write(QStringLiteral("Palquin.cfg"),
+               "qldpharmacycode = Q1\r\nconverttotaviksmart = y\r\nenablegetallfiles = y\r\n");
+    mainwindow::pluSendOption = 0;
+    auto main = loaded();
+    main->showMaximized();
+    EXPECT_TRUE(bMainLoaded);
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->windowTitle(),
+              QStringLiteral("Palquin, Current Database is [") + databasePath.toLower() + "]");
+    EXPECT_EQ(action(main.get(), "mnuH_About")->text(), QStringLiteral("&About Palquin..."));
+    EXPECT_TRUE(child<QLabel>(main.get(), "picPalquinMain")->isVisible());
+    EXPECT_FALSE(child<QLabel>(main.get(), "picKelvoLinkMain")->isVisible());
+    EXPECT_FALSE(child<QLabel>(main.get(), "picTavikLink")->isVisible());
+    EXPECT_EQ(child<QLabel>(main.get(), "picPalquinMain")->toolTip(),
+              QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = 38]"));
+    for (const char* name :
+         {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
+        EXPECT_TRUE(child<QCheckBox>(main.get(), name)->isHidden()) << name;
+    EXPECT_TRUE(child<QPushButton>(main.get(), "cmdTcpConfig")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(main.get(), "cmdLocations")->isHidden());
+    for (const char* name :
+         {"mnuTcpConfig", "mnuImportScalePLUData", "mnuScaleSeparator", "mnuSupportSeparator", "mnuSupport"})
+        EXPECT_FALSE(action(main.get(), name)->isVisible()) << name;
+    EXPECT_TRUE(action(main.get(), "mnuChangeType")->isVisible());
+    EXPECT_TRUE(action(main.get(), "mnuImportQldPharmacyData")->isVisible());
+    EXPECT_TRUE(action(main.get(), "zzz")->isVisible());
+    EXPECT_TRUE(child<QLabel>(main.get(), "lblQuilbyHospital")->isVisible());
+    EXPECT_FALSE(action(main.get(), "mnuHangupModem")->isEnabled());
+    EXPECT_FALSE(child<QMenu>(main.get(), "mnuKelvoranPrograms")->menuAction()->isVisible());
+    EXPECT_TRUE(child<QGroupBox>(main.get(), "fraModemStatus")->isHidden());
+    auto* timer = child<QTimer>(main.get(), "Timer1");
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(child<QGroupBox>(main.get(), "Frame3")->title(),
+              QStringLiteral("Edit Database [") + QFileInfo(work.path()).fileName().toLower() + "]");
+    EXPECT_EQ(child<QTabWidget>(main.get(), "sstGet")->currentIndex(), 0);
+    EXPECT_EQ(child<QTabWidget>(main.get(), "sstSend")->currentIndex(), 0);
+    EXPECT_EQ(child<QPushButton>(main.get(), "cmdClearGet")->toolTip(),
+              QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image"));
+    EXPECT_EQ(mainwindow::pluSendOption, 3);
+    EXPECT_TRUE(main->lastRegisterNumberUsed.isEmpty());
+    EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
+    EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
+    EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
+    EXPECT_NE(comms::progressForm, nullptr);
+}
+
+TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
+    db.install();
+    auto main = loaded();
+    EXPECT_EQ(db.calls, (QStringList{"workspace", "rename", "open shared", "counts"}));
+}
+
+TEST_F(MainWindowTest, WithoutADatabaseLayerTheStatusLabelSaysSo) {
+    auto main = loaded();
+    EXPECT_EQ(child<QLabel>(main.get(), "lblStatus")->text(), databaseNotOpenedText);
+}
+
+TEST_F(MainWindowTest, MissingWorkgroupFileEndsBeforeAnyDatabaseIsTouched) {
+    db.install();
+    QFile::remove(workgroupFile);
+    auto main = std::make_unique<frmMain>();
+    main->setCommandLine(QStringLiteral("-c"));
+    EXPECT_THROW(main->Form_Load(), platform::ProgramEnded);
+    EXPECT_TRUE(db.calls.isEmpty());
+    EXPECT_EQ(prompter.messages().value(0).title, QStringLiteral("Error Opening Database"));
+    EXPECT_EQ(
+        prompter.lastMessage(),
+        QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the program directory (") +
+            work.path() +
+            QStringLiteral(").  You may have to restore from a backup.  Please correct this error and try "
+                           "again.  Palquin will now be un-loaded."));
+}
+
+TEST_F(MainWindowTest, DashCOpensOnlyTheOptionsEditorAfterTheFullStart) {
+    db.install();
+    auto main = loaded(QStringLiteral("-C"));
+    EXPECT_TRUE(db.calls.contains("rename"));
+    QString shown;
+    onNextModal([&](QWidget* w) {
+        shown = w->objectName();
+        w->close();
+    });
+    EXPECT_THROW(main->Form_Activate(), platform::ProgramEnded);
+    EXPECT_EQ(shown, QStringLiteral("frmConfig"));
+    EXPECT_TRUE(main->configFormDone);
+    EXPECT_TRUE(platform::EndProgram::requested());
+}
+
+TEST_F(MainWindowTest, LeadingBlankBeforeDashCStartsNormally) {
+    auto main = loaded(QStringLiteral(" -c"));
+    QString shown;
+    onNextModal([&](QWidget* w) {
+        shown = w->objectName();
+        w->close();
+    });
+    main->Form_Activate();
+    QTest::qWait(50);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(platform::EndProgram::requested());
+    main->Form_Activate(); // later activations never open the editor either
+    EXPECT_FALSE(platform::EndProgram::requested());
+}
+
+TEST_F(MainWindowTest, DataFolderWithoutOptionsFileGivesDefaults) {
+    work.write(QStringLiteral("Palquin.cfg"), "");
+    QFile::remove(work.file(QStringLiteral("Palquin.cfg")));
+    (void)readConfigFile(false, work.file(QStringLiteral("Palquin.cfg")));
+    work.write(QStringLiteral("program.cfg"), "exitconfirmation = n\r\n");
+    (void)readConfigFile(false, work.file(QStringLiteral("program.cfg")));
+    ASSERT_EQ(getConfig(30), QVariant(false));
+    auto main = loaded();
+    EXPECT_EQ(getConfig(30), QVariant(true));
+}
+
+TEST_F(MainWindowTest, ClosingWithOption30AsksAndCancelKeepsEverythingOpen) {
+    db.install();
+    auto main = loaded();
+    main->show();
+    db.calls.clear();
+    prompter.answerMsg(platform::vbCancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(db.calls.isEmpty());
+    EXPECT_FALSE(platform::EndProgram::requested());
+    const auto asked = prompter.asked();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0].kind, platform::ScriptedPrompter::Kind::Beep);
+    EXPECT_EQ(asked[1].kind, platform::ScriptedPrompter::Kind::Beep);
+    EXPECT_EQ(asked[2].prompt,
+              QStringLiteral("You are about to close Palquin, please remember to backup your data files."));
+    EXPECT_EQ(asked[2].title, QStringLiteral("Close Palquin"));
+    EXPECT_EQ(asked[2].style, platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2);
+
+    prompter.answerMsg(platform::vbOK);
+    bool cancel = false;
+    EXPECT_THROW(main->Form_Unload(cancel), platform::ProgramEnded);
+    EXPECT_EQ(db.calls, QStringList{"close"});
+}
+
+TEST_F(MainWindowTest, ClosingWithOption30OffAsksNothing) {
+    work.write(QStringLiteral("Palquin.cfg"), "exitconfirmation = n\r\n");
+    auto main = loaded();
+    main->show();
+    auto* exit = action(main.get(), "mnuF_exit");
+    EXPECT_EQ(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    exit->trigger();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(platform::EndProgram::requested());
+}
+
+TEST_F(MainWindowTest, StatusLabelOpensTheEditorThenShowsTheAllFilesBoxes) {
+    auto main = loaded();
+    main->show();
+    work.write(QStringLiteral("Palquin.cfg"), "enablegetallfiles = y\r\n");
+    (void)readConfigFile(true, QStringLiteral("Palquin.cfg"));
+    EXPECT_TRUE(
+        child<QCheckBox>(main.get(), "chkBlow")->isHidden()); // hidden after start-up even with option 20
+    QString shown;
+    onNextModal([&](QWidget* w) {
+        shown = w->objectName();
+        w->close();
+    });
+    QTest::mouseDClick(child<QLabel>(main.get(), "lblStatus"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("frmConfig"));
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkBlow")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSuck")->isHidden());
+}
+
+TEST_F(MainWindowTest, AboutMenuOpensTheAboutBox) {
+    auto main = loaded();
+    QString title;
+    onNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        w->close();
+    });
+    action(main.get(), "mnuH_About")->trigger();
+    EXPECT_EQ(title, QStringLiteral("About Palquin"));
+}
+
+TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
+    db.install();
+    work.write(QStringLiteral("ForceRunTimeError.txt"), "13\r\n");
+    frmMain main;
+    try {
+        main.Form_Load();
+        FAIL() << "no run-time error";
+    } catch (const fs::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_TRUE(db.calls.isEmpty());
+}

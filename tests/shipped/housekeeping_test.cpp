@@ -1,0 +1,182 @@
+#include "database/housekeeping/DatabaseHousekeeping.h"
+#include "platform/EndProgram.h"
+#include "platform/ScriptedPrompter.h"
+#include "startup/ProgramNames.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A data folder (the current directory) and a program folder beside it, with the names of one edition.
+class RenameFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EndProgram::reset();
+        EndProgram::setHandler([](int) {});
+        QDir(work.path()).mkdir(QStringLiteral("program"));
+        startup::programFolder = work.file(QStringLiteral("program"));
+        useEdition(QStringLiteral("Palquin"));
+        housekeeping::setUpgradeProcedure([this](const QString& db) { upgraded << db; });
+        housekeeping::setMaintenanceNote([this](const QString& line) { notes << line; });
+    }
+    void TearDown() override {
+        housekeeping::setUpgradeProcedure({});
+        housekeeping::setMaintenanceNote({});
+        EndProgram::setHandler({});
+        EndProgram::reset();
+    }
+
+    void useEdition(const QString& family) {
+        startup::programFamilyName = family;
+        startup::programShortName = family;
+        startup::programDisplayName = family + QStringLiteral(" Display");
+        startup::databasePath = work.file(family + QStringLiteral(".mdb"));
+    }
+    void inData(const QString& name) const { work.write(name, "db " + name.toUtf8()); }
+    void inProgram(const QString& name) const { work.write(QStringLiteral("program/") + name, "x"); }
+    bool exists(const QString& name) const { return QFileInfo::exists(work.file(name)); }
+
+    // Runs the procedure; true when it ended the program.
+    bool run() {
+        try {
+            housekeeping::RenameDatabaseFiles();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+
+    testsupport::WorkDir work;
+    ScriptedPrompter prompts;
+    ScopedPrompter scope{&prompts};
+    QStringList upgraded;
+    QStringList notes;
+};
+
+TEST_F(RenameFiles, BothOldAndNewDatabaseChangeNothingAndSaySo) {
+    useEdition(QStringLiteral("TavikLink"));
+    inData(QStringLiteral("Secure TavikLink.mdb"));
+    inData(QStringLiteral("TavikLink.mdb"));
+    inProgram(QStringLiteral("dbUpdates.mdb"));
+
+    EXPECT_TRUE(run());
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const auto m = prompts.messages().first();
+    EXPECT_EQ(m.prompt,
+              "You have both an old (Secure TavikLink.mdb) and a new (TavikLink.mdb) database in the "
+              "current directory.  Please delete whichever of these you don't want and run TavikLink "
+              "again.");
+    EXPECT_EQ(m.title, "Error Converting Database");
+    EXPECT_EQ(m.style, vbOKOnly + vbExclamation);
+    EXPECT_EQ(work.read(QStringLiteral("Secure TavikLink.mdb")), "db Secure TavikLink.mdb");
+    EXPECT_EQ(work.read(QStringLiteral("TavikLink.mdb")), "db TavikLink.mdb");
+    EXPECT_TRUE(upgraded.isEmpty());
+}
+
+TEST_F(RenameFiles, OldSecureDatabaseTakesTheEditionsNameAndIsUpgraded) {
+    inData(QStringLiteral("Secure TavikLink.mdb"));
+    inData(QStringLiteral("Vostrel.mdb"));
+    inProgram(QStringLiteral("dbUpdates.mdb"));
+
+    EXPECT_FALSE(run());
+
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Secure TavikLink.mdb");
+    EXPECT_FALSE(exists(QStringLiteral("Secure TavikLink.mdb")));
+    EXPECT_TRUE(exists(QStringLiteral("Vostrel.mdb"))) << "only the first old name is taken";
+    EXPECT_EQ(upgraded, QStringList{startup::databasePath});
+    EXPECT_EQ(notes, QStringList{"Maint: Renamed Secure TavikLink.mdb to Palquin.mdb"});
+}
+
+TEST_F(RenameFiles, OldPalquinDatabaseIsRenamedOnlyInThePalquinEdition) {
+    inData(QStringLiteral("Vostrel.mdb"));
+    inProgram(QStringLiteral("dbUpdates.mdb"));
+    EXPECT_FALSE(run());
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Vostrel.mdb");
+    EXPECT_EQ(upgraded.size(), 1);
+
+    QFile::rename(work.file(QStringLiteral("Palquin.mdb")), work.file(QStringLiteral("Vostrel.mdb")));
+    useEdition(QStringLiteral("KelvoConfig"));
+    upgraded.clear();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompts.lastMessage(),
+              "There was no database found in the current directory, either 'Secure TavikLink.mdb' or "
+              "'KelvoConfig.mdb'.  You may need to restore from a backup or reinstall KelvoConfig Display.");
+    EXPECT_TRUE(exists(QStringLiteral("Vostrel.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("Palquin.mdb")));
+    EXPECT_TRUE(upgraded.isEmpty());
+}
+
+TEST_F(RenameFiles, NoDatabaseIsReportedBeforeTheMissingReferenceDatabase) {
+    EXPECT_TRUE(run());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().title, "Palquin Display - Error Updating Database");
+    EXPECT_EQ(prompts.messages().first().style, vbOKOnly + vbExclamation);
+    EXPECT_TRUE(upgraded.isEmpty());
+}
+
+TEST_F(RenameFiles, MissingReferenceDatabaseLeavesTheOldNameInPlace) {
+    inData(QStringLiteral("Secure TavikLink.mdb"));
+    inProgram(QStringLiteral("blank.mdb"));
+
+    EXPECT_TRUE(run());
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const auto m = prompts.messages().first();
+    EXPECT_EQ(m.prompt,
+              "This installation of Palquin appears to be incomplete.  The file 'dbUpdates.mdb' is "
+              "missing.  Please uninstall Palquin and repeat the installation.  If the problem exists "
+              "please contact your supplier.");
+    EXPECT_EQ(m.title, "Palquin - File Missing");
+    EXPECT_EQ(m.style, vbOKOnly + vbCritical);
+    EXPECT_TRUE(exists(QStringLiteral("Secure TavikLink.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("Palquin.mdb")));
+    EXPECT_TRUE(exists(QStringLiteral("program/blank.mdb")));
+}
+
+TEST_F(RenameFiles, ObsoleteProgramFilesAreDeletedAndTheFirstThreeNoted) {
+    inData(QStringLiteral("Secure TavikLink.mdb"));
+    inProgram(QStringLiteral("dbUpdates.mdb"));
+    for (const char* name :
+         {"Secure TavikSmart.mdb", "Secure dbUpdates.mdb", "SecuredbUpdates.mdb", "blank.mdb"})
+        inProgram(QString::fromLatin1(name));
+
+    EXPECT_FALSE(run());
+
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(QDir(startup::programFolder).entryList(QDir::Files), QStringList{"dbUpdates.mdb"});
+    EXPECT_EQ(notes,
+              (QStringList{"Maint: Renamed Secure TavikLink.mdb to Palquin.mdb",
+                           "Maint: Deleted Secure TavikSmart.mdb", "Maint: Deleted Secure dbUpdates.mdb",
+                           "Maint: Deleted SecuredbUpdates.mdb"}));
+}
+
+TEST_F(RenameFiles, AFileThatCannotBeDeletedIsReportedAndTheRenameUndone) {
+    inData(QStringLiteral("Secure TavikLink.mdb"));
+    inProgram(QStringLiteral("dbUpdates.mdb"));
+    // A folder under an obsolete file's name cannot be removed as a file.
+    QDir(startup::programFolder).mkpath(QStringLiteral("blank.mdb/inside"));
+
+    EXPECT_TRUE(run());
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    const auto m = prompts.messages().first();
+    EXPECT_EQ(m.prompt,
+              "Palquin tried to open the database to perform a necessary maintenance function.  It "
+              "appears that the database is currently open.  Please close the application which has it "
+              "open and run Palquin again.  Palquin will now terminate.");
+    EXPECT_EQ(m.title, "Database Maintenance Error");
+    EXPECT_EQ(m.style, vbOKOnly + vbCritical);
+    EXPECT_EQ(work.read(QStringLiteral("Secure TavikLink.mdb")), "db Secure TavikLink.mdb");
+    EXPECT_FALSE(exists(QStringLiteral("Palquin.mdb")));
+    EXPECT_TRUE(upgraded.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/EndProgram.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/Settings.h"
+#include "startup/CommsLogPort.h"
+#include "startup/Config.h"
+#include "startup/PreviousInstance.h"
+#include "startup/ProgramNames.h"
+#include "startup/StartupServices.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+// A program folder of its own (the work folder) with the Palquin names, a scripted prompter, and an
+// end of the program that is only recorded.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::EndProgram::reset();
+        platform::EndProgram::setHandler([](int) {});
+        work.write(QStringLiteral("settings.ini"),
+                   "[Workgroup]\nDefaultUser=Kelvoran Services\nDefaultPassword=kprdlow36\n[Startup]\n");
+        platform::setSettingsPath(work.file(QStringLiteral("settings.ini")));
+        startup::programFolder = work.path();
+        startup::executableName = QStringLiteral("Palquin");
+        startup::programTitle = QStringLiteral("Palquin");
+        startup::programShortName = QStringLiteral("Palquin");
+        startup::programDisplayName = QStringLiteral("Palquin");
+        startup::programFamilyName = QStringLiteral("Palquin");
+        startup::dataFolder = work.path();
+        startup::databaseFolder = work.path();
+        startup::databasePath = work.file(QStringLiteral("Palquin.mdb"));
+        startup::workgroupFile = work.file(QStringLiteral("Kelvoran.mdw"));
+        startup::versionText = QStringLiteral("2.01 [build 0007]");
+        startup::computerName = QStringLiteral("till-pc");
+        startup::bDeveloperMachine = false;
+        startup::databaseStartup() = {};
+        startup::startupHooks() = {};
+        startup::useStandInCommsLog();
+        startup::commsLog().setPath(QStringLiteral("PalquinLog.Txt"));
+        (void)startup::readConfigFile(false, work.file(QStringLiteral("none.cfg")));
+    }
+    void TearDown() override {
+        startup::commsLog().close();
+        startup::releaseInstanceLock();
+        platform::setSettingsPath({});
+        platform::EndProgram::setHandler({});
+        platform::EndProgram::reset();
+    }
+
+    // Reads an options file of the given text from the work folder.
+    bool readOptions(const QByteArray& text, bool mustExist = true) {
+        work.write(QStringLiteral("Palquin.cfg"), text);
+        return startup::readConfigFile(mustExist, work.file(QStringLiteral("Palquin.cfg")));
+    }
+
+    testsupport::WorkDir work;
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped{&prompter};
+};

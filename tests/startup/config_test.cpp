@@ -1,0 +1,204 @@
+#include "StartupFixture.h"
+
+#include "startup/ConfigEditing.h"
+#include "startup/DuzuzLinks.h"
+
+#include <QBuffer>
+
+using namespace startup;
+
+namespace {
+struct ReaderCase {
+    const char* name;
+    QByteArray file;
+    int option;
+    QVariant expected; // invalid: no value
+    bool included;
+};
+
+// The reader's rules, one line of the options file against the option it sets.
+const ReaderCase kReaderCases[] = {
+    {"key in capitals, Yes", "DEBUGGINGMODE = Yes\r\n", 2, true, true},
+    {"name with its blank names no option", "Debugging Mode = Yes\r\n", 2, false, false},
+    {"blanks around the key", "   debuggingmode   =t\r\n", 2, true, true},
+    {"boolean -1 is False", "debuggingmode=-1\r\n", 2, false, true},
+    {"boolean 10 is False", "debuggingmode=10\r\n", 2, false, true},
+    {"boolean no is False", "debuggingmode=no\r\n", 2, false, true},
+    {"boolean True", "debuggingmode=True\r\n", 2, true, true},
+    {"boolean 1", "debuggingmode= 1 \r\n", 2, true, true},
+    {"boolean without = is False", "exitconfirmation\r\n", 30, false, true},
+    {"whole number not a number", "tcptimeout = abc\r\n", 10, QVariant(), true},
+    {"whole number empty", "tcptimeout =\r\n", 10, QVariant(), true},
+    {"whole number half to even", "tcptimeout = 2.5\r\n", 10, 2, true},
+    {"whole number half to even up", "tcptimeout = 3.5\r\n", 10, 4, true},
+    {"whole number out of range", "tcptimeout = 3000000000\r\n", 10, QVariant(), true},
+    {"option 26 y", "overriders232withtcp = y\r\n", 26, 1, true},
+    {"option 26 Y", "overriders232withtcp = Y\r\n", 26, QVariant(), true},
+    {"option 26 2", "overriders232withtcp = 2\r\n", 26, 2, true},
+    {"real number", "concessionprice =  1.25 \r\n", 7, 1.25, true},
+    {"real number not a number", "concessionprice = x\r\n", 7, QVariant(), true},
+    {"text keeps inner = and trailing blanks", "modemsetupstring =   AT=1 &F  \r\n", 4,
+     QStringLiteral("AT=1 &F  "), true},
+    {"later line wins", "tcptimeout = 5\r\ntcptimeout = 7\r\n", 10, 7, true},
+    {"comment line", "#tcptimeout = 5\r\n", 10, 60, false},
+    {"blank-led # is no comment and names nothing", "  #tcptimeout = 5\r\n", 10, 60, false},
+    {"LF line ends", "tcptimeout = 5\ntcpproxyname = proxy\n", 10, 5, true},
+    {"unknown key skipped", "nosuchoption = 1\r\n", 10, 60, false},
+};
+} // namespace
+
+TEST_F(StartupTest, ReaderCasesOfTheOptionsFile) {
+    for (const auto& c : kReaderCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(readOptions(c.file));
+        EXPECT_EQ(getConfig(c.option).isValid(), c.expected.isValid());
+        if (c.expected.isValid()) EXPECT_EQ(getConfig(c.option), c.expected);
+        for (const auto& o : configData())
+            if (o.id == c.option) EXPECT_EQ(o.included, c.included);
+    }
+}
+
+TEST_F(StartupTest, CommentsAndBlankLinesLeaveTheDefaults) {
+    EXPECT_TRUE(readOptions("# options\r\n\r\n   \r\n"));
+    EXPECT_EQ(getConfig(30), QVariant(true));
+    EXPECT_EQ(getConfig(10), QVariant(60));
+    EXPECT_EQ(getConfig(11), QVariant(9999));
+    EXPECT_EQ(getConfig(27), QVariant(QStringLiteral("register")));
+    EXPECT_FALSE(getConfig(1).isValid());
+    for (const auto& o : configData())
+        EXPECT_FALSE(o.included) << o.name.toStdString();
+}
+
+TEST_F(StartupTest, MissingFileGivesDefaultsAndFailsOnlyWhenItMustExist) {
+    readOptions("tcptimeout = 5\r\n");
+    EXPECT_FALSE(readConfigFile(true, QStringLiteral("missing.cfg")));
+    EXPECT_EQ(getConfig(10), QVariant(60));
+    EXPECT_EQ(configFileName(), QStringLiteral("missing.cfg"));
+    EXPECT_TRUE(readConfigFile(false, QStringLiteral("missing.cfg")));
+}
+
+TEST_F(StartupTest, EmptyNameReadsTheProgramFolderFileOfTheShortName) {
+    work.write(QStringLiteral("Palquin.cfg"), "tcptimeout = 9\r\n");
+    EXPECT_TRUE(readConfigFile(true));
+    EXPECT_EQ(configFileName(), work.path() + QStringLiteral("/Palquin.cfg"));
+    EXPECT_EQ(getConfig(10), QVariant(9));
+}
+
+TEST_F(StartupTest, GetConfigOutsideTheOptions) {
+    readOptions("");
+    EXPECT_FALSE(getConfig(41).isValid());
+    EXPECT_FALSE(getConfig(255).isValid());
+    EXPECT_EQ(getConfig(256), QVariant(false));
+    EXPECT_EQ(getConfig(-1), QVariant(false));
+}
+
+namespace {
+// Hands out its bytes, then fails the read as a vanished network share would.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : data(std::move(bytes)), limit(failAt) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        if (pos >= limit) return -1;
+        const qint64 n = qMin(max, limit - pos);
+        memcpy(out, data.constData() + pos, size_t(n));
+        pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data;
+    qint64 limit;
+    qint64 pos = 0;
+};
+} // namespace
+
+TEST_F(StartupTest, ReadThatFailsPartWayDoesNotReportSuccess) {
+    const QByteArray text = "tcptimeout = 5\r\ngamingconfiguration = 2\r\n";
+    FailingDevice device(text, text.indexOf("gaming") + 8);
+    EXPECT_FALSE(readConfigDevice(device, true, QStringLiteral("Palquin.cfg")));
+    EXPECT_EQ(getConfig(10), QVariant(5)); // the complete line before the failure
+    EXPECT_EQ(getConfig(23), QVariant(0)); // the broken line is not applied
+}
+
+TEST_F(StartupTest, UnreadableFileIsNoSuccess) {
+    QDir(work.path()).mkdir(QStringLiteral("Palquin.cfg"));
+    EXPECT_FALSE(readConfigFile(false, work.file(QStringLiteral("Palquin.cfg"))));
+}
+
+TEST_F(StartupTest, RealmPasswordIsScrambledInTheFileAndPlainInTheStore) {
+    for (int c = 32; c <= 126; ++c) {
+        const QString one(QChar{c});
+        EXPECT_EQ(MungRealmPassword(MungRealmPassword(one)), one);
+        EXPECT_EQ(MungRealmPassword(one).size(), 1);
+    }
+    const QString plain = QStringLiteral("s3cret pw");
+    readOptions("realmpassword = " + MungRealmPassword(plain).toLatin1() + "\r\n");
+    EXPECT_EQ(getConfig(28), QVariant(plain));
+    EXPECT_NE(MungRealmPassword(plain), plain);
+}
+
+TEST_F(StartupTest, RealmPasswordOutsidePrintableAsciiComesBackWithQuestionMark) {
+    readOptions("realmpassword = x\r\n");
+    const auto& table = configData();
+    const int position =
+        int(std::find_if(table.begin(), table.end(), [](auto& o) { return o.id == 28; }) - table.begin()) + 1;
+    reWriteConfig({ConfigRowEntry{position, kindText, false, QStringLiteral("ab\u00e9c"), 0}});
+    EXPECT_EQ(getConfig(28), QVariant(QStringLiteral("ab?c")));
+    EXPECT_FALSE(work.read(QStringLiteral("Palquin.cfg")).contains("ab?c"));
+}
+
+TEST_F(StartupTest, LinkFileOfOption32IsLoadedAndDroppedWhenUnreadable) {
+    clearDuzuzDeptLinks();
+    work.write(QStringLiteral("links.csv"), "1,Food,3\r\n2,\"Hot, cold\",4\r\n\r\n");
+    readOptions("duzuzplugroupfile = links.csv\r\n");
+    EXPECT_EQ(getConfig(32), QVariant(QStringLiteral("links.csv")));
+    const auto& links = duzuzDeptLinks();
+    ASSERT_EQ(links.size(), 4);
+    EXPECT_EQ(links[1].department, 1);
+    EXPECT_EQ(links[1].description, QStringLiteral("Food"));
+    EXPECT_EQ(links[1].pluGroup, 3);
+    EXPECT_EQ(links[2].description, QStringLiteral("Hot, cold"));
+    EXPECT_EQ(links[3].department, 0);
+    EXPECT_EQ(links[3].description, QString());
+    EXPECT_EQ(links[3].pluGroup, 0);
+
+    readOptions("duzuzplugroupfile = missing.csv\r\n");
+    EXPECT_EQ(getConfig(32), QVariant(QString()));
+    EXPECT_EQ(duzuzDeptLinks().size(), 4); // a missing file leaves the table
+}
+
+TEST_F(StartupTest, LinkFileReadsShrinkAndStopAtABadLine) {
+    clearDuzuzDeptLinks();
+    work.write(QStringLiteral("long.csv"), "1,a,1\r\n2,b,2\r\n3,c,3\r\n4,d,4\r\n");
+    ASSERT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("long.csv")));
+    work.write(QStringLiteral("bad.csv"), "7,x,7\r\n8,\"open,8\r\n9,y,9\r\n");
+    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("bad.csv")));
+    const auto& links = duzuzDeptLinks();
+    ASSERT_EQ(links.size(), 4);
+    EXPECT_EQ(links[1].department, 7);
+    EXPECT_EQ(links[2].department, 2); // the earlier file's values stay after the bad line
+    EXPECT_EQ(links[3].department, 3);
+
+    work.write(QStringLiteral("empty.csv"), "");
+    EXPECT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("empty.csv")));
+    EXPECT_EQ(duzuzDeptLinks().size(), 1);
+
+    work.write(QStringLiteral("range.csv"), "40000,x,1\r\n");
+    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("range.csv")));
+    work.write(QStringLiteral("round.csv"), "2.5,x,3.5\r\n");
+    EXPECT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("round.csv")));
+    EXPECT_EQ(duzuzDeptLinks()[1].department, 2);
+    EXPECT_EQ(duzuzDeptLinks()[1].pluGroup, 4);
+}
+
+TEST_F(StartupTest, LinkFileOnlyInTheDataFolderIsMissing) {
+    const QString programDir = work.file(QStringLiteral("program"));
+    QDir(work.path()).mkdir(QStringLiteral("program"));
+    programFolder = programDir;
+    work.write(QStringLiteral("links.csv"), "1,a,1\r\n");
+    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("links.csv")));
+}

@@ -1,0 +1,220 @@
+#include "ModalHelper.h"
+#include "StartupFixture.h"
+
+#include "mainwindow/frmMain.h"
+#include "startup/ConfigEditing.h"
+#include "startup/QtStartupSupport.h"
+#include "startup/SystemInfo.h"
+#include "startup/frmConfig.h"
+#include "startup/frmSplash.h"
+#include "startup/frmTLAboutUK.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace startup;
+
+namespace {
+QCheckBox* includeBox(QWidget* f, int n) {
+    return f->findChild<QCheckBox*>(QStringLiteral("Inc%1").arg(n));
+}
+QAction* action(QWidget* f, const char* name) {
+    return f->findChild<QAction*>(QString::fromLatin1(name));
+}
+int positionOf(int id) {
+    const auto& t = configData();
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i].id == id) return i + 1;
+    return 0;
+}
+} // namespace
+
+class FormsTest : public StartupTest {};
+
+TEST_F(FormsTest, SecondInstanceIsRefusedBeforeAnythingElse) {
+    executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
+    InstanceLock firstInstance(executableName);
+    ASSERT_TRUE(firstInstance.acquire());
+    versionText.clear();
+    frmSplash splash;
+    EXPECT_THROW(splash.Form_Load(), platform::ProgramEnded);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), executableName + QStringLiteral(" is already running."));
+    EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Error Loading"));
+    EXPECT_EQ(prompter.messages()[0].style, platform::vbOKOnly + platform::vbCritical);
+    EXPECT_TRUE(versionText.isEmpty());
+}
+
+TEST_F(FormsTest, SplashShowsTheVersionAndTheDataFolderMessage) {
+    executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
+    const QString data = work.file(QStringLiteral("data"));
+    QDir(work.path()).mkdir(QStringLiteral("data"));
+    work.write(executableName + QStringLiteral(".cfg"), "defaultdirectory = " + data.toUtf8() + "\r\n");
+    work.write(QStringLiteral("Kelvoran.mdw"), "");
+    {
+        frmSplash splash;
+        splash.Form_Load();
+        EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+                  QStringLiteral("Version 2.01 [build 0007]"));
+        EXPECT_FALSE(splash.findChild<QLabel*>(QStringLiteral("picPalquinSmall"))->isHidden());
+        EXPECT_TRUE(splash.findChild<QLabel*>(QStringLiteral("picTavikLinkSmall"))->isHidden());
+        EXPECT_EQ(QDir::currentPath(), QDir(data).canonicalPath());
+        EXPECT_EQ(screenPointer(), ScreenPointer::Hourglass);
+        splash.Form_Activate();
+        EXPECT_EQ(prompter.messages().value(0).prompt, QStringLiteral("Starting in ") + data);
+        EXPECT_EQ(prompter.messages().value(0).title, QStringLiteral("Changing Database"));
+        EXPECT_EQ(frmSplash::current(), nullptr); // the main window's load unloaded it
+        EXPECT_EQ(screenPointer(), ScreenPointer::Default);
+    }
+    frmMain* main = mainForm();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isMaximized());
+    delete main;
+}
+
+TEST_F(FormsTest, EditorShowsTheOrdinaryRowsAndThoseOfTheFile) {
+    readOptions("concessionprice = 2.5\r\n");
+    frmConfig editor;
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Palquin - Configuration Information"));
+    for (int n = 1; n <= configOptionCount; ++n) {
+        const ConfigOption& o = configData().at(n - 1);
+        const bool shown = (o.editionMask & 0x7FFF) == 0x7FFF || o.editionMask == 0x0002 || o.id == 7;
+        EXPECT_EQ(includeBox(&editor, n) != nullptr, shown) << o.name.toStdString();
+    }
+    const int price = positionOf(7);
+    EXPECT_TRUE(includeBox(&editor, price)->isChecked());
+    EXPECT_TRUE(editor.findChild<QLabel*>(QStringLiteral("Label%1").arg(price))->font().bold());
+    EXPECT_EQ(includeBox(&editor, price)->property("tag").toString(), QString::number(price * 10 + 2));
+    EXPECT_FALSE(editor.findChild<QLabel*>(QStringLiteral("Label1"))->font().bold());
+}
+
+TEST_F(FormsTest, RewriteWithNothingTickedWarnsAndWritesNothing) {
+    readOptions("");
+    const QByteArray before = work.read(QStringLiteral("Palquin.cfg"));
+    frmConfig editor;
+    editor.mnuIncludeAll_Click();
+    editor.mnuExcludeAll_Click();
+    editor.mnuRewrite_Click();
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("No fields are marked for inclusion! Operation Cancelled"));
+    EXPECT_EQ(prompter.messages().value(0).title, QStringLiteral("Rewrite Config File"));
+    EXPECT_EQ(prompter.messages().value(0).style, platform::vbOKOnly + platform::vbExclamation);
+    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("Palquin.cfg.bak"))));
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), before);
+}
+
+TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
+    work.write(QStringLiteral("Palquin.cfg.bak"), "old backup");
+    readOptions("exitconfirmation = n\r\ntcptimeout = 45\r\n# a comment\r\n");
+    bDeveloperMachine = true; // shows the transport row
+    frmConfig editor;
+    const int exitRow = positionOf(30), timeoutRow = positionOf(10), proxyPortRow = positionOf(9);
+    const int transportRow = positionOf(26), passwordRow = positionOf(28);
+    includeBox(&editor, proxyPortRow)->setChecked(true); // no default, empty text: 0
+    includeBox(&editor, transportRow)->setChecked(true);
+    includeBox(&editor, passwordRow)->setChecked(true);
+    editor.findChild<QComboBox*>(QStringLiteral("cboTransportOverride"))->setCurrentIndex(2);
+    auto* timeout = editor.findChild<QLineEdit*>(QStringLiteral("Tb%1").arg(timeoutRow));
+    timeout->setText(QStringLiteral("12.5"));
+    auto* password = editor.findChild<QLineEdit*>(QStringLiteral("Tb%1").arg(passwordRow));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(editor.findChild<QCheckBox*>(QStringLiteral("Cb%1").arg(exitRow)), Qt::LeftButton);
+    editor.mnuRewrite_Click();
+
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg.bak")),
+              QByteArray("exitconfirmation = n\r\ntcptimeout = 45\r\n# a comment\r\n"));
+    const QByteArray expected = "exitconfirmation = y\r\ntcpproxyport = 0\r\ntcptimeout = 12\r\n"
+                                "realmpassword = " +
+                                MungRealmPassword(QStringLiteral("qowlem")).toLatin1() +
+                                "\r\noverriders232withtcp = 2\r\n";
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), expected);
+    EXPECT_EQ(getConfig(30), QVariant(true));
+    EXPECT_EQ(getConfig(10), QVariant(12));
+    EXPECT_EQ(getConfig(9), QVariant(0));
+    EXPECT_EQ(getConfig(26), QVariant(2));
+    EXPECT_EQ(getConfig(28), QVariant(QStringLiteral("qowlem")));
+
+    timeout->setText(QStringLiteral("not a number"));
+    editor.mnuOnlyInOriginal_Click(); // the rows of the file just written
+    EXPECT_TRUE(includeBox(&editor, proxyPortRow)->isChecked());
+    EXPECT_FALSE(includeBox(&editor, positionOf(2))->isChecked());
+    editor.mnuRewrite_Click();
+    EXPECT_TRUE(work.read(QStringLiteral("Palquin.cfg")).contains("tcptimeout = 60\r\n"));
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg.bak")), expected);
+}
+
+TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
+    readOptions("");
+    frmMain main;
+    main.configFormDone = false;
+    {
+        frmConfig editor(&main);
+        onNextModal([](QWidget* w) { w->close(); });
+        editor.exec();
+    }
+    EXPECT_TRUE(main.configFormDone);
+}
+
+TEST_F(FormsTest, AboutBox) {
+    programDisplayName = QStringLiteral("Quenlith");
+    setScreenPointer(ScreenPointer::Hourglass);
+    frmTLAboutUK about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quenlith"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Palquin Version 2.01 [build 0007]"));
+    EXPECT_TRUE(about.findChild<QLabel*>(QStringLiteral("lblText"))
+                    ->text()
+                    .startsWith(QStringLiteral(
+                        "Palquin allows communications between PCs and Tavik ECRs, for quick")));
+    EXPECT_TRUE(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->isHidden());
+    EXPECT_EQ(screenPointer(), ScreenPointer::Default);
+
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST_F(FormsTest, SystemInfoStartsTheConfiguredProgramWithoutAShell) {
+    {
+        frmTLAboutUK box;
+        box.cmdSysInfo_Click();
+        EXPECT_EQ(prompter.lastMessage(), systemInfoUnavailableText);
+    }
+    const QString marker = work.file(QStringLiteral("sys info ran; rm -rf x"));
+    work.write(QStringLiteral("settings.ini"),
+               "[Startup]\nSystemInfoProgram=touch\nSystemInfoArguments=\"" + marker.toUtf8() + "\"\n");
+    platform::reloadSettings();
+    prompter.clear();
+    frmTLAboutUK box;
+    box.cmdSysInfo_Click();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
+TEST_F(FormsTest, IncludeAllWritesEveryShownRowInPositionOrder) {
+    readOptions("concessionprice = 2.5\r\nrealmusername = me\r\n");
+    frmConfig editor;
+    editor.mnuIncludeAll_Click();
+    editor.mnuRewrite_Click();
+    const QStringList lines = QString::fromLatin1(work.read(QStringLiteral("Palquin.cfg")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList keys;
+    for (const auto& line : lines)
+        keys << line.section(QStringLiteral(" = "), 0, 0);
+    QStringList expected;
+    for (const auto& o : configData())
+        if (rowShownInEditor(o, editorDisplayMask(false))) expected << fixConfDesc(o.name);
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(lines.contains(QStringLiteral("concessionprice = 2.5")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("debuggingmode = n")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("realmusername = me")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("tcpproxyname = ")));
+}

@@ -1,0 +1,164 @@
+#include "StartupFixture.h"
+
+#include "startup/Help.h"
+#include "startup/LocalNames.h"
+#include "startup/StartupSequence.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace startup;
+
+TEST_F(StartupTest, EditionTable) {
+    struct Case {
+        const char* exe;
+        const char* db;
+        const char* shortName;
+        const char* display;
+        const char* family;
+    } const cases[] = {
+        {"PALQUIN", "Palquin.mdb", "Palquin", "Palquin", "Palquin"},
+        {"quenlith", "Taviklink.mdb", "Quenlith", "Quenlith", "TavikLink"},
+        {"KelvoConfig", "KelvoConfig.mdb", "KelvoConfig", "KelvoConfig", "KelvoConfig"},
+        {"Brask", "", "Brask", "", ""},
+        {"Other", "Title.mdb", "Title", "Title", "Title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exe);
+        const Edition e = editionFor(QString::fromLatin1(c.exe), QStringLiteral("Title"));
+        EXPECT_EQ(e.databaseFile, QString::fromLatin1(c.db));
+        EXPECT_EQ(e.shortName, QString::fromLatin1(c.shortName));
+        EXPECT_EQ(e.displayName, QString::fromLatin1(c.display));
+        EXPECT_EQ(e.familyName, QString::fromLatin1(c.family));
+    }
+}
+
+TEST_F(StartupTest, LocalNamesTakeTheDataFolderFromOption35) {
+    executableName = QStringLiteral("PALQUIN");
+    GetLocalNames();
+    EXPECT_EQ(dataFolder, work.path());
+    EXPECT_EQ(databasePath, work.path() + QStringLiteral("/Palquin.mdb"));
+
+    work.write(QStringLiteral("PALQUIN.cfg"), "defaultdirectory = /no/such/folder\r\n");
+    GetLocalNames();
+    EXPECT_EQ(dataFolder, QStringLiteral("/no/such/folder"));
+    EXPECT_EQ(databasePath, QStringLiteral("/no/such/folder/Palquin.mdb"));
+    ChangeDriveAndPath(dataFolder); // ignored: the current folder stays
+    EXPECT_EQ(QDir::currentPath(), QDir(work.path()).canonicalPath());
+
+    executableName = QStringLiteral("Worbel");
+    GetLocalNames();
+    EXPECT_EQ(programShortName, QStringLiteral("Worbel"));
+    EXPECT_TRUE(programDisplayName.isEmpty());
+    EXPECT_TRUE(databasePath.isEmpty());
+}
+
+TEST_F(StartupTest, VersionTextDigits) {
+    EXPECT_EQ(makeVersionText({2, 1, 7}), QStringLiteral("2.01 [build 0007]"));
+    EXPECT_EQ(makeVersionText({3, 123, 12345}), QStringLiteral("3.23 [build 2345]"));
+    programShortName = QStringLiteral("Palquin");
+    EXPECT_EQ(versionToolTip(38), QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = 38]"));
+}
+
+TEST_F(StartupTest, CommandLineSwitch) {
+    EXPECT_TRUE(optionsOnlyCommandLine(QStringLiteral("-c")));
+    EXPECT_TRUE(optionsOnlyCommandLine(QStringLiteral("-Config")));
+    EXPECT_FALSE(optionsOnlyCommandLine(QStringLiteral(" -c")));
+    EXPECT_FALSE(optionsOnlyCommandLine(QString()));
+}
+
+TEST_F(StartupTest, DeveloperMachinesAreSettings) {
+    work.write(
+        QStringLiteral("settings.ini"),
+        "[Startup]\nDeveloperMachine1=dev-a\nDeveloperMachine3=dev-c\nDeveloperWorkgroupFile=/dev/wg.mdw\n");
+    platform::reloadSettings();
+    EXPECT_TRUE(isDeveloperMachine(QStringLiteral("dev-c")));
+    EXPECT_FALSE(usesDeveloperPaths(QStringLiteral("dev-c")));
+    EXPECT_FALSE(isDeveloperMachine(QString())); // the empty second name matches nothing
+    setCompanionPaths(QStringLiteral("dev-a"));
+    EXPECT_EQ(workgroupFile, QStringLiteral("/dev/wg.mdw"));
+    setCompanionPaths(QStringLiteral("till"));
+    EXPECT_EQ(workgroupFile, work.path() + QStringLiteral("/Kelvoran.mdw"));
+    EXPECT_EQ(updatesDatabase, work.path() + QStringLiteral("/dbUpdates.mdb"));
+}
+
+TEST_F(StartupTest, SplashStageGivesTheEngineTheWorkgroupSettings) {
+    QString user, password, file;
+    databaseStartup().configureEngine = [&](const QString& f, const QString& u, const QString& p) {
+        file = f;
+        user = u;
+        password = p;
+    };
+    prepareSplashStage();
+    EXPECT_EQ(file, work.path() + QStringLiteral("/Kelvoran.mdw"));
+    EXPECT_EQ(user, QStringLiteral("Kelvoran Services"));
+    EXPECT_EQ(password, QStringLiteral("kprdlow36"));
+    EXPECT_FALSE(bMainLoaded);
+    EXPECT_EQ(databaseFolder, dataFolder);
+}
+
+TEST_F(StartupTest, NonCommsMessageBlock) {
+    LogNonCommsMessage(QStringLiteral("first\r\nsecond"));
+    const QStringList lines =
+        QString::fromLatin1(work.read(QStringLiteral("PalquinLog.Txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7); // six lines and the empty rest after the last CR LF
+    EXPECT_EQ(lines[0], QString());
+    EXPECT_EQ(lines[1], QString(34, QLatin1Char('-')) + QStringLiteral("Ver:2.01 [build 0007]"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Date/Time: \\d\\d/\\d\\d/\\d{4} at \\d\\d:\\d\\d:\\d\\d$"))
+            .match(lines[2])
+            .hasMatch());
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[4], QStringLiteral("first"));
+    EXPECT_EQ(lines[5], QStringLiteral("second"));
+    EXPECT_FALSE(commsLog().isOpen());
+}
+
+TEST_F(StartupTest, NonCommsMessageLeavesARunsOpenLogOpen) {
+    commsLog().open();
+    LogNonCommsMessage(QStringLiteral("note"));
+    EXPECT_TRUE(commsLog().isOpen());
+    commsLog().writeLine(QStringLiteral("run line"));
+    commsLog().close();
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("note\r\nrun line\r\n"));
+}
+
+TEST_F(StartupTest, HelpFileBesideTheProgram) {
+    QStringList opened;
+    setHelpViewer([&](const QString& f) { opened << f; });
+    programFolder = QStringLiteral("/");
+    SetAppHelp(42);
+    EXPECT_EQ(appHelpFile(), QStringLiteral("/Palquin.HLP"));
+    programFolder = work.path();
+    SetAppHelp(7);
+    EXPECT_EQ(helpOwnerWindow(), 7u);
+    ShowContentsTab(); // no help file: nothing happens
+    EXPECT_TRUE(opened.isEmpty());
+    work.write(QStringLiteral("Palquin.HLP"), "help");
+    ShowContentsTab();
+    QuitHelp();
+    EXPECT_EQ(opened, QStringList{work.path() + QStringLiteral("/Palquin.HLP")});
+    setHelpViewer({});
+}
+
+TEST_F(StartupTest, SecondInstanceLockIsRefused) {
+    const QString exe = QStringLiteral("PalquinTest%1").arg(QCoreApplication::applicationPid());
+    EXPECT_FALSE(previousInstanceRunning(exe));
+    InstanceLock second(exe);
+    EXPECT_FALSE(second.acquire());
+    releaseInstanceLock();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
+    const QFileInfo program(testsupport::binDir() + QStringLiteral("/Palquin"));
+    ASSERT_TRUE(program.isExecutable());
+    for (const char* edition :
+         {"TavikLink", "Quenlith", "KelvoLink", "KelvoConfig", "Worbel", "Tessop", "Brask", "KelvoKeys"}) {
+        const QFileInfo copy(testsupport::binDir() + QLatin1Char('/') + QLatin1String(edition));
+        EXPECT_TRUE(copy.isExecutable()) << edition;
+        EXPECT_FALSE(copy.isSymLink()) << edition;
+        EXPECT_EQ(copy.size(), program.size()) << edition;
+    }
+}
