@@ -248,17 +248,6 @@ int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
 
 } // namespace
 
-void sendStopBurst(comms_t& ct) {
-    FS_SUB("sendStopBurst");
-    if (ct.commsType != commsSerial) return;
-    try {
-        writeAddressBurst(ct);
-    } catch (const fs::RuntimeError&) {
-        // a port that is gone has nothing to stop
-    }
-    if (bStopComms) lastLinkError = linkerr::stoppedByUser;
-}
-
 int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
     FS_FUNC("wait_for_resp");
     try {

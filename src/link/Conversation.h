@@ -20,10 +20,6 @@ int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool las
 int16_t sendEot(comms_t& ct, bool wait_for_enq);
 int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData = true);
 
-// What the Stop button puts on a serial line: one address burst after the usual pause, nothing
-// else, and the comms record of the interrupted transfer left as it was.
-void sendStopBurst(comms_t& ct);
-
 // Most bytes of one keyboard-file line; a longer line ends the read as a failure.
 inline constexpr qsizetype maxKbdLine = 4096;
 

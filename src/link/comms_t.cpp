@@ -2,17 +2,13 @@
 
 #include "errortrap/FailSafeHooks.h"
 #include "link/CommsTrace.h"
-#include "link/Conversation.h"
-#include "link/StopRequest.h"
 
 namespace comms {
 namespace {
 
-// Every program that uses the comms record gets its dump in the error report, and the Stop
-// button its burst on a serial line.
+// Every program that uses the comms record gets its dump in the error report.
 const bool commsTraceRegistered = [] {
     fs::setCommsTraceWriter([](QTextStream& out) { fsCommsTrace(TlCt, out); });
-    lnk::setStopLink({[] { return static_cast<int>(TlCt.commsType); }, [] { sendStopBurst(TlCt); }});
     return true;
 }();
 

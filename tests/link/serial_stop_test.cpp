@@ -16,15 +16,15 @@ using namespace comms;
 TEST_F(SerialLinkTest, StopButtonDuringAMessagePutsOneBurstOnTheLineAndEndsTheMessage) {
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope(&prompter);
-    lnk::ResetProgressForm();
-    lnk::ProgressForm::instance().load();
+    comms::ResetProgressForm();
+    comms::ProgressForm::instance().load();
     ASSERT_EQ(sendIdEnq(ct()), 1);
     ct().job = "/20-00/11/";
     front.faults.deadLine = true;
     const qsizetype before = reg.received.size();
 
     prompter.answerMsg(platform::vbOK);
-    QTimer::singleShot(50, [] { lnk::cmdStopComms_Click(); });
+    QTimer::singleShot(50, [] { comms::cmdStopComms_Click(); });
     EXPECT_EQ(sendMsg(ct(), pktData, "0001030100", false), 0);
     EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
     EXPECT_TRUE(modemAbort);
@@ -36,5 +36,5 @@ TEST_F(SerialLinkTest, StopButtonDuringAMessagePutsOneBurstOnTheLineAndEndsTheMe
     EXPECT_EQ(after.count(burst), 1);
     EXPECT_TRUE(after.endsWith(burst));
     EXPECT_EQ(ct().job, "/20-00/11/"); // the interrupted transfer's job is left as it was
-    lnk::ResetProgressForm();
+    comms::ResetProgressForm();
 }
