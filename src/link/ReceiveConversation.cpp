@@ -104,11 +104,11 @@ int16_t establishLoopBackComms(comms_t& ct) {
 int16_t registerCommsTest(comms_t& ct) {
     FS_FUNC("registerCommsTest");
     const int16_t result = establishLoopBackComms(ct);
-    if (lnk::progressForm) {
-        lnk::progressForm->setLedColour(result == 1 ? 65280 : 255);
-        lnk::progressForm->setCurrentCmd(result == 1 ? QStringLiteral("Comms OK")
+    if (comms::progressForm) {
+        comms::progressForm->setLedColour(result == 1 ? 65280 : 255);
+        comms::progressForm->setCurrentCmd(result == 1 ? QStringLiteral("Comms OK")
                                                      : QStringLiteral("Comms Failed"));
-        lnk::progressForm->setInfo(QString());
+        comms::progressForm->setInfo(QString());
     }
     (void)pauseFor(500, WaitOn{false, true});
     return result;
