@@ -1,14 +1,14 @@
 #include "link/SendSession.h"
 
+#include "errortrap/FailSafe.h"
+#include "link/Conversation.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
-#include "link/NumberText.h"
-#include "link/RecordAccess.h"
-#include "link/Conversation.h"
 #include "link/LinkLog.h"
 #include "link/LinkWait.h"
+#include "link/NumberText.h"
+#include "link/RecordAccess.h"
 #include "link/TcpTransport.h"
-#include "errortrap/FailSafe.h"
 
 namespace comms {
 
@@ -187,7 +187,8 @@ int16_t SendSession::sendFDSHeader() {
                                  .block = s.hdrBlock,
                                  .lastBlock = s.hdrMaxBlock,
                                  .labelSize = s.labelsize,
-                                 .fieldSizes = std::span<const int16_t>(s.dsizes.sizes.data(), size_t(fields))};
+                                 .fieldSizes =
+                                     std::span<const int16_t>(s.dsizes.sizes.data(), size_t(fields))};
     const std::optional<QByteArray> text = fdsHeaderText(socket(), header);
     if (!text) {
         link.setLastLinkError(errRecordDoesNotFit);
