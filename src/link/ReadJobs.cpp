@@ -1,7 +1,7 @@
 #include "link/ReadJobs.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/NumberText.h"
+#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
 
 #include <cstdlib>
@@ -14,7 +14,7 @@ bool highKeyIsRecordCount(int regtype, int32_t high) {
 
 namespace {
 QByteArray keyText(bool hex, int32_t value, int digits) {
-    return hex ? hexText(value, digits) : decimalText(value, digits);
+    return hex ? numToHex(value, digits) : NNFormat(value, QString(digits, u'0')).toLatin1();
 }
 
 QByteArray keyRangeText(const ReadJobRequest& r) {
@@ -34,7 +34,7 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 QByteArray readJobText(const ReadJobRequest& r) {
     const bool twentyOne = r.twentyOneJob && r.regtype != 360 && r.regtype != 380 && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
-    job += decimalText(r.jobType, 2) + "/" + hexText(std::abs(r.file), 2) + "/";
+    job += NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" + numToHex(std::abs(r.file), 2) + "/";
     if (r.keyRange) job += keyRangeText(r);
     return job.toUpper();
 }

@@ -1,13 +1,10 @@
 #include "link/RecordAccess.h"
 
+#include "link/RegisterNumbers.h"
+
 namespace comms {
 
 namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // 1-based index of the character that holds the byte at hex position `offset` of a socket packet.
 qsizetype socketIndex(int32_t offset, int32_t base) {
@@ -16,9 +13,7 @@ qsizetype socketIndex(int32_t offset, int32_t base) {
 } // namespace
 
 int hexPairValue(const QByteArray& text, qsizetype at) {
-    auto digitAt = [&](qsizetype i) { return i >= 0 && i < text.size() ? hexDigit(text[i]) : 0; };
-    const int hi = digitAt(at), lo = digitAt(at + 1);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    return at < 0 ? -1 : scan_hexbyte(QByteArrayView(text).sliced(qMin(at, text.size())));
 }
 
 int32_t bufferLen(bool socketForm, const QByteArray& buf) {

@@ -6,8 +6,8 @@
 #include "link/LinkFaults.h"
 #include "link/LinkLog.h"
 #include "link/LinkWait.h"
-#include "link/NumberText.h"
 #include "link/RecordAccess.h"
+#include "link/RegisterNumbers.h"
 #include "link/TcpTransport.h"
 
 namespace comms {
@@ -165,7 +165,7 @@ void SendSession::incrementCommsBlock() {
 int16_t SendSession::establishSendFDSComms() {
     int16_t result = link.openLink();
     if (result != 1) return openingFailure(result);
-    const QByteArray job = "/10-" + hexText(s.sendtype, 2) + "/";
+    const QByteArray job = "/10-" + numToHex(s.sendtype, 2) + "/";
     link.trace("Send: " + job + " for send");
     s.block = 0;
     result = link.sendJob(job);
@@ -245,7 +245,7 @@ QByteArray SendSession::dataPacketText(bool endFlag) const {
         return text + s.buffer;
     }
     const int countDigits = ramArea() ? target.countWidth : 2;
-    return (hexText(s.startAddr, 4) + hexText(s.bufferedCount, countDigits) + hexText(endFlag ? 1 : 0, 2) +
+    return (numToHex(s.startAddr, 4) + numToHex(s.bufferedCount, countDigits) + numToHex(endFlag ? 1 : 0, 2) +
             s.buffer)
         .toUpper();
 }
