@@ -367,7 +367,7 @@ void frmMain::Form_Load() {
     const bool opened = upgraded && openWorkingDatabase();
     reportDatabaseState(opened);
     if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();
-    lnk::frmTLProgress::install(this);
+    comms::frmTLProgress::install(this);
 }
 
 void frmMain::Form_Activate() {

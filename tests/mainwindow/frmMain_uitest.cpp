@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
-    EXPECT_NE(lnk::progressForm, nullptr);
+    EXPECT_NE(comms::progressForm, nullptr);
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
