@@ -1,6 +1,6 @@
 #include "linkutil/LinkNeighbours.h"
 
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "linkutil/AnsiText.h"
 
@@ -98,7 +98,7 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
     return true;
 }
 
-int32_t& lastLinkError() { return lnk::lastLinkError; }
+int32_t& lastLinkError() { return comms::lastLinkError; }
 
 namespace {
 QMap<int, bool>& options() {
@@ -139,8 +139,8 @@ void closeCommsLog() {
 }
 
 void stepOverallProgress() {
-    if (stepOverallProgressFlag && lnk::progressBar)
-        lnk::Step_Progress(*lnk::progressBar);
+    if (stepOverallProgressFlag && comms::progressBar)
+        comms::Step_Progress(*comms::progressBar);
 }
 
 QString& readKind() {

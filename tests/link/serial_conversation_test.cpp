@@ -220,7 +220,7 @@ TEST_F(SerialLinkTest, AFaultOfTheSerialControlGivesZeroAndIsRecorded) {
     port.setPortOpen(false);
     EXPECT_EQ(wait_for_resp(ct(), ACK, 100), 0);
     EXPECT_EQ(lastLinkError, linkerr::caughtRuntimeError);
-    EXPECT_EQ(linkErrorNumber, platform::SerialControl::errPortNotOpen);
+    EXPECT_EQ(linkErrorNumber, QString::number(platform::SerialControl::errPortNotOpen));
     EXPECT_EQ(linkErrorPlace, QStringLiteral("Wait For Response"));
     QByteArray buf;
     EXPECT_EQ(sendMsg(ct(), pktJob, "/99-00/", false), 0);

@@ -1,7 +1,6 @@
 #include "StartupFixture.h"
 
 #include "startup/Help.h"
-#include "startup/LinkUtilStandIn.h"
 #include "startup/LocalNames.h"
 #include "startup/StartupSequence.h"
 
@@ -150,17 +149,6 @@ TEST_F(StartupTest, SecondInstanceLockIsRefused) {
     EXPECT_FALSE(second.acquire());
     releaseInstanceLock();
     EXPECT_TRUE(second.acquire());
-}
-
-TEST_F(StartupTest, StandInSplitterAndScanner) {
-    EXPECT_EQ(standin::SSplit(QStringLiteral("key"), QStringLiteral("=")), (QStringList{"key", ""}));
-    EXPECT_EQ(standin::SSplit(QStringLiteral("a=b=c"), QStringLiteral("=")), (QStringList{"a", "b", "c"}));
-    QStringList fields;
-    EXPECT_TRUE(standin::ScanCSV(QStringLiteral("1,\"a,b\",x\"y"), fields));
-    EXPECT_EQ(fields, (QStringList{"1", "a,b", "x\"y"}));
-    EXPECT_FALSE(standin::ScanCSV(QStringLiteral("\"open"), fields));
-    EXPECT_TRUE(standin::ScanCSV(QString(255, QLatin1Char(',')), fields));
-    EXPECT_FALSE(standin::ScanCSV(QString(256, QLatin1Char(',')), fields));
 }
 
 TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {

@@ -134,8 +134,9 @@ namespace {
 } // namespace
 
 FileLocks& FileLocks::instance() {
-    static FileLocks locks;
-    return locks;
+    // Never destroyed: connections held by program-wide globals close after static destruction began.
+    static auto* locks = new FileLocks;
+    return *locks;
 }
 
 void FileLocks::acquire(const QString& path, bool exclusive) {
@@ -278,8 +279,11 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
         sqlite3_busy_timeout(db, 5000);
         // Reading the schema tells a database from any other file.
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!readOnly && !sqlite3_db_readonly(db, "main"))
+        if (!readOnly && !sqlite3_db_readonly(db, "main")) {
             runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // WAL keeps the file sound at NORMAL; a power cut can lose only the last commits.
+            runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         registerFunctions(db);
     } catch (...) {
         sqlite3_close_v2(db);
