@@ -1,7 +1,9 @@
 #include "link/CommsResult.h"
 
+#include "database/CommsLog.h"
 #include "errortrap/FailSafe.h"
 #include "link/LinkFlags.h"
+#include "linkutil/TlMiscLog.h"
 #include "startup/ProgramNames.h"
 
 #include <QHash>
@@ -19,8 +21,6 @@ QString column(const QString& text, int width) {
 QString rightColumn(const QString& text, int width) {
     return text.size() > width ? text.right(width) : text.rightJustified(width);
 }
-
-void (*commsLogWriter)(const QString&) = nullptr;
 
 QString withoutLeadingBlanks(const QString& text) {
     qsizetype i = 0;
@@ -123,10 +123,6 @@ void CommsResultWindow::append(const QString& line) {
     emit changed();
 }
 
-void setCommsLogWriter(void (*writer)(const QString&)) {
-    commsLogWriter = writer;
-}
-
 void RefreshCommsResult(const QString& ecr, const QString& operation, bool result, QString& failReason,
                         bool operationRequiresReset) {
     FS_SUB_ARGS("RefreshCommsResult", ecr + QStringLiteral(", ") + operation);
@@ -141,7 +137,8 @@ void RefreshCommsResult(const QString& ecr, const QString& operation, bool resul
     }
     const QString row = formatResultRow(QTime::currentTime(), ecr, operation, result, failReason);
     window.append(row);
-    if (commsLogWriter) commsLogWriter(operationWord + QStringLiteral(": ") + withoutLeadingBlanks(row));
+    if (database::WantToCommsLog)
+        linkutil::WriteToTavikLinkCommsLog(operationWord + QStringLiteral(": ") + withoutLeadingBlanks(row));
 }
 
 } // namespace comms

@@ -62,7 +62,4 @@ private:
 void RefreshCommsResult(const QString& ecr, const QString& operation, bool result, QString& failReason,
                         bool operationRequiresReset = false);
 
-// Where a row's comms-log copy goes; the comms log installs its writer (none: rows are not logged).
-void setCommsLogWriter(void (*writer)(const QString& line));
-
 } // namespace comms

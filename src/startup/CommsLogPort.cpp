@@ -1,44 +1,12 @@
 #include "startup/CommsLogPort.h"
 
+#include "database/CommsLog.h"
 #include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
 #include "startup/ProgramNames.h"
 
 #include <QDateTime>
-#include <QFile>
-
-#include <memory>
 
 namespace startup {
-
-namespace {
-struct StandInLog {
-    QString path;
-    std::unique_ptr<QFile> file;
-};
-
-StandInLog& standIn() {
-    static StandInLog s;
-    return s;
-}
-
-void openStandIn() {
-    auto& s = standIn();
-    if (s.file) return;
-    auto f = std::make_unique<QFile>(s.path);
-    if (f->exists()) f->setPermissions(f->permissions() | QFileDevice::WriteOwner);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
-        fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));
-    s.file = std::move(f);
-}
-
-void writeStandIn(const QString& line) {
-    auto& s = standIn();
-    if (!s.file) return;
-    if (s.file->write(linkutil::toAnsi(line) + "\r\n") < 0)
-        fs::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("LogNonCommsMessage"));
-}
-} // namespace
 
 CommsLogPort& commsLog() {
     static CommsLogPort port;
@@ -46,17 +14,16 @@ CommsLogPort& commsLog() {
 }
 
 void useStandInCommsLog() {
+    // The comms log is the database session's: this port only names its operations.
     auto& p = commsLog();
-    p.isOpen = [] { return standIn().file != nullptr; };
-    p.open = openStandIn;
-    p.close = [] { standIn().file.reset(); };
-    p.writeLine = writeStandIn;
-    p.setPath = [](const QString& path) { standIn().path = path; };
+    p.isOpen = [] { return database::commsLogOpen; };
+    p.open = database::OpenTheLogFile;
+    p.close = database::CloseTheLogFile;
+    p.writeLine = database::AppendCommsLogLine;
+    p.setPath = [](const QString& path) { database::commsLogPath = path; };
 }
 
-QString logSeparatorLine(const QString& version) {
-    return (QString(55, QLatin1Char('-')) + QStringLiteral("Ver:") + version).right(55);
-}
+QString logSeparatorLine(const QString& version) { return database::logSeparatorLine(version); }
 
 QString logDateLine() {
     const QDateTime now = QDateTime::currentDateTime();

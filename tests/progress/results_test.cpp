@@ -1,3 +1,5 @@
+#include "support/TestSupport.h"
+#include "database/CommsLog.h"
 #include "link/CommsResult.h"
 #include "link/LinkFlags.h"
 #include "link/Progress.h"
@@ -26,8 +28,7 @@ protected:
         commsStartTime = QStringLiteral("09:05:00");
         bCommsError = false;
         lastLinkError = -1;
-        logged.clear();
-        setCommsLogWriter(nullptr);
+        database::WantToCommsLog = false;
     }
 };
 
@@ -107,8 +108,11 @@ TEST_F(ResultsTest, SuccessRowsOnlyWhileTheWindowIsLoaded) {
 }
 
 TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) {
+    testsupport::WorkDir dir;
+    database::commsLogPath = "PalquinLog.Txt";
+    database::OpenTheLogFile();
+    database::WantToCommsLog = true;
     auto& w = CommsResultWindow::instance();
-    setCommsLogWriter(&logLine);
     lastLinkError = 42;
     QString reason;
     RefreshCommsResult("000007", "Get PLUs", false, reason);
@@ -119,9 +123,11 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     const QStringList lines = w.text().split("\r\n");
     EXPECT_TRUE(lines[0].endsWith("Started"));
     EXPECT_TRUE(lines[1].endsWith("Failed     Timed out (RS232 comms)"));
+    database::CloseTheLogFile();
+    const QStringList logged = QString::fromLatin1(dir.read("PalquinLog.Txt")).split("\r\n").filter("Sending: ");
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith("Sending: "));
-    EXPECT_TRUE(logged[0].mid(9, 8).contains(':')) << "the copy starts at the time, without leading blanks";
+    EXPECT_TRUE(logged[0].startsWith("Sending: 0")) << "the copy starts at the time, without leading blanks";
+    EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));
 }
 
 TEST(ProgressBar, StepGrowsAFullBar) {
