@@ -4,8 +4,8 @@
 #include "link/Conversation.h"
 #include "link/LinkFlags.h"
 #include "link/LinkLog.h"
-#include "link/LinkWait.h"
 #include "link/Progress.h"
+#include "link/StopRequest.h"
 #include "link/TcpTransport.h"
 
 namespace comms {
@@ -110,7 +110,7 @@ int16_t registerCommsTest(comms_t& ct) {
                                                        : QStringLiteral("Comms Failed"));
         comms::progressForm->setInfo(QString());
     }
-    (void)pauseFor(500, WaitOn{false, true});
+    Wait(0.5);
     return result;
 }
 

@@ -5,9 +5,9 @@
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
 #include "link/LinkLog.h"
-#include "link/LinkWait.h"
 #include "link/RecordAccess.h"
 #include "link/RegisterNumbers.h"
+#include "link/StopRequest.h"
 #include "link/TcpTransport.h"
 
 namespace comms {
@@ -290,7 +290,7 @@ public:
         if (ct.kbdStream) ct.kbdStream->close();
         ct.kbdStream.reset();
     }
-    void pause(double seconds) override { (void)pauseFor(int(seconds * 1000), WaitOn{false, true}); }
+    void pause(double seconds) override { Wait(seconds); }
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
     void setLastLinkError(int code) override { lastLinkError = code; }
     void trace(const QByteArray& line) override {

@@ -42,6 +42,7 @@ void waitForSocket(comms_t& ct, const QElapsedTimer& clock, qint64 deadlineMs,
 } // namespace
 
 void bindSocketEvents(platform::SocketControl& socket, comms_t& ct) {
+    QObject::disconnect(&socket, nullptr, &socket, nullptr); // a second binding replaces the first
     QObject::connect(&socket, &platform::SocketControl::dataArrival, &socket, [&socket, &ct](qint64) {
         ct.rxBuffer += socket.getData();
         ct.dataArrived = true;
