@@ -1,8 +1,63 @@
 #include "linkutil/TlMiscFds.h"
 
 #include "errortrap/FailSafe.h"
+#include "platform/dao/Dao.h"
 
 namespace linkutil {
+
+namespace {
+
+// Which comms record holds the cached entry, and from which database file it was read: an entry
+// read from another database, or before the directory was rewritten, is never answered from.
+struct CacheOwner {
+    const comms_t* ct = nullptr;
+    QString database;
+};
+CacheOwner cacheOwner;
+
+QString databaseName(const dao::Database& db) {
+    return db.isOpen() ? db.Name() : QString();
+}
+
+int16_t shortValue(const dao::Recordset& rs, const QString& column) {
+    return static_cast<int16_t>(rs.value(column).toInt());
+}
+
+// An entry whose counts or sizes cannot describe a register file is no entry.
+bool plausible(const FDSEntry& f) {
+    if (f.numFields < 0 || f.numFields > maxFdsFields || f.numRecords < 0 || f.labelSize < 0) return false;
+    for (int i = 0; i < f.numFields; ++i)
+        if (f.fieldSizes[i] < 0) return false;
+    return true;
+}
+
+// Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
+bool loadEntry(dao::Database& db, const QString& key, int16_t file, FDSEntry& f) {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {key, file});
+    if (!rs.eof()) rs.MoveLast();
+    bool found = false;
+    if (rs.RecordCount() == 1) {
+        rs.MoveFirst();
+        FDSEntry entry;
+        entry.registerNumber = rs.value(QStringLiteral("RegisterNumber")).toString();
+        entry.fileNumber = shortValue(rs, QStringLiteral("FileNumber"));
+        entry.numFields = shortValue(rs, QStringLiteral("numfields"));
+        entry.numRecords = rs.value(QStringLiteral("NumRecords")).toInt();
+        entry.labelSize = shortValue(rs, QStringLiteral("labelsize"));
+        for (int i = 0; i < entry.numFields && i < maxFdsFields; ++i) {
+            const int16_t size = shortValue(rs, fdsSizeColumn(i + 1));
+            entry.fieldSizes[i] = size;
+            entry.sizeByField[i + 1] = size;
+        }
+        found = plausible(entry);
+        if (found) f = entry;
+    }
+    rs.Close();
+    return found;
+}
+
+} // namespace
 
 QString fdsSizeColumn(int n) {
     return u'F' + QString::number(n) + QStringLiteral("Size");
@@ -10,18 +65,27 @@ QString fdsSizeColumn(int n) {
 
 void invalidateFdsCache(comms_t& ct) {
     ct.fds.registerNumber = fdsCacheInvalid;
+    fdsDirectoryChanged();
+}
+
+void fdsDirectoryChanged() {
+    cacheOwner = {};
 }
 
 bool GetFDSEntry(comms_t& ct, int16_t file) {
     FS_FUNC_ARGS("GetFDSEntry", ct.regno + QStringLiteral(", ") + QString::number(file));
-    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file) return true;
-    return getTLFDSEntry(ct.regno, file, ct.fds);
+    dao::Database& db = nb::dbWorking();
+    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheOwner.ct == &ct &&
+        cacheOwner.database == databaseName(db))
+        return true;
+    if (!loadEntry(db, nb::RNFormat(ct.regno), file, ct.fds)) return false;
+    cacheOwner = {&ct, databaseName(db)};
+    return true;
 }
 
 bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f) {
     FS_FUNC_ARGS("getTLFDSEntry", reg_Number + QStringLiteral(", ") + QString::number(file));
-    (void)f;
-    return false;
+    return loadEntry(nb::dbWorking(), nb::RNFormat(reg_Number), file, f);
 }
 
 } // namespace linkutil

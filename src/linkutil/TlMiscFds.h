@@ -18,8 +18,11 @@ namespace linkutil {
 // The same for any register, into the caller's record, without the cache.
 [[nodiscard]] bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f);
 
-// Makes the next GetFDSEntry query the table: after the directory was rewritten or another database opened.
+// Makes the next GetFDSEntry of ct query the table (its cached register number becomes "0").
 void invalidateFdsCache(comms_t& ct);
+// Makes every next GetFDSEntry query the table: a register's directory rows were rewritten or
+// deleted, or another database was opened.
+void fdsDirectoryChanged();
 
 // Name of the size column of field n (1..79): "F<n>Size".
 QString fdsSizeColumn(int n);

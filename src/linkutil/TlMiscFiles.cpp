@@ -54,7 +54,7 @@ bool createOutputFile() {
     else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Create))
         error = outputFileError(ioFilePath, stream.get());
     if (error != 0) {
-        nb::lastLinkError() = errCannotWriteOutputFile;
+        nb::setLastLinkError(errCannotWriteOutputFile);
         reportOutputFileError(error, ioFilePath);
         return false;
     }

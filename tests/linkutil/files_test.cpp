@@ -59,7 +59,7 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
     dir.write("locked.csv", "keep me");
     makeReadOnly(dir.file("locked.csv"));
     ioFilePath = dir.file("locked.csv");
-    nb::lastLinkError() = 0;
+    nb::setLastLinkError(0);
     EXPECT_FALSE(createOutputFile());
     EXPECT_EQ(nb::lastLinkError(), 47);
     EXPECT_EQ(ioTextStream, nullptr);
@@ -70,7 +70,7 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
     scope.prompter.clear();
     ioFilePath = dir.file("no-such-folder/out.csv");
-    nb::lastLinkError() = 0;
+    nb::setLastLinkError(0);
     EXPECT_FALSE(createOutputFile());
     EXPECT_EQ(nb::lastLinkError(), 47);
     EXPECT_EQ(scope.prompter.lastMessage(),

@@ -1,23 +1,27 @@
-#include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscLog.h"
+#include "linkutil_helpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace linkutil;
 
 namespace {
-struct OpenLog {
+struct LogFile {
     testsupport::WorkDir dir;
-    OpenLog() {
-        dir.write("PalquinLog.Txt", "earlier\r\n");
-        nb::openCommsLog(dir.file("PalquinLog.Txt"));
-    }
-    ~OpenLog() {
-        nb::closeCommsLog();
-        nb::setOptionForTests(optionDebuggingMode, false);
-    }
+    LogFile() { dir.write("PalquinLog.Txt", "earlier\r\n"); }
+    ~LogFile() { fixture::setOptions({}); }
     QByteArray text() const { return dir.read("PalquinLog.Txt"); }
+};
+
+struct OpenLog : LogFile {
+    std::optional<fixture::OpenCommsLog> open{std::in_place, dir.file("PalquinLog.Txt")};
+    QByteArray closedText() {
+        open.reset();
+        return text();
+    }
 };
 } // namespace
 
@@ -26,25 +30,23 @@ TEST(CommsLogLines, AppendsTheTextAsItCame) {
     WriteToTavikLinkCommsLog("");
     WriteToTavikLinkCommsLog("one\r\ntwo");
     WriteToTavikLinkCommsLog(QStringLiteral("Send: <STX>caf") + QChar(0xE9));
-    EXPECT_EQ(log.text(), QByteArray("earlier\r\n\r\none\r\ntwo\r\nSend: <STX>caf\xE9\r\n"));
+    EXPECT_EQ(log.closedText(), QByteArray("earlier\r\n\r\none\r\ntwo\r\nSend: <STX>caf\xE9\r\n"));
 }
 
 TEST(CommsLogLines, NothingWhileTheLogIsClosed) {
-    testsupport::WorkDir dir;
-    dir.write("PalquinLog.Txt", "earlier\r\n");
+    LogFile log;
     WriteToTavikLinkCommsLog("lost");
-    nb::setOptionForTests(optionDebuggingMode, true);
+    fixture::setOptions("debuggingmode = True\r\n");
     logTrace("lost too");
-    nb::setOptionForTests(optionDebuggingMode, false);
-    EXPECT_EQ(dir.read("PalquinLog.Txt"), QByteArray("earlier\r\n"));
+    EXPECT_EQ(log.text(), QByteArray("earlier\r\n"));
 }
 
 TEST(CommsLogLines, TraceOnlyInDebuggingMode) {
     OpenLog log;
     logTrace("Recv: off");
-    nb::setOptionForTests(optionDebuggingMode, true);
+    fixture::setOptions("debuggingmode = True\r\n");
     logTrace("Recv: <ACK>");
-    EXPECT_EQ(log.text(), QByteArray("earlier\r\nRecv: <ACK>\r\n"));
+    EXPECT_EQ(log.closedText(), QByteArray("earlier\r\nRecv: <ACK>\r\n"));
 }
 
 TEST(CollectedSales, ZeroedByInit) {

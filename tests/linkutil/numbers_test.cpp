@@ -1,4 +1,5 @@
 #include "linkutil/TlMiscNumbers.h"
+#include "linkutil_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@ using namespace linkutil;
 namespace {
 
 struct Options {
-    Options() { nb::setOptionForTests(optionSkipBarcodeFormatting, false); }
-    ~Options() { nb::setOptionForTests(optionSkipBarcodeFormatting, false); }
+    explicit Options(const QByteArray& file = {}) { fixture::setOptions(file); }
+    ~Options() { fixture::setOptions({}); }
 };
 
 QString zeros(int n) {
@@ -59,8 +60,7 @@ TEST(FormatPluNumber, OtherModelsFormatBarcodesOutsideThePluFile) {
 }
 
 TEST(FormatPluNumber, SkipBarcodeFormattingReturnsTheCodeUntouched) {
-    Options options;
-    nb::setOptionForTests(optionSkipBarcodeFormatting, true);
+    Options options("skipbarcodeformating = True\r\n");
     EXPECT_EQ(formatted(360, " 0123 ", 17), " 0123 ");
 }
 
@@ -98,7 +98,7 @@ TEST(BarcodeForms, FormatedBarcodeAndFormatCharacter) {
 }
 
 TEST(TermFile, OffMeansNoLookupAndNoChange) {
-    nb::setOptionForTests(optionUseTermFile, false);
+    Options options;
     comms_t ct;
     ct.regno = "000001";
     ct.fds.registerNumber = "000009";

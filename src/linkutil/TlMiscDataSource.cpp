@@ -1,0 +1,75 @@
+#include "linkutil/TlMiscDataSource.h"
+
+#include "errortrap/FailSafe.h"
+#include "linkutil/VbValues.h"
+#include "linkutil/csv.h"
+#include "platform/dao/Dao.h"
+
+#include <memory>
+
+namespace linkutil {
+
+namespace {
+
+constexpr int errObjectNotSet = 91;
+
+// The rows of the data source live here; ct.rs points at them while they are open.
+std::unique_ptr<dao::Recordset>& openRows() {
+    static std::unique_ptr<dao::Recordset> rows;
+    return rows;
+}
+
+dao::Recordset& rowsOf(const comms_t& ct) {
+    if (!ct.rs)
+        fs::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
+                  QStringLiteral("dataSource"));
+    return *ct.rs;
+}
+
+} // namespace
+
+bool dataSource_open(comms_t& ct, const QString& selstr, int32_t& RsRows, const QVariantList& params) {
+    FS_FUNC_ARGS("dataSource_open", selstr);
+    if (!ct.db)
+        fs::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
+                  QStringLiteral("dataSource_open"));
+    openRows() = std::make_unique<dao::Recordset>(ct.db->OpenRecordset(selstr, params));
+    ct.rs = openRows().get();
+    dao::Recordset& rs = *ct.rs;
+    if (rs.eof()) return true;
+    rs.MoveLast();
+    RsRows = rs.RecordCount();
+    rs.MoveFirst();
+    const QVariant type = rs.value(QStringLiteral("regtype"));
+    return isVbNull(type) || type.toInt() == ct.regtype;
+}
+
+bool dataSource_eof(const comms_t& ct) {
+    FS_FUNC("dataSource_eof");
+    return rowsOf(ct).eof();
+}
+
+bool dataSource_scan(comms_t& ct, int32_t lineNo, const QStringList& fieldNames) {
+    FS_FUNC_ARGS("dataSource_scan", QString::number(lineNo));
+    dao::Recordset& rs = rowsOf(ct);
+    csvFieldCount = 0;
+    for (const QString& name : fieldNames) {
+        if (csvFieldCount >= csvMaxFields)
+            fs::raise(9, QStringLiteral("Subscript out of range"), QStringLiteral("dataSource_scan"));
+        if (!name.isEmpty()) csvFields[csvFieldCount] = rs.value(name);
+        ++csvFieldCount;
+    }
+    return true;
+}
+
+void dataSource_next(comms_t& ct) {
+    FS_SUB("dataSource_next");
+    rowsOf(ct).MoveNext();
+}
+
+void dataSource_close(comms_t& ct) {
+    FS_SUB("dataSource_close");
+    if (ct.rs) ct.rs->Close();
+}
+
+} // namespace linkutil

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "linkutil/LinkNeighbours.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Rows of a query on the run's connection, walked one at a time; their fields land in csvFields.
+namespace linkutil {
+
+// Opens selstr (with its bound values) on ct.db into ct.rs. False when the first row belongs to a
+// register of another type than ct.regtype; the rows stay open either way.
+[[nodiscard]] bool dataSource_open(comms_t& ct, const QString& selstr, int32_t& RsRows,
+                                   const QVariantList& params = {});
+bool dataSource_eof(const comms_t& ct);
+bool dataSource_scan(comms_t& ct, int32_t lineNo, const QStringList& fieldNames);
+void dataSource_next(comms_t& ct);
+void dataSource_close(comms_t& ct);
+
+} // namespace linkutil

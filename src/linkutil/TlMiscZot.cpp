@@ -1,0 +1,153 @@
+#include "linkutil/TlMiscZot.h"
+
+#include "errortrap/FailSafe.h"
+#include "linkutil/LinkNeighbours.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscFiles.h"
+#include "platform/dao/Dao.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace linkutil {
+
+namespace {
+
+// Tables the listed ones leave out are still cleared when they hold rows keyed by the register;
+// the directory table of the MC-B160 models is kept, as the database clearing keeps it.
+const QStringList& keptTables() {
+    static const QStringList kept{QStringLiteral("FDS160")};
+    return kept;
+}
+
+bool isRegisterColumn(const QString& name) {
+    return name.compare(u"RegisterNumber", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"RegNum", Qt::CaseInsensitive) == 0;
+}
+
+struct KeyedTable {
+    QString table;
+    QString column;
+};
+
+// The listed tables in their order, then every other user table with a register column.
+QList<KeyedTable> tablesKeyedByRegister(dao::Database& db) {
+    QList<KeyedTable> tables;
+    for (const QString& name : registerTables())
+        tables.append({name, QStringLiteral("RegisterNumber")});
+    for (const dao::TableDef& td : db.TableDefs()) {
+        if (td.isSystem() || keptTables().contains(td.Name(), Qt::CaseInsensitive) ||
+            registerTables().contains(td.Name(), Qt::CaseInsensitive))
+            continue;
+        for (const dao::FieldInfo& field : td.Fields()) {
+            if (isRegisterColumn(field.name)) {
+                tables.append({td.Name(), field.name});
+                break;
+            }
+        }
+    }
+    return tables;
+}
+
+// Finds the dump file without regard to the case of its name, as the file system of the PCs did.
+QString existingDumpFile(const QString& name) {
+    if (QFile::exists(name)) return name;
+    const QStringList found = QDir::current().entryList({name}, QDir::Files | QDir::Hidden);
+    for (const QString& f : found)
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
+    return {};
+}
+
+// Commits only when the whole removal went through.
+class Transaction {
+public:
+    explicit Transaction(dao::Workspace ws) : ws(std::move(ws)) { this->ws.BeginTrans(); }
+    ~Transaction() {
+        if (!done) {
+            try {
+                ws.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        ws.CommitTrans();
+        done = true;
+    }
+
+private:
+    dao::Workspace ws;
+    bool done = false;
+};
+
+bool deleteProductsAndDepartments(dao::Database& db) {
+    Transaction transaction(db.workspace());
+    db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
+    db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
+    transaction.commit();
+    return true;
+}
+
+bool deleteRegister(dao::Database& db, const QString& key) {
+    const QString dump = dumpFileName(key);
+    if (dump.isEmpty()) return false;
+    Transaction transaction(db.workspace());
+    for (const KeyedTable& t : tablesKeyedByRegister(db))
+        db.Execute(QStringLiteral("DELETE * FROM [%1] WHERE [%2] = ?").arg(t.table, t.column), {key});
+    // The file goes last, inside the transaction: a dump that cannot be deleted leaves every row.
+    const QString file = existingDumpFile(dump);
+    if (!file.isEmpty()) {
+        ClearReadOnlyFlag(file);
+        if (!QFile::remove(file)) return false;
+    }
+    transaction.commit();
+    fdsDirectoryChanged();
+    return true;
+}
+
+} // namespace
+
+const QStringList& registerTables() {
+    static const QStringList tables{
+        QStringLiteral("FreeKey"),
+        QStringLiteral("DirectKey"),
+        QStringLiteral("FuncText"),
+        QStringLiteral("tblLogoText"),
+        QStringLiteral("CondimentTables"),
+        QStringLiteral("PluMenuPreset"),
+        QStringLiteral("SRVParameter"),
+        QStringLiteral("tblAutoKey"),
+        QStringLiteral("tblTcpConfig"),
+        QStringLiteral("RegisterParameters"),
+        QStringLiteral("fds"),
+        QStringLiteral("allram"),
+        QStringLiteral("DirectKey5800"),
+        QStringLiteral("FreeKey5800"),
+        QStringLiteral("KeyAttribute5800"),
+        QStringLiteral("KeyboardName5800"),
+        QStringLiteral("KeySize5800"),
+    };
+    return tables;
+}
+
+QString dumpFileName(const QString& reg_Number) {
+    const QString key = nb::RNFormat(reg_Number);
+    regno_type_t type = regnoInvalid;
+    if (!nb::verifyRegisterNumber(key, type)) return {};
+    return QStringLiteral("Suck") + key + QStringLiteral(".txt");
+}
+
+bool ZotRegisterFromDatabase(const QString& reg_Number, bool DeletePluAndDeptData) {
+    FS_FUNC_ARGS("ZotRegisterFromDatabase", reg_Number);
+    try {
+        dao::Database& db = nb::dbWorking();
+        if (DeletePluAndDeptData) return deleteProductsAndDepartments(db);
+        return deleteRegister(db, nb::RNFormat(reg_Number));
+    } catch (const fs::RuntimeError&) {
+        return false;
+    }
+}
+
+} // namespace linkutil

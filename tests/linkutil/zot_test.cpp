@@ -1,0 +1,115 @@
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscZot.h"
+#include "linkutil_helpers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace linkutil;
+
+namespace {
+
+// Every table of the database that keys rows by register, besides the listed ones.
+const QStringList alsoKeyedByRegister{"tblGraphicLogo"};
+
+struct ZotTest : ::testing::Test {
+    fixture::WorkingDatabase work{false};
+
+    void addRegisterRows(const QString& reg) {
+        for (const QString& table : registerTables() + alsoKeyedByRegister)
+            work.db().Execute(QStringLiteral("INSERT INTO [%1] (RegisterNumber) VALUES (?)").arg(table),
+                              {reg});
+    }
+    int rowsOf(const QString& reg) {
+        int n = 0;
+        for (const QString& table : registerTables() + alsoKeyedByRegister)
+            n += work.count(table, "RegisterNumber = ?", {reg});
+        return n;
+    }
+    void addSharedRows() {
+        work.db().Execute("INSERT INTO tblPluRetail (Code) VALUES ('123')");
+        work.db().Execute("INSERT INTO tblDepartments (DeptNum) VALUES (1)");
+        work.db().Execute("INSERT INTO tblLinkedBarcodes (PluNum, EanNum) VALUES ('123', '4006381333931')");
+        work.db().Execute("INSERT INTO FDS160 (RegisterNumber, FileNumber) VALUES ('000012', 1)");
+    }
+};
+
+} // namespace
+
+TEST_F(ZotTest, RemovesTheRegisterFromEveryTableAndItsDump) {
+    addRegisterRows("000012");
+    addRegisterRows("000013");
+    addRegisterRows("12");
+    addSharedRows();
+    work.dir().write("Suck000012.txt", "dump");
+    ASSERT_EQ(rowsOf("000012"), registerTables().size() + alsoKeyedByRegister.size());
+
+    ASSERT_TRUE(ZotRegisterFromDatabase("12", false));
+    EXPECT_EQ(rowsOf("000012"), 0);
+    EXPECT_EQ(rowsOf("000013"), rowsOf("12")) << "other registers, and a row holding 12, stay";
+    EXPECT_GT(rowsOf("12"), 0);
+    EXPECT_FALSE(QFile::exists(work.dir().file("Suck000012.txt")));
+    EXPECT_EQ(work.count("tblPluRetail"), 1);
+    EXPECT_EQ(work.count("tblLinkedBarcodes"), 1);
+    EXPECT_EQ(work.count("FDS160"), 1) << "the MC-B160 directory template stays";
+}
+
+TEST_F(ZotTest, AReadOnlyDumpIsDeletedAndAnIpRegisterKeepsItsForm) {
+    addRegisterRows("10.1.1.5");
+    work.dir().write("Suck10.1.1.5.txt", "dump");
+    QFile::setPermissions(work.dir().file("Suck10.1.1.5.txt"), QFileDevice::ReadOwner);
+    ASSERT_TRUE(ZotRegisterFromDatabase("10.1.1.5", false));
+    EXPECT_EQ(rowsOf("10.1.1.5"), 0);
+    EXPECT_FALSE(QFile::exists(work.dir().file("Suck10.1.1.5.txt")));
+
+    EXPECT_TRUE(ZotRegisterFromDatabase("000044", false)) << "a register without rows or dump";
+}
+
+TEST_F(ZotTest, AFailingStepLeavesEverythingInPlace) {
+    addRegisterRows("000012");
+    work.dir().write("Suck000012.txt", "dump");
+    work.db().DropTable("CondimentTables"); // the fifth table
+    EXPECT_FALSE(ZotRegisterFromDatabase("000012", false));
+    EXPECT_EQ(work.count("FreeKey", "RegisterNumber = '000012'"), 1) << "one transaction: rolled back";
+    EXPECT_EQ(work.count("KeySize5800", "RegisterNumber = '000012'"), 1);
+    EXPECT_TRUE(QFile::exists(work.dir().file("Suck000012.txt")));
+}
+
+TEST_F(ZotTest, ADumpThatCannotBeDeletedLeavesEveryRow) {
+    addRegisterRows("000012");
+    QDir(work.dir().path()).mkdir("Suck000012.txt"); // a folder of that name: no file to delete
+    EXPECT_FALSE(ZotRegisterFromDatabase("000012", false));
+    EXPECT_EQ(rowsOf("000012"), registerTables().size() + alsoKeyedByRegister.size());
+}
+
+TEST_F(ZotTest, ANumberThatIsNoRegisterBuildsNoPath) {
+    work.dir().write("Suck..txt", "x");
+    EXPECT_EQ(dumpFileName("../../etc/passwd"), QString());
+    EXPECT_EQ(dumpFileName("1.2.3"), QString());
+    EXPECT_EQ(dumpFileName("7"), "Suck000007.txt");
+    EXPECT_FALSE(ZotRegisterFromDatabase("../x", false));
+    EXPECT_TRUE(QFile::exists(work.dir().file("Suck..txt")));
+}
+
+TEST_F(ZotTest, ProductAndDepartmentModeEmptiesOnlyTheLists) {
+    addRegisterRows("000012");
+    addSharedRows();
+    work.dir().write("Suck000012.txt", "dump");
+    ASSERT_TRUE(ZotRegisterFromDatabase("000012", true));
+    EXPECT_EQ(work.count("tblPluRetail"), 0);
+    EXPECT_EQ(work.count("tblDepartments"), 0);
+    EXPECT_EQ(work.count("tblLinkedBarcodes"), 1);
+    EXPECT_GT(rowsOf("000012"), 0);
+    EXPECT_TRUE(QFile::exists(work.dir().file("Suck000012.txt")));
+}
+
+TEST_F(ZotTest, TheDeletedRegistersDirectoryIsNoLongerCached) {
+    fixture::addFdsRow(work.db(), "000012", 17, {7});
+    comms_t ct;
+    ct.regno = "000012";
+    ASSERT_TRUE(GetFDSEntry(ct, 17));
+    ASSERT_TRUE(ZotRegisterFromDatabase("000012", false));
+    EXPECT_FALSE(GetFDSEntry(ct, 17));
+}
