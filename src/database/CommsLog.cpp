@@ -2,6 +2,8 @@
 
 #include "database/Neighbours.h"
 #include "errortrap/FailSafe.h"
+#include "link/RegisterNumbers.h"
+#include "linkutil/TlMiscFiles.h"
 #include "startup/ProgramNames.h"
 
 #include <QDateTime>
@@ -25,17 +27,10 @@ std::function<RegisterConnection()>& registerSource() {
     return s;
 }
 
-// Stands in for the link helpers' ClearReadOnlyFlag until that is in the core library.
-void clearReadOnlyFlag(const QString& filespec) {
-    const QFileInfo fi(filespec);
-    if (fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner))
-        QFile::setPermissions(filespec, QFile::permissions(filespec) | QFileDevice::WriteOwner);
-}
-
 QString registerLine() {
     const RegisterConnection ct = registerSource() ? registerSource()() : RegisterConnection{};
     if (ct.commsType == 1 || ct.commsType == 2)
-        return QStringLiteral("ECR ") + detail::rnFormat(ct.regno) + QStringLiteral(", ") +
+        return QStringLiteral("ECR ") + comms::RNFormat(ct.regno) + QStringLiteral(", ") +
                EcrDescription(ct.regtype) + QStringLiteral(" using TCP/IP");
     return CommsSettings(ct);
 }
@@ -54,7 +49,7 @@ void OpenTheLogFile() {
     FS_SUB("OpenTheLogFile");
     if (commsLogOpen) return;
     ++commsLogFileNo;
-    clearReadOnlyFlag(commsLogPath);
+    linkutil::ClearReadOnlyFlag(commsLogPath);
     auto f = std::make_unique<QFile>(commsLogPath);
     if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
         fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));

@@ -3,6 +3,7 @@
 #include "database/Neighbours.h"
 #include "database/Session.h"
 #include "errortrap/FailSafe.h"
+#include "link/RegisterNumbers.h"
 #include "platform/Prompter.h"
 #include "startup/ProgramNames.h"
 
@@ -41,11 +42,11 @@ QString missingFileMessage() {
     return {};
 }
 
-// Until the link helpers' getTLFDSEntry is in the core library: its test of exactly one fds row.
+// The test getTLFDSEntry makes (exactly one fds row), until the link helpers' lookup reads the table.
 bool exactlyOneFdsRow(const QString& reg_Number, int file) {
     return dbWorking
                .scalar(QStringLiteral("SELECT count(*) FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
-                       {detail::rnFormat(reg_Number), file})
+                       {comms::RNFormat(reg_Number), file})
                .toLongLong() == 1;
 }
 
@@ -124,7 +125,7 @@ bool NoRegistersExist() {
 bool CheckIfRegisterExists(const QString& tgtRegister) {
     FS_FUNC_ARGS("CheckIfRegisterExists", tgtRegister);
     return anyRow(QStringLiteral("SELECT RegisterNumber FROM RegisterParameters WHERE RegisterNumber = ?"),
-                  {detail::rnFormat(tgtRegister)});
+                  {comms::RNFormat(tgtRegister)});
 }
 
 } // namespace database

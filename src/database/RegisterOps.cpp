@@ -5,7 +5,9 @@
 #include "database/Schema.h"
 #include "database/Session.h"
 #include "errortrap/FailSafe.h"
+#include "link/RegisterNumbers.h"
 #include "platform/Prompter.h"
+#include "startup/CommsLogPort.h"
 
 namespace database {
 
@@ -26,7 +28,7 @@ void deleteRows(const QString& table, const QString& regno) {
 dao::Recordset registerRow(const QString& regnum) {
     dao::Recordset rs =
         dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"),
-                                {detail::rnFormat(regnum)});
+                                {comms::RNFormat(regnum)});
     if (!AnyData(rs))
         fs::raise(dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
                   QStringLiteral("RegisterParameters"));
@@ -55,7 +57,7 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
                                     int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt) {
     FS_FUNC_ARGS("ChangeRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
     // One stored form for both the clearing and the renumbering, so the two select the same rows.
-    const QString orig = detail::rnFormat(orig_ecr_Num);
+    const QString orig = comms::RNFormat(orig_ecr_Num);
     dao::Transaction txn(dbWorkspace);
     if (!renumber_Only) {
         switch (orig_ecr_Type) {

@@ -201,6 +201,10 @@ TEST_F(DaoWorkspace, RecordsetsReadEditAddAndDelete) {
     EXPECT_TRUE(empty.bof() && empty.eof());
     EXPECT_EQ(errorOf([&] { empty.value(QStringLiteral("Code")); }), errc::NoCurrentRecord);
 
+    // A statement of plain words is a statement, not a table name.
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT Code FROM tblPluRetail")).RecordCount(), 1);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("[tblPluRetail]")).RecordCount(), 1);
+
     Recordset rs = db.OpenRecordset(QStringLiteral("tblPluRetail"));
     ASSERT_TRUE(rs.updatable());
     EXPECT_EQ(rs.value(QStringLiteral("MODIFIED")).toInt(), 0); // a Yes/No field is never Null

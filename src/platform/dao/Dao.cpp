@@ -144,7 +144,7 @@ const QString kRowId = QStringLiteral("__rowid__");
 
 bool isPlainName(const QString& s, QString& name) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:\[([^\]]+)\]|([A-Za-z_$][\w$ ]*?))\s*;?\s*$)"));
+        QStringLiteral(R"(^\s*(?:\[([^\]]+)\]|([A-Za-z_$][\w$]*))\s*;?\s*$)"));
     const auto m = re.match(s);
     if (!m.hasMatch()) return false;
     name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
