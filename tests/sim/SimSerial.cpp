@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -44,10 +43,14 @@ SimSerialFront::SimSerialFront(SimRegister& r, QObject* parent) : QObject(parent
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     notifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &SimSerialFront::onReadable);
+    writeNotifier = new QSocketNotifier(master, QSocketNotifier::Write, this);
+    writeNotifier->setEnabled(false);
+    connect(writeNotifier, &QSocketNotifier::activated, this, &SimSerialFront::flushPending);
 }
 
 SimSerialFront::~SimSerialFront() {
     delete notifier;
+    delete writeNotifier;
     if (master >= 0) ::close(master);
     if (slave >= 0) ::close(slave);
 }
@@ -66,13 +69,18 @@ void SimSerialFront::onReadable() {
 void SimSerialFront::write(const QByteArray& bytes) {
     if (master < 0 || bytes.isEmpty()) return;
     written += bytes;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master, bytes.constData() + done, bytes.size() - done);
-        if (n < 0 && errno == EAGAIN) continue;
-        if (n <= 0) return;
-        done += n;
+    pendingOut += bytes;
+    flushPending();
+}
+
+// Writes what the pty takes now; the rest waits for the program to read.
+void SimSerialFront::flushPending() {
+    while (!pendingOut.isEmpty()) {
+        const ssize_t n = ::write(master, pendingOut.constData(), pendingOut.size());
+        if (n <= 0) break;
+        pendingOut.remove(0, n);
     }
+    writeNotifier->setEnabled(!pendingOut.isEmpty());
 }
 
 void SimSerialFront::reply(char c) {

@@ -58,6 +58,7 @@ private:
     void sendPacket(bool again);
     void reply(char c);
     void write(const QByteArray& bytes);
+    void flushPending();
     void writeFrame(const QByteArray& frame);
 
     SimRegister& reg;
@@ -65,6 +66,8 @@ private:
     int slave = -1;
     QString slaveName;
     QSocketNotifier* notifier = nullptr;
+    QSocketNotifier* writeNotifier = nullptr;
+    QByteArray pendingOut;
     QByteArray inbuf;
     QByteArray written;
     State state = State::Idle;
