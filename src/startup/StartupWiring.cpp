@@ -5,7 +5,7 @@
 #include "database/Session.h"
 #include "database/Version.h"
 #include "database/housekeeping/DatabaseHousekeeping.h"
-#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 #include "errortrap/FailSafeHooks.h"
 #include "link/LinkLog.h"
 #include "link/LinkServices.h"
