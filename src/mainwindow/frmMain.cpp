@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "database/CommsLog.h"
+#include "database/Session.h"
 #include "errortrap/ErrHdlr.h"
 #include "errortrap/FailSafe.h"
 #include "link/frmTLProgress.h"
@@ -112,9 +114,36 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildControls();
     buildMenus();
     theMainForm() = this;
+    database::setCountsDisplay(this);
+    database::setBusyPointerHandler([](bool busy) {
+        startup::setScreenPointer(busy ? startup::ScreenPointer::Hourglass : startup::ScreenPointer::Default);
+    });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    database::setCountsDisplay(nullptr);
+    database::setBusyPointerHandler({});
+}
+
+void frmMain::setTotalPLURecords(const QString& text) {
+    named<QLineEdit>(this, "txtTotalPLURecords")->setText(text);
+}
+void frmMain::setModifiedPLURecords(const QString& text) {
+    named<QLineEdit>(this, "txtModifiedPLURecords")->setText(text);
+}
+void frmMain::setProductsToolTip(const QString& text) {
+    named<QPushButton>(this, "cmdEditProducts")->setToolTip(text);
+}
+void frmMain::setDepartmentsToolTip(const QString& text) {
+    named<QPushButton>(this, "cmdEditDepartments")->setToolTip(text);
+}
+
+// Unloading the main window ends the program, after its closing question when option 30 is on.
+void frmMain::unloadAfterCountFailure() {
+    frmSplash::unloadSplash();
+    bool cancel = false;
+    Form_Unload(cancel);
+}
 
 void frmMain::setCommandLine(const QString& line) {
     commandLine = line;
@@ -354,7 +383,7 @@ void frmMain::Form_Load() {
     setScreenPointer(ScreenPointer::Default);
     mainwindow::pluSendOption = 3;
     mainwindow::stepOverallProgress = false;
-    if (auto& hook = startupHooks().resetLinkState) hook();
+    database::commsLogOpen = false;
     bDebugMode = getConfig(cfgDebuggingMode).toBool();
     named<QLabel>(this, "picPalquinMain")
         ->setToolTip(versionToolTip(db.dbVersionNumber ? db.dbVersionNumber() : 0));

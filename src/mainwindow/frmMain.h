@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/Counts.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -15,7 +17,7 @@ class QTimer;
 
 // The main window. This holds its start-up and end handlers and the controls they set or read;
 // the option panels, runs and editor launchers are added by the main window's own subsystem.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, private database::CountsDisplay {
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -51,6 +53,13 @@ private:
     void setInitialStates();
     void showAllFilesBoxes();
     void reportDatabaseState(bool opened);
+
+    // The product and department counts of the database layer.
+    void setTotalPLURecords(const QString& text) override;
+    void setModifiedPLURecords(const QString& text) override;
+    void setProductsToolTip(const QString& text) override;
+    void setDepartmentsToolTip(const QString& text) override;
+    void unloadAfterCountFailure() override;
 
     QString commandLine;
     bool commandLineSet = false;

@@ -1,29 +1,21 @@
 #pragma once
 
+#include "startup/NonCommsLog.h"
+
 #include <QString>
 
 #include <functional>
 
-// The start-up's way into the comms log, which the database layer owns. Until that layer is built
-// in, the stand-in appends to commsLogPath in the current folder itself.
+// The comms log as the start-up hands it to the link layer: the database layer's log file.
 namespace startup {
 
 struct CommsLogPort {
-    std::function<bool()> isOpen;
+    std::function<bool()> isOpen;                       // commsLogOpen
     std::function<void()> open;                         // OpenTheLogFile
     std::function<void()> close;                        // CloseTheLogFile
     std::function<void(const QString& line)> writeLine; // one line, CR LF added
-    std::function<void(const QString& path)> setPath;   // commsLogPath
 };
 
-CommsLogPort& commsLog();
-void useStandInCommsLog(); // TODO(database): wire OpenTheLogFile/CloseTheLogFile after the merge
-
-// The separator and date lines that open every block of the log.
-QString logSeparatorLine(const QString& versionText);
-QString logDateLine(); // "Date/Time: dd/mm/yyyy at hh:mm:ss"
-
-// Writes one free-standing message block. A log that someone else had open stays open.
-void LogNonCommsMessage(const QString& logfile_message);
+const CommsLogPort& commsLog();
 
 } // namespace startup

@@ -1,8 +1,8 @@
 #include "startup/StartupSequence.h"
 
+#include "database/CommsLog.h"
 #include "errortrap/FailSafe.h"
 #include "platform/Settings.h"
-#include "startup/CommsLogPort.h"
 #include "startup/Config.h"
 #include "startup/LocalNames.h"
 #include "startup/ProgramNames.h"
@@ -27,8 +27,7 @@ void prepareSplashStage() {
     GetLocalNames();
     ChangeDriveAndPath(dataFolder);
     databaseFolder = dataFolder;
-    if (!commsLog().setPath) useStandInCommsLog();
-    commsLog().setPath(programShortName + QStringLiteral("Log.Txt"));
+    database::commsLogPath = programShortName + QStringLiteral("Log.Txt");
 }
 
 QString programCommandLine() {

@@ -1,12 +1,16 @@
 #include "startup/ModalHelper.h"
 #include "startup/StartupFixture.h"
 
+#include "database/Neighbours.h"
+#include "database/Session.h"
 #include "errortrap/FailSafe.h"
 #include "link/Progress.h"
+#include "link/comms_t.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/frmMain.h"
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
+#include "startup/StartupWiring.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -262,4 +266,54 @@ TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
         EXPECT_EQ(e.number(), 13);
     }
     EXPECT_TRUE(db.calls.isEmpty());
+}
+
+// The real database layer on the shipped files, copied into the program folder of the test.
+class ShippedDatabaseTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        for (const char* name : {"Palquin.mdb", "Kelvoran.mdw", "dbUpdates.mdb"}) {
+            QFile::remove(work.file(QString::fromLatin1(name)));
+            ASSERT_TRUE(QFile::copy(testsupport::binDir() + QLatin1Char('/') + QLatin1String(name),
+                                    work.file(QString::fromLatin1(name))))
+                << name;
+        }
+        updatesDatabase = work.file(QStringLiteral("dbUpdates.mdb"));
+        installStartupServices();
+        databaseStartup().configureEngine(workgroupFile, QStringLiteral("Kelvoran Services"),
+                                          QStringLiteral("kprdlow36"));
+    }
+    void TearDown() override {
+        database::CloseTavikDbase();
+        database::dbWorkspace = dao::Workspace();
+        MainWindowTest::TearDown();
+    }
+};
+
+TEST_F(ShippedDatabaseTest, LoadOpensTheShippedDatabaseAndShowsItsCounts) {
+    auto main = loaded();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
+    ASSERT_TRUE(database::dbWorkingOpen);
+    EXPECT_FALSE(database::dbWorkingExclusive);
+    EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
+    const QString products =
+        database::dbWorking.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0"))
+            .toString();
+    EXPECT_EQ(child<QLineEdit>(main.get(), "txtTotalPLURecords")->text(), products);
+    // The schema version comes from the upgrade ladder, which has not yet reported it to the session.
+    EXPECT_TRUE(child<QLabel>(main.get(), "picPalquinMain")
+                    ->toolTip()
+                    .startsWith(QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = ")));
+    EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
+
+    bool cancel = false;
+    prompter.answerMsg(platform::vbOK);
+    EXPECT_THROW(main->Form_Unload(cancel), platform::ProgramEnded);
+    EXPECT_FALSE(database::dbWorkingOpen);
+}
+
+TEST_F(ShippedDatabaseTest, NonCommsMessageFromTheDatabaseLayerReachesTheLog) {
+    database::neighbours().LogNonCommsMessage(QStringLiteral("Deleted register 000012"));
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nDeleted register 000012\r\n"));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "database/CommsLog.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
-#include "startup/CommsLogPort.h"
 #include "startup/Config.h"
+#include "startup/NonCommsLog.h"
 #include "startup/PreviousInstance.h"
 #include "startup/ProgramNames.h"
 #include "startup/StartupServices.h"
@@ -39,12 +40,12 @@ protected:
         startup::bDeveloperMachine = false;
         startup::databaseStartup() = {};
         startup::startupHooks() = {};
-        startup::useStandInCommsLog();
-        startup::commsLog().setPath(QStringLiteral("PalquinLog.Txt"));
+        database::CloseTheLogFile();
+        database::commsLogPath = QStringLiteral("PalquinLog.Txt");
         (void)startup::readConfigFile(false, work.file(QStringLiteral("none.cfg")));
     }
     void TearDown() override {
-        startup::commsLog().close();
+        database::CloseTheLogFile();
         startup::releaseInstanceLock();
         platform::setSettingsPath({});
         platform::EndProgram::setHandler({});

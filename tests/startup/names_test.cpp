@@ -115,15 +115,16 @@ TEST_F(StartupTest, NonCommsMessageBlock) {
     EXPECT_EQ(lines[3], QString());
     EXPECT_EQ(lines[4], QStringLiteral("first"));
     EXPECT_EQ(lines[5], QStringLiteral("second"));
-    EXPECT_FALSE(commsLog().isOpen());
+    EXPECT_FALSE(database::commsLogOpen);
 }
 
 TEST_F(StartupTest, NonCommsMessageLeavesARunsOpenLogOpen) {
-    commsLog().open();
+    database::OpenTheLogFile();
     LogNonCommsMessage(QStringLiteral("note"));
-    EXPECT_TRUE(commsLog().isOpen());
-    commsLog().writeLine(QStringLiteral("run line"));
-    commsLog().close();
+    EXPECT_TRUE(database::commsLogOpen);
+    EXPECT_TRUE(database::logComms);
+    database::AppendCommsLogLine(QStringLiteral("run line"));
+    database::CloseTheLogFile();
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("note\r\nrun line\r\n"));
 }
 

@@ -1,0 +1,30 @@
+#include "startup/NonCommsLog.h"
+
+#include "database/CommsLog.h"
+#include "errortrap/FailSafe.h"
+#include "startup/ProgramNames.h"
+
+#include <QDateTime>
+
+namespace startup {
+
+QString logDateLine() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QStringLiteral("Date/Time: ") + now.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" at ") + now.toString(QStringLiteral("HH:mm:ss"));
+}
+
+void LogNonCommsMessage(const QString& logfile_message) {
+    FS_SUB_ARGS("LogNonCommsMessage",
+                QStringLiteral("(logfile_message=") + logfile_message + QStringLiteral(")"));
+    const bool openedHere = !database::commsLogOpen;
+    database::OpenTheLogFile();
+    database::AppendCommsLogLine(QString());
+    database::AppendCommsLogLine(database::logSeparatorLine(versionText));
+    database::AppendCommsLogLine(logDateLine());
+    database::AppendCommsLogLine(QString());
+    database::AppendCommsLogLine(logfile_message);
+    if (openedHere) database::CloseTheLogFile();
+}
+
+} // namespace startup

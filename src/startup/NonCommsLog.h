@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace startup {
+
+// "Date/Time: dd/mm/yyyy at hh:mm:ss", the date line that opens every block of the comms log.
+QString logDateLine();
+
+// Writes one free-standing message block into the comms log. A log that someone else had open
+// stays open, so a run that is writing its own lines keeps its log.
+void LogNonCommsMessage(const QString& logfile_message);
+
+} // namespace startup
