@@ -1,7 +1,7 @@
 #include "upgrade_helpers.h"
 
 #include "common/support/TestSupport.h"
-#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "platform/EndProgram.h"

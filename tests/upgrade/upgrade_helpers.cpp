@@ -1,5 +1,6 @@
 #include "upgrade_helpers.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -201,6 +202,99 @@ int version(const QString& path) {
     }
     const QStringList r = rows(path, QStringLiteral("SELECT DatabaseVersionNumber FROM DatabaseVersion"));
     return r.isEmpty() ? 0 : r.first().toInt();
+}
+
+QString dataFile(const QString& name) {
+    return QStringLiteral(PALQUIN_FIXTURES "/../../data/") + name;
+}
+
+void loadSqlFile(const QString& dbPath, const QString& sqlPath) {
+    QFile f(sqlPath);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + sqlPath.toStdString());
+    dao::Workspace ws;
+    dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
+    QString statement;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+        statement += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            db.Execute(statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+    db.Close();
+}
+
+namespace {
+QString typeWord(dao::DataType t) {
+    switch (t) {
+    case dao::dbBoolean:
+        return QStringLiteral("YESNO");
+    case dao::dbByte:
+        return QStringLiteral("BYTE");
+    case dao::dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dao::dbLong:
+        return QStringLiteral("LONG");
+    case dao::dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dao::dbSingle:
+        return QStringLiteral("SINGLE");
+    case dao::dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dao::dbDate:
+        return QStringLiteral("DATETIME");
+    case dao::dbText:
+        return QStringLiteral("TEXT");
+    case dao::dbMemo:
+        return QStringLiteral("LONGTEXT");
+    default:
+        return QStringLiteral("TYPE%1").arg(int(t));
+    }
+}
+} // namespace
+
+QMap<QString, QStringList> schemaTable(const QString& tsvPath) {
+    QFile f(tsvPath);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + tsvPath.toStdString());
+    QMap<QString, QStringList> out;
+    bool header = true;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty()) continue;
+        if (header) {
+            header = false; // the column names
+            continue;
+        }
+        const QStringList c = line.split(QLatin1Char('\t'));
+        out[c.value(0)]
+            << QStringLiteral("%1 %2 %3 %4").arg(c.value(1), c.value(2), c.value(3), c.value(4)).simplified();
+    }
+    return out;
+}
+
+QMap<QString, QStringList> schemaOf(const QString& dbPath) {
+    dao::Workspace ws;
+    dao::Database db = ws.OpenDatabase(dbPath);
+    QMap<QString, QStringList> out;
+    for (const auto& td : db.TableDefs()) {
+        if (td.isSystem()) continue;
+        const QList<dao::IndexInfo> indexes = td.Indexes();
+        for (const auto& f : td.Fields()) {
+            QString key;
+            for (const auto& ix : indexes) {
+                if (!ix.unique) continue;
+                for (const auto& ixf : ix.fields)
+                    if (ixf.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                        key = (ix.primary ? QStringLiteral("PK(") : QStringLiteral("UQ(")) + ix.name +
+                              QLatin1Char(')');
+            }
+            const QString size = f.type == dao::dbText ? QString::number(f.size) : QString();
+            out[td.Name()]
+                << QStringLiteral("%1 %2 %3 %4").arg(f.name, typeWord(f.type), size, key).simplified();
+        }
+    }
+    db.Close();
+    return out;
 }
 
 } // namespace upgradetest

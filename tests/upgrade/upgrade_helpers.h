@@ -2,6 +2,7 @@
 
 #include "platform/dao/Dao.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -32,5 +33,13 @@ QStringList catalogue(const QString& path);
 // Rows of a query as text lines "a|b|c", Null as "<null>".
 QStringList rows(const QString& path, const QString& sql);
 int version(const QString& path);
+
+// A file of data/ (the shipped databases' sources).
+QString dataFile(const QString& name);
+// Runs the statements of an SQL source of data/ (statements end with ";" at a line end, "--" comments).
+void loadSqlFile(const QString& dbPath, const QString& sqlPath);
+// Per table, its fields in order as "field TYPE size key" lines: from data/schema.tsv, and from a database.
+QMap<QString, QStringList> schemaTable(const QString& tsvPath);
+QMap<QString, QStringList> schemaOf(const QString& dbPath);
 
 } // namespace upgradetest

@@ -1,4 +1,4 @@
-#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpdateToV1.h"

@@ -46,33 +46,37 @@ QString createFds160() {
            numbered(QStringLiteral("F"), 1, 15, QStringLiteral("Size INTEGER")) + QStringLiteral(")");
 }
 
+// The five register tables of the touch-screen keyboard hold the register number as text and the time a
+// row was retrieved, as their retrieval writes them.
 QString createDirectKey5800() {
     return QStringLiteral(
-               "Create table DirectKey5800 (RegisterNumber LONG, RegType INTEGER, BlockNumber INTEGER, "
+               "Create table DirectKey5800 (RegisterNumber TEXT, RegType INTEGER, BlockNumber INTEGER, "
                "KeyPosition INTEGER, RowType INTEGER, ") +
            numbered(QStringLiteral("CodeLevel"), 1, 10, QStringLiteral(" TEXT")) +
-           QStringLiteral(
-               ", CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, BlockNumber, KeyPosition))");
+           QStringLiteral(", DateUpdated DATETIME, CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, "
+                          "BlockNumber, KeyPosition))");
 }
 
 QString createFreeKey5800() {
     return QStringLiteral(
-        "Create table FreeKey5800 (RegisterNumber LONG, RegType INTEGER, KeySize INTEGER, "
+        "Create table FreeKey5800 (RegisterNumber TEXT, RegType INTEGER, KeySize INTEGER, "
         "KeyBoard INTEGER, Keye INTEGER, Xpos INTEGER, Ypos INTEGER, Height INTEGER, "
         "Width INTEGER, DataHeight INTEGER, DataWidth INTEGER, SKSN LONG, AttributeIndex LONG, "
+        "DateUpdated DATETIME, "
         "CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, KeySize, KeyBoard, Keye))");
 }
 
 QString createKeyAttribute5800() {
-    return QStringLiteral("Create table KeyAttribute5800 (RegisterNumber LONG, RegType INTEGER, "
-                          "AttributeIndex LONG, Attribute INTEGER, Keyname TEXT, "
+    return QStringLiteral("Create table KeyAttribute5800 (RegisterNumber TEXT, RegType INTEGER, "
+                          "AttributeIndex LONG, Attribute INTEGER, Keyname TEXT, DateUpdated DATETIME, "
                           "CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, AttributeIndex))");
 }
 
 QString createKeyboardName5800() {
     return QStringLiteral(
-        "Create table KeyboardName5800 (RegisterNumber LONG, RegType INTEGER, KeyBoard INTEGER, "
-        "Description TEXT, CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, KeyBoard))");
+        "Create table KeyboardName5800 (RegisterNumber TEXT, RegType INTEGER, KeyBoard INTEGER, "
+        "Description TEXT, DateUpdated DATETIME, CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, "
+        "KeyBoard))");
 }
 
 QString createKeyColours5800() {
@@ -81,8 +85,9 @@ QString createKeyColours5800() {
 }
 
 QString createKeySize5800() {
-    return QStringLiteral("Create table KeySize5800 (RegisterNumber LONG, RegType INTEGER, Address INTEGER, "
-                          "Data INTEGER, CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, Address))");
+    return QStringLiteral(
+        "Create table KeySize5800 (RegisterNumber TEXT, RegType INTEGER, Address INTEGER, "
+        "Data INTEGER, DateUpdated DATETIME, CONSTRAINT MyTableConstraint UNIQUE (RegisterNumber, Address))");
 }
 
 QString createCondimentTables() {

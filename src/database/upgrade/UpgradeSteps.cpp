@@ -261,8 +261,9 @@ void version7(StepContext& ctx) {
     addFields(ctx, {{"db7-ATCPGSP", "tblTcpConfig", "GamingServerPort", "4"},
                     {"db7-ATCPGST", "tblTcpConfig", "GamingServerTimeout", "3"},
                     {"db7-ATCPGCT", "tblTcpConfig", "GamingCountdownTimer", "3"}});
-    withIndexesOver(kTcp, QStringLiteral("RegisterNumber"),
-                    [] { removeTextFieldLengthRestrictions(table(kTcp)); });
+    // The table keeps no index on RegisterNumber afterwards.
+    DeleteIndex(table(kTcp), QStringLiteral("RegisterNumber"));
+    removeTextFieldLengthRestrictions(table(kTcp));
     createAndFillKeyGroups(QStringLiteral("SKG160"));
     if (!db().tableExists(QStringLiteral("FreeKeyFunction160"))) {
         db().Execute(sql::createFreeKeyFunction(160, true));
