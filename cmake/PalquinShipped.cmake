@@ -7,8 +7,6 @@ set_target_properties(makedb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_
 set(PALQUIN_SHIPPED_SOURCES
   ${CMAKE_SOURCE_DIR}/data/base_v0.sql
   ${CMAKE_SOURCE_DIR}/data/dbUpdates.sql
-  ${CMAKE_SOURCE_DIR}/data/standin_rows.sql
-  ${CMAKE_SOURCE_DIR}/data/schema.tsv
   ${CMAKE_SOURCE_DIR}/data/settings.ini)
 set(PALQUIN_SHIPPED_FILES
   ${CMAKE_BINARY_DIR}/bin/dbUpdates.mdb

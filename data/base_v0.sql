@@ -296,7 +296,7 @@ INSERT INTO FreeKeyFunction371 (RegType, KeyValue, KeyFunction) VALUES (371, 245
 
 CREATE TABLE FreeKeyFunction391 (
   RegType SMALLINT,
-  KeyFunction TEXT(30),
+  KeyFunction TEXT(255),
   KeyValue LONG,
   CONSTRAINT PrimaryKey PRIMARY KEY (KeyValue)
 );

@@ -3,22 +3,17 @@
 // writes "dbUpdates.mdb", "Kelvoran.mdw" and the working database "Palquin.mdb" into the output folder.
 // Each file is built under a temporary name and moved into place only when it is complete.
 
+#include "database/upgrade/DatabaseUpdates.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
 #include "platform/dao/Dao.h"
 #include "startup/ProgramNames.h"
 
-#if __has_include("database/upgrade/UpdateDatabaseVersion.h")
-#include "database/upgrade/UpdateDatabaseVersion.h"
-#define MAKEDB_RUNS_UPGRADE 1
-#endif
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -99,117 +94,6 @@ private:
     bool placed = false;
 };
 
-// ---- the table structure of the current version, from schema.tsv
-
-struct SchemaField {
-    QString name;
-    dao::DataType type = dao::dbText;
-    int size = 0;
-    QString key; // "PK(name)", "UQ(name)" or empty
-};
-
-struct SchemaTable {
-    QString name;
-    QList<SchemaField> fields;
-};
-
-dao::DataType typeNamed(const QString& word) {
-    static const QHash<QString, dao::DataType> types = {{"TEXT", dao::dbText},
-                                                        {"LONGTEXT", dao::dbMemo},
-                                                        {"LONG", dao::dbLong},
-                                                        {"SMALLINT", dao::dbInteger},
-                                                        {"BYTE", dao::dbByte},
-                                                        {"YESNO", dao::dbBoolean},
-                                                        {"CURRENCY", dao::dbCurrency},
-                                                        {"DOUBLE", dao::dbDouble},
-                                                        {"SINGLE", dao::dbSingle},
-                                                        {"DATETIME", dao::dbDate},
-                                                        {"LONGBINARY", dao::dbLongBinary}};
-    const auto it = types.find(word);
-    if (it == types.end()) fail(QStringLiteral("unknown field type ") + word);
-    return *it;
-}
-
-QList<SchemaTable> readSchema(const QString& path) {
-    QList<SchemaTable> tables;
-    bool header = true;
-    for (const QString& line : readText(path).split(QLatin1Char('\n'))) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        if (header) { // the column names
-            header = false;
-            continue;
-        }
-        const QStringList cols = line.split(QLatin1Char('\t'));
-        if (cols.size() < 5) fail(QStringLiteral("schema line with too few columns: ") + line);
-        if (tables.isEmpty() || tables.last().name != cols[0]) tables.append({cols[0], {}});
-        tables.last().fields.append({cols[1], typeNamed(cols[2]), cols[3].toInt(), cols[4]});
-    }
-    return tables;
-}
-
-QString keyIndexName(const QString& key) {
-    return key.mid(3, key.size() - 4);
-}
-
-void createSchemaTable(dao::Database& db, const SchemaTable& table) {
-    QList<dao::FieldSpec> specs;
-    QList<dao::IndexInfo> indexes;
-    for (const SchemaField& field : table.fields) {
-        specs.append({field.name, field.type, field.size, true, false});
-        if (field.key.isEmpty()) continue;
-        const QString indexName = keyIndexName(field.key);
-        auto it =
-            std::find_if(indexes.begin(), indexes.end(), [&](const auto& i) { return i.name == indexName; });
-        if (it == indexes.end()) {
-            const bool primary = field.key.startsWith(QLatin1String("PK"));
-            indexes.append({indexName, {}, primary, true});
-            it = indexes.end() - 1;
-        }
-        it->fields.append({field.name, false});
-    }
-    db.CreateTable(table.name, specs);
-    dao::TableDef def = db.tableDef(table.name);
-    for (const dao::IndexInfo& index : indexes)
-        def.CreateIndex(index);
-}
-
-// ---- copying rows between databases
-
-QString bracketed(const QString& name) {
-    return QLatin1Char('[') + name + QLatin1Char(']');
-}
-
-// Copies every row of `table` from `from` into the table of the same name in `to`, through the fields
-// both have.
-void copyRows(dao::Database& from, dao::Database& to, const QString& table) {
-    QStringList common;
-    const dao::TableDef target = to.tableDef(table);
-    for (const dao::FieldInfo& field : from.tableDef(table).Fields())
-        if (target.hasField(field.name)) common << field.name;
-    if (common.isEmpty()) return;
-    QStringList quoted;
-    for (const QString& name : common)
-        quoted << bracketed(name);
-    dao::Statement insert = to.Prepare(
-        QStringLiteral("INSERT INTO ") + bracketed(table) + QStringLiteral(" (") +
-        quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-        QStringList(common.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"));
-    dao::Recordset rows = from.OpenRecordset(table);
-    for (; !rows.eof(); rows.MoveNext()) {
-        dao::Params values;
-        for (const QString& name : common)
-            values << rows.value(name);
-        insert.execute(values);
-    }
-    rows.Close();
-}
-
-// Copies the rows of every table that both databases have (the system tables aside).
-void copySharedTables(dao::Database& from, dao::Database& to) {
-    for (const dao::TableDef& table : from.TableDefs())
-        if (!table.isSystem() && to.tableExists(table.Name())) copyRows(from, to, table.Name());
-}
-
 // ---- the three files
 
 void makeReferenceDatabase(const QDir& data, const QString& out) {
@@ -247,7 +131,6 @@ void makeVersion0Database(const QDir& data, const QString& path) {
     ws.Close();
 }
 
-#ifdef MAKEDB_RUNS_UPGRADE
 // The working database as every customer's database becomes it: version 0 brought up by the upgrade,
 // which runs here as at start-up, in the database's folder and without anybody to answer a question.
 void upgradeToCurrentVersion(const QDir& data, const QString& path, const QString& referencePath) {
@@ -270,39 +153,19 @@ void upgradeToCurrentVersion(const QDir& data, const QString& path, const QStrin
     QDir::setCurrent(previousFolder);
     if (!nobody.messages().isEmpty()) fail(QStringLiteral("the upgrade asked: ") + nobody.lastMessage());
 }
-#endif
 
-// The working database built directly at the current version, for builds that do not run the upgrade:
-// the structure of schema.tsv, the rows of the version-0 database, the tables the upgrade copies from
-// the reference database, and the rows the upgrade steps write.
-void buildCurrentVersionDirectly(const QDir& data, const QString& path, const QString& referencePath) {
-    NewFile version0(path + QStringLiteral(".v0"));
-    makeVersion0Database(data, version0.path());
-
+// The upgrade reads the reference database without writing; a writable open and close afterwards
+// folds back the journal files such a reader leaves, so that only the database lies beside the program.
+void removeReadersJournal(const QString& path) {
     dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(path);
-    ws.BeginTrans();
-    for (const SchemaTable& table : readSchema(data.filePath(QStringLiteral("schema.tsv"))))
-        createSchemaTable(db, table);
-    dao::Database base = ws.OpenDatabase(version0.path());
-    copySharedTables(base, db);
-    base.Close();
-    dao::Database reference = ws.OpenDatabase(referencePath);
-    copySharedTables(reference, db);
-    reference.Close();
-    executeSqlFile(db, data.filePath(QStringLiteral("standin_rows.sql")));
-    ws.CommitTrans();
+    dao::Database db = ws.OpenDatabase(path);
     db.Close();
     ws.Close();
 }
 
 void makeWorkingDatabase(const QDir& data, const QString& out, const QString& referencePath) {
     NewFile file(out);
-#ifdef MAKEDB_RUNS_UPGRADE
     upgradeToCurrentVersion(data, file.path(), referencePath);
-#else
-    buildCurrentVersionDirectly(data, file.path(), referencePath);
-#endif
     file.place();
 }
 
@@ -324,6 +187,7 @@ int main(int argc, char** argv) {
         makeReferenceDatabase(data, referencePath);
         makeWorkgroupFile(out.filePath(workgroupFileName));
         makeWorkingDatabase(data, out.filePath(workingDatabaseName), referencePath);
+        removeReadersJournal(referencePath);
     } catch (const fs::RuntimeError& e) {
         QTextStream(stderr) << "makedb: " << e.description() << "\n";
         return 1;

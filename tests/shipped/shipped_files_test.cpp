@@ -52,8 +52,8 @@ protected:
         for (const char* name : {"Palquin.mdb", "dbUpdates.mdb", "Kelvoran.mdw"})
             ASSERT_TRUE(QFile::exists(shipped(QString::fromLatin1(name))))
                 << name << " is not beside the program";
-        working = ws.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")), false, true);
-        reference = ws.OpenDatabase(shipped(QStringLiteral("dbUpdates.mdb")), false, true);
+        working = ws.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
+        reference = ws.OpenDatabase(shipped(QStringLiteral("dbUpdates.mdb")));
     }
     int count(dao::Database& db, const QString& sql, const dao::Params& params = {}) {
         return db.scalar(sql, params).toInt();
@@ -201,7 +201,7 @@ TEST_F(ShippedFiles, WorkgroupAccountIsTheDefaultOneAndOpensTheWorkingDatabase) 
     EXPECT_TRUE(dao::Workgroup::verify(mdw, user, password));
     EXPECT_FALSE(dao::Workgroup::verify(mdw, user, password + QStringLiteral("x")));
     dao::Workspace login = dao::Workspace::login(mdw, user, password);
-    dao::Database db = login.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")), false, true);
+    dao::Database db = login.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
     EXPECT_TRUE(db.isOpen());
     db.Close();
     platform::setSettingsPath({});

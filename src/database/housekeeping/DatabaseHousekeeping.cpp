@@ -1,5 +1,8 @@
 #include "database/housekeeping/DatabaseHousekeeping.h"
 
+#include "database/Session.h"
+#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpgradeSupport.h"
 #include "errortrap/FailSafe.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
@@ -24,11 +27,14 @@ const QStringList obsoleteProgramFiles = {QStringLiteral("Secure TavikSmart.mdb"
                                           QStringLiteral("SecuredbUpdates.mdb"), QStringLiteral("blank.mdb")};
 constexpr int loggedObsoleteDeletes = 3; // only the first three deletions are maintenance worth noting
 
+// The program's own procedures unless a test puts others in their place.
 struct Collaborators {
-    UpgradeProcedure upgrade;
-    CompactProcedure compact;
-    WorkspaceProvider workspace;
-    MaintenanceNote note;
+    UpgradeProcedure upgrade = [](const QString& dbName) { dbupgrade::updateDatabaseVersion(dbName); };
+    CompactProcedure compact = [](const QString& dbName) {
+        return database::CompactOrRepairTheSecureDatabase(false, true, false, dbName);
+    };
+    WorkspaceProvider workspace = []() -> dao::Workspace& { return database::dbWorkspace; };
+    MaintenanceNote note = [](const QString& line) { dbupgrade::maint::record(line); };
 };
 
 Collaborators& collaborators() {

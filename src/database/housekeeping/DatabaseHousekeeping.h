@@ -21,7 +21,8 @@ void RenameDatabaseFiles();
 // that nobody has open, keeps every other table's rows, and compacts the file.
 void deleteAllDatabaseData(const QString& DBpath_and_Name);
 
-// The collaborators of the two procedures, replaceable for tests.
+// The collaborators of the two procedures: the upgrade, the session's compaction and workspace and the
+// upgrade's maintenance text by default; tests put their own in. An empty one is skipped.
 using UpgradeProcedure = std::function<void(const QString& dbName)>;
 using CompactProcedure = std::function<bool(const QString& dbName)>;
 using WorkspaceProvider = std::function<dao::Workspace&()>;
