@@ -1,10 +1,5 @@
 # The files shipped beside the program: the reference database, the workgroup file and the working
 # database, made by makedb from the text sources in data/ whenever one of them changes.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/platform/dao/Dao.h)
-  message(STATUS "No database layer yet: the shipped databases are not made")
-  return()
-endif()
-
 add_executable(makedb src/app/makedb.cpp)
 target_link_libraries(makedb PRIVATE palquin_core)
 set_target_properties(makedb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -27,8 +27,8 @@ std::function<RegisterConnection()>& registerSource() {
 
 // Stands in for the link helpers' ClearReadOnlyFlag until that is in the core library.
 void clearReadOnlyFlag(const QString& filespec) {
-    QFileInfo fi(filespec);
-    if (fi.exists() && !fi.isWritable())
+    const QFileInfo fi(filespec);
+    if (fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner))
         QFile::setPermissions(filespec, QFile::permissions(filespec) | QFileDevice::WriteOwner);
 }
 

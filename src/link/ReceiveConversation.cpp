@@ -107,7 +107,7 @@ int16_t registerCommsTest(comms_t& ct) {
     if (comms::progressForm) {
         comms::progressForm->setLedColour(result == 1 ? 65280 : 255);
         comms::progressForm->setCurrentCmd(result == 1 ? QStringLiteral("Comms OK")
-                                                     : QStringLiteral("Comms Failed"));
+                                                       : QStringLiteral("Comms Failed"));
         comms::progressForm->setInfo(QString());
     }
     (void)pauseFor(500, WaitOn{false, true});

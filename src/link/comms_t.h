@@ -102,6 +102,14 @@ struct comms_t {
     dao::Database db;             // the run's own connection, opened and closed by the run
     dao::Recordset rs;            // of the touch-screen keyboard retrieval
     int16_t kbdFileNumber = 0;    // never assigned: keyboard file names carry "00"
+
+    // The last good frame of a serial receive, to tell a frame sent again after a lost
+    // acknowledgement from a frame that was lost. Reset by every job.
+    struct SerialReceive {
+        int lastDigit = -1;
+        QByteArray lastText;
+        bool numbered = false; // the register has been seen to advance its block digit
+    } serialRx;
 };
 
 // The one comms record of the program. The socket events write its socket members directly.

@@ -1,6 +1,4 @@
 // Emptying a copy of the shipped working database, as the new customer database is made.
-#if __has_include("platform/dao/Dao.h")
-
 #include "database/housekeeping/DatabaseHousekeeping.h"
 #include "platform/dao/Dao.h"
 #include "support/TestSupport.h"
@@ -91,5 +89,3 @@ TEST_F(DeleteAllData, AMissingFileIsNotOpenedButStillCompacted) {
 }
 
 } // namespace
-
-#endif

@@ -1,6 +1,4 @@
 // The files the build puts beside the program, checked against the schema list they are made from.
-#if __has_include("platform/dao/Dao.h")
-
 #include "platform/Settings.h"
 #include "platform/dao/Dao.h"
 #include "support/TestSupport.h"
@@ -210,5 +208,3 @@ TEST_F(ShippedFiles, WorkgroupAccountIsTheDefaultOneAndOpensTheWorkingDatabase) 
 }
 
 } // namespace
-
-#endif

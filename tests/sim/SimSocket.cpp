@@ -20,7 +20,7 @@ struct SimSocket::Connection {
     int framesSent = 0;
 };
 
-QByteArray simFrame(int addressByte, int block, int code, const QByteArray& text) {
+QByteArray simSocketFrame(int addressByte, int block, int code, const QByteArray& text) {
     const int l = int(text.size()) + 4;
     QByteArray f;
     for (int b : {l >> 8, l & 0xFF, addressByte, block & 0xFF, code, 0})
@@ -59,7 +59,7 @@ void SimSocket::sendFrame(Connection& c, int code, const QByteArray& text) {
         c.out->closeWhenSent();
         return;
     }
-    c.out->send(simFrame(addressByte, ++c.block, code, text));
+    c.out->send(simSocketFrame(addressByte, ++c.block, code, text));
     ++c.framesSent;
 }
 
@@ -79,7 +79,7 @@ void SimSocket::onData(QTcpSocket* socket, Connection& c) {
         SimFrame f{uchar(whole[2]), uchar(whole[3]), uchar(whole[4]), whole.mid(6, l - 4),
                    (sum & 0xFF) == uchar(whole.back())};
         framesIn.append(f);
-        takeFrame(c, f);
+        if (!silent) takeFrame(c, f);
     }
 }
 

@@ -21,7 +21,7 @@ struct SimFrame {
 };
 
 // The register's own frame encoder.
-QByteArray simFrame(int addressByte, int block, int code, const QByteArray& text);
+QByteArray simSocketFrame(int addressByte, int block, int code, const QByteArray& text);
 
 class SimSocket : public QObject {
 public:
@@ -31,6 +31,7 @@ public:
 
     // Faults.
     bool refuseJobs = false;      // answer every job with code 130
+    bool silent = false;          // take every frame and answer nothing
     int chunk = 0;                // cut what the register sends into arrivals of this many bytes
     int dropAfterFrames = -1;     // close the connection after sending this many frames
     bool endWithEndFrame = false; // end a read with an empty end frame (132) instead of the "C" mark

@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace sim {
 
 bool listenOnFreshLoopback(QTcpServer& server, quint16 port) {
@@ -16,6 +22,34 @@ bool listenOnFreshLoopback(QTcpServer& server, quint16 port) {
         }
     }
     return false;
+}
+
+SimSilentAddress::SimSilentAddress(quint16 port) {
+    QTcpServer probe; // finds an address of our own, then gives it to the raw listener
+    if (!listenOnFreshLoopback(probe, port)) return;
+    text = probe.serverAddress().toString();
+    probe.close();
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, text.toLatin1().constData(), &a.sin_addr);
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 0) != 0)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const int f = ::socket(AF_INET, SOCK_STREAM, 0);
+        fcntl(f, F_SETFL, O_NONBLOCK);
+        (void)::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.append(f);
+    }
+}
+
+SimSilentAddress::~SimSilentAddress() {
+    for (int f : fillers)
+        ::close(f);
+    if (listener >= 0) ::close(listener);
 }
 
 SimWriter::SimWriter(QTcpSocket* s, int c) : QObject(s), socket(s), chunk(c) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,6 +17,19 @@ namespace sim {
 
 // A loopback address that no other test of this process listens on yet, bound on `port`.
 [[nodiscard]] bool listenOnFreshLoopback(QTcpServer& server, quint16 port);
+
+// An address whose port takes no connection: its queue is full, so a connect never completes.
+class SimSilentAddress {
+public:
+    explicit SimSilentAddress(quint16 port);
+    ~SimSilentAddress();
+    QString address() const { return text; }
+
+private:
+    int listener = -1;
+    QList<int> fillers;
+    QString text;
+};
 
 // Writes what the register sends: at once, or in pieces of `chunk` bytes one timer tick apart.
 class SimWriter : public QObject {

@@ -1,8 +1,11 @@
 #include "StartupFixture.h"
 
+#include "link/LinkLog.h"
+#include "link/LinkServices.h"
 #include "startup/Help.h"
 #include "startup/LocalNames.h"
 #include "startup/StartupSequence.h"
+#include "startup/StartupWiring.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -161,4 +164,12 @@ TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
         EXPECT_FALSE(copy.isSymLink()) << edition;
         EXPECT_EQ(copy.size(), program.size()) << edition;
     }
+}
+
+TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
+    installStartupServices();
+    comms::logNonComms(QStringLiteral("register number 12 checked"));
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nregister number 12 checked\r\n"));
+    readOptions("synchronoustcpipcomms = y\r\n");
+    EXPECT_TRUE(comms::linkServices().synchronousTcpipComms());
 }

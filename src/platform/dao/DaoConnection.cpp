@@ -277,6 +277,9 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
         if (rc != SQLITE_OK) failSqlite(db, rc, path);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
+        // An unknown "name" must fail, not turn silently into a text literal.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         // Reading the schema tells a database from any other file.
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!readOnly && !sqlite3_db_readonly(db, "main")) {
