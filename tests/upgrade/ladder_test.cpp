@@ -1,6 +1,7 @@
 #include "upgrade_helpers.h"
 
 #include "common/support/TestSupport.h"
+#include "database/CommsLog.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSupport.h"
@@ -35,7 +36,7 @@ protected:
         platform::EndProgram::reset();
         platform::EndProgram::setHandler([](int) {});
         dbupgrade::setFaultHook({});
-        dbupgrade::setWantToCommsLog(false);
+        database::WantToCommsLog = false;
     }
     void TearDown() override {
         if (HasFailure())
@@ -113,7 +114,7 @@ const char* const kVersionZeroMessages[] = {
 
 TEST_F(Ladder, VersionZeroStepMakesEveryChangeAndLogsTheBlock) {
     makeVersion0(db);
-    dbupgrade::setWantToCommsLog(true);
+    database::WantToCommsLog = true;
     runVersionZeroStep();
 
     // The maintenance block, line for line.
@@ -186,7 +187,7 @@ TEST_F(Ladder, VersionZeroStepRunAgainAddsNothing) {
     makeVersion0(db);
     runVersionZeroStep();
     const QStringList before = structure(db);
-    dbupgrade::setWantToCommsLog(true);
+    database::WantToCommsLog = true;
     runVersionZeroStep();
     EXPECT_EQ(structure(db), before);
     // Only the second of the two old MC-B892 rows is left to remove.
@@ -210,7 +211,7 @@ TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
                   "FROM RegisterParameters ORDER BY RegisterNumber")),
               (QStringList{"000007|Even|No|360|0", "000012|Even|No|370|-1"}));
 
-    dbupgrade::setWantToCommsLog(true);
+    database::WantToCommsLog = true;
     dbupgrade::updateDatabaseVersion(db);
     EXPECT_EQ(catalogue(db), cat);
     EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);

@@ -1,10 +1,12 @@
 #include "database/upgrade/UpdateToV1.h"
 
+#include "database/CommsLog.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
 #include "errortrap/FailSafe.h"
+#include "startup/ProgramNames.h"
 
 #include <initializer_list>
 #include <utility>
@@ -388,6 +390,7 @@ void closingSteps() {
 void UpdateDatabaseStructureToV1() {
     FS_SUB_ARGS("UpdateDatabaseStructureToV1", QStringLiteral("()"));
     maint::reset();
+    database::commsLogPath = startup::programShortName + QStringLiteral("Log.Txt");
     restructure();
     renamesAndRemovals();
     firstAdditions();

@@ -76,9 +76,12 @@ QString int16Of(const QString& column) {
     return QStringLiteral("CAST(COALESCE(%1, 0) AS INTEGER)").arg(column);
 }
 
-// bitS: the bits of `value` from `position`, `width` wide.
+// bitS: the bits of `value` from `position`, `width` wide, of its 16-bit pattern. Written without "&",
+// which the engine's SQL reads as text concatenation.
 QString bits(const QString& value, int position, int width) {
-    return QStringLiteral("((%1 >> %2) & %3)").arg(value).arg(position).arg((1 << width) - 1);
+    const QString pattern = QStringLiteral("(((") + value + QStringLiteral(" % 65536) + 65536) % 65536)");
+    return QStringLiteral("(") + pattern + QStringLiteral(" / ") + QString::number(1 << position) +
+           QStringLiteral(" % ") + QString::number(1 << width) + QStringLiteral(")");
 }
 
 void setBits(const QString& t, const QString& source,
@@ -553,6 +556,7 @@ void runVersionStep(int version, StepContext& ctx) {
     if (version < 1 || version >= static_cast<int>(std::size(kSteps))) return;
     // An error outside a tested result still names the version it happened in.
     ctx.stepCode = QStringLiteral("db%1").arg(version);
+    faultPoint(ctx.stepCode);
     kSteps[version](ctx);
 }
 

@@ -1,9 +1,12 @@
 #include "database/upgrade/UpgradeSupport.h"
 
+#include "database/CommsLog.h"
+#include "database/RegisterOps.h"
+#include "database/Schema.h"
+#include "database/Session.h"
+#include "database/Version.h"
 #include "database/upgrade/UpgradeValues.h"
 #include "errortrap/FailSafe.h"
-#include "platform/EndProgram.h"
-#include "platform/Prompter.h"
 #include "startup/ProgramNames.h"
 
 #include <QDateTime>
@@ -13,150 +16,52 @@
 
 namespace dbupgrade {
 
-// ---- The session of the working database -------------------------------------------------------
-
-namespace {
-dao::Database gWorking;
-dao::Workspace gWorkspace;
-bool gWorkingExclusive = false;
-bool gWantToCommsLog = false;
-bool gLogComms = false;
-int gVersionNumber = 0;
-} // namespace
+// ---- The session of the working database, kept by the database layer -----------------------------
 
 dao::Database& working() {
-    return gWorking;
+    return database::dbWorking;
 }
 dao::Workspace& workspace() {
-    return gWorkspace;
+    return database::dbWorkspace;
 }
 
 bool openWorking(bool exclusive) {
-    if (gWorking.isOpen() && gWorkingExclusive == exclusive) return true;
-    closeWorking();
-    try {
-        gWorking = gWorkspace.OpenDatabase(startup::databasePath, exclusive);
-        gWorkingExclusive = exclusive;
-        return true;
-    } catch (const fs::RuntimeError&) {
-        return false;
-    }
+    return database::OpenTavikDbase(exclusive);
 }
-
 void closeWorking() {
-    if (gWorking.isOpen()) gWorking.Close();
-    gWorking = dao::Database();
+    database::CloseTavikDbase();
 }
-
-namespace {
-bool compactWorking() {
-    closeWorking();
-    const QString temp = QStringLiteral("Compacted.mdb");
-    QFile::remove(temp);
-    try {
-        dao::CompactDatabase(startup::databasePath, temp);
-    } catch (const fs::RuntimeError&) {
-        return false;
-    }
-    QFile::remove(startup::databasePath);
-    return QFile::rename(temp, startup::databasePath) && openWorking(false);
-}
-} // namespace
-
 void setupForUpdate(bool& databaseSetup, bool skipCompact) {
-    if (!databaseSetup && !skipCompact && !compactWorking()) {
-        platform::prompter().msgBox(
-            QStringLiteral("The Compaction of the database was not successful, you may need to "
-                           "restore from a backup. ") +
-                startup::programDisplayName + QStringLiteral(" will now terminate."),
-            platform::vbCritical,
-            startup::programShortName + QStringLiteral(" startup Compact Database Error"));
-        platform::EndProgram::now(1);
-    }
-    gWorkspace.BeginTrans();
-    (void)openWorking(true);
-    databaseSetup = true;
+    database::SetupDatabaseForUpdate(databaseSetup, skipCompact);
 }
-
-int readVersion(const QString&) {
-    if (!tableNamed(gWorking, QStringLiteral("DatabaseVersion"))) return 0;
-    dao::Recordset rs = gWorking.OpenRecordset(QStringLiteral("DatabaseVersion"));
-    if (rs.bof() || rs.eof()) return 0;
-    return rs.value(QStringLiteral("DatabaseVersionNumber")).toInt();
+int readVersion(const QString& dbName) {
+    return database::GetDatabaseVersion(dbName);
 }
-
 void bumpVersion() {
-    dao::Recordset rs = gWorking.OpenRecordset(QStringLiteral("DatabaseVersion"));
-    const bool edit = anyData(rs);
-    const int next = (edit ? rs.value(QStringLiteral("DatabaseVersionNumber")).toInt() : 0) + 1;
-    if (edit)
-        rs.Edit();
-    else
-        rs.AddNew();
-    rs.setValue(QStringLiteral("DatabaseVersionNumber"), next);
-    rs.Update();
-    gVersionNumber = next;
+    database::BumpDatabaseVersion();
 }
-
 void setVersionNumber(int version) {
-    gVersionNumber = version;
+    database::dbVersionNumber = version;
 }
-
 bool anyData(const dao::Recordset& rs) {
-    return !(rs.bof() && rs.eof());
+    return database::AnyData(rs);
 }
 
 int16_t addSimilarFields(const QString& table, const QString& field, const QString& type, int count) {
-    dao::TableDef td = gWorking.tableDef(table);
-    if (fieldNamed(td, count != 0 ? field + QStringLiteral("1") : field)) return 0;
-    return trapped([&] {
-        const auto add = [&](const QString& name) {
-            dao::FieldSpec f;
-            f.name = name;
-            f.type = static_cast<dao::DataType>(type.toInt());
-            f.allowZeroLength = f.type == dao::dbText;
-            td.AppendField(f);
-        };
-        if (count == 0) add(field);
-        for (int i = 1; i <= count; ++i)
-            add(field + QString::number(i));
-    });
+    return static_cast<int16_t>(database::dbuAddSimilarFieldsToTable(table, field, type, count));
 }
-
 int16_t addFieldToAllTables(dao::Database& db, const QString& field, const QString& type) {
-    for (auto td : db.TableDefs()) {
-        if (td.Name().left(4) == QLatin1String("MSys") || td.Name() == QLatin1String("DatabaseVersion"))
-            continue;
-        if (fieldNamed(td, field)) continue;
-        dao::FieldSpec f;
-        f.name = field;
-        f.type = static_cast<dao::DataType>(type.toInt());
-        f.allowZeroLength = f.type == dao::dbText;
-        td.AppendField(f);
-    }
-    return 0;
+    return static_cast<int16_t>(database::AddFieldToAllTables(db, field, type));
 }
-
 int16_t changeRegTypeInAllTables(dao::Database& db, const QString& regNum, int newType) {
-    for (const auto& td : db.TableDefs()) {
-        const QString name = td.Name();
-        if (name.left(15) == QLatin1String("FreeKeyFunction") || name.left(4) == QLatin1String("MSys") ||
-            name == QLatin1String("DatabaseVersion") || !fieldNamed(td, QStringLiteral("RegType")))
-            continue;
-        db.Execute(QStringLiteral("UPDATE %1 SET RegType = ? WHERE RegisterNumber = ?").arg(ident(name)),
-                   {newType, regNum});
-    }
-    return 0;
+    return static_cast<int16_t>(database::ChangeRegTypeInAllTables(db, regNum, newType));
 }
 
 bool wantToCommsLog() {
-    return gWantToCommsLog;
-}
-void setWantToCommsLog(bool want) {
-    gWantToCommsLog = want;
+    return database::WantToCommsLog;
 }
 void setLogComms(bool on) {
-    gLogComms = on;
+    database::logComms = on;
 }
 
 // ---- Shared helpers ------------------------------------------------------------------------------
@@ -175,35 +80,29 @@ int16_t trapped(const std::function<void()>& body) {
 }
 
 bool tableNamed(const dao::Database& db, const QString& name) {
-    for (const auto& td : db.TableDefs())
-        if (td.Name() == name) return true;
-    return false;
+    return database::findTbl(db, name);
 }
-
 bool fieldNamed(const dao::TableDef& td, const QString& name) {
-    for (const auto& f : td.Fields())
-        if (f.name == name) return true;
-    return false;
+    return database::findField(td, name);
 }
 
 namespace maint {
 namespace {
 QString gText;
-bool gChanged = false;
 } // namespace
 void reset() {
     gText.clear();
-    gChanged = false;
+    database::bDatabaseChanged = false;
 }
 void record(const QString& message) {
     gText += message + QStringLiteral("\r\n");
-    gChanged = true;
+    database::bDatabaseChanged = true;
 }
 QString text() {
     return gText;
 }
 bool changed() {
-    return gChanged;
+    return database::bDatabaseChanged;
 }
 } // namespace maint
 
@@ -223,7 +122,9 @@ QStringList lines() {
 } // namespace notes
 
 void writeMaintenanceBlock(const QString& lines) {
-    const QString path = startup::programShortName + QStringLiteral("Log.Txt");
+    if (database::commsLogPath.isEmpty())
+        database::commsLogPath = startup::programShortName + QStringLiteral("Log.Txt");
+    const QString path = database::commsLogPath;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

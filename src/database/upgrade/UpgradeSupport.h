@@ -29,7 +29,6 @@ void setVersionNumber(int version); // the program-wide copy the error reports s
 [[nodiscard]] int16_t addFieldToAllTables(dao::Database& db, const QString& field, const QString& type);
 [[nodiscard]] int16_t changeRegTypeInAllTables(dao::Database& db, const QString& regNum, int newType);
 bool wantToCommsLog();
-void setWantToCommsLog(bool want);
 void setLogComms(bool on);
 
 // A name from the catalogue or a constant, ready for an SQL text.

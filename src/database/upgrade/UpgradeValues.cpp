@@ -17,22 +17,6 @@ QString leftPadded(const QString& s, int width) {
     return s.size() >= width ? s : QString(width - s.size(), QLatin1Char('0')) + s;
 }
 
-QString lastChars(const QString& s, int n) {
-    return n <= 0 ? QString() : s.right(n);
-}
-
-// Format(value, "00000000000000"): a number, or a text holding one, padded to 14 digits; other
-// texts unchanged; Null stays Null.
-QVariant format14(const QVariant& value) {
-    if (value.isNull()) return {};
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok) return value.toString();
-    const QString digits = QString::number(n < 0 ? -n : n);
-    return (n < 0 ? QStringLiteral("-") : QString()) + leftPadded(digits, 14);
-}
-
 } // namespace
 
 QVariant parityWord(const QVariant& letter) {
@@ -63,39 +47,8 @@ bool registerNumberTooLong(const QVariant& value) {
     return allDigits(s) && s.size() > 6;
 }
 
-QVariant pluNumber14(const QVariant& value) {
-    if (value.isNull()) return {};
-    const QString s = value.toString();
-    if (s.isEmpty() || allDigits(s)) return leftPadded(s, 14);
-    if (s.size() > 2 && s.startsWith(QLatin1String("FC")) && allDigits(s.mid(2)))
-        return QStringLiteral("FC") + leftPadded(s.mid(2), 12);
-    return s;
-}
-
-QString keyValueText(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 qint64 keyGroupOf(qint64 keyValue) {
-    return keyValue >= 0 ? keyValue / 256 : -((-keyValue + 255) / 256);
-}
-
-QVariant directKeyLevelCode(const QVariant& keyType, const QVariant& keyValue, int codeDigits) {
-    if (keyType.isNull() || codeDigits < 0) return {};
-    const QString formatted = format14(keyValue).toString(); // Null reads as the empty text
-    bool ok = false;
-    const int type = keyType.toInt(&ok);
-    if (!ok) return {};
-    switch (type) {
-    case 0:
-        return QStringLiteral("FF") + lastChars(formatted, codeDigits - 2);
-    case 1:
-        return QStringLiteral("FE") + lastChars(formatted, codeDigits - 2);
-    case 2:
-        return lastChars(formatted, codeDigits);
-    default:
-        return {};
-    }
+    return keyValue / 256;
 }
 
 QString maintenanceBlock(const QString& versionText, const QDateTime& when, const QString& lines) {

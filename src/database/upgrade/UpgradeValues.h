@@ -18,19 +18,8 @@ QString commsLogWord(const QVariant& flag);
 QString registerNumberText(const QVariant& value);
 bool registerNumberTooLong(const QVariant& value);
 
-// A stored PLU number in its 14-digit form: digits padded on the left with "0", a menu link "FC"
-// followed by its number padded to 12 digits; Null, longer values and other texts are unchanged.
-QVariant pluNumber14(const QVariant& value);
-
-// A key value as the text a rebuilt Text field holds: a number in decimal, Null as the empty text.
-QString keyValueText(const QVariant& value);
-
-// The key group of a key code: its high byte.
+// The key group of a key code: the code divided by 256, the remainder dropped.
 qint64 keyGroupOf(qint64 keyValue);
-
-// Direct-key level code from an old key type and key value for a PLU code of `codeDigits` digits;
-// Null for a key type without a code or an unknown code length.
-QVariant directKeyLevelCode(const QVariant& keyType, const QVariant& keyValue, int codeDigits);
 
 // The comms-log block of maintenance lines: blank line, version line, date and time, blank line,
 // the lines, and a closing line end. `lines` holds complete lines, each ended by CR LF.

@@ -1,0 +1,159 @@
+#include "database/Session.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
+#include "platform/EndProgram.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/dao/Dao.h"
+#include "startup/ProgramNames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+// A version-0 database of the shipped base tables holding 100,000 products and the direct keys of 50
+// registers, upgraded to the current version by the ladder; beside it, the same rows copied with raw
+// SQL on a copy of the same file, so the cost of the ladder can be read against plain row work.
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kRegisters = 50;
+constexpr int kKeysPerRegister = 120;
+
+QString dataFile(const char* name) {
+    return QFileInfo(QStringLiteral(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../data/") + QString::fromLatin1(name));
+}
+
+void loadSql(dao::Database& db, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    QString statement;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+        statement += line + QLatin1Char('\n');
+        if (line.trimmed().endsWith(QLatin1Char(';'))) {
+            db.Execute(statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+}
+
+struct Template {
+    QTemporaryDir dir;
+    QString working;
+    QString reference;
+    Template() {
+        working = dir.filePath(QStringLiteral("template.mdb"));
+        reference = dir.filePath(QStringLiteral("dbUpdates.mdb"));
+        dao::Workspace ws;
+        dao::Database ref = ws.CreateDatabase(reference);
+        loadSql(ref, dataFile("dbUpdates.sql"));
+        ref.Close();
+        dao::Database db = ws.CreateDatabase(working);
+        loadSql(db, dataFile("base_v0.sql"));
+        ws.BeginTrans();
+        dao::Statement product =
+            db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Description, [Dept#], Price1, "
+                                      "Program, TareTable, HourlyGroupNo) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < kProducts; ++i)
+            product.execute({QString::number(100000 + i), QStringLiteral("Product %1").arg(i), i % 20 + 1,
+                             (i % 1000) / 100.0, i % 256, i % 16, 10203});
+        dao::Statement reg =
+            db.Prepare(QStringLiteral("INSERT INTO Registers (regnum, regtype) VALUES (?, 370)"));
+        dao::Statement fds = db.Prepare(QStringLiteral(
+            "INSERT INTO fds (RegisterNumber, FileNumber, RegType, LabelSize) VALUES (?, 17, 370, 3)"));
+        dao::Statement key =
+            db.Prepare(QStringLiteral("INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, KeyType1, "
+                                      "KeyValue1, KeyType2, KeyValue2, "
+                                      "KeyType3, KeyValue3) VALUES (?, 370, ?, 2, ?, 0, 0, 1, 5)"));
+        for (int r = 1; r <= kRegisters; ++r) {
+            reg.execute({r});
+            fds.execute({r});
+            for (int k = 1; k <= kKeysPerRegister; ++k)
+                key.execute({r, k, 100000 + k});
+        }
+        ws.CommitTrans();
+        db.Close();
+    }
+};
+
+Template& shared() {
+    static Template t;
+    return t;
+}
+
+QString freshCopy(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("Palquin.mdb"));
+    QFile::copy(shared().working, path);
+    return path;
+}
+
+void BM_UpgradeVersion0ToCurrent(benchmark::State& state) {
+    platform::ScriptedPrompter prompter;
+    platform::ScopedPrompter scoped(&prompter);
+    platform::EndProgram::setHandler([](int) {});
+    startup::programShortName = QStringLiteral("Palquin");
+    startup::updatesDatabase = shared().reference;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        startup::databasePath = freshCopy(dir);
+        QDir::setCurrent(dir.path());
+        state.ResumeTiming();
+        dbupgrade::updateDatabaseVersion(startup::databasePath);
+        state.PauseTiming();
+        if (!prompter.messages().isEmpty()) state.SkipWithError(prompter.lastMessage().toStdString().c_str());
+        state.ResumeTiming();
+    }
+    state.counters["products"] = kProducts;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", error);
+        sqlite3_free(error);
+    }
+}
+
+// The same rows copied once with plain statements: products and direct keys into new tables.
+void BM_RawCopyOfTheSameRows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString path = freshCopy(dir);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        state.ResumeTiming();
+        exec(db, "BEGIN");
+        exec(db, "CREATE TABLE ProductCopy AS SELECT * FROM tblPluRetail");
+        exec(db, "CREATE TABLE DirectKeyCopy AS SELECT * FROM DirectKey");
+        exec(db, "COMMIT");
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["products"] = kProducts;
+}
+
+BENCHMARK(BM_UpgradeVersion0ToCurrent)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
