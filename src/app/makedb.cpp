@@ -3,7 +3,7 @@
 // writes "dbUpdates.mdb", "Kelvoran.mdw" and the working database "Palquin.mdb" into the output folder.
 // Each file is built under a temporary name and moved into place only when it is complete.
 
-#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"

@@ -1,7 +1,7 @@
 #include "database/housekeeping/DatabaseHousekeeping.h"
 
 #include "database/Session.h"
-#include "database/upgrade/DatabaseUpdates.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "errortrap/FailSafe.h"
 #include "platform/EndProgram.h"
