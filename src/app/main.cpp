@@ -1,22 +1,26 @@
+#include "errortrap/FailSafeCapture.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
+#include "startup/StartupWiring.h"
 #include "startup/frmSplash.h"
 
 #include <QApplication>
 
 namespace {
-// An end of the program asked for inside an event handler has already told the event loop to quit;
-// it must not unwind through Qt's dispatch.
+// An error that leaves an event handler goes to the error layer, which reports it and ends the
+// program; the end itself stops the dispatch quietly.
+// TODO(errortrap): replace with fs::QtFailSafeApplication once it is merged.
 class PalquinApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const platform::ProgramEnded&) {
-            return true;
+        } catch (...) {
+            fs::fsHandleException(std::current_exception());
+            return false;
         }
     }
 };
@@ -28,12 +32,14 @@ int main(int argc, char** argv) {
     platform::setPrompter(&prompter);
     startup::setProgramLocation(QCoreApplication::applicationFilePath());
     startup::installDesktopHelpViewer();
+    startup::installStartupServices();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();
         splash->show();
         return app.exec();
-    } catch (const platform::ProgramEnded& ended) {
-        return ended.exitCode;
+    } catch (...) {
+        fs::fsHandleException(std::current_exception());
+        return platform::EndProgram::exitCode();
     }
 }

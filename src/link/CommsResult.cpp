@@ -1,12 +1,12 @@
 #include "link/CommsResult.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "startup/ProgramNames.h"
 
 #include <QHash>
 
-namespace lnk {
+namespace comms {
 
 namespace {
 
@@ -144,4 +144,4 @@ void RefreshCommsResult(const QString& ecr, const QString& operation, bool resul
     if (commsLogWriter) commsLogWriter(operationWord + QStringLiteral(": ") + withoutLeadingBlanks(row));
 }
 
-} // namespace lnk
+} // namespace comms

@@ -6,7 +6,7 @@
 
 // The communications results window's contents: one row per register operation of a run, the
 // started line, the headings, and the reason texts of the link's last-error codes.
-namespace lnk {
+namespace comms {
 
 // Program-wide state of a run's results (one GUI thread).
 inline QString operationWord;    // "Sending", "Retrieving", "Export", "Converting"
@@ -65,4 +65,4 @@ void RefreshCommsResult(const QString& ecr, const QString& operation, bool resul
 // Where a row's comms-log copy goes; the comms log installs its writer (none: rows are not logged).
 void setCommsLogWriter(void (*writer)(const QString& line));
 
-} // namespace lnk
+} // namespace comms

@@ -1,22 +1,21 @@
 #include "link/CommsTrace.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/RegisterNumbers.h"
 #include "platform/serial/SerialControl.h"
 
-#include <QIODevice>
+#include <QTextStream>
 
 namespace comms {
 namespace {
 
-QByteArray line(const char* label, const QString& value) {
-    return QByteArray(label).leftJustified(20, ' ') + '\'' + toLinkBytes(value) + "'\r\n";
+QString line(const char* label, const QString& value) {
+    return QString::fromLatin1(label).leftJustified(20, u' ') + u'\'' + value + QStringLiteral("'\r\n");
 }
 
 } // namespace
 
-QByteArray commsTraceText(const comms_t& ct) {
-    // Without a serial control the port line shows 0.
+QString commsTraceText(const comms_t& ct) {
+    // Without a serial control (no serial register used yet) the port line shows 0.
     const int port = ct.MSComm ? ct.MSComm->commPort() : 0;
     return line("Register Number:", ct.regno) + line("Register Name:", ct.regname) +
            line("Register Type:", QString::number(ct.regtype)) +
@@ -27,9 +26,9 @@ QByteArray commsTraceText(const comms_t& ct) {
            line("Static Int2:", QString::number(ct.staticInt2)) + line("Static String:", ct.staticString);
 }
 
-int fsCommsTrace(const comms_t& ct, QIODevice& file) {
+int fsCommsTrace(const comms_t& ct, QTextStream& out) {
     FS_FUNC("fsCommsTrace");
-    (void)file.write(commsTraceText(ct));
+    out << commsTraceText(ct);
     return 0;
 }
 

@@ -2,15 +2,15 @@
 
 #include "link/comms_t.h"
 
-#include <QByteArray>
+#include <QString>
 
-class QIODevice;
+class QTextStream;
 
 namespace comms {
 
 // The ten lines about the comms record that an error report carries, each ended by CR LF.
-QByteArray commsTraceText(const comms_t& ct);
-// Writes them to the open error log; a write fault is ignored, the report goes on.
-int fsCommsTrace(const comms_t& ct, QIODevice& file);
+QString commsTraceText(const comms_t& ct);
+// Writes them into the error report being written; always 0.
+int fsCommsTrace(const comms_t& ct, QTextStream& out);
 
 } // namespace comms

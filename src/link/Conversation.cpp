@@ -2,6 +2,7 @@
 
 #include "errortrap/FailSafe.h"
 #include "link/Framing.h"
+#include "link/LinkFaults.h"
 #include "link/LinkFlags.h"
 #include "link/LinkLog.h"
 #include "link/LinkOutput.h"
@@ -50,14 +51,38 @@ WaitEnd waitForInput(platform::SerialControl& port, const QElapsedTimer& clock, 
     return waitUntil([&] { return port.inBufferCount() > 0; }, std::max(0, left), WaitOn{}, {port.device()});
 }
 
+// A good frame against the one before it: a repeat of the last frame (the register did not get
+// our ACK), the next one, or, from a register that numbers its frames, a jump (a frame was lost).
+enum class FrameOrder { Next, Repeat, Lost };
+
+FrameOrder orderOf(comms_t::SerialReceive& rx, const SerialFrameScan& scan) {
+    const bool advanced = rx.lastDigit >= 0 && scan.blockDigit == (rx.lastDigit + 1) % 10;
+    if (rx.numbered && scan.blockDigit == rx.lastDigit && scan.text == rx.lastText) return FrameOrder::Repeat;
+    if (rx.numbered && !advanced) return FrameOrder::Lost;
+    rx.numbered = rx.numbered || advanced;
+    rx.lastDigit = scan.blockDigit;
+    rx.lastText = scan.text;
+    return FrameOrder::Next;
+}
+
+void writeAnswer(comms_t& ct, char answer) {
+    const QByteArray bytes(1, answer);
+    traceSend(bytes);
+    serialOf(ct).output(bytes);
+    (void)WaitForOutputToFlush(ct);
+}
+
 // One serial attempt of sendAck after the answer went out: 1 frame, 2 EOT after ACK, -1 EOT after
-// NAK, 3 stopped, 0 no frame yet (bad frame or time-out; `silent` says nothing at all arrived).
+// NAK, 3 stopped, 0 no frame yet (bad frame or time-out; `silent` says nothing at all arrived),
+// -2 a frame was lost.
 int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
+    constexpr int maxRepeats = 10;
     platform::SerialControl& port = serialOf(ct);
     QByteArray got;
     QElapsedTimer clock;
     clock.start();
     silent = false;
+    int repeats = 0;
     for (;;) {
         if (waitForInput(port, clock, linkTiming().serialAnswerMs) != WaitEnd::Condition) break;
         QByteArray chunk = port.input();
@@ -78,9 +103,25 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
             traceRecv(QStringLiteral("Bad Checksum"), got);
             return 0;
         case FrameCheck::Good:
+            break;
+        }
+        const QByteArray frame = got.left(got.indexOf(CR) + 1);
+        switch (orderOf(ct.serialRx, scan)) {
+        case FrameOrder::Next:
             buf = scan.text;
-            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(got.left(got.indexOf(CR) + 1)));
+            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(frame));
             return 1;
+        case FrameOrder::Repeat:
+            traceRecv(QStringLiteral("Repeat"), frame);
+            if (++repeats > maxRepeats) return 0;
+            writeAnswer(ct, ACK); // acknowledge it again and take the frame that follows
+            got.clear();
+            clock.restart();
+            continue;
+        case FrameOrder::Lost:
+            traceRecv(QStringLiteral("Out Of Sequence"), frame);
+            lastLinkError = errMalformedReply;
+            return -2;
         }
     }
     traceRecv(QStringLiteral("Timeout"), got);
@@ -93,17 +134,22 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
     return 0;
 }
 
+// Pause, discard the input, write one address burst and wait for it to drain.
+void writeAddressBurst(comms_t& ct) {
+    (void)pauseFor(linkTiming().burstPauseMs);
+    platform::SerialControl& port = serialOf(ct);
+    flushInputBuffer(ct);
+    const QByteArray burst = addressBurst(ct);
+    traceSend(burst);
+    port.output(burst);
+    (void)WaitForOutputToFlush(ct);
+}
+
 int16_t serialSendIdEnq(comms_t& ct) {
     int16_t result = 0;
     for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
-        (void)pauseFor(linkTiming().burstPauseMs);
         try {
-            platform::SerialControl& port = serialOf(ct);
-            flushInputBuffer(ct);
-            const QByteArray burst = addressBurst(ct);
-            traceSend(burst);
-            port.output(burst);
-            (void)WaitForOutputToFlush(ct);
+            writeAddressBurst(ct);
         } catch (const fs::RuntimeError& e) {
             setCaughtLinkError(e.number(), QStringLiteral("Send Id Enq"));
             return 0;
@@ -159,12 +205,10 @@ int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
             platform::SerialControl& port = serialOf(ct);
             port.setInputLen(0);
             const bool sendNak = attempt > 0 && !lastSilent;
-            const QByteArray answer(1, sendNak ? NAK : ACK);
-            traceSend(answer);
-            port.output(answer);
-            (void)WaitForOutputToFlush(ct);
+            writeAnswer(ct, sendNak ? NAK : ACK);
             if (!wait_for_response) return 1;
             const int16_t r = receiveFrame(ct, sendNak, buf, lastSilent);
+            if (r == -2) return 0; // a lost frame ends the receive, whatever attempts are left
             if (r != 0) return r;
         }
     } catch (const fs::RuntimeError&) {
@@ -254,6 +298,7 @@ int16_t sendJob(comms_t& ct, const QByteArray& Text) {
     ct.isSendJob = isSendJob(Text);
     ct.isRJEJob = isRJEJob(Text);
     ct.isRamSendJob = isRamSendJob(Text);
+    ct.serialRx = {};
     if (ct.commsType == commsFile) return kbdSendJob(ct);
     return sendMsg(ct, pktJob, Text, false);
 }

@@ -1,6 +1,6 @@
 #include "link/FdsHeader.h"
 
-#include "link/NumberText.h"
+#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
 
 namespace comms {
@@ -32,11 +32,25 @@ std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& 
             header += char(size);
         return header;
     }
-    header += hexText(f.file, 2) + hexText(f.area, 2) + hexText(f.maxRecords, 4) + "000000" +
-              hexText(f.block, 2) + hexText(f.lastBlock, 2) + decimalText(f.labelSize, 2);
+    header += numToHex(f.file, 2) + numToHex(f.area, 2) + numToHex(f.maxRecords, 4) + "000000" +
+              numToHex(f.block, 2) + numToHex(f.lastBlock, 2) +
+              NNFormat(f.labelSize, QStringLiteral("00")).toLatin1();
     for (int16_t size : f.fieldSizes)
-        header += hexText(size, 2);
+        header += numToHex(size, 2);
     return header.toUpper();
+}
+
+QByteArray buildFDSHeader(const comms_t& ct) {
+    const sendState_t& s = ct.send;
+    const size_t fields = size_t(qBound(0, int(ct.fds.numFields), int(s.dsizes.sizes.size())));
+    const FdsHeaderFields f{.file = s.headerFile,
+                            .area = s.headerNegFile,
+                            .maxRecords = s.maxrecno,
+                            .block = s.hdrBlock,
+                            .lastBlock = s.hdrMaxBlock,
+                            .labelSize = s.labelsize,
+                            .fieldSizes = std::span<const int16_t>(s.dsizes.sizes.data(), fields)};
+    return fdsHeaderText(ct.commsType == commsMws, f).value_or(QByteArray());
 }
 
 } // namespace comms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/comms_t.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <optional>
@@ -22,5 +24,9 @@ struct FdsHeaderFields {
 // Empty when a value has no form in the header (a byte outside 0..255, a count of 65536 or
 // more, a label of 100 bytes or more on a hex transport, more than 79 fields).
 std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& fields);
+
+// The header of the file in the send state of `ct`, with as many field sizes as its directory
+// entry has fields; empty when a value has no form in the header.
+QByteArray buildFDSHeader(const comms_t& ct);
 
 } // namespace comms

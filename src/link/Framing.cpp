@@ -63,7 +63,7 @@ QByteArray serialFrame(int32_t block, const QByteArray& text) {
 }
 
 QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job) {
-    const bool synchronous = linkServices().synchronousTcpipComms && linkServices().synchronousTcpipComms();
+    const bool synchronous = synchronousTcpipComms();
     QByteArray head = ct.isSendJob ? "POST" : "GET";
     head += " /";
     if (synchronous && ct.isRamSendJob) head += 's';

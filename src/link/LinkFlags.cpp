@@ -4,7 +4,7 @@ namespace comms {
 
 void setCaughtLinkError(int number, const QString& place) {
     lastLinkError = linkerr::caughtRuntimeError;
-    linkErrorNumber = number;
+    linkErrorNumber = QString::number(number);
     linkErrorPlace = place;
 }
 

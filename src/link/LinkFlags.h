@@ -13,7 +13,7 @@ inline bool modemAbort = false;
 // Reason code of the last failed link step; the results window turns it into text.
 inline int lastLinkError = 0;
 // Kept with code 46: the run-time error number and where it was caught.
-inline int linkErrorNumber = 0;
+inline QString linkErrorNumber;
 inline QString linkErrorPlace;
 
 // The codes the link itself sets.

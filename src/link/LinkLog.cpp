@@ -1,8 +1,29 @@
 #include "link/LinkLog.h"
 
+#include "startup/CommsLogPort.h"
 #include "startup/ProgramNames.h"
 
 namespace comms {
+namespace {
+
+bool commsLogIsOpen() {
+    const auto& s = linkLogSinks();
+    if (s.commsLogOpen) return s.commsLogOpen();
+    const auto& log = startup::commsLog();
+    return log.isOpen && log.isOpen();
+}
+
+void writeTraceLine(const QString& line) {
+    const auto& s = linkLogSinks();
+    if (s.trace) {
+        s.trace(line);
+        return;
+    }
+    const auto& log = startup::commsLog();
+    if (log.writeLine) log.writeLine(line);
+}
+
+} // namespace
 
 LinkLogSinks& linkLogSinks() {
     static LinkLogSinks sinks;
@@ -10,20 +31,22 @@ LinkLogSinks& linkLogSinks() {
 }
 
 bool linkTraceOn() {
-    const auto& s = linkLogSinks();
-    return startup::bDebugMode && s.commsLogOpen && s.commsLogOpen() && s.trace;
+    return startup::bDebugMode && commsLogIsOpen();
 }
 
 void linkTrace(const QString& line) {
-    if (linkTraceOn()) linkLogSinks().trace(line);
+    if (linkTraceOn()) writeTraceLine(line);
 }
 
 void linkTrace(const QByteArray& line) {
-    if (linkTraceOn()) linkLogSinks().trace(QString::fromLatin1(line));
+    if (linkTraceOn()) writeTraceLine(QString::fromLatin1(line));
 }
 
 void logNonComms(const QString& message) {
-    if (linkLogSinks().nonCommsMessage) linkLogSinks().nonCommsMessage(message);
+    if (linkLogSinks().nonCommsMessage)
+        linkLogSinks().nonCommsMessage(message);
+    else
+        startup::LogNonCommsMessage(message);
 }
 
 } // namespace comms

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// Where the link's trace lines go. The comms log of the link helpers installs its writers here;
-// until one is installed nothing is written.
+// Where the link's trace lines go: the program's comms log, unless a sink is installed here
+// (tests capture the lines).
 namespace comms {
 
 struct LinkLogSinks {

@@ -1,10 +1,17 @@
 #include "link/LinkServices.h"
 
+#include "startup/Config.h"
+
 namespace comms {
 
 LinkServices& linkServices() {
     static LinkServices services;
     return services;
+}
+
+bool synchronousTcpipComms() {
+    const auto& hook = linkServices().synchronousTcpipComms;
+    return hook ? hook() : startup::getConfig(31).toBool();
 }
 
 } // namespace comms

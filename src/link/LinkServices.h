@@ -2,14 +2,16 @@
 
 #include <functional>
 
-// Services of other subsystems that the link asks for, installed by their owners at start.
+// Services of other subsystems that the link asks for; a test may put its own in their place.
 namespace comms {
 
 struct LinkServices {
-    // Option 31 "Synchronous TCPIP Comms" of the options file (false until installed).
     std::function<bool()> synchronousTcpipComms;
 };
 
 LinkServices& linkServices();
+
+// Option 31 "Synchronous TCPIP Comms" of the options file.
+bool synchronousTcpipComms();
 
 } // namespace comms

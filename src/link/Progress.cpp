@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace lnk {
+namespace comms {
 
 namespace {
 QString braskText;
@@ -151,4 +151,4 @@ void setNonCommsLogWriter(void (*writer)(const QString&)) {
     nonCommsLog = writer;
 }
 
-} // namespace lnk
+} // namespace comms

@@ -5,7 +5,7 @@
 
 // The progress form as the program drives it: texts, the bar, the status light and the Stop
 // button. The form (frmTLProgress) shows this model and sends its Stop clicks back here.
-namespace lnk {
+namespace comms {
 
 class ProgressBar : public QObject {
     Q_OBJECT
@@ -91,4 +91,4 @@ void setBraskLabelWriter(void (*writer)(const QString&));
 // Where "rows_Max was 0" is logged; the start-up's non-comms log installs its writer.
 void setNonCommsLogWriter(void (*writer)(const QString&));
 
-} // namespace lnk
+} // namespace comms

@@ -1,6 +1,8 @@
 #include "link/ReadJobs.h"
 
-#include "link/NumberText.h"
+#include "errortrap/FailSafe.h"
+#include "link/RegisterNumbers.h"
+#include "link/ScanFds.h"
 
 #include <cstdlib>
 
@@ -12,7 +14,7 @@ bool highKeyIsRecordCount(int regtype, int32_t high) {
 
 namespace {
 QByteArray keyText(bool hex, int32_t value, int digits) {
-    return hex ? hexText(value, digits) : decimalText(value, digits);
+    return hex ? numToHex(value, digits) : NNFormat(value, QString(digits, u'0')).toLatin1();
 }
 
 QByteArray keyRangeText(const ReadJobRequest& r) {
@@ -32,7 +34,7 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 QByteArray readJobText(const ReadJobRequest& r) {
     const bool twentyOne = r.twentyOneJob && r.regtype != 360 && r.regtype != 380 && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
-    job += decimalText(r.jobType, 2) + "/" + hexText(std::abs(r.file), 2) + "/";
+    job += NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" + numToHex(std::abs(r.file), 2) + "/";
     if (r.keyRange) job += keyRangeText(r);
     return job.toUpper();
 }
@@ -63,6 +65,30 @@ QByteArray fieldMaskText(int numFields, std::span<const int> fields) {
     for (int i = 0; i < count; ++i)
         mask += "0123456789ABCDEF"[digits[i]];
     return mask + "/";
+}
+
+void comms_params_init(comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t file, bool has_key_range,
+                       bool is_hex_key_range, int32_t low_key_value, int32_t high_key_value) {
+    FS_SUB("comms_params_init");
+    ReadJobRequest r{.twentyOneJob = twentyOneJob,
+                     .regtype = ct.regtype,
+                     .commsType = ct.commsType,
+                     .jobType = job_type,
+                     .file = file};
+    if (has_key_range) {
+        r.keyRange = KeyRange{is_hex_key_range, low_key_value, high_key_value};
+        r.labelSize = fds_label_size(ct, file);
+        if (high_key_value < 0 && highKeyIsRecordCount(ct.regtype, high_key_value))
+            r.fileRecords = fds_file_size(ct, file);
+    }
+    ct.currentFile = file;
+    ct.job = readJobText(r);
+}
+
+void add_field_list(comms_t& ct, std::initializer_list<int> fields) {
+    FS_SUB("add_field_list");
+    if (!loadFdsEntry(ct, ct.currentFile)) return;
+    ct.job += fieldMaskText(ct.fds.numFields, std::span<const int>(fields.begin(), fields.size()));
 }
 
 } // namespace comms

@@ -1,13 +1,10 @@
 #include "link/RecordAccess.h"
 
+#include "link/RegisterNumbers.h"
+
 namespace comms {
 
 namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // 1-based index of the character that holds the byte at hex position `offset` of a socket packet.
 qsizetype socketIndex(int32_t offset, int32_t base) {
@@ -16,9 +13,7 @@ qsizetype socketIndex(int32_t offset, int32_t base) {
 } // namespace
 
 int hexPairValue(const QByteArray& text, qsizetype at) {
-    auto digitAt = [&](qsizetype i) { return i >= 0 && i < text.size() ? hexDigit(text[i]) : 0; };
-    const int hi = digitAt(at), lo = digitAt(at + 1);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    return at < 0 ? -1 : scan_hexbyte(QByteArrayView(text).sliced(qMin(at, text.size())));
 }
 
 int32_t bufferLen(bool socketForm, const QByteArray& buf) {
@@ -56,6 +51,42 @@ QByteArray cutField(bool socketForm, const QByteArray& buf, int32_t base, int32_
     if (base < 1 || first < 1 || first > buf.size()) return {};
     const QByteArray hex = buf.mid(first - 1, size / 2).toHex().toUpper();
     return hex.mid(offset, flen);
+}
+
+namespace {
+bool socketFormOf(const comms_t& ct) {
+    return ct.commsType == commsMws;
+}
+bool inLayout(int16_t fldno) {
+    return fldno >= 0 && fldno < 80;
+}
+} // namespace
+
+int32_t bufferLen(const comms_t& ct, const QByteArray& buf) {
+    return bufferLen(socketFormOf(ct), buf);
+}
+
+int32_t bufferByte(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
+    return bufferByte(socketFormOf(ct), buf, offset, base);
+}
+
+QByteArray bufferChar(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
+    return bufferChar(socketFormOf(ct), buf, offset, base);
+}
+
+QByteArray fld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
+               int16_t flen) {
+    if (!inLayout(fldno)) return {};
+    return cutField(socketFormOf(ct), buf, base, ct.packedSizes[fldno], ct.packedOffsets[fldno], offset,
+                    flen);
+}
+
+QByteArray nfld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
+                int16_t flen) {
+    if (!inLayout(fldno)) return {};
+    const int16_t size = ct.sizeByField[fldno];
+    return cutField(socketFormOf(ct), buf, base, size, ct.fieldOffsets[fldno], offset,
+                    flen <= 0 ? size : flen);
 }
 
 } // namespace comms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/comms_t.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -19,5 +21,15 @@ QByteArray cutField(bool socketForm, const QByteArray& buf, int32_t base, int32_
 
 // 0-255 for two upper-case hex digits, -1 otherwise; a missing character counts as "0".
 int hexPairValue(const QByteArray& text, qsizetype at);
+
+// The readers on the comms record: its transport chooses the form, its layout (from the last
+// file header scanned) places the fields. Field numbers outside 0..79 give an empty text.
+int32_t bufferLen(const comms_t& ct, const QByteArray& buf);
+int32_t bufferByte(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
+QByteArray bufferChar(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
+QByteArray fld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
+               int16_t flen);
+QByteArray nfld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
+                int16_t flen);
 
 } // namespace comms

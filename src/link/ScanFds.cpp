@@ -1,6 +1,12 @@
 #include "link/ScanFds.h"
 
+#include "errortrap/FailSafe.h"
+#include "link/LinkFaults.h"
 #include "link/RecordAccess.h"
+#include "linkutil/TlMiscFds.h"
+#include "platform/dao/Dao.h"
+
+#include <QDateTime>
 
 #include <limits>
 
@@ -63,6 +69,98 @@ RecordLayout layoutOf(const FdsHeader& header) {
     for (int k = 1; k <= header.fieldSizes.size() && k < 80; ++k)
         place(k, header.fieldSizes[k - 1]);
     return layout;
+}
+
+namespace {
+void applyLayout(comms_t& ct, const RecordLayout& l) {
+    ct.packedOffsets = l.packedOffsets;
+    ct.fieldOffsets = l.fieldOffsets;
+    ct.packedSizes = l.packedSizes;
+    ct.sizeByField = l.sizeByField;
+    ct.packedCount = l.packedCount;
+    ct.recordWidth = l.recordWidth;
+}
+
+QString fdsInsertSql() {
+    QString columns =
+        QStringLiteral("RegisterNumber, DateUpdated, RegType, FileNumber, NumRecords, NumFields, LabelSize");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
+    for (int k = 1; k <= maxHeaderFields; ++k) {
+        columns += QStringLiteral(", ") + linkutil::fdsSizeColumn(k);
+        marks += QStringLiteral(", ?");
+    }
+    return QStringLiteral("INSERT INTO fds (%1) VALUES (%2)").arg(columns, marks);
+}
+
+void storeFdsRow(comms_t& ct, const FdsHeader& h) {
+    ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
+                  {ct.regno, h.file});
+    dao::Params row{ct.regno,     QDateTime::currentDateTime(), ct.regtype, h.file,
+                    h.numRecords, int(h.fieldSizes.size()),     h.labelSize};
+    for (int k = 1; k <= maxHeaderFields; ++k)
+        row.append(k <= h.fieldSizes.size() ? h.fieldSizes[k - 1] : 0);
+    ct.db.Execute(fdsInsertSql(), row);
+}
+} // namespace
+
+bool scan_fds(comms_t& ct, const QByteArray& data) {
+    FS_FUNC("scan_fds");
+    applyLayout(ct, RecordLayout{});
+    const bool socketForm = ct.commsType == commsMws;
+    const std::optional<FdsHeader> h = parseFdsHeader(socketForm, data);
+    if (!h) {
+        lastLinkError = errBadFileHeader;
+        return false;
+    }
+    ct.scanFile = int16_t(h->file != 0 ? h->file : -h->area);
+    if (h->file != 0 && ct.commsType != commsFile) storeFdsRow(ct, *h);
+    ct.fdsByte21 = int16_t(h->block);
+    ct.fdsByte23 = int16_t(h->lastBlock);
+    applyLayout(ct, layoutOf(*h));
+    return true;
+}
+
+bool loadFdsEntry(comms_t& ct, int16_t file) {
+    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file) return true;
+    return linkutil::getTLFDSEntry(ct.regno, file, ct.fds);
+}
+
+dataSize_t fds_data_sizes(comms_t& ct, int16_t file, std::initializer_list<int> fields) {
+    FS_FUNC("fds_data_sizes");
+    dataSize_t result;
+    if (!loadFdsEntry(ct, file)) return result;
+    const int numFields = qBound(0, int(ct.fds.numFields), int(result.sizes.size()));
+    for (int f : fields) {
+        if (f == 0) break;
+        if (f == -1) {
+            for (int i = 0; i < numFields; ++i)
+                result.sizes[i] = ct.fds.fieldSizes[i];
+            break;
+        }
+        if (f >= 1 && f <= int(result.sizes.size())) result.sizes[f - 1] = ct.fds.sizeByField[f];
+    }
+    return result;
+}
+
+int16_t fds_label_size(comms_t& ct, int16_t file) {
+    FS_FUNC("fds_label_size");
+    switch (file) {
+    case 33:
+    case 164:
+        return 2;
+    case 208:
+    case 210:
+    case 213:
+        return 1;
+    default:
+        return loadFdsEntry(ct, file) ? ct.fds.labelSize : 0;
+    }
+}
+
+int32_t fds_file_size(comms_t& ct, int16_t file) {
+    FS_FUNC("fds_file_size");
+    if (file == 164) return 130;
+    return loadFdsEntry(ct, file) ? ct.fds.numRecords : 0;
 }
 
 } // namespace comms

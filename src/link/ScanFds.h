@@ -1,9 +1,12 @@
 #pragma once
 
+#include "link/comms_t.h"
+
 #include <QByteArray>
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 // The file header (FDS header) a register sends before the records of a file, and the record
@@ -32,5 +35,19 @@ struct RecordLayout {
 // not two upper-case hex digits; also one whose record would be wider than the layout can count.
 std::optional<FdsHeader> parseFdsHeader(bool socketForm, const QByteArray& data);
 RecordLayout layoutOf(const FdsHeader& header);
+
+// Lays out the records that follow a register's file header and, for a file (not a RAM area,
+// not the keyboard-file transport), replaces the register's row of that file in table fds on the
+// run's connection. A header the layout cannot hold is refused: false, the layout cleared and
+// lastLinkError set, and the record handler ends the receive.
+[[nodiscard]] bool scan_fds(comms_t& ct, const QByteArray& data);
+
+// The directory answers, from the entry of (ct.regno, file) which they load into ct.fds.
+dataSize_t fds_data_sizes(comms_t& ct, int16_t file, std::initializer_list<int> fields);
+int16_t fds_label_size(comms_t& ct, int16_t file);
+int32_t fds_file_size(comms_t& ct, int16_t file);
+
+// GetFDSEntry of the link helpers on the comms record: the cached entry, else the table's.
+[[nodiscard]] bool loadFdsEntry(comms_t& ct, int16_t file);
 
 } // namespace comms

@@ -1,14 +1,18 @@
 #include "link/SendSession.h"
 
+#include "errortrap/FailSafe.h"
+#include "link/Conversation.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
-#include "link/NumberText.h"
+#include "link/LinkLog.h"
+#include "link/LinkWait.h"
 #include "link/RecordAccess.h"
+#include "link/RegisterNumbers.h"
+#include "link/TcpTransport.h"
 
 namespace comms {
 
 namespace {
-constexpr int pktHeader = 3, pktData = 4, pktEnd = 129;
 
 // A failing opening step: no answer (0) is -2, a refusal or a stop 0.
 int16_t openingFailure(int16_t result) {
@@ -161,7 +165,7 @@ void SendSession::incrementCommsBlock() {
 int16_t SendSession::establishSendFDSComms() {
     int16_t result = link.openLink();
     if (result != 1) return openingFailure(result);
-    const QByteArray job = "/10-" + hexText(s.sendtype, 2) + "/";
+    const QByteArray job = "/10-" + numToHex(s.sendtype, 2) + "/";
     link.trace("Send: " + job + " for send");
     s.block = 0;
     result = link.sendJob(job);
@@ -176,20 +180,21 @@ int16_t SendSession::establishSendFDSComms() {
 }
 
 int16_t SendSession::sendFDSHeader() {
-    const int fields = qBound(0, target.fdsNumFields, int(s.dsizes.size()));
+    const int fields = qBound(0, target.fdsNumFields, int(s.dsizes.sizes.size()));
     const FdsHeaderFields header{.file = s.headerFile,
                                  .area = s.headerNegFile,
                                  .maxRecords = s.maxrecno,
                                  .block = s.hdrBlock,
                                  .lastBlock = s.hdrMaxBlock,
                                  .labelSize = s.labelsize,
-                                 .fieldSizes = std::span<const int16_t>(s.dsizes.data(), size_t(fields))};
+                                 .fieldSizes =
+                                     std::span<const int16_t>(s.dsizes.sizes.data(), size_t(fields))};
     const std::optional<QByteArray> text = fdsHeaderText(socket(), header);
     if (!text) {
         link.setLastLinkError(errRecordDoesNotFit);
         return -1; // refused before sending, not "no answer"
     }
-    const int16_t result = link.sendMsg(pktHeader, *text, false);
+    const int16_t result = link.sendMsg(pktFdsHeader, *text, false);
     if (result == 2) link.setLastLinkError(48);
     incrementCommsBlock();
     return result;
@@ -240,7 +245,7 @@ QByteArray SendSession::dataPacketText(bool endFlag) const {
         return text + s.buffer;
     }
     const int countDigits = ramArea() ? target.countWidth : 2;
-    return (hexText(s.startAddr, 4) + hexText(s.bufferedCount, countDigits) + hexText(endFlag ? 1 : 0, 2) +
+    return (numToHex(s.startAddr, 4) + numToHex(s.bufferedCount, countDigits) + numToHex(endFlag ? 1 : 0, 2) +
             s.buffer)
         .toUpper();
 }
@@ -267,6 +272,84 @@ int16_t SendSession::establishRptComms(const QByteArray& rptParams) {
     if (target.commsType == 1) return result;
     if (result == 1 || result == 5 || result == 6) return 1;
     return openingFailure(result);
+}
+
+namespace {
+// The send session's steps as the comms record's conversation procedures carry them.
+class CommsSendLink : public SendLink {
+public:
+    explicit CommsSendLink(comms_t& c) : ct(c) {}
+    int16_t openLink() override { return sendIdEnq(ct); }
+    int16_t sendJob(const QByteArray& job) override { return comms::sendJob(ct, job); }
+    int16_t sendMsg(int pktType, const QByteArray& text, bool lastFlag) override {
+        return comms::sendMsg(ct, pktType_t(pktType), text, lastFlag);
+    }
+    int16_t endTransmission() override { return sendEot(ct, false); }
+    void closeSocket() override { closeMWSSocket(ct); }
+    void closeKeyboardFile() override {
+        if (ct.kbdStream) ct.kbdStream->close();
+        ct.kbdStream.reset();
+    }
+    void pause(double seconds) override { (void)pauseFor(int(seconds * 1000), WaitOn{false, true}); }
+    void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
+    void setLastLinkError(int code) override { lastLinkError = code; }
+    void trace(const QByteArray& line) override {
+        if (linkTraceOn()) linkTrace(line);
+    }
+
+private:
+    comms_t& ct;
+};
+
+SendTarget targetOf(const comms_t& ct) {
+    return {.commsType = ct.commsType,
+            .regtype = ct.regtype,
+            .maxPacketChars = ct.maxPacketChars,
+            .countWidth = ct.countWidth,
+            .fdsNumFields = ct.fds.numFields,
+            .fdsLabelSize = ct.fds.labelSize,
+            .fdsNumRecords = ct.fds.numRecords};
+}
+
+template <class Step> int16_t onRecord(comms_t& ct, Step step) {
+    CommsSendLink link(ct);
+    SendSession session(ct.send, targetOf(ct), link);
+    return step(session);
+}
+} // namespace
+
+int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno, int16_t labelsize,
+                      const dataSize_t& dsizes, const QByteArray& data, int32_t addr, int32_t Count) {
+    FS_FUNC("sendFDSRecord");
+    return onRecord(ct, [&](SendSession& s) {
+        return s.sendFDSRecord(sendtype, FileNumber, maxrecno, labelsize, dsizes, data, addr, Count);
+    });
+}
+
+int16_t sendBlockFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, const dataSize_t& dsizes,
+                           int16_t block, int16_t maxblock, const QByteArray& data, int32_t Count) {
+    FS_FUNC("sendBlockFDSRecord");
+    return onRecord(ct, [&](SendSession& s) {
+        return s.sendBlockFDSRecord(sendtype, FileNumber, dsizes, block, maxblock, data, Count);
+    });
+}
+
+int16_t flushFDS(comms_t& ct) {
+    FS_FUNC("flushFDS");
+    return onRecord(ct, [](SendSession& s) { return s.flushFDS(); });
+}
+
+int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams) {
+    FS_FUNC_ARGS("establishRptComms", QString::fromLatin1(rptParams));
+    return onRecord(ct, [&](SendSession& s) { return s.establishRptComms(rptParams); });
+}
+
+void incrementCommsBlock(comms_t& ct) {
+    FS_SUB("incrementCommsBlock");
+    (void)onRecord(ct, [](SendSession& s) {
+        s.incrementCommsBlock();
+        return int16_t(1);
+    });
 }
 
 } // namespace comms

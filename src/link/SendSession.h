@@ -1,7 +1,8 @@
 #pragma once
 
+#include "link/comms_t.h"
+
 #include <QByteArray>
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -10,24 +11,8 @@
 // steps are behind SendLink so that the packing can be driven without a register.
 namespace comms {
 
-using FieldSizes = std::array<int16_t, 79>; // element n - 1 the bytes of field n, 0 when not sent
-
-struct SendState {
-    int16_t fileInProgress = 0;
-    int16_t headerFile = 0;
-    int16_t headerNegFile = 0;
-    QByteArray buffer;
-    int32_t block = 0;
-    int32_t startAddr = 0;
-    int32_t bufferedCount = 0;
-    int16_t sendtype = -1;
-    FieldSizes dsizes{};
-    int32_t maxrecno = 0;
-    int16_t labelsize = 0;
-    bool headerSent = false;
-    int16_t hdrBlock = 0;
-    int16_t hdrMaxBlock = 0;
-};
+using SendState = sendState_t;
+using FieldSizes = dataSize_t; // sizes[n - 1] the bytes of field n, 0 when not sent
 
 // What the session reads of the comms record.
 struct SendTarget {
@@ -101,5 +86,16 @@ private:
     SendTarget target;
     SendLink& link;
 };
+
+// The session on the comms record, with the record's conversation procedures as its link.
+[[nodiscard]] int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno,
+                                    int16_t labelsize, const dataSize_t& dsizes, const QByteArray& data,
+                                    int32_t addr, int32_t Count);
+[[nodiscard]] int16_t sendBlockFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber,
+                                         const dataSize_t& dsizes, int16_t block, int16_t maxblock,
+                                         const QByteArray& data, int32_t Count);
+[[nodiscard]] int16_t flushFDS(comms_t& ct);
+[[nodiscard]] int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams);
+void incrementCommsBlock(comms_t& ct);
 
 } // namespace comms

@@ -1,25 +1,47 @@
 #include "link/StopRequest.h"
 
 #include "errortrap/FailSafe.h"
-#include "link/LinkError.h"
+#include "link/Framing.h"
+#include "link/LinkFlags.h"
+#include "link/LinkLog.h"
+#include "link/LinkOutput.h"
+#include "link/LinkTiming.h"
+#include "link/LinkWait.h"
 #include "link/Progress.h"
+#include "link/RegisterNumbers.h"
 #include "platform/Prompter.h"
 
-namespace lnk {
+namespace comms {
 
 namespace {
-StopLink stopLink;
 const QString kStop = QStringLiteral("&Stop");
 const QString kWaiting = QStringLiteral("Wait..");
+constexpr int kRed = 255;
 } // namespace
-
-void setStopLink(StopLink l) {
-    stopLink = std::move(l);
-}
 
 void ModemStopComms() {
     FS_SUB("ModemStopComms");
     modemAbort = true;
+}
+
+void Wait(double seconds) {
+    FS_SUB_ARGS("Wait", QString::number(seconds));
+    if (seconds <= 0) return;
+    (void)pauseFor(static_cast<int>(seconds * 1000), WaitOn{false, true});
+}
+
+void sendStopBurst(comms_t& ct) {
+    FS_SUB("sendStopBurst");
+    (void)pauseFor(linkTiming().burstPauseMs);
+    flushInputBuffer(ct);
+    const QByteArray burst = QByteArray(3, EOT) + RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
+    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + fixComms(burst));
+    sendDataToLink(ct, burst);
+    lastLinkError = linkerr::stoppedByUser;
+    auto& form = progressForm ? *progressForm : ProgressForm::instance();
+    form.setLedColour(kRed);
+    form.setCurrentCmd(QStringLiteral("Comms Failed"));
+    form.setInfo({});
 }
 
 void cmdStopComms_Click() {
@@ -41,7 +63,7 @@ void cmdStopComms_Click() {
     form.setStopCaption(kWaiting);
     bStopComms = true;
     ModemStopComms();
-    if (stopLink.commsType && stopLink.commsType() == 0 && stopLink.sendAbortBurst) stopLink.sendAbortBurst();
+    if (TlCt.commsType == commsSerial && TlCt.MSComm) sendStopBurst(TlCt);
 }
 
-} // namespace lnk
+} // namespace comms

@@ -1,22 +1,22 @@
 #pragma once
 
-#include <functional>
+#include "link/comms_t.h"
 
 // The Stop button of the progress form: after a confirmation it raises the stop flag and the
 // modem-abort flag and, on a serial line, puts one address burst on the port so the register
 // drops the conversation.
-namespace lnk {
+namespace comms {
 
 void cmdStopComms_Click();
 
-// What the stop request needs of the link: the current transport and the burst on a serial line.
-struct StopLink {
-    std::function<int()> commsType;       // 0 serial, 1 HTTP, 2 socket, 3 keyboard file
-    std::function<void()> sendAbortBurst; // one address burst, no job, no retries
-};
-void setStopLink(StopLink link);
+// The burst the stop puts on a serial line: three EOT, the register number, ENQ. Nothing else is
+// sent, and the record's job is left as the interrupted transfer had it.
+void sendStopBurst(comms_t& ct);
 
 // Sets the modem-abort flag, which ends Wait and the modem waits at once.
 void ModemStopComms();
 
-} // namespace lnk
+// Pauses for `seconds`, pumping events; ends early when modemAbort is set, not on bStopComms.
+void Wait(double seconds);
+
+} // namespace comms

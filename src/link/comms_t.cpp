@@ -1,8 +1,22 @@
 #include "link/comms_t.h"
 
-namespace comms {
+#include "errortrap/FailSafeHooks.h"
+#include "link/CommsTrace.h"
 
-comms_t::comms_t() = default;
+namespace comms {
+namespace {
+
+// Every program that uses the comms record gets its dump in the error report.
+const bool commsTraceRegistered = [] {
+    fs::setCommsTraceWriter([](QTextStream& out) { fsCommsTrace(TlCt, out); });
+    return true;
+}();
+
+} // namespace
+
+comms_t::comms_t() {
+    (void)commsTraceRegistered;
+}
 comms_t::~comms_t() = default;
 comms_t::comms_t(comms_t&&) noexcept = default;
 comms_t& comms_t::operator=(comms_t&&) noexcept = default;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/LinkFlags.h"
+#include "linkutil/FDSEntry.h"
+#include "platform/dao/Dao.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,36 +12,10 @@
 #include <cstdint>
 #include <memory>
 
-#if __has_include("linkutil/FDSEntry.h")
-#include "linkutil/FDSEntry.h"
-#else
-// Stand-in until the file-directory entry of the link helpers is available.
-namespace linkutil {
-struct FDSEntry {
-    QString registerNumber;
-    int16_t fileNumber = 0;
-    int16_t numFields = 0;
-    int32_t numRecords = 0;
-    int16_t labelSize = 0;
-    std::array<int16_t, 79> fieldSizes{};  // element i: size of field i + 1
-    std::array<int16_t, 80> sizeByField{}; // element n: size of field n
-};
-struct dataSize_t {
-    std::array<int16_t, 79> sizes{}; // element n - 1: bytes of field n, 0 when not sent
-};
-} // namespace linkutil
-#endif
-
 namespace platform {
 class SerialControl;
 class SocketControl;
 } // namespace platform
-
-namespace dao {
-class Workspace;
-class Database;
-class Recordset;
-} // namespace dao
 
 namespace comms {
 
@@ -122,10 +98,18 @@ struct comms_t {
     bool isRamSendJob = false;
     int16_t pluCodeDigits = 0;
     int32_t recordCount = 0;
-    dao::Workspace* ws = nullptr; // not owned
-    dao::Database* db = nullptr;  // the run's own connection, opened and closed by the run
-    dao::Recordset* rs = nullptr;
-    int16_t kbdFileNumber = 0; // never assigned: keyboard file names carry "00"
+    dao::Workspace* ws = nullptr; // the program's workspace, not owned
+    dao::Database db;             // the run's own connection, opened and closed by the run
+    dao::Recordset rs;            // of the touch-screen keyboard retrieval
+    int16_t kbdFileNumber = 0;    // never assigned: keyboard file names carry "00"
+
+    // The last good frame of a serial receive, to tell a frame sent again after a lost
+    // acknowledgement from a frame that was lost. Reset by every job.
+    struct SerialReceive {
+        int lastDigit = -1;
+        QByteArray lastText;
+        bool numbered = false; // the register has been seen to advance its block digit
+    } serialRx;
 };
 
 // The one comms record of the program. The socket events write its socket members directly.

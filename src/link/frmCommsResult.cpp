@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-namespace lnk {
+namespace comms {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
@@ -97,4 +97,4 @@ void frmCommsResult::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace lnk
+} // namespace comms

@@ -6,7 +6,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace lnk {
+namespace comms {
 
 class CommsResultWindow;
 
@@ -34,4 +34,4 @@ private:
     QPushButton* close;
 };
 
-} // namespace lnk
+} // namespace comms

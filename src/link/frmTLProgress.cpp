@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace lnk {
+namespace comms {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
@@ -122,4 +122,4 @@ void frmTLProgress::closeEvent(QCloseEvent* event) {
         event->ignore(); // only the program closes this window
 }
 
-} // namespace lnk
+} // namespace comms

@@ -6,7 +6,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace lnk {
+namespace comms {
 
 class ProgressForm;
 
@@ -37,4 +37,4 @@ private:
     bool closingFromCode = false;
 };
 
-} // namespace lnk
+} // namespace comms

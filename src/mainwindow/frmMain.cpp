@@ -1,6 +1,8 @@
 #include "mainwindow/frmMain.h"
 
+#include "errortrap/ErrHdlr.h"
 #include "errortrap/FailSafe.h"
+#include "link/frmTLProgress.h"
 #include "mainwindow/MainWindowState.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
@@ -335,7 +337,7 @@ void frmMain::Form_Load() {
     bMainLoaded = true;
     bFirstActivation = true;
     bDeveloperMachine = isDeveloperMachine(computerName);
-    if (auto& hook = startupHooks().ForceRunTimeError) hook();
+    ForceRunTimeError();
     reloadDataFolderOptions();
     configOnlyMode = optionsOnlyCommandLine(commandLineSet ? commandLine : programCommandLine());
     fitToEdition();
@@ -365,7 +367,7 @@ void frmMain::Form_Load() {
     const bool opened = upgraded && openWorkingDatabase();
     reportDatabaseState(opened);
     if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();
-    if (auto& hook = startupHooks().takeProgressForm) hook();
+    comms::frmTLProgress::install(this);
 }
 
 void frmMain::Form_Activate() {
@@ -455,6 +457,14 @@ bool frmMain::event(QEvent* event) {
         });
     }
     return QMainWindow::event(event);
+}
+
+// The first showing activates the window also where no window manager hands it the focus.
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce) return;
+    shownOnce = true;
+    QTimer::singleShot(0, this, [this] { startup::runHandler([this] { Form_Activate(); }); });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

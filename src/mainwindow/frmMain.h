@@ -38,6 +38,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,6 +55,7 @@ private:
     QString commandLine;
     bool commandLineSet = false;
     bool configOnlyMode = false;
+    bool shownOnce = false;
 
     QGroupBox* fraMainForm = nullptr;
     QLabel* lblStatus = nullptr;

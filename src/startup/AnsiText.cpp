@@ -1,40 +1,6 @@
 #include "startup/AnsiText.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 namespace startup {
-
-namespace {
-constexpr const char* kCodePage = "windows-1252";
-}
-
-QString decodeAnsi(const QByteArray& bytes) {
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid()) return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
-QByteArray encodeAnsi(const QString& text) {
-    QStringEncoder encoder(kCodePage);
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        QByteArray one = encoder.isValid() ? QByteArray(encoder.encode(QString(c))) : QByteArray();
-        if (encoder.isValid() && encoder.hasError()) {
-            encoder.resetState();
-            one.clear();
-        }
-        if (one.size() != 1) {
-            if (!encoder.isValid() && c.unicode() < 256)
-                one = QByteArray(1, char(c.unicode()));
-            else
-                one = QByteArray(1, '?');
-        }
-        out.append(one);
-    }
-    return out;
-}
 
 QStringList textLines(const QString& text) {
     QStringList lines;

@@ -1,7 +1,7 @@
 #include "startup/CommsLogPort.h"
 
 #include "errortrap/FailSafe.h"
-#include "startup/AnsiText.h"
+#include "linkutil/AnsiText.h"
 #include "startup/ProgramNames.h"
 
 #include <QDateTime>
@@ -35,7 +35,7 @@ void openStandIn() {
 void writeStandIn(const QString& line) {
     auto& s = standIn();
     if (!s.file) return;
-    if (s.file->write(encodeAnsi(line) + "\r\n") < 0)
+    if (s.file->write(linkutil::toAnsi(line) + "\r\n") < 0)
         fs::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("LogNonCommsMessage"));
 }
 } // namespace

@@ -1,9 +1,10 @@
 #include "startup/Config.h"
 
 #include "errortrap/FailSafe.h"
+#include "linkutil/AnsiText.h"
+#include "linkutil/TlMiscSplit.h"
 #include "startup/AnsiText.h"
 #include "startup/DuzuzLinks.h"
-#include "startup/LinkUtilStandIn.h"
 #include "startup/NumberText.h"
 #include "startup/ProgramNames.h"
 
@@ -201,7 +202,7 @@ ConfigOption* optionForKey(const QString& key) {
 
 void applyLine(const QString& line) {
     if (blankTrimmed(line).isEmpty() || line.startsWith(QLatin1Char('#'))) return;
-    const QStringList parts = standin::SSplit(line, QStringLiteral("="));
+    const QStringList parts = linkutil::SSplit(line, QStringLiteral("="));
     ConfigOption* o = optionForKey(blankTrimmed(parts.first()).toLower());
     if (!o) return;
     o->included = true;
@@ -237,7 +238,7 @@ bool readAllLines(QIODevice& device, QStringList& lines) {
         const qsizetype lastEnd = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         bytes.truncate(lastEnd + 1);
     }
-    lines = textLines(decodeAnsi(bytes));
+    lines = textLines(linkutil::fromAnsi(bytes));
     return ok;
 }
 
@@ -315,7 +316,7 @@ QVariant getConfig(int conf) {
 
 QString MungRealmPassword(const QString& pass_word) {
     FS_FUNC_ARGS("MungRealmPassword", QStringLiteral("(pass_word=<not shown>)"));
-    const QByteArray codes = encodeAnsi(pass_word);
+    const QByteArray codes = linkutil::toAnsi(pass_word);
     QString out;
     out.reserve(codes.size());
     for (const char c : codes) {

@@ -1,7 +1,7 @@
 #include "startup/ConfigEditing.h"
 
 #include "errortrap/FailSafe.h"
-#include "startup/AnsiText.h"
+#include "linkutil/AnsiText.h"
 #include "startup/NumberText.h"
 
 #include <QFile>
@@ -98,7 +98,7 @@ void reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
     for (const auto& row : tickedRows) {
         const ConfigOption& option = table.at(row.position - 1);
         const QString line = fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row);
-        if (file->write(encodeAnsi(line) + "\r\n") < 0) fileError(QStringLiteral("reWriteConfig"));
+        if (file->write(linkutil::toAnsi(line) + "\r\n") < 0) fileError(QStringLiteral("reWriteConfig"));
     }
     if (!file->flush()) fileError(QStringLiteral("reWriteConfig"));
     file->close();

@@ -1,12 +1,12 @@
 #include "startup/DuzuzLinks.h"
 
 #include "errortrap/FailSafe.h"
-#include "startup/AnsiText.h"
-#include "startup/LinkUtilStandIn.h"
+#include "linkutil/AnsiTextStream.h"
+#include "linkutil/TlMiscFiles.h"
+#include "linkutil/csv.h"
 #include "startup/NumberText.h"
 #include "startup/ProgramNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -20,18 +20,20 @@ QList<DuzuzDeptLink>& links() {
 }
 
 // An empty field is 0; anything that is not a 16-bit whole number fails the read.
-std::optional<qint16> integerField(const QString& text) {
+std::optional<qint16> integerField(const QVariant& field) {
+    const QString text = linkutil::isVbEmpty(field) ? QString() : field.toString();
     if (text.isEmpty()) return qint16(0);
     return textToInteger(text);
 }
 
 std::optional<DuzuzDeptLink> linkFromLine(const QString& line) {
-    QStringList fields;
-    if (!standin::ScanCSV(line, fields)) return std::nullopt;
-    const auto department = integerField(fields.value(0));
-    const auto group = integerField(fields.value(2));
+    if (!linkutil::ScanCSV(line)) return std::nullopt;
+    const auto& fields = linkutil::csvFields;
+    const auto department = integerField(fields[0]);
+    const auto group = integerField(fields[2]);
     if (!department || !group) return std::nullopt;
-    return DuzuzDeptLink{*department, *group, fields.value(1)};
+    const QString description = linkutil::isVbEmpty(fields[1]) ? QString() : fields[1].toString();
+    return DuzuzDeptLink{*department, *group, description};
 }
 } // namespace
 
@@ -47,15 +49,16 @@ bool ReadDuzuzDeptToPluGroupLinkFile(const QString& file_Name) {
                  QStringLiteral("(file_Name=") + file_Name + QStringLiteral(")"));
     const QString path = programFolder + QStringLiteral("/") + file_Name;
     if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QStringList lines = textLines(decodeAnsi(file.readAll()));
+    linkutil::AnsiTextStream stream;
+    if (!stream.open(path, linkutil::AnsiTextStream::Mode::Read)) return false;
+    const int lineCount = linkutil::countLinesInStream(path);
     auto& table = links();
-    table.resize(lines.size() + 1);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto link = linkFromLine(lines.at(i));
+    table.resize(lineCount + 1);
+    // The file may have grown since it was counted: only the counted lines have a place.
+    for (qsizetype i = 1; i < table.size() && !stream.atEnd(); ++i) {
+        const auto link = linkFromLine(stream.readLine());
         if (!link) return false;
-        table[i + 1] = *link;
+        table[i] = *link;
     }
     return true;
 }

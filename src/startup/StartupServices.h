@@ -24,10 +24,8 @@ struct DatabaseStartup {
 };
 
 struct OtherStartupHooks {
-    std::function<void()> ForceRunTimeError; // the error layer's test hook
-    std::function<void()> takeProgressForm;  // progressForm/progressBar of the link layer
-    std::function<void()> closeSerialPort;   // MSComm1, when its port is open
-    std::function<void()> resetLinkState;    // stepOverallProgress, commsLogOpen at main load
+    std::function<void()> closeSerialPort; // MSComm1, when its port is open
+    std::function<void()> resetLinkState;  // stepOverallProgress, commsLogOpen at main load
 };
 
 DatabaseStartup& databaseStartup();

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 QPointer<frmSplash>& currentSplash() {
     static QPointer<frmSplash> s;
@@ -143,12 +145,12 @@ void frmSplash::Form_Activate() {
         platform::prompter().msgBox(startup::startingInMessage(),
                                     platform::vbOKOnly + platform::vbInformation,
                                     QStringLiteral("Changing Database"));
-    auto* main = new frmMain;
+    auto main = std::make_unique<frmMain>();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->Form_Load();
     // Fill the screen also where no window manager acts on the maximised state.
     if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
-    main->showMaximized();
+    main.release()->showMaximized();
 }
 
 void frmSplash::Form_Unload() {

@@ -1,6 +1,7 @@
 #include "serial_helpers.h"
 
 #include "link/Framing.h"
+#include "link/LinkFaults.h"
 #include "link/LinkFlags.h"
 
 #include <QCoreApplication>
@@ -220,10 +221,31 @@ TEST_F(SerialLinkTest, AFaultOfTheSerialControlGivesZeroAndIsRecorded) {
     port.setPortOpen(false);
     EXPECT_EQ(wait_for_resp(ct(), ACK, 100), 0);
     EXPECT_EQ(lastLinkError, linkerr::caughtRuntimeError);
-    EXPECT_EQ(linkErrorNumber, platform::SerialControl::errPortNotOpen);
+    EXPECT_EQ(linkErrorNumber, QString::number(platform::SerialControl::errPortNotOpen));
     EXPECT_EQ(linkErrorPlace, QStringLiteral("Wait For Response"));
     QByteArray buf;
     EXPECT_EQ(sendMsg(ct(), pktJob, "/99-00/", false), 0);
     EXPECT_EQ(sendAck(ct(), true, buf), 0);
     EXPECT_EQ(sendEot(ct(), true), 0);
+}
+
+TEST_F(SerialLinkTest, AFrameSentAgainAfterALostAckIsTakenOnce) {
+    reg.addFile(0x11, 2, {3, 1}, 3);
+    reg.packetChars = 20;
+    front.faults.repeatPacket = 2;
+    const auto r = readJob("/20-00/11/");
+    EXPECT_EQ(r.end, 2);
+    const QList<QByteArray> expected =
+        QList<QByteArray>{reg.headerOf(reg.files[0x11])} + reg.dataPacketsOf(reg.files[0x11]);
+    EXPECT_EQ(r.packets, expected);
+}
+
+TEST_F(SerialLinkTest, AFrameLostOnTheLineEndsTheReceiveInsteadOfBeingSkipped) {
+    reg.addFile(0x11, 2, {3, 1}, 3);
+    reg.packetChars = 20;
+    front.faults.silentPacket = 2; // our ACK after the silence draws packet 3
+    const auto r = readJob("/20-00/11/");
+    EXPECT_EQ(r.end, 0);
+    EXPECT_EQ(r.packets.size(), 2);
+    EXPECT_EQ(lastLinkError, errMalformedReply);
 }

@@ -25,7 +25,7 @@ inline void resetLinkState() {
     comms::bStopComms = false;
     comms::modemAbort = false;
     comms::lastLinkError = 0;
-    comms::linkErrorNumber = 0;
+    comms::linkErrorNumber.clear();
     comms::linkErrorPlace.clear();
 }
 

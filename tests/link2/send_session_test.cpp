@@ -83,8 +83,8 @@ QByteArray hexRecord(int chars, char digit = 'A') {
 
 TEST(SendSession, ThreeSmallRecordsGoInOnePacketWithinFlush) {
     Fixture f;
-    f.sizes[0] = 7;
-    f.sizes[1] = 2;
+    f.sizes.sizes[0] = 7;
+    f.sizes.sizes[1] = 2;
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(f.record(17, hexRecord(40), i + 1), 1);
     EXPECT_TRUE(f.link.steps.isEmpty()); // nothing goes out before a packet is due

@@ -1,6 +1,8 @@
 #include "startup/ModalHelper.h"
 #include "startup/StartupFixture.h"
 
+#include "errortrap/FailSafe.h"
+#include "link/Progress.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/frmMain.h"
 #include "startup/Help.h"
@@ -113,6 +115,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
+    EXPECT_NE(comms::progressForm, nullptr);
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
@@ -246,4 +249,17 @@ TEST_F(MainWindowTest, AboutMenuOpensTheAboutBox) {
     });
     action(main.get(), "mnuH_About")->trigger();
     EXPECT_EQ(title, QStringLiteral("About Palquin"));
+}
+
+TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
+    db.install();
+    work.write(QStringLiteral("ForceRunTimeError.txt"), "13\r\n");
+    frmMain main;
+    try {
+        main.Form_Load();
+        FAIL() << "no run-time error";
+    } catch (const fs::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_TRUE(db.calls.isEmpty());
 }

@@ -1,5 +1,5 @@
 #include "link/CommsResult.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "link/frmCommsResult.h"
 #include "link/frmTLProgress.h"
@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace lnk;
+using namespace comms;
 
 namespace {
 // With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the windows are saved as pictures.

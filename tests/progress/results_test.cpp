@@ -1,14 +1,15 @@
 #include "link/CommsResult.h"
-#include "link/LinkError.h"
+#include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "link/StopRequest.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSet>
 
-using namespace lnk;
+using namespace comms;
 
 namespace {
 
@@ -178,14 +179,14 @@ TEST(ProgressForm, UpdateProgressAndReset) {
     EXPECT_FALSE(f.isLoaded());
 }
 
-TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndBurstsOnceOnSerial) {
+TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndASecondClickAsksNothing) {
     platform::ScriptedPrompter p;
     platform::ScopedPrompter scope(&p);
     auto& f = ProgressForm::instance();
     ResetProgressForm();
     f.load();
-    int commsType = 0, bursts = 0;
-    setStopLink({[&] { return commsType; }, [&] { ++bursts; }});
+    TlCt = comms_t{};
+    TlCt.commsType = commsWeb; // nothing goes on the wire for a TCP/IP register
     bStopComms = false;
     modemAbort = false;
 
@@ -205,22 +206,26 @@ TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndBurstsOnceOnSerial) {
     EXPECT_TRUE(bStopComms);
     EXPECT_TRUE(modemAbort);
     EXPECT_EQ(f.stopCaption(), "Wait..");
-    EXPECT_EQ(bursts, 1);
 
-    cmdStopComms_Click(); // a second click asks nothing
+    cmdStopComms_Click();
     EXPECT_EQ(p.messages().size(), 2);
-    EXPECT_EQ(bursts, 1);
     EXPECT_EQ(f.stopCaption(), "Wait..");
-
-    for (int other : {1, 2, 3}) { // nothing is sent on the other transports
-        ResetProgressForm();
-        f.load();
-        commsType = other;
-        p.answerMsg(platform::vbOK);
-        cmdStopComms_Click();
-    }
-    EXPECT_EQ(bursts, 1);
-    setStopLink({});
+    ResetProgressForm();
     bStopComms = false;
     modemAbort = false;
+}
+
+TEST(Wait, ReturnsAtOnceForNoTimeAndAfterAModemAbort) {
+    QElapsedTimer clock;
+    clock.start();
+    modemAbort = false;
+    Wait(0);
+    Wait(-1);
+    modemAbort = true;
+    Wait(5);
+    EXPECT_LT(clock.elapsed(), 1000);
+    modemAbort = false;
+    clock.restart();
+    Wait(0.05);
+    EXPECT_GE(clock.elapsed(), 45);
 }

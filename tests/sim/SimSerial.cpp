@@ -251,6 +251,11 @@ void SimSerialFront::onAnswer(char c) {
         sendPacket(false);
         return;
     }
+    if (c == kAck && next == faults.repeatPacket && repeatsDone == 0) {
+        ++repeatsDone;
+        sendPacket(true);
+        return;
+    }
     if (c == kAck) ++next;
     sendPacket(c == kNak);
 }

@@ -26,6 +26,7 @@ struct SimSerialFaults {
     int silentPacket = -1;      // does not send this packet (index) the first time it is due
     int partialPacket = -1;     // sends only the first half of this packet the first time
     bool eotOnNak = false;      // answers the program's NAK with EOT
+    int repeatPacket = -1;      // sends this packet once more after its ACK, as if the ACK was lost
     bool splitFrames = false;   // writes every frame in two parts, apart in time
     int dropAfterPackets = -1;  // falls silent for good after sending this many packets
 };
@@ -78,6 +79,7 @@ private:
     int badChecksumsSent = 0;
     int silencesDone = 0;
     int partialsDone = 0;
+    int repeatsDone = 0;
 };
 
 // The register's own framing, written apart from the program's.

@@ -198,3 +198,23 @@ TEST_F(FormsTest, SystemInfoStartsTheConfiguredProgramWithoutAShell) {
         QTest::qWait(20);
     EXPECT_TRUE(QFile::exists(marker));
 }
+
+TEST_F(FormsTest, IncludeAllWritesEveryShownRowInPositionOrder) {
+    readOptions("concessionprice = 2.5\r\nrealmusername = me\r\n");
+    frmConfig editor;
+    editor.mnuIncludeAll_Click();
+    editor.mnuRewrite_Click();
+    const QStringList lines = QString::fromLatin1(work.read(QStringLiteral("Palquin.cfg")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList keys;
+    for (const auto& line : lines)
+        keys << line.section(QStringLiteral(" = "), 0, 0);
+    QStringList expected;
+    for (const auto& o : configData())
+        if (rowShownInEditor(o, editorDisplayMask(false))) expected << fixConfDesc(o.name);
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(lines.contains(QStringLiteral("concessionprice = 2.5")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("debuggingmode = n")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("realmusername = me")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("tcpproxyname = ")));
+}

@@ -1,9 +1,11 @@
 #include "StartupFixture.h"
 
+#include "link/LinkLog.h"
+#include "link/LinkServices.h"
 #include "startup/Help.h"
-#include "startup/LinkUtilStandIn.h"
 #include "startup/LocalNames.h"
 #include "startup/StartupSequence.h"
+#include "startup/StartupWiring.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -152,17 +154,6 @@ TEST_F(StartupTest, SecondInstanceLockIsRefused) {
     EXPECT_TRUE(second.acquire());
 }
 
-TEST_F(StartupTest, StandInSplitterAndScanner) {
-    EXPECT_EQ(standin::SSplit(QStringLiteral("key"), QStringLiteral("=")), (QStringList{"key", ""}));
-    EXPECT_EQ(standin::SSplit(QStringLiteral("a=b=c"), QStringLiteral("=")), (QStringList{"a", "b", "c"}));
-    QStringList fields;
-    EXPECT_TRUE(standin::ScanCSV(QStringLiteral("1,\"a,b\",x\"y"), fields));
-    EXPECT_EQ(fields, (QStringList{"1", "a,b", "x\"y"}));
-    EXPECT_FALSE(standin::ScanCSV(QStringLiteral("\"open"), fields));
-    EXPECT_TRUE(standin::ScanCSV(QString(255, QLatin1Char(',')), fields));
-    EXPECT_FALSE(standin::ScanCSV(QString(256, QLatin1Char(',')), fields));
-}
-
 TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
     const QFileInfo program(testsupport::binDir() + QStringLiteral("/Palquin"));
     ASSERT_TRUE(program.isExecutable());
@@ -173,4 +164,12 @@ TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
         EXPECT_FALSE(copy.isSymLink()) << edition;
         EXPECT_EQ(copy.size(), program.size()) << edition;
     }
+}
+
+TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
+    installStartupServices();
+    comms::logNonComms(QStringLiteral("register number 12 checked"));
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nregister number 12 checked\r\n"));
+    readOptions("synchronoustcpipcomms = y\r\n");
+    EXPECT_TRUE(comms::linkServices().synchronousTcpipComms());
 }

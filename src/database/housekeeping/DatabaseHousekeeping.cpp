@@ -9,10 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#if __has_include("platform/dao/Dao.h")
 #include "platform/dao/Dao.h"
-#define HOUSEKEEPING_HAS_DAO 1
-#endif
 
 namespace housekeeping {
 
@@ -157,8 +154,6 @@ void RenameDatabaseFiles() {
     if (collaborators().upgrade) collaborators().upgrade(startup::databasePath);
 }
 
-#ifdef HOUSEKEEPING_HAS_DAO
-
 namespace {
 
 const QStringList sharedLists = {QStringLiteral("tblLinkedBarcodes"), QStringLiteral("tblPluRetail"),
@@ -233,15 +228,5 @@ void deleteAllDatabaseData(const QString& DBpath_and_Name) {
     }
     if (collaborators().compact) (void)collaborators().compact(DBpath_and_Name);
 }
-
-#else
-
-void deleteAllDatabaseData(const QString& DBpath_and_Name) {
-    FS_SUB_ARGS("deleteAllDatabaseData", DBpath_and_Name);
-    fs::raise(91, QStringLiteral("The database engine is not part of this build"),
-              QStringLiteral("deleteAllDatabaseData"));
-}
-
-#endif
 
 } // namespace housekeeping

@@ -177,6 +177,30 @@ private:
     friend class Database;
 };
 
+// A workspace transaction that rolls back unless committed (nests inside an open one).
+class Transaction {
+public:
+    explicit Transaction(Workspace ws) : ws(std::move(ws)) { this->ws.BeginTrans(); }
+    ~Transaction() {
+        if (!done) {
+            try {
+                ws.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        ws.CommitTrans();
+        done = true;
+    }
+
+private:
+    Workspace ws;
+    bool done = false;
+};
+
 // A prepared statement on one database, for a statement run many times.
 class Statement {
 public:
@@ -301,6 +325,10 @@ private:
 // Writes a compacted copy of `source` to `destination` (which must not exist). The source must be
 // free: 3356 while any connection holds it, 3024 when it is missing, 3204 when the destination exists.
 void CompactDatabase(const QString& source, const QString& destination);
+
+// Compacts `path` through `tempPath` (beside it, must not exist) and moves the copy into its place in one
+// rename, holding the file exclusively throughout: a failure at any step leaves the original as it was.
+void CompactDatabaseInPlace(const QString& path, const QString& tempPath);
 
 // The workgroup file: an SQLite file of accounts with salted password hashes.
 class Workgroup {

@@ -134,8 +134,9 @@ namespace {
 } // namespace
 
 FileLocks& FileLocks::instance() {
-    static FileLocks locks;
-    return locks;
+    // Never destroyed: connections held by program-wide globals close after static destruction began.
+    static auto* locks = new FileLocks;
+    return *locks;
 }
 
 void FileLocks::acquire(const QString& path, bool exclusive) {
@@ -276,10 +277,16 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
         if (rc != SQLITE_OK) failSqlite(db, rc, path);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
+        // An unknown "name" must fail, not turn silently into a text literal.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         // Reading the schema tells a database from any other file.
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!readOnly && !sqlite3_db_readonly(db, "main"))
+        if (!readOnly && !sqlite3_db_readonly(db, "main")) {
             runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // WAL keeps the file sound at NORMAL; a power cut can lose only the last commits.
+            runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         registerFunctions(db);
     } catch (...) {
         sqlite3_close_v2(db);

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 // Compaction and the workgroup file.
 namespace dao {
 
@@ -83,6 +85,20 @@ void CompactDatabase(const QString& source, const QString& destination) {
         fail(errc::DatabaseExists, QStringLiteral("Database already exists."));
     LockHold lock(canonicalPath(source), true);
     vacuumInto(source, destination);
+}
+
+void CompactDatabaseInPlace(const QString& path, const QString& tempPath) {
+    if (!QFileInfo::exists(path))
+        fail(errc::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (QFileInfo::exists(tempPath)) fail(errc::DatabaseExists, QStringLiteral("Database already exists."));
+    const QString canonical = canonicalPath(path);
+    LockHold lock(canonical, true);
+    vacuumInto(canonical, tempPath);
+    // The last connection has closed, so any journal left beside the file belongs to the old copy.
+    for (const char* suffix : {"-wal", "-shm"})
+        QFile::remove(canonical + QLatin1String(suffix));
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(canonical).constData()) != 0)
+        fail(errc::CannotOpen, QStringLiteral("The compacted copy could not replace '%1'.").arg(path));
 }
 
 // ---- workgroup --------------------------------------------------------------------------------

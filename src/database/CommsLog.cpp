@@ -1,0 +1,95 @@
+#include "database/CommsLog.h"
+
+#include "database/Neighbours.h"
+#include "errortrap/FailSafe.h"
+#include "startup/ProgramNames.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <memory>
+
+namespace database {
+
+namespace {
+
+std::unique_ptr<QFile>& logFile() {
+    static std::unique_ptr<QFile> f;
+    return f;
+}
+
+std::function<RegisterConnection()>& registerSource() {
+    static std::function<RegisterConnection()> s;
+    return s;
+}
+
+// Stands in for the link helpers' ClearReadOnlyFlag until that is in the core library.
+void clearReadOnlyFlag(const QString& filespec) {
+    const QFileInfo fi(filespec);
+    if (fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner))
+        QFile::setPermissions(filespec, QFile::permissions(filespec) | QFileDevice::WriteOwner);
+}
+
+QString registerLine() {
+    const RegisterConnection ct = registerSource() ? registerSource()() : RegisterConnection{};
+    if (ct.commsType == 1 || ct.commsType == 2)
+        return QStringLiteral("ECR ") + detail::rnFormat(ct.regno) + QStringLiteral(", ") +
+               EcrDescription(ct.regtype) + QStringLiteral(" using TCP/IP");
+    return CommsSettings(ct);
+}
+
+} // namespace
+
+void setCurrentRegisterSource(std::function<RegisterConnection()> source) {
+    registerSource() = std::move(source);
+}
+
+QString logSeparatorLine(const QString& versionText) {
+    return (QString(55, QLatin1Char('-')) + QStringLiteral("Ver:") + versionText).right(55);
+}
+
+void OpenTheLogFile() {
+    FS_SUB("OpenTheLogFile");
+    if (commsLogOpen) return;
+    ++commsLogFileNo;
+    clearReadOnlyFlag(commsLogPath);
+    auto f = std::make_unique<QFile>(commsLogPath);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
+        fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));
+    logFile() = std::move(f);
+    commsLogOpen = true;
+    logComms = true;
+}
+
+void CloseTheLogFile() {
+    FS_SUB("CloseTheLogFile");
+    if (!commsLogOpen) return;
+    logFile().reset();
+    commsLogOpen = false;
+    logComms = false;
+}
+
+void AppendCommsLogLine(const QString& line) {
+    if (!commsLogOpen || !logFile()) return;
+    QStringEncoder encode("windows-1252");
+    const QByteArray bytes = QByteArray(encode(line)) + "\r\n";
+    if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
+        fs::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("AppendCommsLogLine"));
+}
+
+void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog) {
+    FS_SUB("AppendHeaderToLogFile");
+    if (!ignore_WantToCommsLog && !WantToCommsLog) return;
+    OpenTheLogFile();
+    const QDateTime now = QDateTime::currentDateTime();
+    AppendCommsLogLine(QString());
+    AppendCommsLogLine(logSeparatorLine(startup::versionText));
+    AppendCommsLogLine(QStringLiteral("Date/Time: ") + now.toString(QStringLiteral("dd/MM/yyyy")) +
+                       QStringLiteral(" at ") + now.toString(QStringLiteral("HH:mm:ss")));
+    if (include_ecr_details) AppendCommsLogLine(registerLine());
+    AppendCommsLogLine(QString());
+}
+
+} // namespace database

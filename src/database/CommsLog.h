@@ -1,0 +1,33 @@
+#pragma once
+
+#include "database/Descriptions.h"
+
+#include <QString>
+
+#include <functional>
+
+// The comms log: one text file appended in blocks (single-byte code page, CR LF). It lies in the
+// current directory at the moment it is opened, since commsLogPath holds no folder.
+namespace database {
+
+inline QString commsLogPath;   // programShortName + "Log.Txt"
+inline int commsLogFileNo = 0; // taken afresh at each opening
+inline bool commsLogOpen = false;
+inline bool logComms = false;
+inline bool WantToCommsLog = false;
+
+void OpenTheLogFile();
+void CloseTheLogFile();
+void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog);
+
+// Writes one line (the text and CR LF) to the open log; nothing when it is closed.
+void AppendCommsLogLine(const QString& line);
+
+// The register the header names: the link layer fills it from its comms record and the comms
+// parameters of the register last loaded.
+void setCurrentRegisterSource(std::function<RegisterConnection()> source);
+
+// The header's separator line: 55 characters ending "Ver:" and the version text.
+QString logSeparatorLine(const QString& versionText);
+
+} // namespace database

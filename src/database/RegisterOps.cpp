@@ -1,0 +1,143 @@
+#include "database/RegisterOps.h"
+
+#include "database/Descriptions.h"
+#include "database/Neighbours.h"
+#include "database/Schema.h"
+#include "database/Session.h"
+#include "errortrap/FailSafe.h"
+#include "platform/Prompter.h"
+
+namespace database {
+
+namespace {
+
+QString quoted(const QString& table) {
+    QString q = table;
+    q.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + q + QLatin1Char(']');
+}
+
+void deleteRows(const QString& table, const QString& regno) {
+    dbWorking.Execute(QStringLiteral("DELETE FROM ") + quoted(table) +
+                          QStringLiteral(" WHERE RegisterNumber = ?"),
+                      {regno}, true);
+}
+
+dao::Recordset registerRow(const QString& regnum) {
+    dao::Recordset rs =
+        dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"),
+                                {detail::rnFormat(regnum)});
+    if (!AnyData(rs))
+        fs::raise(dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
+                  QStringLiteral("RegisterParameters"));
+    return rs;
+}
+
+} // namespace
+
+int ChangeRegTypeInAllTables(const dao::Database& db, const QString& reg_Num, int new_reg_type) {
+    FS_FUNC_ARGS("ChangeRegTypeInAllTables", reg_Num + QStringLiteral(", ") + QString::number(new_reg_type));
+    dao::Database target = db;
+    dao::Transaction txn(db.workspace());
+    for (const dao::TableDef& td : db.TableDefs()) {
+        if (td.Name().startsWith(QLatin1String("FreeKeyFunction")) || isSkippedTable(td.Name())) continue;
+        if (!findField(td, QStringLiteral("RegType"))) continue;
+        // Table names come from the catalogue; the values travel as parameters.
+        target.Execute(QStringLiteral("UPDATE ") + quoted(td.Name()) +
+                           QStringLiteral(" SET RegType = ? WHERE RegisterNumber = ?"),
+                       {new_reg_type, reg_Num});
+    }
+    txn.commit();
+    return 0;
+}
+
+RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& orig_ecr_Num,
+                                    int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt) {
+    FS_FUNC_ARGS("ChangeRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
+    // One stored form for both the clearing and the renumbering, so the two select the same rows.
+    const QString orig = detail::rnFormat(orig_ecr_Num);
+    dao::Transaction txn(dbWorkspace);
+    if (!renumber_Only) {
+        switch (orig_ecr_Type) {
+        case 370:
+        case 390:
+        case 890:
+        case 5800:
+        case 5899:
+            deleteRows(QStringLiteral("fds"), orig);
+            deleteRows(QStringLiteral("allram"), orig);
+            if (include_srv_and_functxt) {
+                deleteRows(QStringLiteral("FuncText"), orig);
+                deleteRows(QStringLiteral("SRVparameter"), orig);
+            }
+            break;
+        case 360:
+        case 380:
+            deleteRows(QStringLiteral("fds"), orig);
+            deleteRows(QStringLiteral("allram"), orig);
+            break;
+        default:
+            return RenumberResult::UnknownType;
+        }
+    }
+    UpdateRegisterNumber(dbWorking, QStringLiteral("RegisterNumber"), new_ecr_Num, orig);
+    txn.commit();
+    return RenumberResult::Renumbered;
+}
+
+void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, const QString& new_ecr_Num,
+                          const QString& orig_ecr_Num) {
+    FS_SUB_ARGS("UpdateRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
+    dao::Database target = db;
+    dao::Transaction txn(db.workspace());
+    for (const dao::TableDef& td : db.TableDefs()) {
+        if (isSkippedTable(td.Name()) || !findField(td, field_Name)) continue;
+        target.Execute(QStringLiteral("UPDATE ") + quoted(td.Name()) +
+                           QStringLiteral(" SET RegisterNumber = ? WHERE RegisterNumber = ?"),
+                       {new_ecr_Num, orig_ecr_Num});
+    }
+    txn.commit();
+}
+
+void DeleteRegister(const QString& reg_Num, int reg_Type) {
+    FS_SUB_ARGS("DeleteRegister", reg_Num);
+    bool deleted = false;
+    if (neighbours().ZotRegisterFromDatabase) {
+        // The deletion of all the register's rows is one change: a failure part-way takes none of it.
+        dao::Transaction txn(dbWorkspace);
+        deleted = neighbours().ZotRegisterFromDatabase(reg_Num, false);
+        if (deleted) txn.commit();
+    }
+    if (deleted) {
+        platform::prompter().msgBox(QStringLiteral("Register ") + reg_Num +
+                                        QStringLiteral(" successfully deleted from database."),
+                                    platform::vbInformation, QStringLiteral("Delete Result"));
+        if (neighbours().LogNonCommsMessage)
+            neighbours().LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num +
+                                            QStringLiteral(", ") + EcrDescription(reg_Type) +
+                                            QStringLiteral(", was removed from the database."));
+    } else {
+        platform::prompter().msgBox(QStringLiteral("There was a problem deleting register ") + reg_Num +
+                                        QStringLiteral("."),
+                                    platform::vbCritical, QStringLiteral("Delete Result"));
+    }
+}
+
+bool IsRegisterModified(const QString& regnum) {
+    FS_FUNC_ARGS("IsRegisterModified", regnum);
+    dao::Recordset rs = registerRow(regnum);
+    const bool modified = dao::isYes(rs.value(QStringLiteral("RegisterModified")));
+    rs.Close();
+    return modified;
+}
+
+void MarkRegisterModified(const QString& regnum, bool modified) {
+    FS_SUB_ARGS("MarkRegisterModified", regnum);
+    dao::Recordset rs = registerRow(regnum);
+    rs.Edit();
+    rs.setValue(QStringLiteral("RegisterModified"), modified);
+    rs.Update();
+    rs.Close();
+}
+
+} // namespace database

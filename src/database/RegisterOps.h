@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QString>
+
+// Operations on one register across every table that holds its rows. Each runs in a workspace
+// transaction of its own (nested inside the caller's when one is open), so a failure changes nothing.
+namespace database {
+
+// Always 0; a failure is a run-time error.
+int ChangeRegTypeInAllTables(const dao::Database& db, const QString& reg_Num, int new_reg_type);
+
+enum class RenumberResult {
+    Renumbered,
+    UnknownType, // not renumber_Only and a type code outside both sets: nothing changed
+};
+RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& orig_ecr_Num,
+                                    int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt);
+void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, const QString& new_ecr_Num,
+                          const QString& orig_ecr_Num);
+void DeleteRegister(const QString& reg_Num, int reg_Type);
+bool IsRegisterModified(const QString& regnum);
+void MarkRegisterModified(const QString& regnum, bool modified);
+
+} // namespace database

@@ -1,0 +1,146 @@
+#include "database/Session.h"
+
+#include "errortrap/FailSafe.h"
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
+#include "startup/ProgramNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace database {
+
+namespace {
+
+std::function<void(bool)>& busyHandler() {
+    static std::function<void(bool)> h;
+    return h;
+}
+
+struct Words {
+    QString verb;
+    QString noun;
+    QString participle;
+};
+
+Words wordsFor(bool repair) {
+    if (repair) return {QStringLiteral("Repair"), QStringLiteral("Repair"), QStringLiteral("repaired")};
+    return {QStringLiteral("Compact"), QStringLiteral("Compaction"), QStringLiteral("compacted")};
+}
+
+void showFailure(int number, const Words& w, bool unconditional, const QString& startup_message) {
+    if (number == dao::errc::ExclusivelyOpened) {
+        platform::prompter().msgBox(
+            QStringLiteral("The ") + w.noun +
+                QStringLiteral(" has been cancelled as the database is already open. ") +
+                QStringLiteral("Please close any open form and try again."),
+            platform::vbExclamation, startup_message + w.noun + QStringLiteral(" Failed"));
+        return;
+    }
+    QString text = QStringLiteral("The ") + w.noun + QStringLiteral(" of the database was not successful, ") +
+                   QStringLiteral("you may need to restore from a backup.");
+    if (unconditional)
+        text += QStringLiteral(" ") + startup::programDisplayName + QStringLiteral(" will now terminate.");
+    platform::prompter().msgBox(text, platform::vbCritical,
+                                startup_message + w.verb + QStringLiteral(" Database Error"));
+}
+
+} // namespace
+
+void setBusyPointerHandler(std::function<void(bool)> handler) {
+    busyHandler() = std::move(handler);
+}
+
+BusyPointer::BusyPointer() {
+    if (busyHandler()) busyHandler()(true);
+}
+
+BusyPointer::~BusyPointer() {
+    if (busyHandler()) busyHandler()(false);
+}
+
+bool OpenTavikDbase(bool exclusive) {
+    FS_FUNC_ARGS("OpenTavikDbase", exclusive ? QStringLiteral("True") : QStringLiteral("False"));
+    if (dbWorkingOpen && exclusive == dbWorkingExclusive) return true;
+    if (dbWorkingOpen) CloseTavikDbase();
+    try {
+        dbWorking = dbWorkspace.OpenDatabase(startup::databasePath, exclusive);
+    } catch (const dao::DaoError&) {
+        dbWorking = dao::Database();
+        return false;
+    }
+    dbWorkingOpen = true;
+    dbWorkingExclusive = exclusive;
+    return true;
+}
+
+void CloseTavikDbase() {
+    FS_SUB("CloseTavikDbase");
+    if (dbWorkingOpen) dbWorking.Close();
+    dbWorking = dao::Database();
+    dbWorkingOpen = false;
+}
+
+QString compactedPathFor(const QString& dBase_Name) {
+    return QFileInfo(dBase_Name).dir().filePath(QStringLiteral("Compacted.mdb"));
+}
+
+bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool message_required,
+                                      const QString& dBase_Name, const QString& startup_message) {
+    FS_FUNC_ARGS("CompactOrRepairTheSecureDatabase", dBase_Name);
+    const Words w = wordsFor(repair);
+    if (message_required) {
+        const int answer = platform::prompter().msgBox(
+            QStringLiteral("Please confirm you wish to ") + w.verb + QStringLiteral(" the ") +
+                startup::programDisplayName + QStringLiteral(" Database."),
+            platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2,
+            w.verb + QStringLiteral(" Database"));
+        if (answer != platform::vbOK) return true;
+    }
+    CloseTavikDbase();
+    BusyPointer busy;
+    // A copy left by an earlier run would make the compaction fail; it goes in repair mode too.
+    const QString compacted = compactedPathFor(dBase_Name);
+    if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
+        fs::raise(75, QStringLiteral("Path/File access error"),
+                  QStringLiteral("CompactOrRepairTheSecureDatabase"));
+    try {
+        dao::CompactDatabaseInPlace(dBase_Name, compacted);
+    } catch (const dao::DaoError& e) {
+        showFailure(e.number(), w, unconditional, startup_message);
+        return false;
+    }
+    // The session works on the compacted file only when it opens again.
+    if (!OpenTavikDbase(false)) {
+        showFailure(dao::errc::CannotOpen, w, unconditional, startup_message);
+        return false;
+    }
+    if (!unconditional)
+        platform::prompter().msgBox(QStringLiteral("The ") + startup::programDisplayName +
+                                        QStringLiteral(" database has been successfully ") + w.participle +
+                                        QStringLiteral("."),
+                                    platform::vbInformation, w.verb + QStringLiteral(" Database"));
+    return true;
+}
+
+void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact) {
+    FS_SUB("SetupDatabaseForUpdate");
+    if (!databaseSetup && !skipCompact) {
+        if (!CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath,
+                                              startup::programShortName + QStringLiteral(" startup ")))
+            platform::EndProgram::now(1);
+    }
+    dbWorkspace.BeginTrans();
+    if (!OpenTavikDbase(true))
+        fs::raise(dao::errc::ExclusivelyOpened,
+                  QStringLiteral("The working database could not be opened exclusively."),
+                  QStringLiteral("SetupDatabaseForUpdate"));
+    databaseSetup = true;
+}
+
+bool AnyData(const dao::Recordset& rs) {
+    return !(rs.bof() && rs.eof());
+}
+
+} // namespace database

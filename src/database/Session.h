@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QString>
+
+#include <functional>
+
+// The session on the working database: one connection kept open between operations, reopened only
+// when the mode changes, closed for a compaction and opened exclusively for a schema upgrade.
+namespace database {
+
+inline dao::Workspace dbWorkspace; // the program's workspace; the main window's load logs it in
+inline dao::Database dbWorking;    // none until OpenTavikDbase
+inline bool dbWorkingOpen = false;
+inline bool dbWorkingExclusive = false;
+
+[[nodiscard]] bool OpenTavikDbase(bool exclusive = false);
+void CloseTavikDbase();
+
+// True after a good compaction and when the user cancels the confirmation; false after a failure.
+[[nodiscard]] bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool message_required,
+                                                    const QString& dBase_Name,
+                                                    const QString& startup_message = QString());
+void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact = false);
+
+[[nodiscard]] bool AnyData(const dao::Recordset& rs);
+
+// The temporary copy of a compaction: beside the database, so the final rename cannot cross file systems.
+QString compactedPathFor(const QString& dBase_Name);
+
+// The hourglass while the session works; the main window installs the handler that sets the pointer.
+void setBusyPointerHandler(std::function<void(bool busy)> handler);
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace database

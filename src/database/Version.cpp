@@ -1,0 +1,42 @@
+#include "database/Version.h"
+
+#include "database/Neighbours.h"
+#include "database/Schema.h"
+#include "database/Session.h"
+#include "errortrap/FailSafe.h"
+
+namespace database {
+
+int GetDatabaseVersion(const QString& dbToChk) {
+    FS_FUNC_ARGS("GetDatabaseVersion", dbToChk);
+    if (!findTbl(dbWorking, QStringLiteral("DatabaseVersion"))) return 0;
+    dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM DatabaseVersion"));
+    int version = 0;
+    if (!rs.bof() && !rs.eof()) {
+        const QVariant v = rs.value(QStringLiteral("DatabaseVersionNumber"));
+        if (v.isNull())
+            fs::raise(94, QStringLiteral("Invalid use of Null"), QStringLiteral("GetDatabaseVersion"));
+        version = v.toInt();
+    }
+    rs.Close();
+    return version;
+}
+
+void BumpDatabaseVersion() {
+    FS_SUB("BumpDatabaseVersion");
+    dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("DatabaseVersion"));
+    if (AnyData(rs)) {
+        rs.MoveFirst();
+        rs.Edit();
+    } else {
+        rs.AddNew();
+    }
+    const int next = int(detail::nullSafeNum(rs.value(QStringLiteral("DatabaseVersionNumber")))) + 1;
+    rs.setValue(QStringLiteral("DatabaseVersionNumber"), next);
+    dbVersionNumber = next;
+    rs.Update();
+    rs.Close();
+    bDatabaseChanged = true;
+}
+
+} // namespace database

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Column, index and key conversions of the schema upgrade. A field whose type or size changes is
+// rebuilt: a "Temp" field is appended, the values copied, the old field deleted and the new one
+// renamed, so the rebuilt field ends up last in the table. Indexes that stand in the way of the
+// rebuild are taken off first and put back afterwards.
+namespace dbupgrade {
+
+void removeZeroLengthConstraintsFromDatabase(dao::Database& db);
+void convertKeyValueLongFieldsToText(dao::TableDef td);
+void DeleteIndex(dao::TableDef td, const QString& fieldname, bool limitNameSize = false, int nameSize = 0);
+void removeTextFieldLengthRestrictions(dao::TableDef td);
+void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName);
+[[nodiscard]] int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName);
+[[nodiscard]] int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& field_Name);
+
+// Shared by the steps: short PLU numbers padded to 14 digits (returns the rows changed), and one field
+// rebuilt as Text with its values kept.
+int padPluNumbersTo14(const QString& table, const QString& field);
+void convertFieldToText(dao::TableDef td, const QString& field);
+// The AllowZeroLength property of an existing Text or Memo field set to True.
+void setAllowZeroLength(dao::TableDef& td, const QString& field);
+
+} // namespace dbupgrade

@@ -1,0 +1,162 @@
+#include "database/upgrade/UpdateDatabaseVersion.h"
+
+#include "database/upgrade/Conversions.h"
+#include "database/upgrade/UpdateToV1.h"
+#include "database/upgrade/UpgradeSql.h"
+#include "database/upgrade/UpgradeSteps.h"
+#include "database/upgrade/UpgradeSupport.h"
+#include "database/upgrade/UpgradeTables.h"
+#include "errortrap/FailSafe.h"
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
+#include "startup/ProgramNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace dbupgrade {
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+
+bool isFileReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+void clearReadOnlyFlag(const QString& path) {
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+
+[[noreturn]] void failurePath(const QString& stepCode, const QString& description) {
+    const QString& name = startup::programShortName;
+    platform::prompter().msgBox(QStringLiteral("Error updating current ") + name +
+                                    QStringLiteral(" database.  [") + description + QStringLiteral("] - [") +
+                                    stepCode + QStringLiteral("]"),
+                                platform::vbCritical + platform::vbOKOnly, name);
+    try {
+        workspace().Rollback();
+    } catch (const fs::RuntimeError&) {
+        // nothing was pending
+    }
+    closeWorking();
+    platform::EndProgram::now(1);
+}
+
+// The read-only mark is tested on the working database's own file.
+void readOnlyCheck(StepContext& ctx) {
+    ctx.stepCode = QStringLiteral("db0-CDB");
+    const QString path = startup::databasePath;
+    if (isFileReadOnly(path)) {
+        const QString& name = startup::programShortName;
+        const int answer = platform::prompter().msgBox(
+            QStringLiteral("The database that ") + name +
+                QStringLiteral(" has tried to open is 'Read Only'.  ") +
+                QStringLiteral("Do you wish to clear this flag and proceed?  ") + kCrLf + kCrLf +
+                QStringLiteral("Selecting 'No' will terminate ") + name + QStringLiteral("."),
+            platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+            QStringLiteral("Opening database - Warning"));
+        if (answer != platform::vbYes) {
+            closeWorking();
+            platform::EndProgram::now(0);
+        }
+        clearReadOnlyFlag(path);
+    }
+    ctx.stepCode.clear();
+}
+
+// A version this program has no steps for, or a negative one, is not touched.
+[[noreturn]] void refuseVersion(int version) {
+    const QString& name = startup::programShortName;
+    platform::prompter().msgBox(
+        QStringLiteral("The database that ") + name +
+            QStringLiteral(" has tried to open holds version %1 of the database layout, "
+                           "which this version of ")
+                .arg(version) +
+            name + QStringLiteral(" does not know (it knows versions 0 to %1).  ").arg(kCurrentVersion) +
+            name + QStringLiteral(" will now terminate."),
+        platform::vbCritical + platform::vbOKOnly, QStringLiteral("Opening database - Error"));
+    platform::EndProgram::now(1);
+}
+
+void versionZero(StepContext& ctx) {
+    ctx.stepCode = QStringLiteral("db0-UDB2V1");
+    UpdateDatabaseStructureToV1();
+    (void)openWorking(true);
+    ctx.stepCode = QStringLiteral("db0-DBVER");
+    faultPoint(ctx.stepCode);
+    if (!tableNamed(working(), QStringLiteral("DatabaseVersion")))
+        working().Execute(sql::createDatabaseVersion());
+}
+
+// One pass: read the version, run its step in one transaction, raise the version and commit.
+// Returns true when the database was found current.
+bool pass(StepContext& ctx, bool& databaseSetup) {
+    if (!openWorking(true))
+        throw StepFailed{ctx.stepCode, QStringLiteral("The database ") + startup::databasePath +
+                                           QStringLiteral(" cannot be opened.")};
+    const int version = readVersion(ctx.dbName());
+    setVersionNumber(version);
+    closeWorking();
+    if (version < 0 || version > kCurrentVersion) refuseVersion(version);
+    const bool current = version == kCurrentVersion;
+    if (current) {
+        setupForUpdate(databaseSetup, true);
+    } else {
+        setupForUpdate(databaseSetup, false);
+        if (version == 0)
+            versionZero(ctx);
+        else
+            runVersionStep(version, ctx);
+        bumpVersion();
+        ctx.stepCode.clear();
+    }
+    if (databaseSetup) {
+        workspace().CommitTrans();
+        closeWorking();
+    }
+    return current;
+}
+
+void cleanUp(const StepContext& ctx) {
+    (void)openWorking(true);
+    workspace().BeginTrans();
+    removeZeroLengthConstraintsFromDatabase(working());
+    workspace().CommitTrans();
+    if (ctx.menuQueryRebuildRequested()) (void)CreatePluMenuQuerydef();
+    for (const char* name : {"Registers", "Defaults", "MYOBInvoice", "MyobParameters"}) {
+        const QString table = QString::fromLatin1(name);
+        if (tableNamed(working(), table)) working().Execute(QStringLiteral("DROP TABLE ") + table);
+    }
+    closeWorking();
+}
+
+void writeNotes() {
+    const QStringList lines = notes::lines();
+    if (lines.isEmpty()) return;
+    writeMaintenanceBlock(lines.join(kCrLf) + kCrLf);
+}
+
+} // namespace
+
+void updateDatabaseVersion(const QString& dbName) {
+    FS_SUB_ARGS("updateDatabaseVersion", dbName);
+    notes::reset();
+    StepContext ctx(dbName);
+    readOnlyCheck(ctx);
+    bool databaseSetup = false;
+    for (bool finished = false; !finished;) {
+        try {
+            finished = pass(ctx, databaseSetup);
+        } catch (const StepFailed& f) {
+            failurePath(f.stepCode, f.description);
+        } catch (const fs::RuntimeError& e) {
+            failurePath(ctx.stepCode, e.description());
+        }
+    }
+    cleanUp(ctx);
+    writeNotes();
+}
+
+} // namespace dbupgrade

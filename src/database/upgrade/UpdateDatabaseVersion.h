@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The schema upgrade ladder: brings the working database (`databasePath`) from the version it holds
+// to the current one, one version per transaction with the database opened exclusively, then runs the
+// clean-up that every call performs. Returns with the working database closed, or ends the program
+// (refused read-only file, unknown version, failed compaction, failed step) after showing why.
+namespace dbupgrade {
+
+constexpr int kCurrentVersion = 38;
+
+void updateDatabaseVersion(const QString& dbName);
+
+} // namespace dbupgrade

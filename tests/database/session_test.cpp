@@ -1,0 +1,161 @@
+#include "db_helpers.h"
+
+#include "database/Session.h"
+#include "platform/EndProgram.h"
+
+#include <gtest/gtest.h>
+
+using namespace database;
+using platform::ScriptedPrompter;
+
+namespace {
+
+struct Session : ::testing::Test, SessionFixture {
+    // Rows that a compaction gives back.
+    void fillAndEmpty() {
+        ASSERT_TRUE(OpenTavikDbase(false));
+        const QString pad(500, QLatin1Char('x'));
+        dao::Statement st =
+            dbWorking.Prepare(QStringLiteral("INSERT INTO tblDepartments (DeptName) VALUES (?)"));
+        dbWorkspace.BeginTrans();
+        for (int i = 0; i < 2000; ++i)
+            st.execute({pad});
+        dbWorkspace.CommitTrans();
+        dbWorking.Execute(QStringLiteral("DELETE FROM tblDepartments"));
+    }
+    qint64 fileSize() { return QFileInfo(startup::databasePath).size(); }
+};
+
+} // namespace
+
+TEST_F(Session, OpenReopensOnlyForTheOtherMode) {
+    ASSERT_TRUE(OpenTavikDbase(true));
+    EXPECT_TRUE(dbWorkingOpen);
+    EXPECT_TRUE(dbWorkingExclusive);
+    dao::Database same = dbWorking;
+    EXPECT_TRUE(OpenTavikDbase(true));
+    EXPECT_TRUE(same.isOpen()); // nothing was reopened
+
+    ASSERT_TRUE(OpenTavikDbase(false));
+    EXPECT_FALSE(same.isOpen());
+    EXPECT_FALSE(dbWorkingExclusive);
+    dao::Workspace other;
+    EXPECT_TRUE(other.OpenDatabase(startup::databasePath).isOpen()); // shared now
+
+    CloseTavikDbase();
+    CloseTavikDbase(); // nothing open: only the flags
+    EXPECT_FALSE(dbWorkingOpen);
+    EXPECT_FALSE(dbWorkingExclusive);
+}
+
+TEST_F(Session, FailedOpenReturnsFalseWithoutAMessageAndLeavesNoConnection) {
+    dao::Workspace other;
+    dao::Database holder = other.OpenDatabase(startup::databasePath);
+    ASSERT_TRUE(OpenTavikDbase(false));
+    EXPECT_FALSE(OpenTavikDbase(true)); // held elsewhere
+    EXPECT_FALSE(dbWorkingOpen);
+    EXPECT_EQ(daoErrorOf([] { dbWorking.Execute(QStringLiteral("DELETE FROM fds")); }),
+              dao::errc::ObjectInvalid);
+    startup::databasePath = dir.file(QStringLiteral("missing.mdb"));
+    EXPECT_FALSE(OpenTavikDbase(false));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Session, CompactionReplacesTheFileAndReopensShared) {
+    fillAndEmpty();
+    ASSERT_TRUE(OpenTavikDbase(true));
+    const qint64 before = fileSize();
+    dir.write(QStringLiteral("Compacted.mdb"), "left over");
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, false, startup::databasePath));
+    EXPECT_LT(fileSize(), before);
+    EXPECT_TRUE(dbWorkingOpen);
+    EXPECT_FALSE(dbWorkingExclusive);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Compacted.mdb"))));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("The Palquin Link database has been successfully compacted."));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Compact Database"));
+    EXPECT_EQ(prompts.messages()[0].style, platform::vbInformation);
+    EXPECT_EQ(dbWorking.tableDef(QStringLiteral("RegisterParameters")).Indexes().size(), 1);
+}
+
+TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
+    dir.write(QStringLiteral("Compacted.mdb"), "left over");
+    prompts.answerMsg(platform::vbOK);
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(true, false, true, startup::databasePath));
+    const auto asked = prompts.messages();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].prompt,
+              QStringLiteral("Please confirm you wish to Repair the Palquin Link Database."));
+    EXPECT_EQ(asked[0].title, QStringLiteral("Repair Database"));
+    EXPECT_EQ(asked[0].style, platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2);
+    EXPECT_EQ(asked[1].prompt, QStringLiteral("The Palquin Link database has been successfully repaired."));
+}
+
+TEST_F(Session, CancellingTheConfirmationKeepsTheConnection) {
+    ASSERT_TRUE(OpenTavikDbase(true));
+    prompts.answerMsg(platform::vbCancel);
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, true, startup::databasePath));
+    EXPECT_TRUE(dbWorkingOpen);
+    EXPECT_TRUE(dbWorkingExclusive);
+}
+
+TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
+    dao::Workspace other;
+    dao::Database editorForm = other.OpenDatabase(startup::databasePath);
+    editorForm.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
+    ASSERT_TRUE(OpenTavikDbase(false));
+    EXPECT_FALSE(
+        CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath, "Palquin startup "));
+    EXPECT_FALSE(dbWorkingOpen); // not reopened after a failure
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("The Compaction has been cancelled as the database is already "
+                             "open. Please close any open form and try again."));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Palquin startup Compaction Failed"));
+    EXPECT_EQ(prompts.messages().last().style, platform::vbExclamation);
+    EXPECT_EQ(editorForm.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments")).toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(compactedPathFor(startup::databasePath)));
+}
+
+TEST_F(Session, CompactionOfADamagedFileShowsTheGenericFailure) {
+    dir.write(QStringLiteral("Palquin.mdb"), QByteArray(8192, 'x'));
+    EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath));
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("The Compaction of the database was not successful, you may need "
+                             "to restore from a backup. Palquin Link will now terminate."));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Compact Database Error"));
+    EXPECT_EQ(prompts.messages().last().style, platform::vbCritical);
+    EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), QByteArray(8192, 'x'));
+}
+
+TEST_F(Session, SetupForUpdateCompactsOnceAndBeginsATransactionEachCall) {
+    bool databaseSetup = false;
+    for (int i = 0; i < 3; ++i)
+        SetupDatabaseForUpdate(databaseSetup);
+    EXPECT_TRUE(databaseSetup);
+    EXPECT_EQ(dbWorkspace.transactionLevel(), 3);
+    EXPECT_TRUE(dbWorkingOpen && dbWorkingExclusive);
+    EXPECT_TRUE(prompts.messages().isEmpty()); // unconditional: no success box
+    for (int i = 0; i < 3; ++i)
+        dbWorkspace.CommitTrans();
+}
+
+TEST_F(Session, SetupForUpdateEndsTheProgramWhenTheCompactionFails) {
+    dao::Workspace other;
+    dao::Database holder = other.OpenDatabase(startup::databasePath);
+    int exitCode = -1;
+    platform::EndProgram::setHandler([&](int code) { exitCode = code; });
+    bool databaseSetup = false;
+    EXPECT_THROW(SetupDatabaseForUpdate(databaseSetup), platform::ProgramEnded);
+    EXPECT_NE(exitCode, -1);
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Palquin startup Compaction Failed"));
+    platform::EndProgram::setHandler({});
+    platform::EndProgram::reset();
+}
+
+TEST_F(Session, AnyDataTellsAnEmptyRecordset) {
+    ASSERT_TRUE(OpenTavikDbase(false));
+    EXPECT_FALSE(AnyData(dbWorking.OpenRecordset(QStringLiteral("tblDepartments"))));
+    dbWorking.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
+    EXPECT_TRUE(AnyData(dbWorking.OpenRecordset(QStringLiteral("tblDepartments"))));
+}

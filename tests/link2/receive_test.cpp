@@ -1,0 +1,218 @@
+#include "link/Conversation.h"
+#include "link/Framing.h"
+#include "link/LinkFaults.h"
+#include "link2_helpers.h"
+#include "sim/SimSocketCommon.h"
+
+#include <QElapsedTimer>
+
+using namespace comms;
+
+namespace {
+constexpr int keyboardFile = 0xC3; // free keys: a file the keyboard-file transport can carry
+
+QByteArray readJob() {
+    return "/20-00/C3/";
+}
+
+// The register's hex packets as the socket protocol carries them.
+QList<QByteArray> socketForm(const QList<QByteArray>& hex) {
+    QList<QByteArray> out;
+    for (const QByteArray& p : hex) {
+        if (p.startsWith("/HDR1/"))
+            out << "/HDR1/" + QByteArray::fromHex(p.mid(6));
+        else
+            out << QByteArray::fromHex(p.left(4)) + QByteArray(1, '\0') + QByteArray::fromHex(p.mid(4, 2)) +
+                       QByteArray::fromHex(p.mid(8));
+    }
+    return out;
+}
+
+class ReceiveOverEveryTransport : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        link = std::make_unique<LinkOverTransport>(GetParam());
+        link->reg.addFile(keyboardFile, 2, {3, 1}, 3);
+        link->ct().job = readJob();
+        link->ct().currentFile = keyboardFile;
+        if (link->keyboard) ASSERT_TRUE(link->keyboard->writeFileFor(keyboardFile));
+    }
+    QList<QByteArray> expectedPackets() const {
+        const QList<QByteArray> hex = link->reg.answer(readJob());
+        return GetParam() == commsMws ? socketForm(hex) : hex;
+    }
+    std::unique_ptr<LinkOverTransport> link;
+};
+} // namespace
+
+TEST_P(ReceiveOverEveryTransport, ThreeRecordFileArrivesInOrder) {
+    HandlerLog log;
+    EXPECT_EQ(establishRecvComms(link->ct(), 5), 1);
+    ASSERT_EQ(link->reg.answer(readJob()).size(), 2); // header and one packet of three records
+    EXPECT_EQ(log.packets, expectedPackets());
+    EXPECT_EQ(log.indexes, (QList<int>{0, 1}));
+    if (link->mws) EXPECT_EQ(link->mws->framesIn.last().code, 129); // the program's acknowledgement
+    if (link->http)
+        EXPECT_TRUE(link->http->requests.value(0).startsWith("GET /comms.cgi?job=/20-00/C3/ HTTP/1.0\r\n"));
+}
+
+TEST_P(ReceiveOverEveryTransport, HandlerStopGivesMinusFour) {
+    HandlerLog log;
+    log.stopAt = 0;
+    EXPECT_EQ(establishRecvComms(link->ct(), 5), -4);
+    EXPECT_EQ(log.packets.size(), 1);
+    if (link->serial) {
+        // Three in the address burst, one turning the line round, one ending the receive.
+        EXPECT_EQ(link->reg.received.count(char(EOT)), 5);
+    }
+}
+
+std::string transportName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"Serial", "Http", "Socket", "KeyboardFile"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ReceiveOverEveryTransport,
+                         ::testing::Values(commsSerial, commsWeb, commsMws, commsFile), transportName);
+
+TEST(Receive, JobRefusedWithEotGivesMinusOne) {
+    LinkOverTransport link(commsSerial);
+    link.serial->faults.refuseJob = true;
+    link.ct().job = "/20-00/11/";
+    HandlerLog log;
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), -1);
+    EXPECT_TRUE(log.packets.isEmpty());
+}
+
+TEST(Receive, OnlineStatusMismatchGivesMinusSix) {
+    for (int transport : {commsWeb, commsMws}) {
+        LinkOverTransport link(transport);
+        link.reg.onlineStatusRecord = "00000101";
+        // The status handler: the third byte must be the discernment code and the fourth set.
+        setRecordHandlerDispatch([](comms_t& ct, int16_t handler, int32_t, const QByteArray& p) {
+            const QByteArray hex = ct.commsType == commsMws ? p.toHex().toUpper() : p;
+            if (handler == 46 && hex.mid(4, 2).toInt(nullptr, 16) == ct.staticInt1 && hex.mid(6, 2) != "00")
+                ct.onlineStatusFound = true;
+            return int16_t(0);
+        });
+        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 2), -6) << transport;
+        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 1), 1) << transport;
+        EXPECT_EQ(link.reg.jobs.last(), "/99-01/");
+        setRecordHandlerDispatch({});
+    }
+}
+
+TEST(Receive, LoopBackJobByTransport) {
+    LinkOverTransport web(commsWeb);
+    EXPECT_EQ(registerCommsTest(web.ct()), 1);
+    EXPECT_EQ(web.reg.jobs.last(), "ct");
+    LinkOverTransport mws(commsMws);
+    EXPECT_EQ(registerCommsTest(mws.ct()), 1);
+    EXPECT_EQ(mws.reg.jobs.last(), "/99-00/");
+}
+
+TEST(Receive, HttpUnauthorizedGivesItsCode) {
+    LinkOverTransport link(commsWeb);
+    link.ct().netPassword = QStringLiteral("wrong");
+    link.ct().job = "/20-00/11/";
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+    EXPECT_EQ(lastLinkError, linkerr::unauthorized);
+}
+
+TEST(Receive, HttpReturnOtherThanSuccessIsAFailureOfItsOwn) {
+    for (int value : {0, 3, 5, 6, -1}) {
+        LinkOverTransport link(commsWeb);
+        link.reg.addFile(0x11, 2, {3}, 1);
+        link.http->returnValue = value;
+        link.ct().job = "/20-00/11/";
+        HandlerLog log;
+        EXPECT_EQ(establishRecvComms(link.ct(), 5), -2) << value;
+        EXPECT_EQ(lastLinkError, errRegisterReturnedFailure) << value;
+        EXPECT_EQ(log.packets.size(), 2) << value; // the data lines, never the "Return=" line
+    }
+}
+
+TEST(Receive, HttpRepliesCutIntoSmallArrivals) {
+    LinkOverTransport link(commsWeb);
+    link.reg.addFile(0x11, 2, {3, 1}, 20);
+    link.http->chunk = 7; // every CR LF and line split across arrivals
+    link.ct().job = "/20-00/11/";
+    HandlerLog log;
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), 1);
+    EXPECT_EQ(log.packets, link.reg.answer("/20-00/11/"));
+}
+
+TEST(Receive, HttpStatusLineFailsAsSocketDied) {
+    LinkOverTransport link(commsWeb);
+    link.http->statusLine = "HTTP/1.0 200 OK";
+    link.ct().job = "/20-00/11/";
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+    EXPECT_EQ(lastLinkError, linkerr::socketDied);
+}
+
+TEST(Receive, SocketFramesSplitOrJoinedArriveWhole) {
+    for (int chunk : {3, 40}) {
+        LinkOverTransport link(commsMws);
+        link.reg.addFile(0x11, 2, {3, 1}, 40); // several data frames
+        link.mws->chunk = chunk;               // a frame across arrivals, or one and a half in one
+        link.ct().job = "/20-00/11/";
+        HandlerLog log;
+        EXPECT_EQ(establishRecvComms(link.ct(), 5), 1) << chunk;
+        EXPECT_EQ(log.packets, socketForm(link.reg.answer("/20-00/11/"))) << chunk;
+    }
+}
+
+TEST(Receive, SocketEmptyEndFrameIsNotARecord) {
+    LinkOverTransport link(commsMws);
+    link.reg.addFile(0x11, 2, {3}, 2);
+    link.mws->endWithEndFrame = true;
+    link.ct().job = "/20-00/11/";
+    HandlerLog log;
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), 1);
+    EXPECT_EQ(log.packets.size(), 2);
+    EXPECT_FALSE(log.packets.contains(QByteArray()));
+}
+
+TEST(Receive, SocketRefusedDroppedOrSilent) {
+    LinkOverTransport refused(commsMws);
+    refused.mws->refuseJobs = true;
+    refused.ct().job = "/20-00/11/";
+    EXPECT_EQ(establishRecvComms(refused.ct(), 5), 0);
+
+    LinkOverTransport dropped(commsMws);
+    dropped.reg.addFile(0x11, 2, {3}, 50);
+    dropped.mws->dropAfterFrames = 1;
+    dropped.ct().job = "/20-00/11/";
+    EXPECT_EQ(establishRecvComms(dropped.ct(), 5), -2);
+    EXPECT_EQ(lastLinkError, linkerr::socketDied);
+
+    LinkOverTransport silent(commsMws);
+    silent.mws->silent = true;
+    silent.ct().job = "/20-00/11/";
+    EXPECT_EQ(establishRecvComms(silent.ct(), 5), -2);
+    EXPECT_EQ(lastLinkError, linkerr::socketTimedOut);
+}
+
+TEST(Receive, UnreachableAddressFailsWithinTheConnectLimit) {
+    for (int transport : {commsWeb, commsMws}) {
+        LinkOverTransport link(transport);
+        sim::SimSilentAddress nothing(transport == commsWeb ? httpPort : mwsPort);
+        link.ct().regno = nothing.address();
+        link.ct().job = "/20-00/11/";
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+        EXPECT_EQ(lastLinkError, linkerr::connectTimedOut);
+        EXPECT_GE(clock.elapsed(), fastTiming().tcpConnectMs);
+        EXPECT_LT(clock.elapsed(), fastTiming().tcpConnectMs + 1500);
+    }
+}
+
+TEST(Receive, StopDuringAWaitGivesZeroAndItsCode) {
+    LinkOverTransport link(commsMws);
+    link.mws->silent = true;
+    link.ct().job = "/20-00/11/";
+    QTimer::singleShot(50, [] { bStopComms = true; });
+    EXPECT_EQ(establishRecvComms(link.ct(), 5), 0);
+    EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
+}

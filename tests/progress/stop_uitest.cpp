@@ -1,0 +1,118 @@
+#include "link/Conversation.h"
+#include "link/LinkFlags.h"
+#include "link/LinkTiming.h"
+#include "link/Progress.h"
+#include "link/StopRequest.h"
+#include "link/comms_t.h"
+#include "link/frmTLProgress.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/serial/SerialControl.h"
+#include "sim/SimRegister.h"
+#include "sim/SimSerial.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace comms;
+
+namespace {
+
+// The progress window over a serial register 000042 on a pty, as a run has it.
+class StopOnSerial : public ::testing::Test {
+protected:
+    static constexpr int portNumber = 9;
+
+    void SetUp() override {
+        TlCt = comms_t{};
+        bStopComms = false;
+        modemAbort = false;
+        lastLinkError = 0;
+        ASSERT_TRUE(front.isOpen());
+        platform::SerialControl::setDevicePath(portNumber, front.slavePath());
+        port.setCommPort(portNumber);
+        port.setSettings(QStringLiteral("9600,N,8,1"));
+        port.setPortOpen(true);
+        TlCt.commsType = commsSerial;
+        TlCt.MSComm = &port;
+        TlCt.regno = QStringLiteral("000042");
+        TlCt.regtype = 370;
+        TlCt.retries = 2;
+        form = frmTLProgress::install(&main);
+        UpdateProgress("Retrieving", "Reading PLUs", "");
+        ShowProgressForm(false);
+    }
+
+    void TearDown() override {
+        ResetProgressForm();
+        port.setPortOpen(false);
+        platform::SerialControl::setDevicePath(portNumber, {});
+        TlCt = comms_t{};
+        bStopComms = false;
+        modemAbort = false;
+    }
+
+    QPushButton* stopButton() { return form->findChild<QPushButton*>("cmdStopComms"); }
+
+    // Lets the pty carry what was written to the simulated register.
+    void settle() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QTest::qWait(10);
+    }
+
+    platform::ScriptedPrompter prompts;
+    platform::ScopedPrompter scope{&prompts};
+    sim::SimRegister reg{"000042", 370};
+    sim::SimSerialFront front{reg};
+    platform::SerialControl port;
+    QWidget main;
+    frmTLProgress* form = nullptr;
+    ScopedLinkTiming timing{[] {
+        LinkTiming t;
+        t.burstPauseMs = 5;
+        t.serialAnswerMs = 5000;
+        t.drainLimitMs = 1000;
+        return t;
+    }()};
+};
+
+} // namespace
+
+TEST_F(StopOnSerial, ConfirmedStopPutsExactlyOneBurstOnTheLine) {
+    prompts.answerMsg(platform::vbOK);
+    QTest::mouseClick(stopButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(front.burstsSeen(), 1);
+    EXPECT_EQ(front.framesSeen(), 0) << "no job follows the burst";
+    EXPECT_EQ(reg.received, QByteArray("\x04\x04\x04"
+                                       "000042"
+                                       "\x05"));
+    EXPECT_EQ(lastLinkError, 22);
+    EXPECT_EQ(ProgressForm::instance().ledColour(), 255);
+    EXPECT_EQ(ProgressForm::instance().currentCmd(), "Comms Failed");
+}
+
+TEST_F(StopOnSerial, StopButtonWorksWhileAConversationWaits) {
+    front.faults.noEnq = true; // the register never turns the line round: the program waits
+    TlCt.job = "/20-0003/";
+    ASSERT_EQ(sendIdEnq(TlCt), 1);
+    TlCt.send.block = 0;
+    ASSERT_EQ(sendJob(TlCt, "/20-0003/"), 1);
+
+    QTimer::singleShot(100, stopButton(), [this] {
+        prompts.answerMsg(platform::vbOK);
+        QTest::mouseClick(stopButton(), Qt::LeftButton);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NE(sendEot(TlCt, true), 1);
+    EXPECT_LT(clock.elapsed(), 4000) << "the wait ended on the stop, not on its time limit";
+    EXPECT_EQ(lastLinkError, 22);
+    EXPECT_EQ(TlCt.job, QByteArray("/20-0003/")) << "the stop leaves the interrupted job as it was";
+    settle();
+    EXPECT_EQ(front.burstsSeen(), 2) << "the run's own burst and the stop's";
+}
