@@ -1,11 +1,11 @@
 #include "linkutil/LinkNeighbours.h"
 
-#include "link/LinkError.h"
+#include "database/CommsLog.h"
+#include "database/Session.h"
 #include "link/LinkFlags.h"
 #include "link/Progress.h"
 #include "link/RegisterNumbers.h"
 #include "platform/dao/Dao.h"
-#include "startup/CommsLogPort.h"
 #include "startup/Config.h"
 
 namespace linkutil::nb {
@@ -28,9 +28,7 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
 }
 
 dao::Database& dbWorking() {
-    // TODO(database): the session's dbWorking once the database session is merged.
-    static dao::Database db;
-    return db;
+    return database::dbWorking;
 }
 
 int32_t lastLinkError() {
@@ -38,9 +36,7 @@ int32_t lastLinkError() {
 }
 
 void setLastLinkError(int32_t code) {
-    // The link keeps the code; the results window still reads its own copy.
     comms::lastLinkError = code;
-    lnk::lastLinkError = code;
 }
 
 bool optionIsOn(int option) {
@@ -49,17 +45,15 @@ bool optionIsOn(int option) {
 }
 
 bool commsLogOpen() {
-    auto& log = startup::commsLog();
-    return log.isOpen && log.isOpen();
+    return database::commsLogOpen;
 }
 
 void appendCommsLogLine(const QString& line) {
-    auto& log = startup::commsLog();
-    if (log.writeLine) log.writeLine(line);
+    database::AppendCommsLogLine(line);
 }
 
 void stepOverallProgress() {
-    if (stepOverallProgressFlag && lnk::progressBar) lnk::Step_Progress(*lnk::progressBar);
+    if (stepOverallProgressFlag && comms::progressBar) comms::Step_Progress(*comms::progressBar);
 }
 
 QString& readKind() {

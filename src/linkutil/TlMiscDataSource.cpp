@@ -13,29 +13,22 @@ namespace {
 
 constexpr int errObjectNotSet = 91;
 
-// The rows of the data source live here; ct.rs points at them while they are open.
-std::unique_ptr<dao::Recordset>& openRows() {
-    static std::unique_ptr<dao::Recordset> rows;
-    return rows;
+dao::Recordset& rowsOf(comms_t& ct) {
+    return ct.rs;
 }
-
-dao::Recordset& rowsOf(const comms_t& ct) {
-    if (!ct.rs)
-        fs::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
-                  QStringLiteral("dataSource"));
-    return *ct.rs;
+const dao::Recordset& rowsOf(const comms_t& ct) {
+    return ct.rs;
 }
 
 } // namespace
 
 bool dataSource_open(comms_t& ct, const QString& selstr, int32_t& RsRows, const QVariantList& params) {
     FS_FUNC_ARGS("dataSource_open", selstr);
-    if (!ct.db)
+    if (!ct.db.isOpen())
         fs::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
                   QStringLiteral("dataSource_open"));
-    openRows() = std::make_unique<dao::Recordset>(ct.db->OpenRecordset(selstr, params));
-    ct.rs = openRows().get();
-    dao::Recordset& rs = *ct.rs;
+    ct.rs = ct.db.OpenRecordset(selstr, params);
+    dao::Recordset& rs = ct.rs;
     if (rs.eof()) return true;
     rs.MoveLast();
     RsRows = rs.RecordCount();
@@ -69,7 +62,7 @@ void dataSource_next(comms_t& ct) {
 
 void dataSource_close(comms_t& ct) {
     FS_SUB("dataSource_close");
-    if (ct.rs) ct.rs->Close();
+    ct.rs.Close();
 }
 
 } // namespace linkutil

@@ -20,7 +20,7 @@ constexpr int16_t fieldsPerRow = 15;
 
 int16_t writeRow(comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
                  const dataSize_t& sizes) {
-    dao::Recordset& rs = *ct.rs;
+    dao::Recordset& rs = ct.rs;
     rs.AddNew();
     rs.setValue(QStringLiteral("RegisterNumber"), nb::RNFormat(ct.regno));
     rs.setValue(QStringLiteral("regtype"), ct.regtype);

@@ -12,7 +12,7 @@ struct DataSourceTest : ::testing::Test {
     fixture::WorkingDatabase work;
     comms_t ct;
     DataSourceTest() {
-        ct.db = &work.db();
+        ct.db = work.db();
         ct.regtype = 370;
     }
     void addKey(const QString& reg, int key, const QVariant& type, const QString& value) {

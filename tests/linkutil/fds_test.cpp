@@ -146,11 +146,9 @@ namespace {
 struct SmallModelTest : ::testing::Test {
     fixture::WorkingDatabase work;
     comms_t ct;
-    dao::Recordset rows;
     SmallModelTest() {
         ct.regno = "000007";
-        rows = work.db().OpenRecordset(QStringLiteral("fds"));
-        ct.rs = &rows;
+        ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
         comms::lastLinkError = 0;
     }
     ~SmallModelTest() override { maxNumbers130 = {}; }
@@ -182,7 +180,7 @@ TEST_F(SmallModelTest, Mcb130GetsItsEighteenRows) {
     for (int16_t type : {130, 120}) {
         SCOPED_TRACE(type);
         work.db().Execute(QStringLiteral("DELETE * FROM fds"));
-        rows = work.db().OpenRecordset(QStringLiteral("fds"));
+        ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
         ct.regtype = type;
         maxNumbers130 = {20, 1500, 300, 8, 4};
         ASSERT_TRUE(Save130FdsData(ct));
@@ -233,7 +231,7 @@ TEST_F(SmallModelTest, AFailedRowIsPassedUpAndTheOthersAreStillWritten) {
     ct.regtype = 130;
     maxNumbers130 = {20, 0, 0, 0, 0};
     addFdsRow(work.db(), "000007", 19, {1}); // the primary key refuses a second row of file 19
-    rows = work.db().OpenRecordset(QStringLiteral("fds"));
+    ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
     EXPECT_FALSE(Save130FdsData(ct));
     EXPECT_EQ(comms::lastLinkError, 24);
     EXPECT_EQ(work.count("fds", "RegisterNumber = '000007'"), 8);
@@ -245,7 +243,7 @@ TEST_F(SmallModelTest, RewritingTheDirectoryEmptiesTheCache) {
     addFdsRow(work.db(), "000007", 18, {3});
     ASSERT_TRUE(GetFDSEntry(ct, 18));
     work.db().Execute(QStringLiteral("DELETE * FROM fds"));
-    rows = work.db().OpenRecordset(QStringLiteral("fds"));
+    ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
     ASSERT_TRUE(Save130FdsData(ct));
     ASSERT_TRUE(GetFDSEntry(ct, 18));
     EXPECT_EQ(ct.fds.fieldSizes[0], 18);

@@ -1,8 +1,9 @@
 #include "linkutil_helpers.h"
 
+#include "database/CommsLog.h"
+#include "database/Session.h"
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFds.h"
-#include "startup/CommsLogPort.h"
 #include "startup/Config.h"
 
 #include <QBuffer>
@@ -22,14 +23,12 @@ void setOptions(const QByteArray& optionsFile) {
 }
 
 OpenCommsLog::OpenCommsLog(const QString& path) {
-    auto& log = startup::commsLog();
-    if (!log.open) startup::useStandInCommsLog();
-    log.setPath(path);
-    log.open();
+    database::commsLogPath = path;
+    database::OpenTheLogFile();
 }
 
 OpenCommsLog::~OpenCommsLog() {
-    startup::commsLog().close();
+    database::CloseTheLogFile();
 }
 
 namespace {
