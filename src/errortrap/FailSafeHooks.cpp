@@ -1,5 +1,7 @@
 #include "errortrap/FailSafeHooks.h"
 
+#include "database/Version.h"
+
 namespace fs {
 
 namespace {
@@ -27,7 +29,7 @@ void setDatabaseVersionReader(std::function<long()> reader) {
     hooks().databaseVersion = std::move(reader);
 }
 long databaseVersion() {
-    return hooks().databaseVersion ? hooks().databaseVersion() : 0;
+    return hooks().databaseVersion ? hooks().databaseVersion() : database::dbVersionNumber;
 }
 
 void setScreenInfoProvider(ScreenInfoProvider provider) {

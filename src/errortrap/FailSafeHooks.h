@@ -17,7 +17,8 @@ using CommsTraceWriter = std::function<void(QTextStream&)>;
 void setCommsTraceWriter(CommsTraceWriter writer);
 void writeCommsTrace(QTextStream& out);
 
-// The working database's schema version for the version texts; 0 until one is registered.
+// The working database's schema version for the version texts: database::dbVersionNumber unless a
+// reader is registered.
 void setDatabaseVersionReader(std::function<long()> reader);
 long databaseVersion();
 
