@@ -1,3 +1,4 @@
+#include "database/Session.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
 #include "link/LinkFlags.h"
@@ -27,10 +28,12 @@ protected:
                "FileNumber))";
         db.Execute(ddl);
         ct.db = db;
+        database::dbWorking = db; // directory lookups go through the session's working database
         ct.regno = QStringLiteral("000042");
         ct.regtype = 370;
         lastLinkError = 0;
     }
+    void TearDown() override { database::dbWorking = dao::Database(); }
     int rows() { return db.scalar("SELECT Count(*) FROM fds").toInt(); }
     QVariant column(const QString& name, int file) {
         dao::Recordset rs = db.OpenRecordset("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?",
@@ -123,8 +126,7 @@ TEST_F(FdsTable, FieldsOfARecordAfterItsHeader) {
               "ABCDEF");
 }
 
-TEST(CommsRecordJobs, ReadJobAndMaskFromTheEntryOfTheFileRead) {
-    comms_t ct;
+TEST_F(FdsTable, ReadJobAndMaskFromTheEntryOfTheFileRead) {
     ct.regno = QStringLiteral("000042");
     ct.regtype = 370;
     ct.fds.registerNumber = ct.regno;
