@@ -76,6 +76,11 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {49, QStringLiteral("TCP/IP connect failed")},
         {50, QStringLiteral("Database Update Failed")},
         {53, QStringLiteral("PLU file incorrectly setup")},
+        {54, QStringLiteral("ECR reported a failure")},
+        {55, QStringLiteral("Bad reply from ECR")},
+        {56, QStringLiteral("Bad file header from ECR")},
+        {57, QStringLiteral("Record does not fit a packet")},
+        {58, QStringLiteral("TCP/IP send not completed")},
     };
     if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
     return texts.value(code, QStringLiteral("No register detected"));

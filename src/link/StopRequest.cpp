@@ -9,6 +9,7 @@
 #include "link/LinkWait.h"
 #include "link/Progress.h"
 #include "link/RegisterNumbers.h"
+#include "platform/serial/SerialControl.h"
 #include "platform/Prompter.h"
 
 namespace comms {
@@ -63,7 +64,8 @@ void cmdStopComms_Click() {
     form.setStopCaption(kWaiting);
     bStopComms = true;
     ModemStopComms();
-    if (TlCt.commsType == commsSerial && TlCt.MSComm) sendStopBurst(TlCt);
+    // A port that was never opened, or has been closed, has nothing to stop.
+    if (TlCt.commsType == commsSerial && TlCt.MSComm && TlCt.MSComm->portOpen()) sendStopBurst(TlCt);
 }
 
 } // namespace comms

@@ -96,7 +96,12 @@ TEST_F(SerialLinkTest, StopDuringAMessageEndsItAndTheMessageIsNotSentAgain) {
 
 TEST_F(SerialLinkTest, StopDuringTheBurstWaitGivesThree) {
     front.faults.deadLine = true;
-    QTimer::singleShot(50, [] { bStopComms = true; });
+    // The stop comes once the burst is on the line, however busy the machine is.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (front.burstsSeen() >= 1) bStopComms = true;
+    });
+    poll.start(2);
     EXPECT_EQ(sendIdEnq(ct()), 3);
     EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
     EXPECT_EQ(front.burstsSeen(), 1);
