@@ -1,5 +1,7 @@
 #include "database/Session.h"
 
+#include "linkutil/TlMiscFds.h"
+
 #include "errortrap/FailSafe.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
@@ -72,6 +74,7 @@ bool OpenTavikDbase(bool exclusive) {
     }
     dbWorkingOpen = true;
     dbWorkingExclusive = exclusive;
+    linkutil::fdsDirectoryChanged(); // a directory entry read from another database is no answer here
     return true;
 }
 

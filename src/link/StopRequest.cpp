@@ -9,8 +9,8 @@
 #include "link/LinkWait.h"
 #include "link/Progress.h"
 #include "link/RegisterNumbers.h"
-#include "platform/serial/SerialControl.h"
 #include "platform/Prompter.h"
+#include "platform/serial/SerialControl.h"
 
 namespace comms {
 

@@ -1,5 +1,7 @@
 #include "startup/StartupWiring.h"
 
+#include "linkutil/TlMiscZot.h"
+
 #include "database/Counts.h"
 #include "database/Neighbours.h"
 #include "database/Session.h"
@@ -59,6 +61,7 @@ void installDatabaseSession() {
 void installStartupServices() {
     installDatabaseSession();
     database::neighbours().LogNonCommsMessage = LogNonCommsMessage;
+    database::neighbours().ZotRegisterFromDatabase = linkutil::ZotRegisterFromDatabase;
     comms::linkLogSinks().nonCommsMessage = LogNonCommsMessage;
     comms::linkServices().synchronousTcpipComms = [] { return getConfig(cfgSynchronousTcpipComms).toBool(); };
 }
