@@ -81,11 +81,11 @@ FieldFilter oneOf(const QList<FieldRebuild>& rebuilds) {
 }
 
 dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
-    dao::FieldSpec spec;
-    spec.name = name;
-    spec.type = dao::dbText;
-    spec.allowZeroLength = allowZeroLength;
-    return spec;
+    dao::FieldSpec fieldDef;
+    fieldDef.name = name;
+    fieldDef.type = dao::dbText;
+    fieldDef.allowZeroLength = allowZeroLength;
+    return fieldDef;
 }
 
 } // namespace
@@ -146,11 +146,11 @@ void removeTextFieldLengthRestrictions(dao::TableDef td) {
 void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName) {
     FS_SUB_ARGS("convertIntegerFieldToLong", td.Name() + QStringLiteral(", ") + integerFieldName);
     const dao::FieldInfo f = td.field(integerFieldName);
-    dao::FieldSpec spec;
-    spec.name = QStringLiteral("Temp") + f.name;
-    spec.type = dao::dbLong;
+    dao::FieldSpec fieldDef;
+    fieldDef.name = QStringLiteral("Temp") + f.name;
+    fieldDef.type = dao::dbLong;
     const QList<FieldRebuild> rebuilds{
-        {f.name, spec, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}};
+        {f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}};
     rebuildFields(td, rebuilds, oneOf(rebuilds));
 }
 

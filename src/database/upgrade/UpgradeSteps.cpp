@@ -52,7 +52,7 @@ void addFields(StepContext& ctx, std::initializer_list<FieldStep> steps) {
                                    QString::fromLatin1(s.type), s.count));
 }
 
-dao::FieldSpec spec(const QString& name, dao::DataType type) {
+dao::FieldSpec fieldDef(const QString& name, dao::DataType type) {
     dao::FieldSpec f;
     f.name = name;
     f.type = type;
@@ -209,12 +209,12 @@ void version4(StepContext&) {
 void version5(StepContext&) {
     (void)CreatePluMenuQuerydef();
     if (db().tableExists(QStringLiteral("tblAutoKey"))) return;
-    QList<dao::FieldSpec> fields{spec(QStringLiteral("RegisterNumber"), dao::dbText),
-                                 spec(QStringLiteral("RegType"), dao::dbInteger),
-                                 spec(QStringLiteral("KeyNumber"), dao::dbInteger)};
+    QList<dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), dao::dbText),
+                                 fieldDef(QStringLiteral("RegType"), dao::dbInteger),
+                                 fieldDef(QStringLiteral("KeyNumber"), dao::dbInteger)};
     for (const char* base : {"SKSN", "Layout"})
         for (int i = 1; i <= 25; ++i)
-            fields << spec(QString::fromLatin1(base) + QString::number(i), dao::dbLong);
+            fields << fieldDef(QString::fromLatin1(base) + QString::number(i), dao::dbLong);
     db().CreateTable(QStringLiteral("tblAutoKey"), fields);
 }
 
@@ -227,7 +227,7 @@ void createAndFillKeyGroups(const QString& name) {
 void version6(StepContext& ctx) {
     for (auto td : db().TableDefs()) {
         if (td.Name().left(15) != QLatin1String("FreeKeyFunction")) continue;
-        if (!td.hasField(QStringLiteral("SKG"))) td.AppendField(spec(QStringLiteral("SKG"), dao::dbLong));
+        if (!td.hasField(QStringLiteral("SKG"))) td.AppendField(fieldDef(QStringLiteral("SKG"), dao::dbLong));
         db().Execute(
             QStringLiteral("UPDATE %1 SET SKG = CAST(KeyValue AS INTEGER) / 256").arg(ident(td.Name())));
     }
@@ -286,7 +286,7 @@ void version7(StepContext& ctx) {
 void version8(StepContext& ctx) {
     if (!db().tableExists(QStringLiteral("ModemConfig")))
         db().CreateTable(QStringLiteral("ModemConfig"),
-                         {spec(QStringLiteral("ModemConfigPreamble"), dao::dbInteger)});
+                         {fieldDef(QStringLiteral("ModemConfigPreamble"), dao::dbInteger)});
     addFields(ctx, {{"db8-AMCPW", "ModemConfig", "ModemConfigPreambleWait", "1"},
                     {"db8-AMCN", "ModemConfig", "ModemConfigName", "10"},
                     {"db8-AMCS1-3", "ModemConfig", "ModemConfigString", "10", 3},
@@ -444,12 +444,12 @@ void version21(StepContext& ctx) {
 
 void version22(StepContext&) {
     if (tableNamed(db(), QStringLiteral("tblGraphicLogo"))) return;
-    QList<dao::FieldSpec> fields{spec(QStringLiteral("RegisterNumber"), dao::dbText),
-                                 spec(QStringLiteral("RegType"), dao::dbInteger),
-                                 spec(QStringLiteral("GLogoNumber"), dao::dbInteger),
-                                 spec(QStringLiteral("DateUpdated"), dao::dbText)};
+    QList<dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), dao::dbText),
+                                 fieldDef(QStringLiteral("RegType"), dao::dbInteger),
+                                 fieldDef(QStringLiteral("GLogoNumber"), dao::dbInteger),
+                                 fieldDef(QStringLiteral("DateUpdated"), dao::dbText)};
     for (int i = 1; i <= 140; ++i)
-        fields << spec(QStringLiteral("GLogoLine%1").arg(i), dao::dbText);
+        fields << fieldDef(QStringLiteral("GLogoLine%1").arg(i), dao::dbText);
     db().CreateTable(QStringLiteral("tblGraphicLogo"), fields);
 }
 

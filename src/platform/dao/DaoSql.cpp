@@ -184,7 +184,7 @@ private:
     }
 
     struct Column {
-        FieldSpec spec;
+        FieldSpec fieldDef;
         bool counter = false;
     };
 
@@ -234,13 +234,13 @@ private:
             {"LONGTEXT", dbMemo}, {"LONGBINARY", dbLongBinary}, {"BINARY", dbBinary},
             {"COUNTER", dbLong}};
         if (!types.contains(word)) syntax(err);
-        col.spec.type = types.value(word);
+        col.fieldDef.type = types.value(word);
         col.counter = word == QLatin1String("COUNTER");
         if (col.counter && takePunct('(')) { // COUNTER(seed, increment): the seed is not kept
             while (!takePunct(')') && peek().kind != Token::End)
                 ++p;
         }
-        col.spec.size = (col.spec.type == dbText || col.spec.type == dbBinary) ? (size > 0 ? size : 255) : 0;
+        col.fieldDef.size = (col.fieldDef.type == dbText || col.fieldDef.type == dbBinary) ? (size > 0 ? size : 255) : 0;
     }
 
     // CONSTRAINT name PRIMARY KEY (..) | UNIQUE (..) | FOREIGN KEY (..) REFERENCES t [(..)]
@@ -318,12 +318,12 @@ private:
     Column columnDef(const QString& table, QList<IndexInfo>& indexes, QList<RelationInfo>& relations,
                      int err) {
         Column col;
-        col.spec.name = name(err);
+        col.fieldDef.name = name(err);
         typeOf(col, err);
         for (;;) {
             if (take("NOT")) {
                 if (!take("NULL")) syntax(err);
-                col.spec.required = true;
+                col.fieldDef.required = true;
             } else if (take("NULL")) {
             } else if (take("WITH")) {
                 if (!take("COMPRESSION") && !take("COMP")) syntax(err);
@@ -331,9 +331,9 @@ private:
                 ++p; // a default is accepted and not kept: the Parts insert every value they need
             } else if (take("CONSTRAINT")) {
                 const QString cname = name(err);
-                constraint(table, cname, col.spec.name, indexes, relations, err);
+                constraint(table, cname, col.fieldDef.name, indexes, relations, err);
             } else if (peek().is("PRIMARY") || peek().is("UNIQUE") || peek().is("REFERENCES")) {
-                constraint(table, {}, col.spec.name, indexes, relations, err);
+                constraint(table, {}, col.fieldDef.name, indexes, relations, err);
             } else {
                 break;
             }
@@ -357,7 +357,7 @@ private:
                 constraint(table, {}, {}, indexes, relations, err);
             } else {
                 const Column col = columnDef(table, indexes, relations, err);
-                fields << col.spec;
+                fields << col.fieldDef;
                 counters << col.counter;
             }
         } while (takePunct(','));
@@ -423,7 +423,7 @@ private:
                 const Column col = columnDef(table, indexes, relations, err);
                 if (col.counter) syntax(err);
                 end(err);
-                detail::appendField(c, table, col.spec);
+                detail::appendField(c, table, col.fieldDef);
             }
             end(err);
             for (const IndexInfo& ix : indexes)
