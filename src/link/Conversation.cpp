@@ -11,22 +11,12 @@
 #include "link/RegisterNumbers.h"
 #include "platform/serial/SerialControl.h"
 
-#if __has_include("link/TcpConversation.h")
 #include "link/TcpConversation.h"
-#define PALQUIN_HAVE_TCP_CONVERSATION 1
-#endif
 
 #include <QElapsedTimer>
 
 namespace comms {
 namespace {
-
-platform::SerialControl& serialOf(comms_t& ct) {
-    if (!ct.MSComm)
-        fs::raise(platform::SerialControl::errPortNotOpen,
-                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
-    return *ct.MSComm;
-}
 
 int attemptsOf(const comms_t& ct) {
     return std::max(1, ct.retries + 1);
@@ -283,11 +273,9 @@ int16_t sendIdEnq(comms_t& ct) {
         return 1;
     case commsSerial:
         return serialSendIdEnq(ct);
-#ifdef PALQUIN_HAVE_TCP_CONVERSATION
     case commsWeb:
     case commsMws:
         return tcpSendIdEnq(ct);
-#endif
     default:
         return 0;
     }
@@ -315,11 +303,9 @@ int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool las
         sendDataToLink(ct, line);
         return 1;
     }
-#ifdef PALQUIN_HAVE_TCP_CONVERSATION
     case commsWeb:
     case commsMws:
         return tcpSendMsg(ct, pktType, Text, lastFlag);
-#endif
     default:
         return 0;
     }
@@ -333,10 +319,8 @@ int16_t sendEot(comms_t& ct, bool wait_for_enq) {
         return 1;
     case commsSerial:
         return serialSendEot(ct, wait_for_enq);
-#ifdef PALQUIN_HAVE_TCP_CONVERSATION
     case commsWeb:
         return tcpSendEot(ct, wait_for_enq);
-#endif
     default:
         return 0;
     }
@@ -349,15 +333,9 @@ int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flags
         return kbdSendAck(ct, wait_for_response, buf);
     case commsSerial:
         return serialSendAck(ct, wait_for_response, buf);
-#ifdef PALQUIN_HAVE_TCP_CONVERSATION
     case commsWeb:
     case commsMws:
         return tcpSendAck(ct, wait_for_response, buf, flagsOnlyForData);
-#else
-    default:
-        (void)flagsOnlyForData;
-        return 0;
-#endif
     }
     return 0;
 }

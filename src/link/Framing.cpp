@@ -3,10 +3,7 @@
 #include "link/LinkServices.h"
 #include "link/RegisterNumbers.h"
 
-#if __has_include("platform/socket/SocketControl.h")
 #include "platform/socket/SocketControl.h"
-#define PALQUIN_HAVE_SOCKET_CONTROL 1
-#endif
 
 #include <QStringList>
 
@@ -22,14 +19,10 @@ QByteArray checksumText(int16_t sum) {
 }
 
 int localAddressByte(const comms_t& ct) {
-#ifdef PALQUIN_HAVE_SOCKET_CONTROL
     if (ct.Winsock) {
         const QStringList parts = ct.Winsock->localIP().split(QLatin1Char('.'));
         if (parts.size() == 4) return parts[3].toInt() & 0xFF;
     }
-#else
-    (void)ct;
-#endif
     return 0;
 }
 

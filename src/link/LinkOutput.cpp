@@ -6,20 +6,10 @@
 #include "link/LinkWait.h"
 #include "platform/serial/SerialControl.h"
 
-#if __has_include("platform/socket/SocketControl.h")
 #include "platform/socket/SocketControl.h"
-#define PALQUIN_HAVE_SOCKET_CONTROL 1
-#endif
 
 namespace comms {
 namespace {
-
-platform::SerialControl& serialOf(comms_t& ct) {
-    if (!ct.MSComm)
-        fs::raise(platform::SerialControl::errPortNotOpen,
-                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
-    return *ct.MSComm;
-}
 
 // The older models take one character per write.
 bool writesCharByChar(int regtype) {
@@ -59,6 +49,13 @@ QString controlName(uint8_t c) {
 
 } // namespace
 
+platform::SerialControl& serialOf(comms_t& ct) {
+    if (!ct.MSComm)
+        fs::raise(platform::SerialControl::errPortNotOpen,
+                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
+    return *ct.MSComm;
+}
+
 void sendDataToLink(comms_t& ct, const QByteArray& msg) {
     switch (ct.commsType) {
     case commsSerial: {
@@ -74,9 +71,7 @@ void sendDataToLink(comms_t& ct, const QByteArray& msg) {
     }
     case commsWeb:
     case commsMws:
-#ifdef PALQUIN_HAVE_SOCKET_CONTROL
         if (ct.Winsock && !ct.socketError) ct.Winsock->sendData(msg);
-#endif
         break;
     case commsFile:
         if (ct.kbdStream && ct.kbdStream->isOpen()) ct.kbdStream->write(msg + "\r\n");
@@ -92,10 +87,8 @@ void flushInputBuffer(comms_t& ct) {
         serialOf(ct).setInBufferCount(0);
         break;
     case commsMws:
-#ifdef PALQUIN_HAVE_SOCKET_CONTROL
         while (ct.Winsock && ct.Winsock->bytesReceived() != 0 && !ct.socketError)
             ct.Winsock->getData();
-#endif
         break;
     default:
         break;

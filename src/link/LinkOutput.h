@@ -10,6 +10,9 @@
 // serial port to drain, discard unread input; plus the job classifiers and the log rendering.
 namespace comms {
 
+// The record's serial control; a record without one raises the control's "port not open" error.
+platform::SerialControl& serialOf(comms_t& ct);
+
 void sendDataToLink(comms_t& ct, const QByteArray& msg);
 void flushInputBuffer(comms_t& ct);
 // Pumps events until the serial output has drained, the stop flag is set, or the drain limit of

@@ -58,32 +58,8 @@ QString existingDumpFile(const QString& name) {
     return {};
 }
 
-// Commits only when the whole removal went through.
-class Transaction {
-public:
-    explicit Transaction(dao::Workspace ws) : ws(std::move(ws)) { this->ws.BeginTrans(); }
-    ~Transaction() {
-        if (!done) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit() {
-        ws.CommitTrans();
-        done = true;
-    }
-
-private:
-    dao::Workspace ws;
-    bool done = false;
-};
-
 bool deleteProductsAndDepartments(dao::Database& db) {
-    Transaction transaction(db.workspace());
+    dao::Transaction transaction(db.workspace());
     db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
     db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
     transaction.commit();
@@ -93,7 +69,7 @@ bool deleteProductsAndDepartments(dao::Database& db) {
 bool deleteRegister(dao::Database& db, const QString& key) {
     const QString dump = dumpFileName(key);
     if (dump.isEmpty()) return false;
-    Transaction transaction(db.workspace());
+    dao::Transaction transaction(db.workspace());
     for (const KeyedTable& t : tablesKeyedByRegister(db))
         db.Execute(QStringLiteral("DELETE * FROM [%1] WHERE [%2] = ?").arg(t.table, t.column), {key});
     // The file goes last, inside the transaction: a dump that cannot be deleted leaves every row.
