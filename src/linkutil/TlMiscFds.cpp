@@ -7,13 +7,9 @@ namespace linkutil {
 
 namespace {
 
-// Which comms record holds the cached entry, and from which database file it was read: an entry
-// read from another database, or before the directory was rewritten, is never answered from.
-struct CacheOwner {
-    const comms_t* ct = nullptr;
-    QString database;
-};
-CacheOwner cacheOwner;
+// The database file the cached entries were read from: an entry read from another database, or
+// before the directory was rewritten, is never answered from.
+QString cacheDatabase;
 
 QString databaseName(const dao::Database& db) {
     return db.isOpen() ? db.Name() : QString();
@@ -33,6 +29,8 @@ bool plausible(const FDSEntry& f) {
 
 // Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
 bool loadEntry(dao::Database& db, const QString& key, int16_t file, FDSEntry& f) {
+    if (!db.isOpen())
+        return false; // no working database, no directory
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {key, file});
     if (!rs.eof()) rs.MoveLast();
@@ -69,17 +67,17 @@ void invalidateFdsCache(comms_t& ct) {
 }
 
 void fdsDirectoryChanged() {
-    cacheOwner = {};
+    cacheDatabase.clear(); // matches no open database
+    comms::TlCt.fds.registerNumber = fdsCacheInvalid;
 }
 
 bool GetFDSEntry(comms_t& ct, int16_t file) {
     FS_FUNC_ARGS("GetFDSEntry", ct.regno + QStringLiteral(", ") + QString::number(file));
     dao::Database& db = nb::dbWorking();
-    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheOwner.ct == &ct &&
-        cacheOwner.database == databaseName(db))
+    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db))
         return true;
     if (!loadEntry(db, nb::RNFormat(ct.regno), file, ct.fds)) return false;
-    cacheOwner = {&ct, databaseName(db)};
+    cacheDatabase = databaseName(db);
     return true;
 }
 
