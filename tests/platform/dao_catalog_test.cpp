@@ -208,3 +208,21 @@ TEST_F(DaoCatalog, SchemaChangesAndTheirErrors) {
     db.DropTable(QStringLiteral("DirectKeyOld"));
     EXPECT_FALSE(db.tableExists(QStringLiteral("DirectKeyOld")));
 }
+
+TEST_F(DaoCatalog, ZeroLengthPropertyOfAnExistingFieldChangesAndIsKept) {
+    Workspace ws;
+    {
+        Database db = ws.CreateDatabase(path);
+        db.Execute("CREATE TABLE tblDepartments (DEPTDispDesc TEXT(20))");
+        EXPECT_FALSE(fieldOf(db, "tblDepartments", "DEPTDispDesc").allowZeroLength);
+        TableDef td = db.tableDef("tblDepartments");
+        td.SetAllowZeroLength("deptdispdesc", true);
+        td.SetAllowZeroLength("DEPTDispDesc", true); // twice changes nothing
+        EXPECT_EQ(errorOf([&] { td.SetAllowZeroLength("Missing", true); }), 3265);
+        db.Close();
+    }
+    Database db = ws.OpenDatabase(path);
+    EXPECT_TRUE(fieldOf(db, "tblDepartments", "DEPTDispDesc").allowZeroLength);
+    db.tableDef("tblDepartments").SetAllowZeroLength("DEPTDispDesc", false);
+    EXPECT_FALSE(fieldOf(db, "tblDepartments", "DEPTDispDesc").allowZeroLength);
+}

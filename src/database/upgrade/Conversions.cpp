@@ -91,9 +91,7 @@ dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
 } // namespace
 
 void setAllowZeroLength(dao::TableDef& td, const QString& field) {
-    // The layer does not offer the property on an existing field yet; the values are the same either way.
-    Q_UNUSED(td);
-    Q_UNUSED(field);
+    td.SetAllowZeroLength(field, true);
 }
 
 void removeZeroLengthConstraintsFromDatabase(dao::Database& db) {

@@ -143,8 +143,7 @@ namespace {
 const QString kRowId = QStringLiteral("__rowid__");
 
 bool isPlainName(const QString& s, QString& name) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:\[([^\]]+)\]|([A-Za-z_$][\w$]*))\s*;?\s*$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(?:\[([^\]]+)\]|([A-Za-z_$][\w$]*))\s*;?\s*$)"));
     const auto m = re.match(s);
     if (!m.hasMatch()) return false;
     name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
@@ -465,6 +464,18 @@ void TableDef::DeleteField(const QString& fieldName) {
     auto c = db.conn();
     c->syncTransaction();
     deleteField(*c, name, resolveField(*c, name, fieldName));
+}
+
+void TableDef::SetAllowZeroLength(const QString& fieldName, bool allow) {
+    auto c = db.conn();
+    c->syncTransaction();
+    const QString real = resolveField(*c, name, fieldName);
+    ensureMetadata(*c);
+    c->run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"), {name, real});
+    if (allow)
+        c->run(QStringLiteral(
+                   "INSERT INTO MSysColumns (TableName, FieldName, AllowZeroLength) VALUES (?, ?, -1)"),
+               {name, real});
 }
 
 void TableDef::RenameField(const QString& from, const QString& to) {

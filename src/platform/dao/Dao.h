@@ -275,6 +275,8 @@ public:
     void AppendField(const FieldSpec& field); // 3191 when a field of that name exists
     void DeleteField(const QString& name);    // 3280 while an index covers it
     void RenameField(const QString& from, const QString& to);
+    // The zero-length property of an existing Text or Memo field (3265 when the field is missing).
+    void SetAllowZeroLength(const QString& fieldName, bool allow);
     void CreateIndex(const IndexInfo& index); // 3375 name in use, 3283 second primary key
     void DeleteIndex(const QString& name);
     void Rename(const QString& newName);
