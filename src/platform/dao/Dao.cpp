@@ -469,13 +469,7 @@ void TableDef::DeleteField(const QString& fieldName) {
 void TableDef::SetAllowZeroLength(const QString& fieldName, bool allow) {
     auto c = db.conn();
     c->syncTransaction();
-    const QString real = resolveField(*c, name, fieldName);
-    ensureMetadata(*c);
-    c->run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"), {name, real});
-    if (allow)
-        c->run(QStringLiteral(
-                   "INSERT INTO MSysColumns (TableName, FieldName, AllowZeroLength) VALUES (?, ?, -1)"),
-               {name, real});
+    setZeroLengthFlag(*c, name, resolveField(*c, name, fieldName), allow);
 }
 
 void TableDef::RenameField(const QString& from, const QString& to) {

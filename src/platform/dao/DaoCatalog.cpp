@@ -285,13 +285,19 @@ QList<IndexInfo> readIndexes(Connection& c, const QString& table) {
 
 // ---- changes ----------------------------------------------------------------------------------
 
+void setZeroLengthFlag(Connection& c, const QString& table, const QString& field, bool allow) {
+    ensureMetadata(c);
+    c.run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"), {table, field});
+    if (allow)
+        c.run(QStringLiteral(
+                  "INSERT INTO MSysColumns (TableName, FieldName, AllowZeroLength) VALUES (?, ?, -1)"),
+              {table, field});
+}
+
 namespace {
 
 void recordZeroLength(Connection& c, const QString& table, const FieldSpec& f) {
-    if (!isTextType(f.type) || !f.allowZeroLength) return;
-    ensureMetadata(c);
-    c.run(QStringLiteral("INSERT INTO MSysColumns (TableName, FieldName, AllowZeroLength) VALUES (?, ?, -1)"),
-          {table, f.name});
+    if (isTextType(f.type) && f.allowZeroLength) setZeroLengthFlag(c, table, f.name, true);
 }
 
 bool tableExists(Connection& c, const QString& name) {

@@ -121,6 +121,8 @@ QString singleTableOf(const QString& sql);
 
 // Layer metadata (tables named MSys...).
 void ensureMetadata(Connection& conn);
+// Records whether a Text or Memo field takes empty texts (the catalogue's zero-length flag).
+void setZeroLengthFlag(Connection& conn, const QString& table, const QString& field, bool allow);
 bool metadataExists(Connection& conn, const QString& table);
 QString resolveTable(Connection& conn, const QString& name); // real name; 3078 when missing
 QString resolveField(Connection& conn, const QString& table, const QString& name); // 3265
