@@ -150,24 +150,30 @@ void frmMain::setCommandLine(const QString& line) {
     commandLineSet = true;
 }
 
+// The "ECR Files" tab of the Send and Get panels: TCP/IP settings, all files, Tick All.
+void frmMain::addFilesTab(QTabWidget* tabs, const FilesTab& names) {
+    auto* files = new QWidget(tabs);
+    auto* filesGrid = new QGridLayout(files);
+    filesGrid->addWidget(
+        box(files, names.tcpConfig, QStringLiteral("TCP/IP Config"), QString::fromLatin1(names.tcpConfigTip)),
+        0, 0);
+    filesGrid->addWidget(
+        box(files, names.allFiles, QStringLiteral("All ECR Files"), QString::fromLatin1(names.allFilesTip)),
+        1, 0);
+    filesGrid->setRowStretch(2, 1);
+    filesGrid->addWidget(button(files, names.tickAll, QStringLiteral("Tick All"), kTickAllTip), 3, 1,
+                         Qt::AlignRight);
+    tabs->addTab(files, QStringLiteral("ECR Files"));
+}
+
 QWidget* frmMain::buildSendPanel() {
     auto* panel = new QGroupBox(QStringLiteral("SEND TO REGISTER"), fraMainForm);
     panel->setObjectName(QStringLiteral("fraSend"));
     auto* tabs = new QTabWidget(panel);
     tabs->setObjectName(QStringLiteral("sstSend"));
 
-    auto* files = new QWidget(tabs);
-    auto* filesGrid = new QGridLayout(files);
-    filesGrid->addWidget(box(files, "chkSendTcpConfig", QStringLiteral("TCP/IP Config"),
-                             QStringLiteral("Send the Kelvoran TCP/IP Interface Configuration (7000 Jobs)")),
-                         0, 0);
-    filesGrid->addWidget(box(files, "chkBlow", QStringLiteral("All ECR Files"),
-                             QStringLiteral("Send ALL the ECRs Files (MC-B370/390 only)")),
-                         1, 0);
-    filesGrid->setRowStretch(2, 1);
-    filesGrid->addWidget(button(files, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
-                         Qt::AlignRight);
-    tabs->addTab(files, QStringLiteral("ECR Files"));
+    addFilesTab(tabs, {"chkSendTcpConfig", "Send the Kelvoran TCP/IP Interface Configuration (7000 Jobs)",
+                       "chkBlow", "Send ALL the ECRs Files (MC-B370/390 only)", "cmdClearSend"});
 
     auto* products = new QWidget(tabs);
     auto* productsGrid = new QGridLayout(products);
@@ -205,18 +211,8 @@ QWidget* frmMain::buildGetPanel() {
     auto* tabs = new QTabWidget(panel);
     tabs->setObjectName(QStringLiteral("sstGet"));
 
-    auto* files = new QWidget(tabs);
-    auto* filesGrid = new QGridLayout(files);
-    filesGrid->addWidget(box(files, "chkGetTcpConfig", QStringLiteral("TCP/IP Config"),
-                             QStringLiteral("Get the Kelvoran TCP/IP Interface Configuration")),
-                         0, 0);
-    filesGrid->addWidget(box(files, "chkSuck", QStringLiteral("All ECR Files"),
-                             QStringLiteral("Get ALL the ECRs Files (MC-B370/390 only)")),
-                         1, 0);
-    filesGrid->setRowStretch(2, 1);
-    filesGrid->addWidget(button(files, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 3, 1,
-                         Qt::AlignRight);
-    tabs->addTab(files, QStringLiteral("ECR Files"));
+    addFilesTab(tabs, {"chkGetTcpConfig", "Get the Kelvoran TCP/IP Interface Configuration", "chkSuck",
+                       "Get ALL the ECRs Files (MC-B370/390 only)", "cmdClearGet"});
 
     auto* products = new QWidget(tabs);
     auto* productsGrid = new QGridLayout(products);

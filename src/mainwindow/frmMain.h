@@ -46,6 +46,14 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    struct FilesTab {
+        const char* tcpConfig;
+        const char* tcpConfigTip;
+        const char* allFiles;
+        const char* allFilesTip;
+        const char* tickAll;
+    };
+    void addFilesTab(QTabWidget* tabs, const FilesTab& names);
     QWidget* buildSendPanel();
     QWidget* buildGetPanel();
     QGroupBox* buildEditFrame();
