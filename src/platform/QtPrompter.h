@@ -6,7 +6,7 @@ class QWidget;
 
 namespace platform {
 
-// The prompter of the running program: real Qt dialogs, parented to the active window.
+// The prompter of the running program: real Qt dialogs, owned by the window in front of the user.
 class QtPrompter : public Prompter {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
