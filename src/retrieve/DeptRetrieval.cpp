@@ -24,25 +24,6 @@ bool hasDisplayDescriptionField(int16_t regtype) {
     return regtype == 5800 || regtype == 5801 || regtype == 5899;
 }
 
-const QStringList& deptColumns() {
-    static const QStringList columns{
-        QStringLiteral("DeptNum"),          QStringLiteral("DEPTDescription"),
-        QStringLiteral("Price"),            QStringLiteral("halo"),
-        QStringLiteral("ProgramSICS"),      QStringLiteral("ProgramAmountEntry"),
-        QStringLiteral("ProgramReceiptType"), QStringLiteral("Program3"),
-        QStringLiteral("ProgramPrintOnClerkReport"), QStringLiteral("PS2PrintOnReceipt"),
-        QStringLiteral("ProgramItemVP"),    QStringLiteral("ProgramTax"),
-        QStringLiteral("TareTableTareNo"),  QStringLiteral("TareTableScaleEntry"),
-        QStringLiteral("TareTable6to7"),    QStringLiteral("CommissionNo"),
-        QStringLiteral("KP1"),              QStringLiteral("KP2"),
-        QStringLiteral("PromoGroup"),       QStringLiteral("KeyAttribute"),
-        QStringLiteral("DEPTDispDesc"),     QStringLiteral("Discount"),
-        QStringLiteral("Group"),            QStringLiteral("PointsX"),
-        QStringLiteral("GamingAllowAccrue"), QStringLiteral("GamingAllowRedeem"),
-        QStringLiteral("GamingUseMultiplier"), QStringLiteral("DateUpdated")};
-    return columns;
-}
-
 QVariantList deptRow(const DeptRecord& r) {
     return {r.DeptNum,
             r.DEPTDescription,
@@ -75,6 +56,25 @@ QVariantList deptRow(const DeptRecord& r) {
 }
 
 } // namespace
+
+const QStringList& deptColumns() {
+    static const QStringList columns{
+        QStringLiteral("DeptNum"),          QStringLiteral("DEPTDescription"),
+        QStringLiteral("Price"),            QStringLiteral("halo"),
+        QStringLiteral("ProgramSICS"),      QStringLiteral("ProgramAmountEntry"),
+        QStringLiteral("ProgramReceiptType"), QStringLiteral("Program3"),
+        QStringLiteral("ProgramPrintOnClerkReport"), QStringLiteral("PS2PrintOnReceipt"),
+        QStringLiteral("ProgramItemVP"),    QStringLiteral("ProgramTax"),
+        QStringLiteral("TareTableTareNo"),  QStringLiteral("TareTableScaleEntry"),
+        QStringLiteral("TareTable6to7"),    QStringLiteral("CommissionNo"),
+        QStringLiteral("KP1"),              QStringLiteral("KP2"),
+        QStringLiteral("PromoGroup"),       QStringLiteral("KeyAttribute"),
+        QStringLiteral("DEPTDispDesc"),     QStringLiteral("Discount"),
+        QStringLiteral("Group"),            QStringLiteral("PointsX"),
+        QStringLiteral("GamingAllowAccrue"), QStringLiteral("GamingAllowRedeem"),
+        QStringLiteral("GamingUseMultiplier"), QStringLiteral("DateUpdated")};
+    return columns;
+}
 
 bool getDepts(comms::comms_t& ct) {
     FS_FUNC("getDepts");

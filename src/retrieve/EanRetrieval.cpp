@@ -20,30 +20,6 @@ namespace {
 constexpr int32_t errNoDirectoryEntry = 26;
 constexpr int32_t errNotOnThisModel = 30;
 
-const QStringList& eanColumns() {
-    static const QStringList columns{
-        QStringLiteral("code"),           QStringLiteral("code14"),
-        QStringLiteral("PluString"),      QStringLiteral("DeptNum"),
-        QStringLiteral("BaseQty"),        QStringLiteral("ProgramPrintOnClerkReport"),
-        QStringLiteral("ProgramPriceShift"), QStringLiteral("Program3to4"),
-        QStringLiteral("ProgramAmountEntry"), QStringLiteral("ProgramNonAccessedRecord"),
-        QStringLiteral("ProgramTax"),     QStringLiteral("CommissionNo"),
-        QStringLiteral("TareTableTareNo"), QStringLiteral("TareTableScaleEntry"),
-        QStringLiteral("CondimentProgram"), QStringLiteral("CondimentTableNo"),
-        QStringLiteral("LinkSetType"),    QStringLiteral("LinkSetTableNo"),
-        QStringLiteral("MixMatchTableNo"), QStringLiteral("RecipeTableNo1"),
-        QStringLiteral("RecipeTableNo2"), QStringLiteral("RecipeTableNo3"),
-        QStringLiteral("HourlyGroup1"),   QStringLiteral("HourlyGroup2"),
-        QStringLiteral("HourlyGroup3"),   QStringLiteral("GroupNumber"),
-        QStringLiteral("KP1"),            QStringLiteral("KP2"),
-        QStringLiteral("PintQty"),        QStringLiteral("PromoGroup"),
-        QStringLiteral("Price1"),         QStringLiteral("Price2"),
-        QStringLiteral("Price3"),         QStringLiteral("Description1"),
-        QStringLiteral("Points1"),        QStringLiteral("Points2"),
-        QStringLiteral("DateUpdated")};
-    return columns;
-}
-
 QVariantList eanRow(const EanRecord& r) {
     return {r.code.code,
             r.code.code14,
@@ -85,6 +61,30 @@ QVariantList eanRow(const EanRecord& r) {
 }
 
 } // namespace
+
+const QStringList& eanColumns() {
+    static const QStringList columns{
+        QStringLiteral("code"),           QStringLiteral("code14"),
+        QStringLiteral("PluString"),      QStringLiteral("DeptNum"),
+        QStringLiteral("BaseQty"),        QStringLiteral("ProgramPrintOnClerkReport"),
+        QStringLiteral("ProgramPriceShift"), QStringLiteral("Program3to4"),
+        QStringLiteral("ProgramAmountEntry"), QStringLiteral("ProgramNonAccessedRecord"),
+        QStringLiteral("ProgramTax"),     QStringLiteral("CommissionNo"),
+        QStringLiteral("TareTableTareNo"), QStringLiteral("TareTableScaleEntry"),
+        QStringLiteral("CondimentProgram"), QStringLiteral("CondimentTableNo"),
+        QStringLiteral("LinkSetType"),    QStringLiteral("LinkSetTableNo"),
+        QStringLiteral("MixMatchTableNo"), QStringLiteral("RecipeTableNo1"),
+        QStringLiteral("RecipeTableNo2"), QStringLiteral("RecipeTableNo3"),
+        QStringLiteral("HourlyGroup1"),   QStringLiteral("HourlyGroup2"),
+        QStringLiteral("HourlyGroup3"),   QStringLiteral("GroupNumber"),
+        QStringLiteral("KP1"),            QStringLiteral("KP2"),
+        QStringLiteral("PintQty"),        QStringLiteral("PromoGroup"),
+        QStringLiteral("Price1"),         QStringLiteral("Price2"),
+        QStringLiteral("Price3"),         QStringLiteral("Description1"),
+        QStringLiteral("Points1"),        QStringLiteral("Points2"),
+        QStringLiteral("DateUpdated")};
+    return columns;
+}
 
 bool GetEANs(comms::comms_t& ct) {
     FS_FUNC("GetEANs");

@@ -3,6 +3,7 @@
 #include "link/comms_t.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -16,5 +17,8 @@ inline constexpr int16_t eanFile = 49;
 
 // Record handler 14; 1 stops the transfer after a refused row (lastLinkError 50).
 int16_t ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+
+// The columns its handler writes.
+const QStringList& eanColumns();
 
 } // namespace retrieve

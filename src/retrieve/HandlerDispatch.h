@@ -33,7 +33,8 @@ void installRetrievalHandlers();
 // Time spent in the record handlers and in the commits of the retrieve sections, for the benchmark
 // and the trace: the program's own share of a retrieval, apart from the wire and its pauses.
 struct HandlingTime {
-    int64_t handlerNs = 0;
+    int64_t handlerNs = 0; // inside the handlers, their row inserts included
+    int64_t insertNs = 0;  // of which the inserts of the transfer's rows
     int64_t commitNs = 0;
     int64_t packets = 0;
 };

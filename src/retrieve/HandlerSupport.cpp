@@ -23,7 +23,8 @@ int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf) {
 
 std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteArray& buf) {
     DataPacket p;
-    if (!linkutil::getNrecs(ct, buf, p.count, p.base, p.address)) {
+    // Records without a layout (no header yet, or one without sizes) cannot be walked.
+    if (!linkutil::getNrecs(ct, buf, p.count, p.base, p.address) || (p.count > 0 && ct.recordWidth <= 0)) {
         comms::lastLinkError = comms::errMalformedReply;
         return std::nullopt;
     }

@@ -1,18 +1,24 @@
 #include "retrieve/TransferRows.h"
 
 #include "link/LinkFlags.h"
+#include "retrieve/HandlerDispatch.h"
+
+#include <QElapsedTimer>
 
 namespace retrieve {
 
 namespace {
 TransferRows* current = nullptr;
 
+// Names in brackets: some columns are words of the SQL language ("Group").
 QString insertSql(const QString& table, const QStringList& columns) {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
+    QStringList names, marks;
+    for (const QString& c : columns) {
+        names << u'[' + c + u']';
         marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 bool refuse(int32_t number, const QString& text) {
@@ -37,8 +43,11 @@ TransferRows* TransferRows::active() {
 }
 
 bool TransferRows::add(const dao::Params& values) {
+    QElapsedTimer clock;
+    clock.start();
     try {
         insert.execute(values);
+        handlingTime().insertNs += clock.nsecsElapsed();
         return true;
     } catch (const dao::DaoError& e) {
         return refuse(e.number(), e.description());
