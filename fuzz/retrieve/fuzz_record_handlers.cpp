@@ -3,8 +3,6 @@
 //
 // Input: byte 0 picks the handler, byte 1 the transport form (bit 0: socket bytes, else hex text),
 // byte 2 the register type; then packets, each a length byte and that many bytes.
-#include "link/LinkFlags.h"
-#include "link/comms_t.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/DeptRetrieval.h"
 #include "retrieve/EanRetrieval.h"
@@ -12,6 +10,8 @@
 #include "retrieve/HandlerDispatch.h"
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,27 +25,16 @@ struct Target {
     int16_t handler;
     const char* table; // the rows its transfer adds; nullptr: none
 };
-const Target targets[] = {{1, "fds"},
-                          {2, "allram"},
-                          {3, "tblPluRetail"},
-                          {4, "tblDepartments"},
-                          {14, "tblPluRetail"},
-                          {19, nullptr},
-                          {20, nullptr},
-                          {28, nullptr},
-                          {30, nullptr},
-                          {31, "tblLinkedBarcodes"},
-                          {36, nullptr},
-                          {42, nullptr},
-                          {44, nullptr},
-                          {45, nullptr},
-                          {46, nullptr}};
-const int16_t types[] = {107, 120, 130, 160, 244, 350, 360, 361, 370, 371, 380, 870, 871, 890, 891, 5800, 5801, 5899};
+const Target targets[] = {
+    {1, "fds"},    {2, "allram"}, {3, "tblPluRetail"}, {4, "tblDepartments"}, {14, "tblPluRetail"},
+    {19, nullptr}, {20, nullptr}, {28, nullptr},       {30, nullptr},         {31, "tblLinkedBarcodes"},
+    {36, nullptr}, {42, nullptr}, {44, nullptr},       {45, nullptr},         {46, nullptr}};
+const int16_t types[] = {107, 120, 130, 160, 244, 350, 360,  361,  370,
+                         371, 380, 870, 871, 890, 891, 5800, 5801, 5899};
 
 QStringList columnsOf(const QString& table) {
     if (table == u"fds") return retrieve::fdsColumns();
-    if (table == u"allram")
-        return {"RegisterNumber", "RecordNumber", "RegType", "data", "DateUpdated"};
+    if (table == u"allram") return {"RegisterNumber", "RecordNumber", "RegType", "data", "DateUpdated"};
     if (table == u"tblDepartments") return retrieve::deptColumns();
     if (table == u"tblLinkedBarcodes") return {"PluNum", "EanNum", "LocationNumber", "DateUpdated"};
     return retrieve::pluColumns();
@@ -61,8 +50,9 @@ struct Sink {
         QStringList pluAndEan = retrieve::pluColumns();
         for (const QString& c : retrieve::eanColumns())
             if (!pluAndEan.contains(c)) pluAndEan << c;
-        for (const QString& table : {QStringLiteral("fds"), QStringLiteral("allram"), QStringLiteral("tblDepartments"),
-                                     QStringLiteral("tblLinkedBarcodes"), QStringLiteral("tblPluRetail")}) {
+        for (const QString& table :
+             {QStringLiteral("fds"), QStringLiteral("allram"), QStringLiteral("tblDepartments"),
+              QStringLiteral("tblLinkedBarcodes"), QStringLiteral("tblPluRetail")}) {
             QList<dao::FieldSpec> fields;
             for (const QString& c : table == u"tblPluRetail" ? pluAndEan : columnsOf(table))
                 fields.append({c, c == u"DateUpdated" ? dao::dbDate : dao::dbText, 0, true, false});

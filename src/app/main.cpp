@@ -2,6 +2,8 @@
 #include "errortrap/QtFailSafeApplication.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
+#include "retrieve/HandlerDispatch.h"
+#include "retrieve/frmRomVersion.h"
 #include "splash/frmSplash.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     startup::setProgramLocation(QCoreApplication::applicationFilePath());
     startup::installDesktopHelpViewer();
     startup::installStartupServices();
+    retrieve::installRetrievalHandlers();
+    retrieve::frmRomVersion::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

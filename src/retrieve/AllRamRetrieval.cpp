@@ -1,13 +1,12 @@
 #include "retrieve/AllRamRetrieval.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/Progress.h"
+#include "base/FailSafe.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
-#include "linkutil/LinkNeighbours.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscPackets.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -16,14 +15,14 @@ namespace retrieve {
 bool GetAllRamData(comms::comms_t& ct) {
     FS_FUNC("GetAllRamData");
     TransferRows rows(ct.db, QStringLiteral("allram"),
-                      {QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"), QStringLiteral("RegType"),
-                       QStringLiteral("data"), QStringLiteral("DateUpdated")});
+                      {QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"),
+                       QStringLiteral("RegType"), QStringLiteral("data"), QStringLiteral("DateUpdated")});
     ct.db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {comms::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AllRam"), ct);
     comms::SetProgressBarStartValues(packets);
     ct.job = "/50-00/";
     const bool ok = comms::establishRecvComms(ct, 2, false) == 1;
-    linkutil::nb::stepOverallProgressFlag = false;
+    comms::stepOverallProgress = false;
     return ok;
 }
 

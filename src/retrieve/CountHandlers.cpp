@@ -1,6 +1,6 @@
 #include "retrieve/CountHandlers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "retrieve/HandlerSupport.h"
 
 namespace retrieve {

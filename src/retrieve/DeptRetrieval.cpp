@@ -1,8 +1,6 @@
 #include "retrieve/DeptRetrieval.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
+#include "base/FailSafe.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,6 +8,8 @@
 #include "retrieve/DeptRecords.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -58,21 +58,34 @@ QVariantList deptRow(const DeptRecord& r) {
 } // namespace
 
 const QStringList& deptColumns() {
-    static const QStringList columns{
-        QStringLiteral("DeptNum"),          QStringLiteral("DEPTDescription"),
-        QStringLiteral("Price"),            QStringLiteral("halo"),
-        QStringLiteral("ProgramSICS"),      QStringLiteral("ProgramAmountEntry"),
-        QStringLiteral("ProgramReceiptType"), QStringLiteral("Program3"),
-        QStringLiteral("ProgramPrintOnClerkReport"), QStringLiteral("PS2PrintOnReceipt"),
-        QStringLiteral("ProgramItemVP"),    QStringLiteral("ProgramTax"),
-        QStringLiteral("TareTableTareNo"),  QStringLiteral("TareTableScaleEntry"),
-        QStringLiteral("TareTable6to7"),    QStringLiteral("CommissionNo"),
-        QStringLiteral("KP1"),              QStringLiteral("KP2"),
-        QStringLiteral("PromoGroup"),       QStringLiteral("KeyAttribute"),
-        QStringLiteral("DEPTDispDesc"),     QStringLiteral("Discount"),
-        QStringLiteral("Group"),            QStringLiteral("PointsX"),
-        QStringLiteral("GamingAllowAccrue"), QStringLiteral("GamingAllowRedeem"),
-        QStringLiteral("GamingUseMultiplier"), QStringLiteral("DateUpdated")};
+    static const QStringList columns{QStringLiteral("DeptNum"),
+                                     QStringLiteral("DEPTDescription"),
+                                     QStringLiteral("Price"),
+                                     QStringLiteral("halo"),
+                                     QStringLiteral("ProgramSICS"),
+                                     QStringLiteral("ProgramAmountEntry"),
+                                     QStringLiteral("ProgramReceiptType"),
+                                     QStringLiteral("Program3"),
+                                     QStringLiteral("ProgramPrintOnClerkReport"),
+                                     QStringLiteral("PS2PrintOnReceipt"),
+                                     QStringLiteral("ProgramItemVP"),
+                                     QStringLiteral("ProgramTax"),
+                                     QStringLiteral("TareTableTareNo"),
+                                     QStringLiteral("TareTableScaleEntry"),
+                                     QStringLiteral("TareTable6to7"),
+                                     QStringLiteral("CommissionNo"),
+                                     QStringLiteral("KP1"),
+                                     QStringLiteral("KP2"),
+                                     QStringLiteral("PromoGroup"),
+                                     QStringLiteral("KeyAttribute"),
+                                     QStringLiteral("DEPTDispDesc"),
+                                     QStringLiteral("Discount"),
+                                     QStringLiteral("Group"),
+                                     QStringLiteral("PointsX"),
+                                     QStringLiteral("GamingAllowAccrue"),
+                                     QStringLiteral("GamingAllowRedeem"),
+                                     QStringLiteral("GamingUseMultiplier"),
+                                     QStringLiteral("DateUpdated")};
     return columns;
 }
 
@@ -107,7 +120,8 @@ int16_t dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) 
         const int16_t base = recordBase(ct, *p, k);
         auto at = [&](int16_t position) { return fieldAtPosition(ct, buf, base, position); };
         const DeptRecord r = decodeDeptRecord({at(0), at(1), at(2), at(3), at(4)}, context);
-        if (recordTraceOn()) recordTrace(QStringLiteral("From Handler, Dept # is ") + QString::number(r.DeptNum));
+        if (recordTraceOn())
+            recordTrace(QStringLiteral("From Handler, Dept # is ") + QString::number(r.DeptNum));
         if (!addTransferRow(deptRow(r))) return stopTransfer;
         showRecordProgress(ct, QStringLiteral("Retrieving Departments"),
                            recordsUploaded(ct) + QStringLiteral(" [Dept: ") + QString::number(r.DeptNum) +

@@ -1,8 +1,6 @@
 #include "retrieve/EanRetrieval.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
+#include "base/FailSafe.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,6 +8,8 @@
 #include "retrieve/EanRecords.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -63,26 +63,43 @@ QVariantList eanRow(const EanRecord& r) {
 } // namespace
 
 const QStringList& eanColumns() {
-    static const QStringList columns{
-        QStringLiteral("code"),           QStringLiteral("code14"),
-        QStringLiteral("PluString"),      QStringLiteral("DeptNum"),
-        QStringLiteral("BaseQty"),        QStringLiteral("ProgramPrintOnClerkReport"),
-        QStringLiteral("ProgramPriceShift"), QStringLiteral("Program3to4"),
-        QStringLiteral("ProgramAmountEntry"), QStringLiteral("ProgramNonAccessedRecord"),
-        QStringLiteral("ProgramTax"),     QStringLiteral("CommissionNo"),
-        QStringLiteral("TareTableTareNo"), QStringLiteral("TareTableScaleEntry"),
-        QStringLiteral("CondimentProgram"), QStringLiteral("CondimentTableNo"),
-        QStringLiteral("LinkSetType"),    QStringLiteral("LinkSetTableNo"),
-        QStringLiteral("MixMatchTableNo"), QStringLiteral("RecipeTableNo1"),
-        QStringLiteral("RecipeTableNo2"), QStringLiteral("RecipeTableNo3"),
-        QStringLiteral("HourlyGroup1"),   QStringLiteral("HourlyGroup2"),
-        QStringLiteral("HourlyGroup3"),   QStringLiteral("GroupNumber"),
-        QStringLiteral("KP1"),            QStringLiteral("KP2"),
-        QStringLiteral("PintQty"),        QStringLiteral("PromoGroup"),
-        QStringLiteral("Price1"),         QStringLiteral("Price2"),
-        QStringLiteral("Price3"),         QStringLiteral("Description1"),
-        QStringLiteral("Points1"),        QStringLiteral("Points2"),
-        QStringLiteral("DateUpdated")};
+    static const QStringList columns{QStringLiteral("code"),
+                                     QStringLiteral("code14"),
+                                     QStringLiteral("PluString"),
+                                     QStringLiteral("DeptNum"),
+                                     QStringLiteral("BaseQty"),
+                                     QStringLiteral("ProgramPrintOnClerkReport"),
+                                     QStringLiteral("ProgramPriceShift"),
+                                     QStringLiteral("Program3to4"),
+                                     QStringLiteral("ProgramAmountEntry"),
+                                     QStringLiteral("ProgramNonAccessedRecord"),
+                                     QStringLiteral("ProgramTax"),
+                                     QStringLiteral("CommissionNo"),
+                                     QStringLiteral("TareTableTareNo"),
+                                     QStringLiteral("TareTableScaleEntry"),
+                                     QStringLiteral("CondimentProgram"),
+                                     QStringLiteral("CondimentTableNo"),
+                                     QStringLiteral("LinkSetType"),
+                                     QStringLiteral("LinkSetTableNo"),
+                                     QStringLiteral("MixMatchTableNo"),
+                                     QStringLiteral("RecipeTableNo1"),
+                                     QStringLiteral("RecipeTableNo2"),
+                                     QStringLiteral("RecipeTableNo3"),
+                                     QStringLiteral("HourlyGroup1"),
+                                     QStringLiteral("HourlyGroup2"),
+                                     QStringLiteral("HourlyGroup3"),
+                                     QStringLiteral("GroupNumber"),
+                                     QStringLiteral("KP1"),
+                                     QStringLiteral("KP2"),
+                                     QStringLiteral("PintQty"),
+                                     QStringLiteral("PromoGroup"),
+                                     QStringLiteral("Price1"),
+                                     QStringLiteral("Price2"),
+                                     QStringLiteral("Price3"),
+                                     QStringLiteral("Description1"),
+                                     QStringLiteral("Points1"),
+                                     QStringLiteral("Points2"),
+                                     QStringLiteral("DateUpdated")};
     return columns;
 }
 
@@ -122,8 +139,8 @@ int16_t ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
         const EanRecord r = decodeEanRecord({at(0), at(1), at(2), at(3), at(4)}, ct.regtype);
         if (!addTransferRow(eanRow(r))) return stopTransfer;
         showRecordProgress(ct, QStringLiteral("Retrieving EANs"),
-                           recordsUploaded(ct) + QStringLiteral(" [EAN: ") + r.code.code14 + QStringLiteral(" - ") +
-                               r.description.trimmed() + QStringLiteral("]"));
+                           recordsUploaded(ct) + QStringLiteral(" [EAN: ") + r.code.code14 +
+                               QStringLiteral(" - ") + r.description.trimmed() + QStringLiteral("]"));
     }
     return goOn;
 }

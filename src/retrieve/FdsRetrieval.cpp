@@ -1,13 +1,11 @@
 #include "retrieve/FdsRetrieval.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFdsSmallModels.h"
 #include "linkutil/TlMiscPackets.h"
@@ -16,6 +14,8 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/SmallModelFds.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 namespace retrieve {
 
@@ -103,7 +103,8 @@ bool GetAndUpdateFDS(comms::comms_t& ct) {
 
 int16_t fds_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("fds_handler");
-    const std::optional<comms::FdsHeader> record = comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
+    const std::optional<comms::FdsHeader> record =
+        comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
     if (!record) {
         comms::lastLinkError = comms::errBadFileHeader;
         return stopTransfer;

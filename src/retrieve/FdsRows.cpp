@@ -1,15 +1,16 @@
 #include "retrieve/FdsRows.h"
 
-#include "linkutil/FDSEntry.h"
 #include "linkutil/TlMiscFds.h"
+#include "runstate/FDSEntry.h"
 
 #include <QDateTime>
 
 namespace retrieve {
 
 QStringList fdsColumns() {
-    QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"), QStringLiteral("FileNumber"),
-                        QStringLiteral("NumFields"),      QStringLiteral("NumRecords"), QStringLiteral("LabelSize")};
+    QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"),
+                        QStringLiteral("FileNumber"),     QStringLiteral("NumFields"),
+                        QStringLiteral("NumRecords"),     QStringLiteral("LabelSize")};
     for (int k = 1; k <= linkutil::maxFdsFields; ++k)
         columns << linkutil::fdsSizeColumn(k);
     columns << QStringLiteral("DateUpdated");

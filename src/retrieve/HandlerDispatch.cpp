@@ -1,7 +1,7 @@
 #include "retrieve/HandlerDispatch.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
 #include "link/ReceiveConversation.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/CountHandlers.h"
@@ -12,6 +12,7 @@
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RomVersion.h"
 #include "retrieve/SmallModelFds.h"
+#include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
 
@@ -41,7 +42,7 @@ int16_t handler_dispatch(comms::comms_t& ct, int16_t Handler, int32_t packet, co
     if (Handler < 0 || Handler >= handlerCount) return 1;
     const RecordHandler handler = Handler == 0 ? acceptEveryPacket : table()[Handler];
     if (!handler) {
-        comms::lastLinkError = errNoRecordHandler;
+        comms::lastLinkError = comms::errNoRecordHandler;
         return 1;
     }
     QElapsedTimer clock;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/comms_t.h"
+#include "runstate/comms_t.h"
 
 #include <QByteArray>
 
@@ -16,10 +16,8 @@ using RecordHandler = int16_t (*)(comms::comms_t& ct, int32_t packet, const QByt
 
 inline constexpr int16_t handlerCount = 47; // numbers 0 to 46
 
-inline constexpr int32_t errNoRecordHandler = 59; // lastLinkError: the number has no handler yet
-
 // Runs handler `Handler` on the packet: 1 for a number outside 0 to 46, and for a number whose
-// handler is not installed (with lastLinkError 59); number 0 accepts every packet.
+// handler is not installed (with lastLinkError errNoRecordHandler); number 0 accepts every packet.
 int16_t handler_dispatch(comms::comms_t& ct, int16_t Handler, int32_t packet, const QByteArray& buf);
 
 // The sales and keyboard subsystems install their handlers by number at start-up; nullptr empties

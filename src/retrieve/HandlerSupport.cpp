@@ -1,15 +1,15 @@
 #include "retrieve/HandlerSupport.h"
 
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/RecordAccess.h"
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscPackets.h"
-#include "startup/ProgramNames.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 namespace retrieve {
 
@@ -41,8 +41,8 @@ QByteArray fieldAtPosition(const comms::comms_t& ct, const QByteArray& buf, int1
 }
 
 void showRecordProgress(const comms::comms_t& ct, const QString& command, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command, info, true,
-                          true);
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command, info,
+                          true, true);
     comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
 }
 

@@ -1,7 +1,7 @@
 #include "retrieve/LayoutGroups.h"
 
+#include "base/Config.h"
 #include "retrieve/FieldReaders.h"
-#include "startup/Config.h"
 
 namespace retrieve {
 

@@ -1,8 +1,6 @@
 #include "retrieve/LinkedEanRetrieval.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
+#include "base/FailSafe.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,6 +8,8 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -62,8 +62,8 @@ int16_t linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray&
         const QString plu = QString::fromLatin1(fieldAtPosition(ct, buf, base, 1));
         if (!addTransferRow({plu, ean, 1, QDateTime::currentDateTime()})) return stopTransfer;
         showRecordProgress(ct, QStringLiteral("Retrieving EAN to PLU Links"),
-                           recordsUploaded(ct) + QStringLiteral(" [EAN: ") + ean + QStringLiteral(" --> ") + plu +
-                               QStringLiteral("]"));
+                           recordsUploaded(ct) + QStringLiteral(" [EAN: ") + ean + QStringLiteral(" --> ") +
+                               plu + QStringLiteral("]"));
     }
     return goOn;
 }

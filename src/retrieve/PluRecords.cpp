@@ -132,8 +132,9 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         st.LinkSetTableNo = int16_t(v(linkSet));
         st.MixMatchTableNo = int16_t(v(mixMatch));
         st.PromotionTableNo = int16_t(v(promoTable));
-        st.RecipeTableNo = {int16_t(v(recipe1)), int16_t(v(recipe2)), int16_t(v(recipe3)), int16_t(v(recipe4)),
-                            int16_t(v(recipe5)), int16_t(v(recipe6)), int16_t(v(recipe7))};
+        st.RecipeTableNo = {int16_t(v(recipe1)), int16_t(v(recipe2)), int16_t(v(recipe3)),
+                            int16_t(v(recipe4)), int16_t(v(recipe5)), int16_t(v(recipe6)),
+                            int16_t(v(recipe7))};
         st.HourlyGroup = {int32_t(v(hourly1)), int32_t(v(hourly2)), int32_t(v(hourly3))};
         st.GroupNumber = int16_t(v(groupNumber));
         st.PintQty = int16_t(v(pintQty));

@@ -1,8 +1,6 @@
 #include "retrieve/PluRetrieval.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
+#include "base/FailSafe.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,6 +8,8 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -106,9 +106,10 @@ const QStringList& pluColumns() {
         for (int n = 1; n <= rowSlots; ++n)
             c << QStringLiteral("Price%1").arg(n) << QStringLiteral("RecipeTableNo%1").arg(n)
               << QStringLiteral("DisplayDesc%1").arg(n);
-        c << QStringLiteral("HourlyGroup1") << QStringLiteral("HourlyGroup2") << QStringLiteral("HourlyGroup3")
-          << QStringLiteral("GroupNumber") << QStringLiteral("KP1") << QStringLiteral("KP2")
-          << QStringLiteral("HappyHour") << QStringLiteral("PintQty") << QStringLiteral("PromoGroup");
+        c << QStringLiteral("HourlyGroup1") << QStringLiteral("HourlyGroup2")
+          << QStringLiteral("HourlyGroup3") << QStringLiteral("GroupNumber") << QStringLiteral("KP1")
+          << QStringLiteral("KP2") << QStringLiteral("HappyHour") << QStringLiteral("PintQty")
+          << QStringLiteral("PromoGroup");
         for (int n = 1; n <= rowSlots; ++n)
             c << QStringLiteral("Description%1").arg(n);
         for (int n = 1; n <= rowSlots; ++n)
@@ -116,8 +117,9 @@ const QStringList& pluColumns() {
         c << QStringLiteral("KeyAttribute") << QStringLiteral("PromotionTableNo");
         for (int n = 1; n <= rowSlots; ++n)
             c << QStringLiteral("PintPrice%1").arg(n);
-        c << QStringLiteral("PointsX") << QStringLiteral("GamingAllowAccrue") << QStringLiteral("GamingAllowRedeem")
-          << QStringLiteral("GamingUseMultiplier") << QStringLiteral("DateUpdated");
+        c << QStringLiteral("PointsX") << QStringLiteral("GamingAllowAccrue")
+          << QStringLiteral("GamingAllowRedeem") << QStringLiteral("GamingUseMultiplier")
+          << QStringLiteral("DateUpdated");
         return c;
     }();
     return columns;
@@ -163,13 +165,13 @@ int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
         ++ct.recordCount;
         const int16_t base = recordBase(ct, *p, k);
         auto field = [&](int16_t number) { return fieldByNumber(ct, buf, base, number); };
-        const PluRecord r = decodePluRecord({field(0), field(1), field(3), field(4), field(7), field(20), field(47)},
-                                            context);
+        const PluRecord r = decodePluRecord(
+            {field(0), field(1), field(3), field(4), field(7), field(20), field(47)}, context);
         if (recordTraceOn()) recordTrace(QStringLiteral("From Handler, PLU # is ") + r.code.code14);
         if (!addTransferRow(pluRow(r))) return stopTransfer;
         showRecordProgress(ct, QStringLiteral("Retrieving PLUs"),
-                           recordsUploaded(ct) + QStringLiteral(" [PLU: ") + r.code.code14 + QStringLiteral(" - ") +
-                               r.descriptions[0].trimmed() + QStringLiteral("]"));
+                           recordsUploaded(ct) + QStringLiteral(" [PLU: ") + r.code.code14 +
+                               QStringLiteral(" - ") + r.descriptions[0].trimmed() + QStringLiteral("]"));
     }
     return goOn;
 }

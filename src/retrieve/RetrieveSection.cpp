@@ -1,13 +1,13 @@
 #include "retrieve/RetrieveSection.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/HandlerDispatch.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QElapsedTimer>
 
@@ -62,10 +62,10 @@ bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
         writeRow(ct, section.operation, false, section.refusalComment);
         return false;
     }
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), section.progressText,
-                          QStringLiteral("Establishing ") + GetCommsType(ct) +
-                              QStringLiteral(" Communications . . ."),
-                          true, true);
+    comms::UpdateProgress(
+        QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), section.progressText,
+        QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
+        true);
     comms::lastLinkError = -1;
     std::optional<dao::Transaction> transaction;
     if (section.useTransaction) transaction.emplace(ct.db.workspace());

@@ -1,19 +1,19 @@
 #include "retrieve/RomVersion.h"
 
+#include "base/FailSafe.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscPackets.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -49,8 +49,9 @@ void storeReceivedTexts(comms::comms_t& ct) {
 }
 
 int registerRows(dao::Database& db, const QString& registerNumber) {
-    return db.scalar(QStringLiteral("SELECT Count(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
-                     {registerNumber})
+    return db
+        .scalar(QStringLiteral("SELECT Count(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
+                {registerNumber})
         .toInt();
 }
 
@@ -93,7 +94,8 @@ QString GetEcrDeveloperVersion(const comms::comms_t& ct) {
 }
 
 FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& textField) {
-    return {hexByteAt(kindField, 1), withoutLeadingBlanks(linkutil::hextoasc(QString::fromLatin1(textField)))};
+    return {hexByteAt(kindField, 1),
+            withoutLeadingBlanks(linkutil::hextoasc(QString::fromLatin1(textField)))};
 }
 
 int16_t rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "registers/RomVersionDialog.h"
+
 #include <QString>
 
-// What the register set-up form shows of one register that the firmware dialog copies.
+// The register set-up form's values as the firmware dialog shows them.
 namespace retrieve {
 
-struct RomVersionDetails {
-    QString cbRegnoText;        // the register list's current entry: the number, a blank, more text
-    QString tbRegisterNameText; // the register's name box
-    QString ECRDeveloperName, ECRModel, ECRTavikBaseVersion, ECRDeveloperVersion, ECRBuildOptions,
-        ECRSoftwareBuildDate; // the firmware columns of its RegisterParameters row, Null read as ""
-};
+using registers::RomVersionDetails;
 
 // The register number of a register list entry: the text up to its first blank, or all of it.
 QString registerNumberOfEntry(const QString& entry);

@@ -1,18 +1,18 @@
 #include "retrieve/SmallModelFds.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFdsSmallModels.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/FdsRows.h"
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
 
 namespace retrieve {
 
@@ -86,9 +86,10 @@ int16_t get160FDS(comms::comms_t& ct) {
         QList<int> sizes;
         for (int k = 1; k <= templateFields; ++k)
             sizes << templates.value(QStringLiteral("F%1Size").arg(k)).toInt();
-        const int records = file == 1 ? maxDepartments160 : templates.value(QStringLiteral("NumRecords")).toInt();
-        if (!rows.add(fdsRow(registerNumber, templates.value(QStringLiteral("RegType")).toInt(), file, records,
-                             templates.value(QStringLiteral("LabelSize")).toInt(), sizes)))
+        const int records =
+            file == 1 ? maxDepartments160 : templates.value(QStringLiteral("NumRecords")).toInt();
+        if (!rows.add(fdsRow(registerNumber, templates.value(QStringLiteral("RegType")).toInt(), file,
+                             records, templates.value(QStringLiteral("LabelSize")).toInt(), sizes)))
             return 0;
     }
     templates.Close();

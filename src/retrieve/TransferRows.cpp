@@ -1,7 +1,7 @@
 #include "retrieve/TransferRows.h"
 
-#include "link/LinkFlags.h"
 #include "retrieve/HandlerDispatch.h"
+#include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
 

@@ -58,11 +58,12 @@ frmRomVersion::frmRomVersion(const RomVersionDetails& d, QWidget* parent)
     cmdOK->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame(QStringLiteral("Register"),
-                            {{QStringLiteral("Number:"), lblEcrNumber}, {QStringLiteral("Name:"), lblEcrName}}, this));
-    layout->addWidget(frame(QStringLiteral("Tavik"),
-                            {{QStringLiteral("Model:"), lblModel}, {QStringLiteral("Base Version:"), lblBaseVersion}},
-                            this));
+    layout->addWidget(
+        frame(QStringLiteral("Register"),
+              {{QStringLiteral("Number:"), lblEcrNumber}, {QStringLiteral("Name:"), lblEcrName}}, this));
+    layout->addWidget(frame(
+        QStringLiteral("Tavik"),
+        {{QStringLiteral("Model:"), lblModel}, {QStringLiteral("Base Version:"), lblBaseVersion}}, this));
     layout->addWidget(frame(QStringLiteral("Developer"),
                             {{QStringLiteral("Name:"), lblName},
                              {QStringLiteral("Version:"), lblVersion},
@@ -80,6 +81,10 @@ frmRomVersion::frmRomVersion(const RomVersionDetails& d, QWidget* parent)
 void frmRomVersion::showModal(const RomVersionDetails& details, QWidget* parent) {
     frmRomVersion dialog(details, parent);
     dialog.exec();
+}
+
+void frmRomVersion::install() {
+    registers::setRomVersionDialog(&frmRomVersion::showModal);
 }
 
 void frmRomVersion::Form_Load() {

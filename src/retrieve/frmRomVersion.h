@@ -16,8 +16,10 @@ class frmRomVersion : public QDialog {
 public:
     explicit frmRomVersion(const RomVersionDetails& details, QWidget* parent = nullptr);
 
-    // Shows the dialog modally over `parent`.
+    // Shows the dialog modally over `parent`; the register set-up form opens it through
+    // registers::showRomVersionDialog once install() has run.
     static void showModal(const RomVersionDetails& details, QWidget* parent);
+    static void install();
 
 private:
     void Form_Load();

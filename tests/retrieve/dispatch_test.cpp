@@ -1,8 +1,9 @@
 // The receive dispatcher's table and the two counting handlers, fed packets directly.
-#include "link/LinkFlags.h"
-#include "link/comms_t.h"
+#include "link/LinkFaults.h"
 #include "retrieve/CountHandlers.h"
 #include "retrieve/HandlerDispatch.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,15 @@ int16_t stopAlways(comms::comms_t&, int32_t, const QByteArray&) {
 // A file 11h of records of one 2-byte label and one 3-byte field, in the keyboard-file form (hex
 // text, no directory row written).
 QList<QByteArray> transfer(const QList<int>& recordsPerPacket) {
-    QList<QByteArray> packets{"/HDR1/11000019000000010102" "03"};
+    QList<QByteArray> packets{"/HDR1/11000019000000010102"
+                              "03"};
     int address = 1;
     for (int n : recordsPerPacket) {
         QByteArray p = QByteArray::number(address, 16).rightJustified(4, '0').toUpper() +
                        QByteArray::number(n, 16).rightJustified(2, '0').toUpper() + "00";
         for (int i = 0; i < n; ++i)
-            p += "0001" "000000";
+            p += "0001"
+                 "000000";
         packets << p;
         address += n;
     }
@@ -54,7 +57,7 @@ TEST_F(Dispatch, NumbersOutsideTheTableAndEmptyEntries) {
     const RecordHandler before = recordHandler(5);
     registerRecordHandler(5, nullptr);
     EXPECT_EQ(handler_dispatch(ct, 5, 0, "/HDR1/"), 1); // sales not installed: the transfer stops
-    EXPECT_EQ(comms::lastLinkError, errNoRecordHandler);
+    EXPECT_EQ(comms::lastLinkError, comms::errNoRecordHandler);
     registerRecordHandler(5, stopAlways);
     EXPECT_EQ(handler_dispatch(ct, 5, 3, {}), 7); // a handler's result passes unchanged
     registerRecordHandler(5, before);

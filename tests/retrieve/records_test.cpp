@@ -28,9 +28,9 @@ TEST(DecimalReader, OneRuleForEveryPosition) {
         int64_t value;
     };
     const QList<Case> cases = {
-        {"0512", 1, 2, 5},  {"0512", 3, 2, 12}, {"0001250", 1, 7, 1250}, {"12", 2, 1, 2},
-        {"1A", 1, 2, 0},    {"FF", 1, 2, 0},    {"05", 2, 2, 0}, // past the field
-        {"05", 3, 2, 0},    {"", 1, 2, 0},      {"12", 0, 2, 0},
+        {"0512", 1, 2, 5}, {"0512", 3, 2, 12}, {"0001250", 1, 7, 1250}, {"12", 2, 1, 2},
+        {"1A", 1, 2, 0},   {"FF", 1, 2, 0},    {"05", 2, 2, 0}, // past the field
+        {"05", 3, 2, 0},   {"", 1, 2, 0},      {"12", 0, 2, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decimalAt(c.field, c.from, c.count), c.value) << c.field.constData() << " " << c.from;
@@ -62,7 +62,9 @@ TEST(PluStatus, LayoutsByType) {
     auto status = [](QByteArray s, int16_t type, bool tcp = false, GamingSupport g = GamingSupport::none) {
         return decodePluStatus(s, {type, tcp, g, 0});
     };
-    const PluStatus e = status("051234" "01A30507250310", 370);
+    const PluStatus e = status("051234"
+                               "01A30507250310",
+                               370);
     EXPECT_EQ(e.DeptNum, 5);
     EXPECT_EQ(e.BaseQty, 12);
     EXPECT_EQ(e.KP1, 3);
@@ -85,7 +87,11 @@ TEST(PluStatus, LayoutsByType) {
     EXPECT_EQ(status("0102", 107).ProgramAmountEntry, 3); // layout A adds one
     EXPECT_EQ(status("0103", 160).ProgramAmountEntry, 4);
     EXPECT_EQ(status("0100", 107).PintQty, 10);
-    EXPECT_EQ(status("01000000" "1A", 120).CommissionNo, 26); // hexadecimal on layout B
+    EXPECT_EQ(status("01000000"
+                     "1A",
+                     120)
+                  .CommissionNo,
+              26); // hexadecimal on layout B
     EXPECT_EQ(status("0100000000001A", 130).MixMatchTableNo, 26);
 
     QByteArray g(68, '0');
@@ -110,7 +116,9 @@ TEST(PluStatus, LayoutsByType) {
     EXPECT_EQ(status(f, 890).PromotionTableNo, 7);
     EXPECT_EQ(status(f, 890).RecipeTableNo[3], 900); // c35-38 "0900"
 
-    const PluStatus none = status("0712" "A3050725031099", 361);
+    const PluStatus none = status("0712"
+                                  "A3050725031099",
+                                  361);
     EXPECT_EQ(none.DeptNum, 7);
     EXPECT_EQ(none.ProgramTax + none.BaseQty + none.PromoGroup + none.PintQty + none.ProgramAmountEntry, 0);
     EXPECT_EQ(none.KeyAttribute, 13);
@@ -119,7 +127,9 @@ TEST(PluStatus, LayoutsByType) {
 TEST(PluStatus, GamingTail) {
     QByteArray s(68, '0');
     s += "030150";
-    auto tail = [&](int16_t type, bool tcp, GamingSupport g) { return decodePluStatus(s, {type, tcp, g, 0}); };
+    auto tail = [&](int16_t type, bool tcp, GamingSupport g) {
+        return decodePluStatus(s, {type, tcp, g, 0});
+    };
     const PluStatus both = tail(890, true, GamingSupport::pointsAndFlags);
     EXPECT_EQ(both.PointsX, 150);
     EXPECT_TRUE(both.GamingAllowAccrue);
@@ -128,10 +138,16 @@ TEST(PluStatus, GamingTail) {
     const PluStatus points = tail(890, true, GamingSupport::pointsOnly);
     EXPECT_EQ(points.PointsX, 150);
     EXPECT_FALSE(points.GamingAllowAccrue || points.GamingAllowRedeem || points.GamingUseMultiplier);
-    for (const PluStatus& none : {tail(891, true, GamingSupport::pointsAndFlags),
-                                  tail(890, false, GamingSupport::pointsAndFlags), tail(890, true, GamingSupport::none)})
-        EXPECT_EQ(none.PointsX + none.GamingAllowAccrue + none.GamingAllowRedeem + none.GamingUseMultiplier, 0);
-    EXPECT_EQ(decodePluStatus("0102" "000099", {107, true, GamingSupport::pointsOnly, 0}).PointsX, 99);
+    for (const PluStatus& none :
+         {tail(891, true, GamingSupport::pointsAndFlags), tail(890, false, GamingSupport::pointsAndFlags),
+          tail(890, true, GamingSupport::none)})
+        EXPECT_EQ(none.PointsX + none.GamingAllowAccrue + none.GamingAllowRedeem + none.GamingUseMultiplier,
+                  0);
+    EXPECT_EQ(decodePluStatus("0102"
+                              "000099",
+                              {107, true, GamingSupport::pointsOnly, 0})
+                  .PointsX,
+              99);
 }
 
 TEST(PluDescriptions, CountsFromTheFieldWidths) {
@@ -150,14 +166,20 @@ TEST(PluDescriptions, SlicesByModel) {
     const PluRecord four = decodePluRecord(f, {890, false, GamingSupport::none, 4});
     EXPECT_EQ(four.descriptions[0], "MILK");
     EXPECT_EQ(four.descriptions[3], "JAM");
-    EXPECT_EQ(decodePluRecord(f, {370, false, GamingSupport::none, 0}).descriptions[0], "MILK"); // one field, to 00
+    EXPECT_EQ(decodePluRecord(f, {370, false, GamingSupport::none, 0}).descriptions[0],
+              "MILK"); // one field, to 00
 
     PluFields kv;
-    kv.descriptions = hexOf(QByteArray("A\xFF" "B         ", 12));
+    kv.descriptions = hexOf(QByteArray("A\xFF"
+                                       "B         ",
+                                       12));
     EXPECT_EQ(decodePluRecord(kv, {360, false, GamingSupport::none, 1}).descriptions[0], "A^B");
-    kv.descriptions = hexOf(QByteArray("A\xFD" "B", 3));
+    kv.descriptions = hexOf(QByteArray("A\xFD"
+                                       "B",
+                                       3));
     EXPECT_EQ(decodePluRecord(kv, {370, false, GamingSupport::none, 0}).descriptions[0], "A^B");
-    EXPECT_EQ(decodePluRecord(kv, {360, false, GamingSupport::none, 1}).descriptions[0], QString("A\u00FD" "B"));
+    EXPECT_EQ(decodePluRecord(kv, {360, false, GamingSupport::none, 1}).descriptions[0], QString("A\u00FD"
+                                                                                                 "B"));
 
     // A KV-5800 takes its count from the display field: 48 bytes hold three of 16.
     PluFields touch;
@@ -174,13 +196,17 @@ TEST(PluDescriptions, SlicesByModel) {
     // A count of 1 takes the whole field, the twentieth byte of a 21-byte field included.
     PluFields one;
     one.descriptions = hexOf("ABCDEFGHIJKLMNOPQRSTU");
-    EXPECT_EQ(decodePluRecord(one, {890, false, GamingSupport::none, 1}).descriptions[0], "ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(decodePluRecord(one, {890, false, GamingSupport::none, 1}).descriptions[0],
+              "ABCDEFGHIJKLMNOPQRSTU");
 }
 
 TEST(PluValues, PricesPointsAndTheSeventhSlot) {
     PluFields f;
-    f.prices = "000150" "000200" "000000";
-    f.points = "0025" "0010";
+    f.prices = "000150"
+               "000200"
+               "000000";
+    f.points = "0025"
+               "0010";
     f.pintPrices = "000999";
     PluRecord r = decodePluRecord(f, {371, false, GamingSupport::none, 0});
     EXPECT_EQ(r.prices, (std::array<double, 7>{1.5, 2.0, 0, 0, 0, 0, 0}));
@@ -209,7 +235,8 @@ TEST(DeptRecords, LayoutsByType) {
     EXPECT_EQ(plainA.DeptNum, 12);
     EXPECT_DOUBLE_EQ(plainA.Price, 12.5);
 
-    const QList<std::pair<int16_t, QByteArray>> groupAtStart = {{120, "10"}, {244, "10"}, {350, "10"}, {370, "10"}};
+    const QList<std::pair<int16_t, QByteArray>> groupAtStart = {
+        {120, "10"}, {244, "10"}, {350, "10"}, {370, "10"}};
     for (const auto& [type, code] : groupAtStart) {
         EXPECT_TRUE(dept(code + QByteArray(14, '0'), type).Discount) << type;
         const DeptRecord five = dept("05" + QByteArray(14, '0'), type);
@@ -218,7 +245,15 @@ TEST(DeptRecords, LayoutsByType) {
         EXPECT_EQ(five.KeyAttribute, 10) << type;
         EXPECT_EQ(five.DEPTDispDesc, "FRUIT") << type;
     }
-    const DeptRecord g = dept("3000" "05" "07" "03" "10" "12" "01" "00", 890);
+    const DeptRecord g = dept("3000"
+                              "05"
+                              "07"
+                              "03"
+                              "10"
+                              "12"
+                              "01"
+                              "00",
+                              890);
     EXPECT_TRUE(g.Discount);
     EXPECT_EQ(g.ProgramSICS, 3);
     EXPECT_EQ(g.ProgramTax, 5);
@@ -231,7 +266,14 @@ TEST(DeptRecords, LayoutsByType) {
     EXPECT_EQ(g.DEPTDispDesc, "fruit");
     EXPECT_EQ(dept(QByteArray(16, '0') + "07", 5800).KeyAttribute, 7);
 
-    const DeptRecord e = dept("0204" "56" "01" "C5" "03" "09" "E3", 370);
+    const DeptRecord e = dept("0204"
+                              "56"
+                              "01"
+                              "C5"
+                              "03"
+                              "09"
+                              "E3",
+                              370);
     EXPECT_EQ(e.halo, 4);
     EXPECT_EQ(e.KP1, 5);
     EXPECT_EQ(e.KP2, 6);
@@ -247,20 +289,40 @@ TEST(DeptRecords, LayoutsByType) {
 
     // The end of the field: the smart-card variants keep a promotion group there, the others may
     // keep points and gaming flags; types in no group read nothing from the start.
-    const DeptRecord odd = dept("0577" "0000000000000042", 381);
+    const DeptRecord odd = dept("0577"
+                                "0000000000000042",
+                                381);
     EXPECT_EQ(odd.PromoGroup, 42);
     EXPECT_EQ(odd.Group, 0);
     EXPECT_EQ(odd.halo, 0);
     EXPECT_EQ(odd.DEPTDispDesc, "");
-    const DeptRecord even = dept("0577000000" "070150", 362, true, GamingSupport::pointsAndFlags);
+    const DeptRecord even = dept("0577000000"
+                                 "070150",
+                                 362, true, GamingSupport::pointsAndFlags);
     EXPECT_EQ(even.PointsX, 150);
     EXPECT_TRUE(even.GamingAllowAccrue && even.GamingAllowRedeem && even.GamingUseMultiplier);
-    EXPECT_EQ(dept("0577000000" "070150", 362, false, GamingSupport::pointsAndFlags).PointsX, 0);
-    EXPECT_EQ(dept("0577000000" "070150", 891, true, GamingSupport::pointsAndFlags).PointsX, 0);
+    EXPECT_EQ(dept("0577000000"
+                   "070150",
+                   362, false, GamingSupport::pointsAndFlags)
+                  .PointsX,
+              0);
+    EXPECT_EQ(dept("0577000000"
+                   "070150",
+                   891, true, GamingSupport::pointsAndFlags)
+                  .PointsX,
+              0);
 }
 
 TEST(EanRecords, LayoutsAndPrices) {
-    const QByteArray status370 = "0512" "34" "00" "A3" "05" "07" "25" "03" "44";
+    const QByteArray status370 = "0512"
+                                 "34"
+                                 "00"
+                                 "A3"
+                                 "05"
+                                 "07"
+                                 "25"
+                                 "03"
+                                 "44";
     const EanRecord r = decodeEanRecord({"25012345678900", status370, "000150", hexOf("SOUP"), {}}, 370);
     EXPECT_EQ(r.code.code, "5012345678900");
     EXPECT_EQ(r.code.code14, "05012345678900");
