@@ -62,10 +62,11 @@ bool createOutputFile() {
     return true;
 }
 
-void closeOutputFile() {
-    FS_SUB("closeOutputFile");
+bool closeOutputFile() {
+    FS_FUNC("closeOutputFile");
     if (ioTextStream) ioTextStream->close();
     ioTextStream.reset();
+    return true;
 }
 
 int32_t countLinesInStream(const QString& f) {

@@ -19,7 +19,8 @@ inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Canno
 // Opens ioTextStream on ioFilePath. On failure the user has been told, lastLinkError is 47 and no
 // stream is open.
 [[nodiscard]] bool createOutputFile();
-void closeOutputFile();
+// Closes ioTextStream; false when the file could not be put in place whole (lastLinkError 47).
+[[nodiscard]] bool closeOutputFile();
 
 int32_t countLinesInStream(const QString& f);
 bool isFileReadOnly(const QString& filespec);

@@ -35,7 +35,7 @@ TEST(OutputFile, ReplacesAnExistingFileAndWritesAnsiLines) {
     ioTextStream->write(QStringLiteral("caf") + QChar(0xE9));
     ioTextStream->writeLine(QStringLiteral(",") + QChar(0x20AC));
     ioTextStream->writeLine(QString());
-    closeOutputFile();
+    (void)closeOutputFile();
     EXPECT_EQ(ioTextStream, nullptr);
     EXPECT_EQ(dir.read("out.csv"), QByteArray("caf\xE9,\x80\r\n\r\n"));
 }
@@ -47,7 +47,7 @@ TEST(OutputFile, AppendsWhenAsked) {
     appendToOutput = true;
     ASSERT_TRUE(createOutputFile());
     ioTextStream->writeLine("second");
-    closeOutputFile();
+    (void)closeOutputFile();
     appendToOutput = false;
     EXPECT_EQ(dir.read("glu.csv"), QByteArray("first\r\nsecond\r\n"));
 }
