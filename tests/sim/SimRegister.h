@@ -60,7 +60,7 @@ public:
     // Hooks of a test area: asked once as each job arrives, and before the register's own answer
     // to a read (an empty optional leaves the answer to the register).
     std::function<SimJobVerdict(const QByteArray& job)> onJob;
-    std::function<std::optional<QList<QByteArray>>(const QByteArray& job)> readAnswer;
+    std::function<std::optional<QList<QByteArray>>(const QByteArray& job)> answerOverride;
     SimJobVerdict verdictOn(const QByteArray& job) const { return onJob ? onJob(job) : SimJobVerdict{}; }
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.

@@ -117,12 +117,12 @@ QByteArray zeroed(QByteArray field) {
 
 SimSales::SimSales(SimRegister& r) : reg(r) {
     reg.onJob = [this](const QByteArray& job) { return takeJob(job); };
-    reg.readAnswer = [this](const QByteArray& job) { return answerFor(job); };
+    reg.answerOverride = [this](const QByteArray& job) { return answerFor(job); };
 }
 
 SimSales::~SimSales() {
     reg.onJob = nullptr;
-    reg.readAnswer = nullptr;
+    reg.answerOverride = nullptr;
 }
 
 SimSalesFile& SimSales::addFile(int number, int labelSize, const QList<int>& fieldSizes) {
@@ -222,10 +222,10 @@ std::optional<QList<QByteArray>> SimSales::answerFor(const QByteArray& job) cons
     if (kind != SimJobKind::Read) return std::nullopt;
     const SalesRead read = parseSalesRead(job);
     if (!read.valid || !files.contains(read.file)) return std::nullopt;
-    return readAnswer(files[read.file], job);
+    return salesReadAnswer(files[read.file], job);
 }
 
-QList<QByteArray> SimSales::readAnswer(const SimSalesFile& f, const QByteArray& job) const {
+QList<QByteArray> SimSales::salesReadAnswer(const SimSalesFile& f, const QByteArray& job) const {
     const SalesRead read = parseSalesRead(job);
     QSet<int> sent, nonZero;
     (void)maskFieldsOf(read.mask1, sent);

@@ -93,7 +93,7 @@ public:
 private:
     SimJobVerdict takeJob(const QByteArray& job);
     std::optional<QList<QByteArray>> answerFor(const QByteArray& job) const;
-    QList<QByteArray> readAnswer(const SimSalesFile& f, const QByteArray& job) const;
+    QList<QByteArray> salesReadAnswer(const SimSalesFile& f, const QByteArray& job) const;
     void applyReport(const SimReportJob& report);
 
     SimRegister& reg;
