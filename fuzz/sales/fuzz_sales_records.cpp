@@ -1,8 +1,8 @@
 // Packets of a sales read as a register may send them, handed to each sales record handler: a file
 // header, then data packets, one packet per line of the input.
-#include "link/comms_t.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/dao/Dao.h"
+#include "runstate/comms_t.h"
 #include "sales/SalesState.h"
 #include "sales/TlRecvSalesHandlers.h"
 

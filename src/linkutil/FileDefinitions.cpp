@@ -1,6 +1,6 @@
 #include "linkutil/FileDefinitions.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 namespace linkutil {
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "linkutil/AnsiTextStream.h"
+#include "base/AnsiTextStream.h"
+#include "base/FileFlags.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
-// The shared output text file of the link helpers, and the read-only flag of files.
+// The shared output text file of the link helpers (the read-only flag of files is in base/FileFlags.h).
 namespace linkutil {
 
 inline QString ioFilePath;                           // set by the caller before createOutputFile
@@ -16,14 +17,14 @@ inline bool appendToOutput = false;                  // append to an existing fi
 
 inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Cannot write to output file"
 
-// Opens ioTextStream on ioFilePath. On failure the user has been told, lastLinkError is 47 and no
-// stream is open.
+// Opens ioTextStream on ioFilePath. A new file is written beside the path and takes its place only
+// when closed. On failure the user has been told, lastLinkError is 47 and no stream is open.
 [[nodiscard]] bool createOutputFile();
-// Closes ioTextStream; false when the file could not be put in place whole (lastLinkError 47).
+// Closes ioTextStream and puts a new file in place, flushed to disk: a register may be cleared of
+// what the file holds once this returns true. False (lastLinkError 47) when it could not be put in
+// place; the file that was there stays.
 [[nodiscard]] bool closeOutputFile();
 
 int32_t countLinesInStream(const QString& f);
-bool isFileReadOnly(const QString& filespec);
-void ClearReadOnlyFlag(const QString& filespec);
 
 } // namespace linkutil

@@ -1,7 +1,7 @@
 #include "sales/SalesLines.h"
 
+#include "base/Config.h"
 #include "linkutil/TlMiscNumbers.h"
-#include "startup/Config.h"
 
 #include <QStringList>
 

@@ -38,10 +38,6 @@ inline QString custSaleKey(const QString& kind, const QString& customer, const Q
     return kind + u'\x1f' + customer + u'\x1f' + key;
 }
 
-// The description of the current read, shown as the progress form's current command. The Retrieve
-// run sets it before a sales read, a clearing or a GLU read.
-inline QString readDescription;
-
 // Records of the current receive that could not be decoded: they give no line, go raw to the comms
 // log, and fail their step so that a register is never cleared of sales the file lacks.
 inline int32_t unreadableRecords = 0;

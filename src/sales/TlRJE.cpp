@@ -1,23 +1,24 @@
 #include "sales/TlRJE.h"
 
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
-#include "link/Progress.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
 #include "link/SendSession.h"
 #include "linkutil/FileDefinitions.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/Prompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
-#include "startup/Config.h"
-#include "startup/ProgramNames.h"
 
 #include <algorithm>
 
@@ -96,8 +97,9 @@ void writeFailedRow(const comms_t& ct, const QString& operation, const QString& 
 }
 
 void showProgress(const comms_t& ct, ClearKind kind) {
-    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + comms::RNFormat(ct.regno), readDescription,
-                          operationOf(kind) + QStringLiteral(" . . ."), true, true);
+    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + comms::RNFormat(ct.regno),
+                          mainwindow::readDescription, operationOf(kind) + QStringLiteral(" . . ."), true,
+                          true);
 }
 
 void setCurrentCommand(const QString& text) {

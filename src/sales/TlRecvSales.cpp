@@ -1,17 +1,18 @@
 #include "sales/TlRecvSales.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
 #include "linkutil/FileDefinitions.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscNumbers.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -52,7 +53,7 @@ public:
 
     // Runs one step: progress, the job that buildJob leaves in ct.job, the receive, the row.
     void run(const Step& step, const std::function<void()>& buildJob) {
-        comms::UpdateProgress(caption(), readDescription, step.info, true, true);
+        comms::UpdateProgress(caption(), mainwindow::readDescription, step.info, true, true);
         buildJob();
         if (step.countsTotals) linkutil::initTotalSales();
         unreadableRecords = 0;

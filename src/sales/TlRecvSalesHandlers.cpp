@@ -1,22 +1,23 @@
 #include "sales/TlRecvSalesHandlers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/Config.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/RecordAccess.h"
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "linkutil/TlMiscPackets.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
-#include "startup/Config.h"
 
 #include <limits>
 
@@ -92,7 +93,8 @@ bool outputOpen() {
 }
 
 void showProgress(const comms_t& ct, const QString& what) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), readDescription,
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+                          mainwindow::readDescription,
                           QStringLiteral("Retrieving ") + what + QStringLiteral(" [") +
                               QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"),
                           true, true);

@@ -2,8 +2,11 @@
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,13 +34,29 @@ TEST(OutputFile, ReplacesAnExistingFileAndWritesAnsiLines) {
     ioFilePath = dir.file("out.csv");
     appendToOutput = false;
     ASSERT_TRUE(createOutputFile());
-    EXPECT_EQ(QFileInfo(ioFilePath).size(), 0) << "replaced before anything is written";
     ioTextStream->write(QStringLiteral("caf") + QChar(0xE9));
     ioTextStream->writeLine(QStringLiteral(",") + QChar(0x20AC));
     ioTextStream->writeLine(QString());
-    (void)closeOutputFile();
+    EXPECT_EQ(dir.read("out.csv"), "old content that must go\r\n") << "replaced only when closed";
+    EXPECT_TRUE(closeOutputFile());
     EXPECT_EQ(ioTextStream, nullptr);
     EXPECT_EQ(dir.read("out.csv"), QByteArray("caf\xE9,\x80\r\n\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+}
+
+TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
+    testsupport::WorkDir dir;
+    ioFilePath = dir.file("out.csv");
+    appendToOutput = false;
+    ASSERT_TRUE(createOutputFile());
+    ioTextStream->writeLine("new");
+    ASSERT_TRUE(QDir().mkpath(dir.file("out.csv/taken"))); // the name is taken by a folder meanwhile
+    comms::lastLinkError = 0;
+    EXPECT_FALSE(closeOutputFile());
+    EXPECT_EQ(comms::lastLinkError, errCannotWriteOutputFile);
+    EXPECT_TRUE(QFileInfo(dir.file("out.csv")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{})
+        << "nothing left beside it";
 }
 
 TEST(OutputFile, AppendsWhenAsked) {
@@ -79,7 +98,7 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
 TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     const QDate jan5(2024, 1, 5);
-    nb::readKind() = "X";
+    mainwindow::readKind = "X";
     EXPECT_EQ(BuildRtvFileName("000012", false, false, jan5), "20240105R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, true, jan5), "20240105R000012XGLU.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", true, false, jan5), "000012.TXT");
@@ -89,9 +108,9 @@ TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     EXPECT_EQ(BuildRtvFileName("1.2.3.4", false, false, jan5), "20240105R01.2.3.4X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2024, 2, 1)), "20240201R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2023, 12, 31)), "20231231R000012X.CSV");
-    nb::readKind() = "Z";
+    mainwindow::readKind = "Z";
     EXPECT_EQ(BuildRtvFileName("000005", false, false, jan5), "20240105R0000005Z.CSV");
-    nb::readKind() = "X";
+    mainwindow::readKind = "X";
 }
 
 TEST(RetrievedFileNames, OnlyAValidRegisterNumberBuildsAName) {

@@ -1,6 +1,6 @@
 #include "database/CommsLog.h"
-#include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
+#include "runstate/LinkFlags.h"
 #include "sales/TlRJE.h"
 #include "sales_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 #include "sales_helpers.h"
 
 #include <QDir>

@@ -1,16 +1,17 @@
 #include "sales_helpers.h"
 
+#include "base/Config.h"
+#include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
 #include "linkutil/TlMiscFds.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
 #include "sales/SalesState.h"
 #include "sales/TlRecvSales.h"
 #include "sales/TlRecvSalesHandlers.h"
-#include "startup/Config.h"
-#include "startup/ProgramNames.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -90,7 +91,7 @@ SalesRegister::SalesRegister(int transport, int regtype) : link(transport, regty
     linkutil::fdsDirectoryChanged();
     comms::CommsResultWindow::instance().unload();
     comms::CommsResultWindow::instance().load();
-    sales::readDescription = QStringLiteral("Z read and save to file sales.csv");
+    mainwindow::readDescription = QStringLiteral("Z read and save to file sales.csv");
 }
 
 SalesRegister::~SalesRegister() {
