@@ -18,8 +18,13 @@ void FormDialog::setCancelButton(QPushButton* button) {
     cancel = button;
 }
 
+// The form's buttons do not become the Enter button by taking the focus (Qt's auto-default): Enter
+// presses the button that has the focus, else the one default button.
 void FormDialog::setDefaultButton(QPushButton* button) {
-    if (byDefault && byDefault != button) byDefault->setDefault(false);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     byDefault = button;
     if (button) button->setDefault(true);
 }
@@ -52,6 +57,14 @@ void FormDialog::closeEvent(QCloseEvent* event) {
 void FormDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (cancel && cancel->isEnabled() && cancel->isVisible()) cancel->click();
+        event->accept();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused ? focused : byDefault;
+        if (target && target->isEnabled() && target->isVisible()) target->click();
         event->accept();
         return;
     }

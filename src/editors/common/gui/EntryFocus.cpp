@@ -89,6 +89,9 @@ void EntryFocus::paintGain(QWidget* control) {
     case Paint::CheckBox:
         registers::setBackColor(control, registers::duzuzYellow);
         break;
+    case Paint::Select:
+        registers::SelectAllText(control);
+        break;
     case Paint::None:
         break;
     }
@@ -108,6 +111,7 @@ void EntryFocus::paintLose(QWidget* control) {
     case Paint::CheckBox:
         registers::setBackColor(control, buttonFace());
         break;
+    case Paint::Select:
     case Paint::None:
         break;
     }

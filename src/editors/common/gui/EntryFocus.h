@@ -29,9 +29,10 @@ namespace editors {
 
 enum class Paint {
     None,
-    Shared,  // HandleGotDuzuz / HandleLostDuzuz with the form's bUserCancel: text selected, yellow, white
-    Direct,  // yellow on gaining, white on losing, whatever bUserCancel holds; selects nothing
-    CheckBox // yellow on gaining, button face on losing, whatever bUserCancel holds
+    Shared,   // HandleGotDuzuz / HandleLostDuzuz with the form's bUserCancel: text selected, yellow, white
+    Direct,   // yellow on gaining, white on losing, whatever bUserCancel holds; selects nothing
+    CheckBox, // yellow on gaining, button face on losing, whatever bUserCancel holds
+    Select    // the whole text selected on gaining; no colour
 };
 
 struct FocusEntry {

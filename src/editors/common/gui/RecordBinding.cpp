@@ -39,6 +39,19 @@ bool isTicked(QWidget* w) {
     return box && box->isChecked();
 }
 
+// "12 - Drinks" holds 12: the text before the first blank.
+QString itemNumber(const QString& item) {
+    return item.section(QLatin1Char(' '), 0, 0);
+}
+
+int itemWithNumber(QWidget* w, const QString& number) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo) return -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (itemNumber(combo->itemText(i)) == number) return i;
+    return -1;
+}
+
 int comboCount(QWidget* w) {
     auto* combo = qobject_cast<QComboBox*>(w);
     return combo ? combo->count() : 0;
@@ -91,6 +104,9 @@ void RecordBinding::show(const Binding& b, const QVariant& stored) const {
     case Rule::PaddedText:
         setText(first, paddedText(stored, b.width));
         break;
+    case Rule::ItemNumber:
+        setPosition(first, itemWithNumber(first, numberText(stored)));
+        break;
     }
 }
 
@@ -114,6 +130,12 @@ QVariant RecordBinding::take(const Binding& b) const {
     case Rule::Flag:
         if (type == dao::dbBoolean) return isTicked(first) ? dao::Yes : dao::No;
         return isTicked(first) ? 1 : 0;
+    case Rule::ItemNumber: {
+        auto* combo = qobject_cast<QComboBox*>(first);
+        if (!combo || combo->currentIndex() < 0) return {};
+        const QString number = itemNumber(combo->currentText());
+        return isNumericType(type) ? storedNumber(number, type) : QVariant(number);
+    }
     case Rule::Bits: {
         QList<bool> bits;
         for (QWidget* w : b.controls)
@@ -142,6 +164,9 @@ void RecordBinding::setDefaults() const {
         case Rule::ListPosition:
         case Rule::KeyColour:
             setPosition(first, b.newValue.toInt());
+            break;
+        case Rule::ItemNumber:
+            if (b.newValue.isValid()) setPosition(first, itemWithNumber(first, b.newValue.toString()));
             break;
         case Rule::Flag:
             setTicked(first, b.newValue.toBool());

@@ -29,6 +29,8 @@ enum class Rule {
     Bits,         // check boxes, box k = bit k; stored as the sum of the ticked weights
     PaddedNumber, // number text with at least `width` digits ("05")
     PaddedText,   // text rule with at least `width` digits; Null gives ""
+    ItemNumber,   // combo item whose text up to its first blank is the stored number ("12 - Drinks");
+                  // none selected when no item matches; a new record leaves the selection alone
 };
 
 struct Binding {

@@ -63,6 +63,9 @@ void RecordCycle::begin(int32_t state) {
 }
 
 void RecordCycle::saved(int32_t state) {
+    // The focus leaves the entries before they are disabled, where the save ends it anyway.
+    QPushButton* step = state == registers::editAdding ? b.add : b.edit;
+    if (step->isEnabled() && step->isVisible()) step->setFocus(Qt::OtherFocusReason);
     if (state == registers::editEditing && options.editTakesDefault) form->setDefaultButton(b.add);
     browseButtons();
     b.edit->setEnabled(true);
@@ -72,8 +75,9 @@ void RecordCycle::saved(int32_t state) {
 }
 
 void RecordCycle::cancelled(int32_t previous) {
-    browseButtons();
     grid->setEnabled(true); // also when the list is empty
+    if (options.cancelFocusesGrid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason);
+    browseButtons();
     if (formHooks.cancel) formHooks.cancel(previous);
 }
 

@@ -37,6 +37,7 @@ struct RecordButtons {
 struct RecordCycleOptions {
     bool editTakesDefault = false;
     bool asksBeforeClosing = true; // the pending-edits question (HandleUnloadMode)
+    bool cancelFocusesGrid = true; // Cancel ends with the focus in the grid
     QString addCaption = QStringLiteral("&Add");
     QString editCaption = QStringLiteral("&Edit");
     QString okCaption = QStringLiteral("&Ok");

@@ -110,7 +110,7 @@ qint64 FlexGrid::now() const {
 }
 
 void FlexGrid::headingClicked(int col) {
-    if (!records) return;
+    if (!records || !sortable) return;
     const bool reverse = records->sortColumn() == col && !records->sortDescending();
     if (BeforeSort) BeforeSort(col);
     records->sort(col, reverse ? Qt::DescendingOrder : Qt::AscendingOrder);

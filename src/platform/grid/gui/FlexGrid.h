@@ -44,6 +44,7 @@ public:
     void setHighLight(bool always); // the selected row highlighted always, or never
     bool highLight() const { return highlighted; }
     void setColumnWidths(const QList<int>& pixels);
+    void setSortable(bool on) { sortable = on; } // a click on a heading sorts (on by default)
 
     void setClock(std::function<qint64()> msNow) { clock = std::move(msNow); }
     QString searchText() const { return typed; }
@@ -64,6 +65,7 @@ private:
     RecordGridModel* records = nullptr;
     int mouseRow = -1;
     bool highlighted = true;
+    bool sortable = true;
     QString typed;
     qint64 lastKey = 0;
     std::function<qint64()> clock;
