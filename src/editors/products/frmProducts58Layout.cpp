@@ -143,6 +143,7 @@ void frmProducts58::buildControls() {
     label(fraProducts, QStringLiteral("Label2(0)"), "Code", 120, 240);
     mebCode = masked(fraProducts, QStringLiteral("mebCode"), 1080, 240, 1815, "", "0", 64);
     tip(mebCode, "The Product Code (PLU or EAN)");
+    mebCode->setSelectsOnFocus(false);
     label(fraProducts, QStringLiteral("Label2(2)"), "Dept", 3240, 240);
     cboDeptNo = combo(fraProducts, QStringLiteral("cboDeptNo"), 3720, 240, 3135, false);
     label(fraProducts, QStringLiteral("Label2(1)"), "Description", 120, 720);

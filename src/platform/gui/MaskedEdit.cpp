@@ -106,6 +106,13 @@ QString MaskedEdit::formattedText() const {
     return formatted(text(), displayFormat, inputMask_);
 }
 
+void MaskedEdit::focusInEvent(QFocusEvent* event) {
+    const bool hadSelection = hasSelectedText();
+    QLineEdit::focusInEvent(event);
+    // QLineEdit selects all on keyboard focus; a selection the program made stays.
+    if (!selectsOnFocus && !hadSelection) deselect();
+}
+
 void MaskedEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus() || displayFormat.isEmpty()) {
         QLineEdit::paintEvent(event);

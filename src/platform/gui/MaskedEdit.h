@@ -32,6 +32,8 @@ public:
     void setMaxLength(int length); // without a mask; the limit binds typing only
     int maxLength() const { return limit; }
     void setNumbersOnly(bool on);
+    // Off: gaining the focus by the keyboard leaves the text unselected, so typing inserts at the caret.
+    void setSelectsOnFocus(bool on) { selectsOnFocus = on; }
 
     // What the box shows while it does not have the focus.
     QString formattedText() const;
@@ -39,6 +41,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void updateValidator();
@@ -47,6 +50,7 @@ private:
     QString displayFormat;
     int limit = 32767;
     bool numbersOnly = false;
+    bool selectsOnFocus = true;
 };
 
 } // namespace platform

@@ -59,6 +59,7 @@ struct ProductsFixture : EditorsDatabase {
     static void type(QLineEdit* w, const QString& text) {
         click(w);
         w->selectAll();
+        QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, text);
     }
     static void tab(QWidget* from) {
