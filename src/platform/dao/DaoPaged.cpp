@@ -1,5 +1,7 @@
 #include "platform/dao/DaoPaged.h"
 
+#include <algorithm>
+
 namespace dao {
 
 namespace {
@@ -38,8 +40,8 @@ QString PagedQuery::sortExpression() const {
 }
 
 // SQLite puts Nulls first when ascending and last when descending, so the two orders are exact reverses.
-QString PagedQuery::orderBy() const {
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+QString PagedQuery::orderBy(bool reversed) const {
+    const QString dir = (descending != reversed) ? QStringLiteral(" DESC") : QString();
     const QString sort = sortExpression();
     if (sort == src.key) return sort + dir;
     return sort + dir + QStringLiteral(", ") + src.key + dir;
@@ -52,19 +54,18 @@ QString PagedQuery::whereWith(const QString& condition) const {
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-QList<PagedQuery::Row> PagedQuery::rows(int first, int n) const {
-    QList<Row> out;
-    if (n <= 0 || first < 0) return out;
+QList<PagedQuery::Row> PagedQuery::read(const QString& condition, Params params, bool reversed, int n,
+                                        int offset) const {
     QStringList cells;
     for (const PagedColumn& c : src.columns)
         cells << c.expr;
     const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4%5 ORDER BY %6 LIMIT ? OFFSET ?")
                             .arg(cells.join(QStringLiteral(", ")), sortExpression(), src.key, src.table,
-                                 whereWith({}), orderBy());
-    Params params = src.params;
-    params << n << first;
+                                 whereWith(condition), orderBy(reversed));
+    params << n << offset;
     Recordset rs = db.Prepare(sql).query(params);
     const int shown = int(src.columns.size());
+    QList<Row> out;
     out.reserve(rs.RecordCount());
     for (; !rs.eof(); rs.MoveNext()) {
         Row row;
@@ -74,7 +75,31 @@ QList<PagedQuery::Row> PagedQuery::rows(int first, int n) const {
         row.key = rs.value(shown + 1);
         out << row;
     }
+    if (reversed) std::reverse(out.begin(), out.end());
     return out;
+}
+
+QList<PagedQuery::Row> PagedQuery::rows(int first, int n, int total) const {
+    if (n <= 0 || first < 0) return {};
+    if (total > 0 && first > total / 2) {
+        // Skipping from the far end costs as much as sorting the skipped rows: come from the near end.
+        const int end = std::min(first + n, total);
+        return read({}, src.params, true, end - first, total - end);
+    }
+    return read({}, src.params, false, n, first);
+}
+
+QList<PagedQuery::Row> PagedQuery::rowsAfter(const Row& last, int n) const {
+    Params params = src.params;
+    const QString before = beforeCondition(last.sortValue, last.key, params);
+    params << last.key;
+    return read(QStringLiteral("NOT COALESCE(%1, 0) AND %2 <> ?").arg(before, src.key), params, false, n, 0);
+}
+
+QList<PagedQuery::Row> PagedQuery::rowsBefore(const Row& first, int n) const {
+    Params params = src.params;
+    const QString before = beforeCondition(first.sortValue, first.key, params);
+    return read(before, params, true, n, 0);
 }
 
 QString PagedQuery::beforeCondition(const QVariant& sortValue, const QVariant& key, Params& params) const {

@@ -46,8 +46,12 @@ public:
         QVariant sortValue; // what the current order compares
         QVariant key;
     };
-    // The rows at positions first .. first + n - 1 of the current order (fewer at the end).
-    [[nodiscard]] QList<Row> rows(int first, int n) const;
+    // The rows at positions first .. first + n - 1 of the current order (fewer at the end). Given the
+    // row count, a stretch in the second half is read from the end, in the reverse order.
+    [[nodiscard]] QList<Row> rows(int first, int n, int total = -1) const;
+    // The n rows that follow / precede a row already read: one filtered read, however far down it is.
+    [[nodiscard]] QList<Row> rowsAfter(const Row& last, int n) const;
+    [[nodiscard]] QList<Row> rowsBefore(const Row& first, int n) const;
 
     // Position (from 0) in the current order of the row with that sort value and key.
     [[nodiscard]] int positionOf(const QVariant& sortValue, const QVariant& key) const;
@@ -60,7 +64,8 @@ public:
 
 private:
     QString sortExpression() const;
-    QString orderBy() const;
+    QString orderBy(bool reversed = false) const;
+    QList<Row> read(const QString& condition, Params params, bool reversed, int n, int offset) const;
     QString whereWith(const QString& condition) const;
     // Rows that come before (sortValue, key) in the current order; its parameters follow `params`.
     QString beforeCondition(const QVariant& sortValue, const QVariant& key, Params& params) const;

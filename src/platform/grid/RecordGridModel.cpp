@@ -69,7 +69,7 @@ const dao::PagedQuery::Row* RecordGridModel::rowAt(int row) const {
     auto it = std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.number == number; });
     if (it == pages.end()) {
         ++reads;
-        pages.push_front(Page{number, query.rows(number * kPageSize, kPageSize)});
+        pages.push_front(Page{number, readPage(number)});
         while (int(pages.size()) > kCachedPages)
             pages.pop_back();
         it = pages.begin();
@@ -80,6 +80,20 @@ const dao::PagedQuery::Row* RecordGridModel::rowAt(int row) const {
     const int offset = row - number * kPageSize;
     // The table may have lost rows since it was counted: such rows show empty until the next requery.
     return offset < it->rows.size() ? &it->rows[offset] : nullptr;
+}
+
+// A page next to one in the cache is read from that page's edge row, without skipping rows.
+QList<dao::PagedQuery::Row> RecordGridModel::readPage(int number) const {
+    for (const Page& p : pages) {
+        if (p.rows.isEmpty()) continue;
+        if (p.number == number - 1 && p.rows.size() == kPageSize)
+            return query.rowsAfter(p.rows.last(), kPageSize);
+        if (p.number == number + 1) {
+            const int size = std::min(kPageSize, readRows - number * kPageSize);
+            return query.rowsBefore(p.rows.first(), size);
+        }
+    }
+    return query.rows(number * kPageSize, kPageSize, readRows);
 }
 
 QString RecordGridModel::cellText(const QVariant& value) const {

@@ -59,6 +59,7 @@ private:
         QList<dao::PagedQuery::Row> rows;
     };
     const dao::PagedQuery::Row* rowAt(int row) const;
+    QList<dao::PagedQuery::Row> readPage(int number) const;
     QString cellText(const QVariant& value) const;
     QString shownText(int row, int column) const;
     int overlaidMatch(int column, int from, const std::function<bool(const QString&)>& matches) const;

@@ -62,6 +62,30 @@ TEST_F(GridModel, CountsAtOpenAndReadsOnlyThePagesAsked) {
     EXPECT_EQ(m.pagesRead(), afterWalk + 1) << "the cache is bounded: page 0 was let go during the walk";
 }
 
+TEST_F(GridModel, ReadsAFewPagesForOpenSortAndEndAndTheSameRowsEveryWay) {
+    fill(700);
+    fx.exec(QStringLiteral("UPDATE tblPluRetail SET Description1 = NULL WHERE Code IN ('5', '500')"));
+    platform::RecordGridModel m(fx.db(), products());
+    m.sort(1, Qt::AscendingOrder);
+    (void)m.text(0, 1);
+    (void)m.text(699, 1);
+    EXPECT_EQ(m.pagesRead(), 2) << "open, sort and the end: two pages of eleven";
+    for (int column : {0, 1, 2}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            m.sort(column, order);
+            dao::PagedQuery whole(fx.db(), products());
+            whole.setOrder(column, order == Qt::DescendingOrder);
+            const auto expected = whole.rows(0, 1000);
+            // Forwards page after page, then backwards from the end: each page from its neighbour's edge.
+            for (int r = 0; r < 700; ++r)
+                ASSERT_EQ(m.text(r, 0), expected[r].cells[0].toString()) << column << " row " << r;
+            m.requery();
+            for (int r = 699; r >= 0; --r)
+                ASSERT_EQ(m.text(r, 0), expected[r].cells[0].toString()) << column << " back, row " << r;
+        }
+    }
+}
+
 TEST_F(GridModel, PassesTheModelTesterThroughSortRequeryAndOverlays) {
     fill(150);
     platform::RecordGridModel m(fx.db(), products());
