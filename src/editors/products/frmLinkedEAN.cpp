@@ -52,9 +52,10 @@ frmLinkedEAN::~frmLinkedEAN() = default;
 void frmLinkedEAN::buildControls() {
     setObjectName(QStringLiteral("frmLinkedEAN"));
     setWindowTitle(QStringLiteral("Edit Links"));
-    setFixedSize(platform::twips(3150), platform::twips(6600 - 420));
+    setFixedSize(platform::twips(3150), platform::twips(6540));
     QFont bold = font();
     bold.setBold(true);
+    bold.setPixelSize(11);
     setFont(bold);
     lblPluNum = new QLabel(this);
     lblPluNum->setObjectName(QStringLiteral("lblPluNum"));

@@ -127,6 +127,10 @@ void frmProducts58::buildMenus() {
 void frmProducts58::buildControls() {
     setObjectName(QStringLiteral("frmProducts58"));
     setWindowTitle(QStringLiteral("Edit Products"));
+    // The layout is given for an 8-point sans serif at 96 dots to the inch: about 11 pixels.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     buildMenus();
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("body"));
@@ -138,6 +142,7 @@ void frmProducts58::buildControls() {
     placeTwips(vsFgProd, 120, 210, 4245, 6735);
     lblSearchHelp = label(body, QStringLiteral("lblSearchHelp"), "", 120, 7080, 4245, 480);
     lblSearchHelp->setAlignment(Qt::AlignCenter);
+    lblSearchHelp->setWordWrap(true);
 
     fraProducts = frame(body, QStringLiteral("fraProducts"), "Product", 4440, 120, 7080, 1215);
     label(fraProducts, QStringLiteral("Label2(0)"), "Code", 120, 240);
@@ -167,7 +172,6 @@ void frmProducts58::buildControls() {
 
     auto* fraEntryType = frame(body, QStringLiteral("fraEntryType"), "Entry Type && Sign", 4440, 5160, 1815,
                                1215, "Type of unit price entry for PLU's");
-    fraEntryType->setTitle(QStringLiteral("Entry Type & Sign"));
     cboPluEntryType = combo(fraEntryType, QStringLiteral("cboPluEntryType"), 120, 360, 1485, false);
     chkTaxable[7] = check(fraEntryType, indexed("chkTaxable", 7), "Minus PLU", 120, 840, 1100, 195);
 
