@@ -3,7 +3,7 @@
 #include "database/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
-#include "startup/ProgramNames.h"
+#include "base/ProgramNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

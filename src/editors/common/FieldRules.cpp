@@ -1,6 +1,6 @@
 #include "editors/common/FieldRules.h"
 
-#include "linkutil/TlMiscNullSafe.h"
+#include "base/TlMiscNullSafe.h"
 
 #include <QRegularExpression>
 

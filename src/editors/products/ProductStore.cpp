@@ -2,8 +2,8 @@
 
 #include "database/Session.h"
 #include "editors/products/ProductCodes.h"
-#include "errortrap/FailSafe.h"
-#include "linkutil/TlMiscNullSafe.h"
+#include "base/FailSafe.h"
+#include "base/TlMiscNullSafe.h"
 
 #include <QDateTime>
 

@@ -6,7 +6,7 @@
 #include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"

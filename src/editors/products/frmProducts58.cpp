@@ -9,7 +9,7 @@
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmLinkedEAN.h"
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"

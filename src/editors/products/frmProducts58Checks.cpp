@@ -4,7 +4,7 @@
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"

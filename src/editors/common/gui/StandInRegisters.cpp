@@ -1,6 +1,6 @@
 #include "editors/common/gui/StandInRegisters.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 
 #include <QComboBox>
