@@ -4,6 +4,7 @@
 #include "platform/QtPrompter.h"
 #include "retrieve/HandlerDispatch.h"
 #include "retrieve/frmRomVersion.h"
+#include "sales/TlRecvSalesHandlers.h"
 #include "splash/frmSplash.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     startup::installDesktopHelpViewer();
     startup::installStartupServices();
     retrieve::installRetrievalHandlers();
+    sales::installSalesRecordHandlers();
     retrieve::frmRomVersion::install();
     try {
         auto* splash = new frmSplash;
