@@ -10,7 +10,8 @@ namespace platform {
 class QtPrompter : public Prompter {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
     QString folderName(const FileDialogRequest& request) override;
