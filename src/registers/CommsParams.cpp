@@ -42,7 +42,7 @@ int16_t defaultTcpTransport(int16_t regtype) {
 // What the comms log's header says of the register a run uses.
 database::RegisterConnection currentConnection() {
     database::RegisterConnection c;
-    c.regno = CommsParams.regno;
+    c.regno = comms::RNFormat(CommsParams.regno);
     c.regtype = CommsParams.regtype;
     c.commsType = commsKindOf(CommsParams);
     c.port = CommsParams.port;

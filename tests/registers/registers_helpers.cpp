@@ -148,7 +148,7 @@ void openResults() {
 QStringList resultRows() {
     QStringList rows;
     for (const QString& line : comms::CommsResultWindow::instance().text().split(QStringLiteral("\r\n")))
-        if (line.size() > 70 && !line.endsWith(QLatin1String("Started"))) rows << line.mid(28).simplified();
+        if (line.size() >= 70 && !line.endsWith(QLatin1String("Started"))) rows << line.mid(28).simplified();
     return rows;
 }
 
