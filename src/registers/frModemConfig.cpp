@@ -174,6 +174,12 @@ void frModemConfig::buildControls() {
     chkWaitPostamble->setToolTip(QStringLiteral("Wait for an OK response from sending the postamble"));
     postGrid->addWidget(chkWaitPostamble, 0, 1);
     stringsGrid->addWidget(post, 4, 0, 1, 3);
+    for (QGroupBox* boldFrame : {pre, post}) // only the frames' captions are bold
+        for (QWidget* w : boldFrame->findChildren<QWidget*>()) {
+            QFont normal = w->font();
+            normal.setBold(false);
+            w->setFont(normal);
+        }
 
     cboPortNumber = list(this, "cboPortNumber", modemPorts, "Com port the modem is connected to");
     cboModemBaudRate = list(this, "cboModemBaudRate", modemBaudRates, "Baud rate to program the modem at");
