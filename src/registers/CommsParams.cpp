@@ -1,10 +1,10 @@
 #include "registers/CommsParams.h"
 
+#include "base/FailSafe.h"
+#include "base/TlMiscNullSafe.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
 #include "errortrap/Redact.h"
-#include "linkutil/TlMiscNullSafe.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/ModemStatus.h"

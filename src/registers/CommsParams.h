@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/RegisterNumbers.h"
-#include "link/comms_t.h"
+#include "linkutil/RegisterNumbers.h"
+#include "runstate/comms_t.h"
 
 #include <QString>
 

@@ -1,18 +1,18 @@
 #include "registers/CommsTest.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/Descriptions.h"
-#include "errortrap/FailSafe.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
 #include "link/LinkWait.h"
-#include "link/Progress.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
-#include "link/comms_t.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
 #include "registers/CommsParams.h"
 #include "registers/ModemTiming.h"
-#include "startup/ProgramNames.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 
 #include <QTime>
 

@@ -1,17 +1,18 @@
 #include "registers/Modem.h"
 
+#include "base/AnsiText.h"
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/TlMiscSplit.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
 #include "link/LinkOutput.h"
 #include "link/LinkWait.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
-#include "linkutil/TlMiscSplit.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/ModemTiming.h"
-#include "startup/Config.h"
+#include "runstate/LinkFlags.h"
 
 #include <algorithm>
 #include <array>
@@ -212,7 +213,7 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     port.setDTREnable(true);
     modemResponse.clear();
     if (hasControlCharacters(number)) return fail(QStringLiteral("Invalid Modem Number"));
-    const QByteArray dialCommand = "ATD" + comms::toLinkBytes(number) + '\r';
+    const QByteArray dialCommand = "ATD" + linkutil::toAnsi(number) + '\r';
 
     const QString setupOption = startup::getConfig(optionSetupString).toString();
     QString setupText = extra_string;
@@ -223,7 +224,7 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
         return fail(QStringLiteral("Modem rate does not match port"));
     setupText = modemSetupStringSubstitution(port, setupText).toUpper();
     if (hasControlCharacters(setupText)) return fail(QStringLiteral("Invalid Modem Setup String"));
-    const QByteArray setupCommand = "AT" + comms::toLinkBytes(setupText) + '\r';
+    const QByteArray setupCommand = "AT" + linkutil::toAnsi(setupText) + '\r';
 
     send(port, "ATE0Q0\r");
     if (!WaitForModemOutputToFlush(port)) {
@@ -370,7 +371,7 @@ int16_t SendCommandToModem(SerialControl& port, const QString& Command, const QS
     port.setHandshaking(SerialControl::comRTS);
     port.setDTREnable(true);
     modemResponse.clear();
-    const QByteArray text = "AT" + comms::toLinkBytes(Command.toUpper()) + (addCR ? "\r" : "");
+    const QByteArray text = "AT" + linkutil::toAnsi(Command.toUpper()) + (addCR ? "\r" : "");
     const auto sent = [&] {
         send(port, text);
         if (WaitForModemOutputToFlush(port)) return true;

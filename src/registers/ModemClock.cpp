@@ -1,6 +1,6 @@
 #include "registers/ModemClock.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "registers/ModemWindow.h"
 
 #include <QElapsedTimer>

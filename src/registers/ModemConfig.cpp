@@ -1,8 +1,8 @@
 #include "registers/ModemConfig.h"
 
+#include "base/FailSafe.h"
+#include "base/TlMiscNullSafe.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
-#include "linkutil/TlMiscNullSafe.h"
 #include "platform/dao/Dao.h"
 
 namespace registers {

@@ -1,6 +1,6 @@
 #include "registers/ModemProgramming.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/CommsParams.h"

@@ -1,6 +1,6 @@
 #include "registers/ModemStatus.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkWait.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/CommsParams.h"

@@ -1,6 +1,6 @@
 #include "registers/ModemWindow.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 namespace registers {
 namespace {

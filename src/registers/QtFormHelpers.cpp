@@ -1,6 +1,6 @@
 #include "registers/QtFormHelpers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "registers/EditState.h"
 

@@ -1,6 +1,6 @@
 #include "registers/frModemConfig.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "registers/EditState.h"
 #include "registers/ModemProgramming.h"

@@ -1,10 +1,10 @@
 #include "registers/frModemStatus.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
+#include "base/FailSafe.h"
 #include "link/LinkWait.h"
 #include "platform/Prompter.h"
 #include "registers/ModemWindow.h"
+#include "runstate/LinkFlags.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QCloseEvent>

@@ -4,9 +4,9 @@
 
 #include "database/CommsLog.h"
 #include "errortrap/Redact.h"
-#include "link/LinkFlags.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 

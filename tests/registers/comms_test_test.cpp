@@ -2,16 +2,16 @@
 // pty and on its socket server.
 #include "registers_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
 #include "registers/CommsTest.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 #include "sim/SimSocket.h"
-#include "startup/ProgramNames.h"
 
 #include <QTimer>
 

@@ -2,11 +2,11 @@
 // its result words, the hang-up, and the modem's faults.
 #include "registers_helpers.h"
 
-#include "link/LinkFlags.h"
 #include "link/LinkWait.h"
 #include "link/StopRequest.h"
-#include "link/comms_t.h"
 #include "registers/Modem.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 
 #include <QTimer>
 

@@ -1,12 +1,12 @@
 // Programming a modem from a stored setup, against the simulated modem on a pty.
 #include "registers_helpers.h"
 
-#include "link/LinkFlags.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
 #include "registers/ModemProgramming.h"
 #include "registers/ModemStatus.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "sim/SimSerial.h"
 
 #include <gtest/gtest.h>

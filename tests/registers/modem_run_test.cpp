@@ -3,14 +3,14 @@
 #include "registers_helpers.h"
 
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/StopRequest.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
 #include "registers/CommsTest.h"
 #include "registers/ModemClock.h"
 #include "registers/ModemStatus.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 

@@ -2,13 +2,13 @@
 #include "registers_helpers.h"
 
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
 #include "registers/CommsTest.h"
 #include "registers/Modem.h"
 #include "registers/frModemStatus.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 

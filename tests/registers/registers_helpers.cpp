@@ -1,18 +1,18 @@
 #include "registers_helpers.h"
 
+#include "base/Config.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "errortrap/Redact.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
 #include "link/LinkWait.h"
 #include "link/TcpTransport.h"
-#include "link/comms_t.h"
 #include "registers/CommsParams.h"
 #include "registers/EditState.h"
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
-#include "startup/Config.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 
 #include <QBuffer>
 #include <QDir>
