@@ -32,9 +32,6 @@ const QString kAddNew = QStringLiteral("Add New Setup");
 const QString kSaveNew = QStringLiteral("Save New Setup");
 const QString kChange = QStringLiteral("Change Details");
 const QString kSaveChange = QStringLiteral("Save Details");
-const QString kCancel = QStringLiteral("Cancel");
-const QString kCancelAdd = QStringLiteral("Cancel Add");
-const QString kCancelChange = QStringLiteral("Cancel Change");
 const QString kProgram = QStringLiteral("Program Modem");
 const QString kWorking = QStringLiteral("Working . . .");
 const QString kNameTitle = QStringLiteral("Add New Setup");
@@ -190,7 +187,7 @@ void frModemConfig::buildControls() {
     btDeleteSetup = button(this, "btDeleteSetup", QStringLiteral("Delete Setup"), "Delete the current setup");
     btAddSetup = button(this, "btAddSetup", kAddNew, "Add a new modem setup");
     btChangeDetails = button(this, "btChangeDetails", kChange, "Edit the displayed details");
-    btCancel = button(this, "btCancel", kCancel, "Cancel the operation and close the form");
+    btCancel = button(this, "btCancel", QStringLiteral("Cancel"), "Cancel the operation and close the form");
     btCommand = button(this, "btCommand", kProgram, "Send the setup strings in the order shown");
     QFont bold = btCommand->font();
     bold.setBold(true);
@@ -204,6 +201,8 @@ void frModemConfig::buildControls() {
     lblModemStatus->setAlignment(Qt::AlignCenter);
     lblModemStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblModemStatus->setMinimumHeight(20);
+    cycle = std::make_unique<EditCycle>(btAddSetup, btChangeDetails, btCancel,
+                                        EditCycle::Captions{kAddNew, kSaveNew, kChange, kSaveChange});
 
     auto* left = new QVBoxLayout;
     left->addWidget(stored);
@@ -451,16 +450,13 @@ void frModemConfig::SaveData(bool add) {
 
 void frModemConfig::btAddSetup_Click() {
     FS_SUB("btAddSetup_Click");
-    if (btAddSetup->text() == kAddNew) {
-        btAddSetup->setText(kSaveNew);
-        editState = editAdding;
+    if (!cycle->addSaves()) {
+        cycle->beginAdd();
         usrCancel = false;
         btChangeDetails->setEnabled(false);
         btCommand->setEnabled(false);
         btDeleteSetup->setEnabled(false);
         SetNonButtonState(true);
-        btCancel->setText(kCancelAdd);
-        btCancel->setEnabled(true);
         cboModemConfigName->hide();
         txtModemConfigName->show();
         if (txtModemConfigName->isEnabled()) txtModemConfigName->setFocus();
@@ -470,12 +466,10 @@ void frModemConfig::btAddSetup_Click() {
     if (refuseName()) return; // a click can beat the name box's own check
     SaveData(true);
     const QString saved = txtModemConfigName->text();
-    btAddSetup->setText(kAddNew);
-    editState = editBrowsing;
+    cycle->endEdit();
     btChangeDetails->setEnabled(true);
     btCommand->setEnabled(true);
     btDeleteSetup->setEnabled(true);
-    btCancel->setText(kCancel);
     SetNonButtonState(false);
     txtModemConfigName->hide();
     cboModemConfigName->show();
@@ -487,42 +481,38 @@ void frModemConfig::btAddSetup_Click() {
 
 void frModemConfig::btChangeDetails_Click() {
     FS_SUB("btChangeDetails_Click");
-    if (btChangeDetails->text() == kChange) {
-        editState = editEditing;
+    if (!cycle->changeSaves()) {
+        cycle->beginChange();
         usrCancel = false;
-        btChangeDetails->setText(kSaveChange);
         btCommand->setEnabled(false);
         btDeleteSetup->setEnabled(false);
         cboModemConfigName->setEnabled(false);
         btAddSetup->setEnabled(false);
         SetNonButtonState(true);
-        btCancel->setText(kCancelChange);
         return;
     }
     SaveData(false);
+    cycle->endEdit();
     cboModemConfigName->setEnabled(true);
     btCommand->setEnabled(true);
-    btChangeDetails->setText(kChange);
-    editState = editBrowsing;
     btAddSetup->setEnabled(true);
     SetNonButtonState(false);
-    btCancel->setText(kCancel);
     btDeleteSetup->setEnabled(true);
     populate_cboModemConfigName();
 }
 
 void frModemConfig::btCancel_Click() {
     FS_SUB("btCancel_Click");
+    const EditCycle::Step pending = cycle->cancelling();
     editState = editBrowsing;
     usrCancel = true;
-    const QString caption = btCancel->text();
-    if (caption == kCancel) {
+    if (pending == EditCycle::Step::Browsing) {
         closingByCode = true;
         done(QDialog::Rejected);
         return;
     }
-    if (caption == kCancelAdd) {
-        btAddSetup->setText(kAddNew);
+    cycle->endEdit();
+    if (pending == EditCycle::Step::Adding) {
         btCommand->setEnabled(true);
         txtModemConfigName->hide();
         cboModemConfigName->show();
@@ -530,8 +520,7 @@ void frModemConfig::btCancel_Click() {
             cboModemConfigName->setCurrentIndex(-1);
             cboModemConfigName->setCurrentIndex(0);
         }
-    } else if (caption == kCancelChange) {
-        btChangeDetails->setText(kChange);
+    } else {
         btCommand->setEnabled(true);
         cboModemConfigName->setEnabled(true);
         btAddSetup->setEnabled(true);
@@ -541,8 +530,6 @@ void frModemConfig::btCancel_Click() {
             cboModemConfigName->setCurrentIndex(at);
         }
     }
-    btCancel->setText(kCancel);
-    btCancel->setEnabled(true);
     SetNonButtonState(false);
     usrCancel = false;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "registers/ModemConfig.h"
+#include "registers/QtEditCycle.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -81,6 +83,7 @@ private:
     QPushButton* btCancel;
     QPushButton* btCommand;
     QLabel* lblModemStatus;
+    std::unique_ptr<EditCycle> cycle;
 
     bool programming = false; // a "Program Modem" run is going on: the form cannot close
     bool validating = false;
