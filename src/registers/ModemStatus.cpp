@@ -1,6 +1,7 @@
 #include "registers/ModemStatus.h"
 
 #include "base/FailSafe.h"
+#include "link/CommsResult.h"
 #include "link/LinkWait.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/CommsParams.h"
@@ -60,6 +61,12 @@ int16_t handleDialModem(ModemStatusView& form, const TextSink& lab) {
     }
     raiseDtr();
     comms::TlCt.MSComm = &port;
+    if (!port.portOpen()) { // the form's Hangup came before the dial
+        QString reason = QStringLiteral("Hangup Requested");
+        comms::RefreshCommsResult(comms::TlCt.regno, QStringLiteral("Dialing Modem"), false, reason);
+        form.unload();
+        return 1;
+    }
     startModemRun();
     if (!DialModem(comms::TlCt, p.modemNumber, QString(), QString::number(p.modemTimeout), true, lab)) {
         form.unload();

@@ -185,7 +185,14 @@ TEST_F(ModemDialTest, NoModemAndACancelledCheck) {
     // Stop pressed during the check: the number shown, an Ok row "Cancelled".
     regtest::openResults();
     dialNumber = QStringLiteral("400");
-    QTimer::singleShot(30, [] { comms::ModemStopComms(); });
+    const qsizetype heard = modem.received().size();
+    QTimer checkSent; // Stop once the modem check is on the line
+    QObject::connect(&checkSent, &QTimer::timeout, [&] {
+        if (!modem.received().mid(heard).contains("ATE0Q0")) return;
+        checkSent.stop();
+        comms::ModemStopComms();
+    });
+    checkSent.start(1);
     EXPECT_FALSE(dial(QStringLiteral("400")));
     EXPECT_EQ(statuses.last(), "Phone Number : 400");
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Ok Cancelled"});
@@ -237,7 +244,13 @@ TEST_F(ModemDialTest, OutputNeverReadFailsTheStep) {
 TEST_F(ModemDialTest, AHangupInsideTheDialWaitEndsIt) {
     modem.addNumber("800", sim::DialAnswer::Silence);
     openPort();
-    QTimer::singleShot(100, [&] { (void)HangupModem(comms::TlCt, false, {}); });
+    QTimer dialled; // hang up once the dial is on the line
+    QObject::connect(&dialled, &QTimer::timeout, [&] {
+        if (modem.dialled().isEmpty()) return;
+        dialled.stop();
+        (void)HangupModem(comms::TlCt, false, {});
+    });
+    dialled.start(1);
     EXPECT_FALSE(dial(QStringLiteral("800")));
     EXPECT_EQ(statuses.last(), "Hangup Requested");
     EXPECT_TRUE(regtest::resultRows().contains("Dialing Modem Failed Hangup Requested"));

@@ -163,7 +163,13 @@ TEST_F(ModemRunTest, AnOldHangupRequestDoesNotSpoilTheNextDial) {
 TEST_F(ModemRunTest, StopDuringTheModemCheckCancels) {
     modem.faults.noModem = true;
     dialNumber = QStringLiteral("5551234");
-    QTimer::singleShot(40, [] { comms::ModemStopComms(); });
+    QTimer checkSent; // Stop once the modem check is on the line
+    QObject::connect(&checkSent, &QTimer::timeout, [&] {
+        if (!modem.received().contains("ATE0Q0")) return;
+        checkSent.stop();
+        comms::ModemStopComms();
+    });
+    checkSent.start(1);
     EXPECT_EQ(dialFor("000042"), 1);
     EXPECT_EQ(statuses.last(), "Phone Number : 5551234");
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Ok Cancelled"});

@@ -121,16 +121,20 @@ TEST_F(ModemStatusForm, HangupAnsweredNoThenYes) {
     auto* hangup = form.findChild<QPushButton*>("cmdFrModemHangup");
     auto* status = form.findChild<QLabel*>("lblFrModemStatus");
     QStringList seen;
-    QTimer::singleShot(100, [&] {
+    QTimer waiting; // once the dial waits for its result
+    QObject::connect(&waiting, &QTimer::timeout, [&] {
+        if (status->text() != "Waiting for Connection") return;
+        waiting.stop();
         prompter.answerMsg(platform::vbNo);
         QTest::mouseClick(hangup, Qt::LeftButton);
         seen << hangup->text() << status->text();
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(20, [&] {
             prompter.answerMsg(platform::vbYes);
             QTest::mouseClick(hangup, Qt::LeftButton);
             seen << (form.isVisible() ? "open" : "closed");
         });
     });
+    waiting.start(1);
     main.modemResult = true;
     form.exec();
     EXPECT_EQ(seen, (QStringList{"&Hangup", "Hangup requested . . .", "closed"}));
