@@ -9,6 +9,7 @@
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
 #include "splash/frmSplash.h"
@@ -389,7 +390,7 @@ void frmMain::Form_Load() {
     setInitialStates();
     SetAppHelp(static_cast<quintptr>(winId()));
     frmSplash::unloadSplash();
-    lastRegisterNumberUsed.clear();
+    registers::lastRegisterNumberUsed.clear();
     const bool opened = upgraded && openWorkingDatabase();
     reportDatabaseState(opened);
     if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();

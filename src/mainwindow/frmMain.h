@@ -34,8 +34,7 @@ public:
     // The command line that the load tests for "-c"; the program's own unless a test sets it.
     void setCommandLine(const QString& commandLine);
 
-    QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
-    bool configFormDone = false;    // set by the options editor when it closes
+    bool configFormDone = false; // set by the options editor when it closes
 
 protected:
     void closeEvent(QCloseEvent* event) override;
