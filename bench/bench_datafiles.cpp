@@ -1,9 +1,9 @@
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "datafiles/ProductCsv.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
-#include "base/ProgramNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ void runShell(const QString& db, const QStringList& commands) {
 
 QString exportSelect() {
     QStringList names;
-    for (const datafiles::ColumnSpec& c : datafiles::productColumns())
+    for (const datafiles::ColumnRule& c : datafiles::productColumns())
         names << u'[' + QLatin1String(c.field) + u']';
     return QStringLiteral("SELECT ") + names.join(u',') +
            QStringLiteral(" FROM tblPluRetail ORDER BY Code14");
@@ -142,7 +142,7 @@ void BM_ShellImport(benchmark::State& state) {
     const QString file = session.file(QStringLiteral("PalquinProducts.csv"));
     (void)datafiles::ExportProductData(file);
     QStringList fields;
-    for (const datafiles::ColumnSpec& c : datafiles::productColumns())
+    for (const datafiles::ColumnRule& c : datafiles::productColumns())
         fields << QLatin1String(c.field);
     database::CloseTavikDbase();
     for (auto _ : state) {

@@ -24,19 +24,19 @@ namespace {
 
 constexpr qsizetype writeChunkBytes = 256 * 1024;
 
-QString selectStatement(const ExportSpec& spec) {
+QString selectStatement(const ExportLayout& layout) {
     QStringList names;
-    for (const QString& f : spec.fields)
+    for (const QString& f : layout.fields)
         names << u'[' + f + u']';
     return QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]")
-        .arg(names.join(QStringLiteral(", ")), spec.table, spec.orderBy);
+        .arg(names.join(QStringLiteral(", ")), layout.table, layout.orderBy);
 }
 
 class Export {
 public:
-    Export(const ExportSpec& spec, const QString& path)
-        : spec(spec), path(path), shownPath(path.toUpper()), shownFile(QFileInfo(path).fileName().toUpper()) {
-    }
+    Export(const ExportLayout& layout, const QString& path)
+        : layout(layout), path(path), shownPath(path.toUpper()),
+          shownFile(QFileInfo(path).fileName().toUpper()) {}
 
     bool run() {
         try {
@@ -49,16 +49,16 @@ public:
 private:
     bool write() {
         auto& db = database::dbWorking;
-        const FieldTypes types = fieldTypesOf(db, spec.table);
+        const FieldTypes types = fieldTypesOf(db, layout.table);
         QList<dao::DataType> columnTypes;
-        for (const QString& f : spec.fields)
+        for (const QString& f : layout.fields)
             columnTypes << fieldType(types, f).type;
-        const int count = db.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(spec.table)).toInt();
+        const int count = db.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(layout.table)).toInt();
         int barMaximum = count;
         comms::SetProgressBarStartValues(barMaximum);
         comms::ShowProgressForm(false);
         if (count == 0) {
-            platform::prompter().msgBox(spec.nothingText, platform::vbExclamation,
+            platform::prompter().msgBox(layout.nothingText, platform::vbExclamation,
                                         QStringLiteral("Nothing to Do"));
             comms::ResetProgressForm(true);
             return false;
@@ -66,8 +66,8 @@ private:
         linkutil::ExportFile out;
         if (const int error = out.open(path)) return failed(error);
         QByteArray buffer;
-        (void)appendCsvRecord(buffer, spec.headers);
-        dao::Cursor rows = db.OpenCursor(selectStatement(spec));
+        (void)appendCsvRecord(buffer, layout.headers);
+        dao::Cursor rows = db.OpenCursor(selectStatement(layout));
         ProgressPacer pacer;
         QStringList values;
         int n = 0;
@@ -89,21 +89,21 @@ private:
         progress(n, count);
         if (const int error = out.write(buffer)) return failed(error);
         if (const int error = out.commit()) return failed(error);
-        startup::LogNonCommsMessage(spec.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
+        startup::LogNonCommsMessage(layout.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
         comms::ResetProgressForm(true);
         return true;
     }
 
     void progress(int n, int count) {
-        showProgress(QStringLiteral("Export"), spec.exportingText + shownFile,
+        showProgress(QStringLiteral("Export"), layout.exportingText + shownFile,
                      QStringLiteral("Record %1 of %2 records").arg(n).arg(count), n);
     }
 
     void reportUnwritable(const QStringList& values, int column) {
-        const int key = int(spec.fields.indexOf(spec.keyField));
+        const int key = int(layout.fields.indexOf(layout.keyField));
         const QString name = key >= 0 ? values.value(key) : QString();
-        platform::prompter().msgBox(spec.rowWord + u' ' + name + QStringLiteral(": the ") +
-                                        spec.headers.value(column) +
+        platform::prompter().msgBox(layout.rowWord + u' ' + name + QStringLiteral(": the ") +
+                                        layout.headers.value(column) +
                                         QStringLiteral(" value holds a character that the file ") +
                                         shownPath + QStringLiteral(" cannot hold."),
                                     platform::vbOKOnly);
@@ -111,12 +111,12 @@ private:
 
     bool failed(int number, bool report = true) {
         if (report) linkutil::reportExportFileError(number, shownPath);
-        startup::LogNonCommsMessage(spec.failedLog + QString::number(number) + u'.');
+        startup::LogNonCommsMessage(layout.failedLog + QString::number(number) + u'.');
         comms::ResetProgressForm(true);
         return false;
     }
 
-    const ExportSpec& spec;
+    const ExportLayout& layout;
     const QString path;
     const QString shownPath;
     const QString shownFile;
@@ -130,14 +130,14 @@ bool CheckIfFileExists(const QString& tgtFile) {
     return info.exists() && info.isFile();
 }
 
-bool exportCsvFile(const ExportSpec& spec, const QString& export_filename) {
+bool exportCsvFile(const ExportLayout& layout, const QString& export_filename) {
     FS_FUNC_ARGS("exportCsvFile", export_filename);
     const ExportingCleared cleared; // every way out clears bExporting
-    return Export(spec, export_filename).run();
+    return Export(layout, export_filename).run();
 }
 
-void runExportCommand(const ExportSpec& spec, const QString& fileSuffix, const QString& successText) {
-    FS_SUB_ARGS("runExportCommand", spec.table);
+void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, const QString& successText) {
+    FS_SUB_ARGS("runExportCommand", layout.table);
     // The file keeps the folder's own spelling; messages show the path in lower case.
     const QString path = QDir(startup::databaseFolder).filePath(startup::programShortName + fileSuffix);
     const QString shownPath = path.toLower();
@@ -152,7 +152,7 @@ void runExportCommand(const ExportSpec& spec, const QString& fileSuffix, const Q
     }
     const database::BusyPointer busy;
     const ExportFlags flags;
-    if (exportCsvFile(spec, path))
+    if (exportCsvFile(layout, path))
         ask.msgBox(successText + shownPath + u'.', platform::vbInformation, QStringLiteral("Export Result"));
 }
 

@@ -7,7 +7,7 @@
 // the old file only when it is complete, and the menu command around it.
 namespace datafiles {
 
-struct ExportSpec {
+struct ExportLayout {
     QString table;         // "tblPluRetail"
     QString orderBy;       // "Code14"
     QStringList headers;   // the header line
@@ -27,10 +27,10 @@ inline constexpr int errUnwritableText = 5;
 [[nodiscard]] bool CheckIfFileExists(const QString& tgtFile);
 
 // Writes the file at the full path given; False when the table is empty or a step failed (reported).
-[[nodiscard]] bool exportCsvFile(const ExportSpec& spec, const QString& export_filename);
+[[nodiscard]] bool exportCsvFile(const ExportLayout& layout, const QString& export_filename);
 
 // The menu command: the path `databaseFolder` + "/" + programShortName + fileSuffix, the overwrite
 // question, the busy pointer and flags, then `successText` + the path in lower case + ".".
-void runExportCommand(const ExportSpec& spec, const QString& fileSuffix, const QString& successText);
+void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, const QString& successText);
 
 } // namespace datafiles

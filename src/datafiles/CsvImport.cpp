@@ -143,37 +143,37 @@ InsertFields insertFieldsOf(const QStringList& fields, const FieldTypes& types) 
     return out;
 }
 
-void buildColumns(const QList<ColumnSpec>& specs, const CsvRecord& record, const InsertFields& fields,
+void buildColumns(const QList<ColumnRule>& rules, const CsvRecord& record, const InsertFields& fields,
                   qlonglong passDefault, BuiltRow& row) {
-    for (int column = 0; column < specs.size() && row.ok(); ++column) {
-        const ColumnSpec& spec = specs[column];
+    for (int column = 0; column < rules.size() && row.ok(); ++column) {
+        const ColumnRule& rule = rules[column];
         const QString text = record.field(column);
         const dao::FieldInfo& field = fields[column];
-        switch (spec.kind) {
-        case ColumnSpec::AsRead:
+        switch (rule.kind) {
+        case ColumnRule::AsRead:
             appendValue(text, field, column, row);
             break;
-        case ColumnSpec::EmptyGives:
-        case ColumnSpec::PassDefault:
+        case ColumnRule::EmptyGives:
+        case ColumnRule::PassDefault:
             if (text.isEmpty())
-                row.values.append(spec.kind == ColumnSpec::PassDefault ? passDefault : spec.fallback);
+                row.values.append(rule.kind == ColumnRule::PassDefault ? passDefault : rule.fallback);
             else
                 appendValue(text, field, column, row);
             break;
-        case ColumnSpec::InRange:
-        case ColumnSpec::InRangeOnly:
-        case ColumnSpec::NumberElse: {
+        case ColumnRule::InRange:
+        case ColumnRule::InRangeOnly:
+        case ColumnRule::NumberElse: {
             const auto n = readNumber(text);
-            if (!n && !text.isEmpty() && spec.kind == ColumnSpec::InRangeOnly) {
+            if (!n && !text.isEmpty() && rule.kind == ColumnRule::InRangeOnly) {
                 row.fail(column, valueProblemText(ValueProblem::NotANumber, field));
                 break;
             }
             const bool take =
-                n && (spec.kind == ColumnSpec::NumberElse || (*n >= spec.low && *n <= spec.high));
+                n && (rule.kind == ColumnRule::NumberElse || (*n >= rule.low && *n <= rule.high));
             if (take)
                 appendValue(text, field, column, row);
             else
-                row.values.append(spec.fallback);
+                row.values.append(rule.fallback);
             break;
         }
         }

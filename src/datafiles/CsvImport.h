@@ -47,7 +47,7 @@ struct BuiltRow {
 };
 
 // How a column of a file becomes the value of its field.
-struct ColumnSpec {
+struct ColumnRule {
     enum Kind {
         AsRead,      // the text converted to the field's type
         EmptyGives,  // as read; an empty text gives `fallback`
@@ -64,9 +64,9 @@ struct ColumnSpec {
     double high = 0;
 };
 
-// Appends the values of `specs` for the record's columns 0.. in order, into the first fields of
+// Appends the values of `rules` for the record's columns 0.. in order, into the first fields of
 // `fields`; stops at the first bad one.
-void buildColumns(const QList<ColumnSpec>& specs, const CsvRecord& record, const InsertFields& fields,
+void buildColumns(const QList<ColumnRule>& rules, const CsvRecord& record, const InsertFields& fields,
                   qlonglong passDefault, BuiltRow& row);
 // The value of one field from a text, or the row marked bad at `column`.
 void appendValue(const QString& text, const dao::FieldInfo& field, int column, BuiltRow& row);

@@ -15,13 +15,13 @@ const QString departmentTable = QStringLiteral("tblDepartments");
 
 QStringList departmentFields() {
     QStringList fields;
-    for (const ColumnSpec& c : departmentColumns())
+    for (const ColumnRule& c : departmentColumns())
         fields << QLatin1String(c.field);
     return fields;
 }
 
-const ExportSpec& departmentExport() {
-    static const ExportSpec spec{
+const ExportLayout& departmentExport() {
+    static const ExportLayout layout{
         departmentTable,
         QStringLiteral("DeptNum"),
         departmentHeaders(),
@@ -33,7 +33,7 @@ const ExportSpec& departmentExport() {
         QStringLiteral("File: Exported Department Data to "),
         QStringLiteral("Error: Department data export failed - Error "),
     };
-    return spec;
+    return layout;
 }
 
 ImportTexts departmentTexts(const QString& path) {
@@ -81,9 +81,9 @@ bool importDepartments(const ImportFile& file, const ImportTexts& texts) {
 
 } // namespace
 
-const QList<ColumnSpec>& departmentColumns() {
-    using K = ColumnSpec;
-    static const QList<ColumnSpec> columns{
+const QList<ColumnRule>& departmentColumns() {
+    using K = ColumnRule;
+    static const QList<ColumnRule> columns{
         {"DeptNum", "DeptNum", K::NumberElse, 0},
         {"Description", "DEPTDescription"},
         {"DisplayDescription", "DEPTDispDesc"},
@@ -99,7 +99,7 @@ const QList<ColumnSpec>& departmentColumns() {
 
 QStringList departmentHeaders() {
     QStringList headers;
-    for (const ColumnSpec& c : departmentColumns())
+    for (const ColumnRule& c : departmentColumns())
         headers << QLatin1String(c.header);
     return headers;
 }

@@ -10,7 +10,7 @@
 // tblDepartments and the department import, behind the main window's menu items of the same names.
 namespace datafiles {
 
-const QList<ColumnSpec>& departmentColumns();
+const QList<ColumnRule>& departmentColumns();
 QStringList departmentHeaders();
 
 // The fields of a stored department row in the order buildDepartmentRow gives their values.

@@ -20,11 +20,11 @@ const QString productTable = QStringLiteral("tblPluRetail");
 const double aboveZero = std::nextafter(0.0, 1.0);
 const double belowHundred = std::nextafter(100.0, 0.0);
 
-QList<ColumnSpec> makeProductColumns() {
-    using K = ColumnSpec;
-    QList<ColumnSpec> c;
-    c << ColumnSpec{"Code", "Code"};
-    c << ColumnSpec{"Dept", "DeptNum", K::InRangeOnly, 1, aboveZero, belowHundred};
+QList<ColumnRule> makeProductColumns() {
+    using K = ColumnRule;
+    QList<ColumnRule> c;
+    c << ColumnRule{"Code", "Code"};
+    c << ColumnRule{"Dept", "DeptNum", K::InRangeOnly, 1, aboveZero, belowHundred};
     static const char* const descriptions[] = {"Description1", "Description2", "Description3", "Description4",
                                                "Description5", "Description6", "Description7"};
     static const char* const displays[] = {"DisplayDesc1", "DisplayDesc2", "DisplayDesc3", "DisplayDesc4",
@@ -36,40 +36,40 @@ QList<ColumnSpec> makeProductColumns() {
     static const char* const pints[] = {"PintPrice1", "PintPrice2", "PintPrice3", "PintPrice4",
                                         "PintPrice5", "PintPrice6", "PintPrice7"};
     for (const char* f : descriptions)
-        c << ColumnSpec{f, f};
+        c << ColumnRule{f, f};
     for (const char* f : displays)
-        c << ColumnSpec{f, f};
+        c << ColumnRule{f, f};
     for (const char* f : prices)
-        c << ColumnSpec{f, f, K::EmptyGives, 0};
+        c << ColumnRule{f, f, K::EmptyGives, 0};
     for (const char* f : points)
-        c << ColumnSpec{f, f};
+        c << ColumnRule{f, f};
     for (const char* f : pints)
-        c << ColumnSpec{f, f};
-    c << ColumnSpec{"PintQty", "PintQty", K::EmptyGives, 10};
-    c << ColumnSpec{"KeyAttribute", "KeyAttribute", K::InRange, 13, 1, 14};
-    c << ColumnSpec{"PointsX", "PointsX", K::EmptyGives, 0};
-    c << ColumnSpec{"EntryType", "ProgramAmountEntry", K::PassDefault};
-    c << ColumnSpec{"Tax", "ProgramTax"};
-    c << ColumnSpec{"KP1", "KP1", K::EmptyGives, 0};
-    c << ColumnSpec{"KP2", "KP2", K::EmptyGives, 0};
-    c << ColumnSpec{"CondimentTableNo", "CondimentTableNo"};
-    c << ColumnSpec{"CondimentProgram", "CondimentProgram"};
-    c << ColumnSpec{"PrintOnReceipt", "PS2PrintOnReceipt", K::EmptyGives, 1};
-    c << ColumnSpec{"GamingAllowAccrue", "GamingAllowAccrue"};
-    c << ColumnSpec{"GamingAllowRedeem", "GamingAllowRedeem"};
-    c << ColumnSpec{"GamingUseMultiplier", "GamingUseMultiplier"};
+        c << ColumnRule{f, f};
+    c << ColumnRule{"PintQty", "PintQty", K::EmptyGives, 10};
+    c << ColumnRule{"KeyAttribute", "KeyAttribute", K::InRange, 13, 1, 14};
+    c << ColumnRule{"PointsX", "PointsX", K::EmptyGives, 0};
+    c << ColumnRule{"EntryType", "ProgramAmountEntry", K::PassDefault};
+    c << ColumnRule{"Tax", "ProgramTax"};
+    c << ColumnRule{"KP1", "KP1", K::EmptyGives, 0};
+    c << ColumnRule{"KP2", "KP2", K::EmptyGives, 0};
+    c << ColumnRule{"CondimentTableNo", "CondimentTableNo"};
+    c << ColumnRule{"CondimentProgram", "CondimentProgram"};
+    c << ColumnRule{"PrintOnReceipt", "PS2PrintOnReceipt", K::EmptyGives, 1};
+    c << ColumnRule{"GamingAllowAccrue", "GamingAllowAccrue"};
+    c << ColumnRule{"GamingAllowRedeem", "GamingAllowRedeem"};
+    c << ColumnRule{"GamingUseMultiplier", "GamingUseMultiplier"};
     return c;
 }
 
 QStringList productFields() {
     QStringList fields;
-    for (const ColumnSpec& c : productColumns())
+    for (const ColumnRule& c : productColumns())
         fields << QLatin1String(c.field);
     return fields;
 }
 
-const ExportSpec& productExport() {
-    static const ExportSpec spec{
+const ExportLayout& productExport() {
+    static const ExportLayout layout{
         productTable,
         QStringLiteral("Code14"),
         productHeaders(),
@@ -81,7 +81,7 @@ const ExportSpec& productExport() {
         QStringLiteral("File: Exported Product Data to "),
         QStringLiteral("Error: Product data export failed - Error "),
     };
-    return spec;
+    return layout;
 }
 
 ImportTexts productTexts(const QString& path, bool scale) {
@@ -141,14 +141,14 @@ bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale
 
 } // namespace
 
-const QList<ColumnSpec>& productColumns() {
-    static const QList<ColumnSpec> columns = makeProductColumns();
+const QList<ColumnRule>& productColumns() {
+    static const QList<ColumnRule> columns = makeProductColumns();
     return columns;
 }
 
 QStringList productHeaders() {
     QStringList headers;
-    for (const ColumnSpec& c : productColumns())
+    for (const ColumnRule& c : productColumns())
         headers << QLatin1String(c.header);
     return headers;
 }

@@ -11,7 +11,7 @@
 namespace datafiles {
 
 // The file's columns in order, with their header texts and fields.
-const QList<ColumnSpec>& productColumns();
+const QList<ColumnRule>& productColumns();
 QStringList productHeaders();
 
 // The passes of an import: a plain import, or the two passes of a scale import.
