@@ -22,6 +22,8 @@ struct SimFile {
     int block = 1;         // block number of its header
     int lastBlock = 1;
     int directoryRecords = -1; // record count in the directory; -1: the records held
+    int firstAddress = 1;      // address of the first record (0 for byte-wise files)
+    int blockRecords = 0;      // > 0: a read sends the file in blocks of this many records
     QList<QByteArray> records; // hex text of each record (key, then the fields)
 
     int recordBytes() const; // label plus every field
@@ -56,6 +58,7 @@ public:
     int packetChars = 242;                      // most data characters the register puts in one packet
     QByteArray onlineStatusRecord = "00000101"; // answer to "/99-01/"
     QList<QByteArray> loopBackPackets = {"00"}; // answer to "/99-00/"
+    QList<QByteArray> ramImage;                 // answer to "/50-00/": the image's packets, no header
 
     // Hooks of a test area: asked once as each job arrives, and before the register's own answer
     // to a read (an empty optional leaves the answer to the register).
