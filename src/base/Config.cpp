@@ -313,6 +313,11 @@ QVariant getConfig(int conf) {
     return state().values[conf];
 }
 
+bool optionIsOn(int conf) {
+    const QVariant value = getConfig(conf);
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
 QString MungRealmPassword(const QString& pass_word) {
     FS_FUNC_ARGS("MungRealmPassword", QStringLiteral("(pass_word=<not shown>)"));
     const QByteArray codes = linkutil::toAnsi(pass_word);

@@ -1,8 +1,8 @@
 #include "linkutil/TlMiscFiles.h"
 
 #include "base/FailSafe.h"
-#include "linkutil/LinkNeighbours.h"
 #include "platform/Prompter.h"
+#include "runstate/LinkFlags.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +49,7 @@ bool createOutputFile() {
     else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Create))
         error = outputFileError(ioFilePath, stream.get());
     if (error != 0) {
-        nb::setLastLinkError(errCannotWriteOutputFile);
+        comms::lastLinkError = errCannotWriteOutputFile;
         reportOutputFileError(error, ioFilePath);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -33,6 +35,8 @@ public:
 
     // The command line that the load tests for "-c"; the program's own unless a test sets it.
     void setCommandLine(const QString& commandLine);
+    // Unloads the form that showed this window (the splash form); its load calls it.
+    void setSplashUnloader(std::function<void()> unload);
 
     QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
     bool configFormDone = false;    // set by the options editor when it closes
@@ -69,8 +73,11 @@ private:
     void setDepartmentsToolTip(const QString& text) override;
     void unloadAfterCountFailure() override;
 
+    void unloadSplash();
+
     QString commandLine;
     bool commandLineSet = false;
+    std::function<void()> splashUnloader;
     bool configOnlyMode = false;
     bool shownOnce = false;
 

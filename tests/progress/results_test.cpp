@@ -128,7 +128,8 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     const QStringList logged =
         QString::fromLatin1(dir.read("PalquinLog.Txt")).split("\r\n").filter("Sending: ");
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith("Sending: 0")) << "the copy starts at the time, without leading blanks";
+    EXPECT_TRUE(logged[0].size() > 9 && logged[0][9].isDigit())
+        << "the copy starts at the time, without leading blanks: " << logged[0].toStdString();
     EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));
 }
 
@@ -148,10 +149,7 @@ TEST(ProgressBar, StepGrowsAFullBar) {
 }
 
 TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
-    QStringList logs;
-    static QStringList* sink = nullptr;
-    sink = &logs;
-    setNonCommsLogWriter([](const QString& l) { sink->append(l); });
+    testsupport::CommsLogFile log;
     progressBar = nullptr;
     for (int start : {0, -5}) {
         int rows = start;
@@ -160,11 +158,11 @@ TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
         EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
         EXPECT_EQ(ProgressForm::instance().bar().value(), 0);
     }
-    EXPECT_EQ(logs, QStringList({"rows_Max was 0", "rows_Max was 0"}));
+    EXPECT_EQ(log.messages(), QStringList({"rows_Max was 0", "rows_Max was 0"}));
     int rows = 7;
     SetProgressBarStartValues(rows);
     EXPECT_EQ(ProgressForm::instance().bar().maximum(), 7);
-    setNonCommsLogWriter(nullptr);
+    EXPECT_EQ(log.messages().size(), 2);
 }
 
 TEST(ProgressForm, UpdateProgressAndReset) {

@@ -55,7 +55,7 @@ TEST_F(FormsTest, SplashShowsTheVersionAndTheDataFolderMessage) {
     const QString data = work.file(QStringLiteral("data"));
     QDir(work.path()).mkdir(QStringLiteral("data"));
     work.write(executableName + QStringLiteral(".cfg"), "defaultdirectory = " + data.toUtf8() + "\r\n");
-    work.write(QStringLiteral("Kelvoran.mdw"), "");
+    copyShippedFiles(data);
     {
         frmSplash splash;
         splash.Form_Load();
