@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
+
 // A text file in the single-byte code page with CR LF line ends, for writing, appending or reading.
 namespace linkutil {
 
@@ -29,5 +31,9 @@ public:
 private:
     QFile file;
 };
+
+// The lines of the text file f as a line reader counts them; a file that cannot be opened raises
+// run-time error 75.
+int32_t countLinesInStream(const QString& f);
 
 } // namespace linkutil

@@ -5,7 +5,7 @@
 #include "base/NumberText.h"
 #include "base/ProgramNames.h"
 #include "base/TlMiscSplit.h"
-#include "startup/DuzuzLinks.h"
+#include "base/DuzuzLinks.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -63,17 +63,4 @@ void closeOutputFile() {
     ioTextStream.reset();
 }
 
-int32_t countLinesInStream(const QString& f) {
-    FS_FUNC_ARGS("countLinesInStream", f);
-    AnsiTextStream stream;
-    if (!stream.open(f, AnsiTextStream::Mode::Read))
-        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
-    int32_t lines = 0;
-    while (!stream.atEnd()) {
-        (void)stream.readLine();
-        ++lines;
-    }
-    return lines;
-}
-
 } // namespace linkutil

@@ -408,11 +408,11 @@ void frmMain::Form_Activate() {
     if (!startup::bFirstActivation) return;
     startup::bFirstActivation = false;
     if (!configOnlyMode) return;
-    configFormDone = false;
+    startup::configFormDone = false;
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
     frmConfig editor(this);
     editor.exec();
-    while (!configFormDone)
+    while (!startup::configFormDone)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     platform::EndProgram::now(0);
 }

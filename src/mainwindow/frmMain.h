@@ -39,7 +39,6 @@ public:
     void setSplashUnloader(std::function<void()> unload);
 
     QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
-    bool configFormDone = false;    // set by the options editor when it closes
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupWiring.h"
+#include "startup/frmConfig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, DashCOpensOnlyTheOptionsEditorAfterTheFullStart) {
     });
     EXPECT_THROW(main->Form_Activate(), platform::ProgramEnded);
     EXPECT_EQ(shown, QStringLiteral("frmConfig"));
-    EXPECT_TRUE(main->configFormDone);
+    EXPECT_TRUE(configFormDone);
     EXPECT_TRUE(platform::EndProgram::requested());
 }
 

@@ -151,13 +151,13 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
 TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
     readOptions("");
     frmMain main;
-    main.configFormDone = false;
+    configFormDone = false;
     {
         frmConfig editor(&main);
         onNextModal([](QWidget* w) { w->close(); });
         editor.exec();
     }
-    EXPECT_TRUE(main.configFormDone);
+    EXPECT_TRUE(configFormDone);
 }
 
 TEST_F(FormsTest, AboutBox) {
