@@ -1,5 +1,7 @@
 #include "SimRegister.h"
 
+#include "SimRetrieval.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -132,6 +134,8 @@ QList<QByteArray> SimRegister::ramPacketsOf(int area) const {
 }
 
 QList<QByteArray> SimRegister::answer(const QByteArray& job) const {
+    if (answerOverride)
+        if (std::optional<QList<QByteArray>> packets = answerOverride(job)) return *packets;
     switch (classify(job)) {
     case SimJobKind::LoopBack:
         return loopBackPackets;
@@ -143,20 +147,13 @@ QList<QByteArray> SimRegister::answer(const QByteArray& job) const {
             out.append(headerOf(f));
         return out;
     }
-    case SimJobKind::RamRead: {
-        QList<QByteArray> out;
-        for (auto it = ramAreas.cbegin(); it != ramAreas.cend(); ++it)
-            out += QList<QByteArray>{ramHeaderOf(it.key())} + ramPacketsOf(it.key());
-        return out;
-    }
+    case SimJobKind::RamRead:
+        return ramImage;
     case SimJobKind::Read: {
         const QList<QByteArray> sections = job.split('/');
         if (sections.size() < 3) return {};
         const int number = readHex(sections[2], 0, 2);
-        if (files.contains(number)) {
-            const SimFile& f = files[number];
-            return QList<QByteArray>{headerOf(f)} + dataPacketsOf(f);
-        }
+        if (files.contains(number)) return readAnswer(*this, files[number], parseReadJob(job));
         if (ramAreas.contains(number)) return QList<QByteArray>{ramHeaderOf(number)} + ramPacketsOf(number);
         return {};
     }

@@ -5,6 +5,9 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The register's side of the link, apart from any transport: its store of files and RAM areas,
 // the answers it gives to jobs, and what it keeps of what it is sent. The fronts (serial on a
 // pty, keyboard files, HTTP, socket) move these packets; every packet here is hex text as the
@@ -19,6 +22,8 @@ struct SimFile {
     int block = 1;         // block number of its header
     int lastBlock = 1;
     int directoryRecords = -1; // record count in the directory; -1: the records held
+    int firstAddress = 1;      // address of the first record (0 for byte-wise files)
+    int blockRecords = 0;      // > 0: a read sends the file in blocks of this many records
     QList<QByteArray> records; // hex text of each record (key, then the fields)
 
     int recordBytes() const; // label plus every field
@@ -34,6 +39,12 @@ struct SimSend {
     bool ended = false;        // the program ended the transmission
 };
 
+// What a test area of the register (tests/sim/SimSales) decides about a job as it arrives.
+struct SimJobVerdict {
+    bool refuse = false; // EOT on serial, code 130 on the socket, "Return=" httpReturn over HTTP
+    int httpReturn = 0;
+};
+
 enum class SimJobKind { Read, Directory, LoopBack, OnlineStatus, RamRead, Send, RamSend, Report, Unknown };
 
 class SimRegister {
@@ -47,6 +58,13 @@ public:
     int packetChars = 242;                      // most data characters the register puts in one packet
     QByteArray onlineStatusRecord = "00000101"; // answer to "/99-01/"
     QList<QByteArray> loopBackPackets = {"00"}; // answer to "/99-00/"
+    QList<QByteArray> ramImage;                 // answer to "/50-00/": the image's packets, no header
+
+    // Hooks of a test area: asked once as each job arrives, and before the register's own answer
+    // to a read (an empty optional leaves the answer to the register).
+    std::function<SimJobVerdict(const QByteArray& job)> onJob;
+    std::function<std::optional<QList<QByteArray>>(const QByteArray& job)> answerOverride;
+    SimJobVerdict verdictOn(const QByteArray& job) const { return onJob ? onJob(job) : SimJobVerdict{}; }
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
     SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);

@@ -106,7 +106,8 @@ void SimSocket::answerRead(Connection& c, const QByteArray& job) {
     qsizetype lastHeader = -1;
     for (qsizetype i = 0; i < packets.size(); ++i)
         if (packets[i].startsWith("/HDR1/")) lastHeader = i;
-    int countDigits = 2;
+    // The RAM image comes without headers, its packets counted as the register counts its RAM.
+    int countDigits = kind == SimJobKind::RamRead ? reg.ramCountDigits() : 2;
     for (qsizetype i = 0; i < packets.size(); ++i) {
         const QByteArray& p = packets[i];
         const bool last = i + 1 == packets.size();
@@ -119,7 +120,9 @@ void SimSocket::answerRead(Connection& c, const QByteArray& job) {
             sendFrame(c, lastOfFile ? 68 : 4, socketData(p, countDigits));
         }
     }
-    if (endWithEndFrame || packets.isEmpty() || packets.last().startsWith("/HDR1/")) sendFrame(c, 132, {});
+    if (endWithEndFrame || kind == SimJobKind::RamRead || packets.isEmpty() ||
+        packets.last().startsWith("/HDR1/"))
+        sendFrame(c, 132, {});
 }
 
 void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
@@ -127,7 +130,7 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     if (!c.sending && type == 0) {
         c.job = f.text;
         reg.jobs.append(c.job);
-        if (refuseJobs) return sendFrame(c, 130, {});
+        if (refuseJobs || reg.verdictOn(c.job).refuse) return sendFrame(c, 130, {});
         const SimJobKind kind = SimRegister::classify(c.job);
         if (kind == SimJobKind::Send || kind == SimJobKind::RamSend) {
             c.sending = true;
