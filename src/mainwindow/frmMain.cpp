@@ -17,6 +17,7 @@
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
+#include "registers/RegSelect.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -449,7 +450,7 @@ void frmMain::Form_Load() {
     setInitialStates();
     SetAppHelp(static_cast<quintptr>(winId()));
     unloadSplash();
-    lastRegisterNumberUsed.clear();
+    registers::lastRegisterNumberUsed.clear();
     reportDatabaseState(openWorkingDatabase());
     database::UpdatePLUCountDisplay();
     comms::frmTLProgress::install(this);

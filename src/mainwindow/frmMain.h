@@ -52,8 +52,7 @@ public:
     void mnuHangupModem_Click();
     void Timer1_Timer();
 
-    QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
-    bool modemResult = false;       // the modem status form's outcome: the register can be talked to
+    bool modemResult = false; // the modem status form's outcome: the register can be talked to
 
 protected:
     void closeEvent(QCloseEvent* event) override;

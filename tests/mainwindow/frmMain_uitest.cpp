@@ -6,6 +6,7 @@
 #include "database/Session.h"
 #include "database/Version.h"
 #include "mainwindow/frmMain.h"
+#include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_EQ(child<QPushButton>(main.get(), "cmdClearGet")->toolTip(),
               QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image"));
     EXPECT_EQ(mainwindow::pluSendOption, 3);
-    EXPECT_TRUE(main->lastRegisterNumberUsed.isEmpty());
+    EXPECT_TRUE(registers::lastRegisterNumberUsed.isEmpty());
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     expectOpenedAndCounted(main.get());
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
