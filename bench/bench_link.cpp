@@ -2,14 +2,14 @@
 // over the socket protocol and over a serial line on a pty. Prints records per second and the
 // share of the time that is the protocol's own pauses (the address-burst pause, the socket close
 // pauses), so that what is left shows the program's own cost per packet.
-#include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
 #include "link/ReceiveConversation.h"
 #include "link/SendSession.h"
 #include "link/TcpTransport.h"
-#include "link/comms_t.h"
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 #include "sim/SimSocket.h"

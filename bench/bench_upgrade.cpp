@@ -1,9 +1,9 @@
+#include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
-#include "startup/ProgramNames.h"
 
 #include <QCoreApplication>
 #include <QDir>

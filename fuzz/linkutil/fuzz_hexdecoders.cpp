@@ -1,7 +1,7 @@
 // The decoders of register fields over any text: hex text to characters, IPv4 fields, signed and
 // sales fields, and the text-to-hex encoder back.
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
 #include "linkutil/TlMiscCodecs.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // ScanCSV over any line: never writes past the 256 fields, and a true result counts what it stored.
-#include "linkutil/AnsiText.h"
-#include "linkutil/VbValues.h"
-#include "linkutil/csv.h"
+#include "base/AnsiText.h"
+#include "base/VbValues.h"
+#include "base/csv.h"
 
 #include <cstdint>
 #include <cstdlib>

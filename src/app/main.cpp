@@ -2,10 +2,10 @@
 #include "errortrap/QtFailSafeApplication.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
+#include "splash/frmSplash.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupWiring.h"
-#include "startup/frmSplash.h"
 
 int main(int argc, char** argv) {
     fs::QtFailSafeApplication app(argc, argv);

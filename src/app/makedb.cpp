@@ -3,12 +3,12 @@
 // writes "dbUpdates.mdb", "Kelvoran.mdw" and the working database "Palquin.mdb" into the output folder.
 // Each file is built under a temporary name and moved into place only when it is complete.
 
+#include "base/ProgramNames.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
 #include "platform/dao/Dao.h"
-#include "startup/ProgramNames.h"
 
 #include <QCoreApplication>
 #include <QDir>

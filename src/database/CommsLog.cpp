@@ -1,10 +1,10 @@
 #include "database/CommsLog.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/Neighbours.h"
-#include "errortrap/FailSafe.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFiles.h"
-#include "startup/ProgramNames.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "database/Counts.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/Neighbours.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "database/Descriptions.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 namespace database {
 

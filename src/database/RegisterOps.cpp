@@ -1,11 +1,11 @@
 #include "database/RegisterOps.h"
 
+#include "base/FailSafe.h"
 #include "database/Descriptions.h"
 #include "database/Neighbours.h"
 #include "database/Schema.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
 #include "startup/CommsLogPort.h"
 

@@ -1,7 +1,7 @@
 #include "database/Schema.h"
 
+#include "base/FailSafe.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
 
 namespace database {
 

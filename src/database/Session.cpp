@@ -2,10 +2,10 @@
 
 #include "linkutil/TlMiscFds.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "database/Version.h"
 
+#include "base/FailSafe.h"
 #include "database/Neighbours.h"
 #include "database/Schema.h"
 #include "database/Session.h"
-#include "errortrap/FailSafe.h"
 
 namespace database {
 

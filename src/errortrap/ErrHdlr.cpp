@@ -1,8 +1,8 @@
 #include "errortrap/ErrHdlr.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/TlMiscNullSafe.h"
-#include "linkutil/csv.h"
+#include "base/FailSafe.h"
+#include "base/TlMiscNullSafe.h"
+#include "base/csv.h"
 
 #include <QFile>
 

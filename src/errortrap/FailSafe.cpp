@@ -1,5 +1,6 @@
-#include "errortrap/FailSafe.h"
+#include "errortrap/FailSafeLayer.h"
 
+#include "base/ProgramNames.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeText.h"
@@ -7,7 +8,6 @@
 #include "errortrap/Redact.h"
 #include "platform/IniFile.h"
 #include "platform/Prompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,8 @@
 #include "errortrap/FailSafeCapture.h"
 
+#include "base/ProgramNames.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeLog.h"
 #include "errortrap/FailSafeMail.h"
 #include "errortrap/FailSafeState.h"
@@ -10,7 +12,6 @@
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
-#include "startup/ProgramNames.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

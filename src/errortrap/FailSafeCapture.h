@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 #include <QString>
 #include <QStringList>

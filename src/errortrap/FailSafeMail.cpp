@@ -1,6 +1,6 @@
 #include "errortrap/FailSafeMail.h"
 
-#include "errortrap/FailSafe.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeLog.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeText.h"

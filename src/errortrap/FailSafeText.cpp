@@ -1,7 +1,7 @@
 #include "errortrap/FailSafeText.h"
 
-#include "errortrap/FailSafe.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 
 #include <QLocale>
 #include <QStringEncoder>

@@ -1,7 +1,7 @@
 #include "errortrap/FailSafeTrace.h"
 
-#include "errortrap/FailSafe.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/FailSafeText.h"

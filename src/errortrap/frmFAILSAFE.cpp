@@ -1,7 +1,7 @@
 #include "errortrap/frmFAILSAFE.h"
 
-#include "errortrap/FailSafe.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeLog.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeSysInfo.h"

@@ -1,10 +1,10 @@
 #include "link/CommsResult.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
 #include "linkutil/TlMiscLog.h"
-#include "startup/ProgramNames.h"
+#include "runstate/LinkFlags.h"
 
 #include <QHash>
 

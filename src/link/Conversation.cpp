@@ -1,15 +1,16 @@
 #include "link/Conversation.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
 #include "link/Framing.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
 #include "link/LinkOutput.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/serial/SerialControl.h"
+#include "runstate/LinkFlags.h"
 
 #include "link/TcpConversation.h"
 
@@ -32,7 +33,7 @@ void traceRecv(const QString& what, const QByteArray& bytes) {
 }
 
 QByteArray addressBurst(const comms_t& ct) {
-    return QByteArray(3, EOT) + toLinkBytes(RNFormat(ct.regno)) + ENQ;
+    return QByteArray(3, EOT) + linkutil::toAnsi(RNFormat(ct.regno)) + ENQ;
 }
 
 // Waits for input on the serial line for what is left of `limitMs` since `clock` started.

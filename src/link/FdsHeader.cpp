@@ -1,7 +1,7 @@
 #include "link/FdsHeader.h"
 
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 
 namespace comms {
 

@@ -1,7 +1,8 @@
 #include "link/Framing.h"
 
+#include "base/AnsiText.h"
 #include "link/LinkServices.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 
 #include "platform/socket/SocketControl.h"
 
@@ -61,8 +62,8 @@ QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job) {
     head += " /";
     if (synchronous && ct.isRamSendJob) head += 's';
     head += "comms.cgi?job=" + job + " HTTP/1.0\r\n";
-    head +=
-        "Authorization: Basic " + encodeBase64(toLinkBytes(ct.netName) + ':' + toLinkBytes(ct.netPassword));
+    head += "Authorization: Basic " +
+            encodeBase64(linkutil::toAnsi(ct.netName) + ':' + linkutil::toAnsi(ct.netPassword));
     head += "\r\n\r\n";
     return head;
 }

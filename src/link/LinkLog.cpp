@@ -1,7 +1,7 @@
 #include "link/LinkLog.h"
 
+#include "base/ProgramNames.h"
 #include "startup/CommsLogPort.h"
-#include "startup/ProgramNames.h"
 
 namespace comms {
 namespace {

@@ -1,10 +1,10 @@
 #include "link/LinkOutput.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/LinkFlags.h"
+#include "base/FailSafe.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "platform/serial/SerialControl.h"
+#include "runstate/LinkFlags.h"
 
 #include "platform/socket/SocketControl.h"
 

@@ -1,6 +1,6 @@
 #include "link/LinkServices.h"
 
-#include "startup/Config.h"
+#include "base/Config.h"
 
 namespace comms {
 

@@ -1,7 +1,7 @@
 #include "link/LinkWait.h"
 
-#include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
+#include "runstate/LinkFlags.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

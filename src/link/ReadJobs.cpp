@@ -1,8 +1,8 @@
 #include "link/ReadJobs.h"
 
-#include "errortrap/FailSafe.h"
-#include "link/RegisterNumbers.h"
+#include "base/FailSafe.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 
 #include <cstdlib>
 

@@ -1,12 +1,12 @@
 #include "link/ReceiveConversation.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/Conversation.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
-#include "link/Progress.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 namespace comms {
 

@@ -1,6 +1,6 @@
 #include "link/RecordAccess.h"
 
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 
 namespace comms {
 

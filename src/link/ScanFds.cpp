@@ -1,6 +1,6 @@
 #include "link/ScanFds.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "link/RecordAccess.h"
 #include "linkutil/TlMiscFds.h"

@@ -1,14 +1,14 @@
 #include "link/SendSession.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/Conversation.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
 #include "link/LinkLog.h"
 #include "link/RecordAccess.h"
-#include "link/RegisterNumbers.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
+#include "linkutil/RegisterNumbers.h"
 
 namespace comms {
 

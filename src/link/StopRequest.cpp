@@ -1,16 +1,16 @@
 #include "link/StopRequest.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/Framing.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
 #include "link/LinkOutput.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 namespace comms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/comms_t.h"
+#include "runstate/comms_t.h"
 
 // The Stop button of the progress form: after a confirmation it raises the stop flag and the
 // modem-abort flag and, on a serial line, puts one address burst on the port so the register

@@ -1,13 +1,13 @@
 #include "link/TcpConversation.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/Framing.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
 #include "link/LinkOutput.h"
 #include "link/LinkWait.h"
 #include "link/TcpTransport.h"
 #include "platform/socket/SocketControl.h"
+#include "runstate/LinkFlags.h"
 
 namespace comms {
 

@@ -1,14 +1,14 @@
 #include "link/TcpTransport.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
 #include "link/LinkOutput.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "link/TcpTransportCodec.h"
 #include "platform/socket/SocketControl.h"
+#include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 #include "link/frmTLProgress.h"
 
-#include "link/Progress.h"
 #include "link/StopRequest.h"
+#include "runstate/Progress.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,7 +1,8 @@
 #include "linkutil/KelvoLinkMainFileNames.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/LinkNeighbours.h"
+#include "runstate/MainWindowState.h"
 
 namespace linkutil {
 
@@ -40,9 +41,9 @@ QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool 
     const QString reg = registerPart(register_number);
     if (reg.isEmpty()) return {};
     const QString date = today.toString(QStringLiteral("yyyyMMdd"));
-    if (isGLU) return date + u'R' + reg + nb::readKind() + QStringLiteral("GLU.CSV");
+    if (isGLU) return date + u'R' + reg + mainwindow::readKind + QStringLiteral("GLU.CSV");
     if (isGLUtotals) return reg + QStringLiteral(".TXT");
-    return date + u'R' + reg + nb::readKind() + QStringLiteral(".CSV");
+    return date + u'R' + reg + mainwindow::readKind + QStringLiteral(".CSV");
 }
 
 } // namespace linkutil

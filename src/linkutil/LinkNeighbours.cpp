@@ -1,12 +1,11 @@
 #include "linkutil/LinkNeighbours.h"
 
+#include "base/Config.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "platform/dao/Dao.h"
-#include "startup/Config.h"
+#include "runstate/LinkFlags.h"
 
 namespace linkutil::nb {
 
@@ -50,16 +49,6 @@ bool commsLogOpen() {
 
 void appendCommsLogLine(const QString& line) {
     database::AppendCommsLogLine(line);
-}
-
-void stepOverallProgress() {
-    if (stepOverallProgressFlag && comms::progressBar) comms::Step_Progress(*comms::progressBar);
-}
-
-QString& readKind() {
-    // TODO(mainwindow): the main window's readKind once it exists.
-    static QString kind = QStringLiteral("X");
-    return kind;
 }
 
 } // namespace linkutil::nb

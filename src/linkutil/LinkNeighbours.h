@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/RegisterNumbers.h"
-#include "link/comms_t.h"
+#include "linkutil/RegisterNumbers.h"
+#include "runstate/comms_t.h"
 
 #include <QString>
 #include <QStringView>
@@ -47,13 +47,6 @@ bool optionIsOn(int option);
 // The comms log of the local database.
 bool commsLogOpen();
 void appendCommsLogLine(const QString& line); // the text and CR LF, in the single-byte code page
-
-// While set, every directory row handled also steps the overall progress bar.
-inline bool stepOverallProgressFlag = false;
-void stepOverallProgress();
-
-// "X" or "Z": the kind of the current sales or GLU read.
-QString& readKind();
 
 } // namespace nb
 } // namespace linkutil

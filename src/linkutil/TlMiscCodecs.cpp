@@ -1,10 +1,10 @@
 #include "linkutil/TlMiscCodecs.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
+#include "base/TlMiscSplit.h"
+#include "base/VbValues.h"
 #include "linkutil/LinkNeighbours.h"
-#include "linkutil/TlMiscSplit.h"
-#include "linkutil/VbValues.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "linkutil/TlMiscDataSource.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/VbValues.h"
-#include "linkutil/csv.h"
+#include "base/FailSafe.h"
+#include "base/VbValues.h"
+#include "base/csv.h"
 #include "platform/dao/Dao.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscFds.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/dao/Dao.h"
 
 namespace linkutil {
@@ -29,8 +29,7 @@ bool plausible(const FDSEntry& f) {
 
 // Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
 bool loadEntry(dao::Database& db, const QString& key, int16_t file, FDSEntry& f) {
-    if (!db.isOpen())
-        return false; // no working database, no directory
+    if (!db.isOpen()) return false; // no working database, no directory
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {key, file});
     if (!rs.eof()) rs.MoveLast();

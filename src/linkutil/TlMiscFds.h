@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linkutil/FDSEntry.h"
 #include "linkutil/LinkNeighbours.h"
+#include "runstate/FDSEntry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "linkutil/TlMiscFdsSmallModels.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "runstate/Progress.h"
 
 #include <QDateTime>
 
@@ -38,7 +39,7 @@ int16_t writeRow(comms_t& ct, int16_t file, int16_t records, int16_t fields, int
         nb::setLastLinkError(errDirectoryRowNotSaved);
         return 1;
     }
-    nb::stepOverallProgress();
+    if (comms::stepOverallProgress && comms::progressBar) comms::Step_Progress(*comms::progressBar);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscFiles.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/LinkNeighbours.h"
 #include "platform/Prompter.h"
 
@@ -16,11 +16,6 @@ constexpr int errPermissionDenied = 70;
 constexpr int errPathFileAccess = 75;
 constexpr int errPathNotFound = 76;
 constexpr int errBadFileName = 52;
-
-// The read-only attribute is a file without any write bit in its mode; who runs the program (root
-// writes everything) does not change what the file says of itself.
-constexpr QFileDevice::Permissions anyWrite =
-    QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
 int outputFileError(const QString& path, const AnsiTextStream* failedStream) {
     if (path.isEmpty()) return errBadFileName;
@@ -79,20 +74,6 @@ int32_t countLinesInStream(const QString& f) {
         ++lines;
     }
     return lines;
-}
-
-bool isFileReadOnly(const QString& filespec) {
-    FS_FUNC_ARGS("isFileReadOnly", filespec);
-    const QFileInfo info(filespec);
-    return info.exists() && !info.isDir() && (info.permissions() & anyWrite) == 0;
-}
-
-void ClearReadOnlyFlag(const QString& filespec) {
-    FS_SUB_ARGS("ClearReadOnlyFlag", filespec);
-    if (!isFileReadOnly(filespec)) return;
-    QFile file(filespec);
-    if (!file.setPermissions(file.permissions() | QFileDevice::WriteOwner))
-        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), filespec);
 }
 
 } // namespace linkutil

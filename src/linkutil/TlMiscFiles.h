@@ -1,13 +1,14 @@
 #pragma once
 
-#include "linkutil/AnsiTextStream.h"
+#include "base/AnsiTextStream.h"
+#include "base/FileFlags.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
-// The shared output text file of the link helpers, and the read-only flag of files.
+// The shared output text file of the link helpers (the read-only flag of files is in base/FileFlags.h).
 namespace linkutil {
 
 inline QString ioFilePath;                           // set by the caller before createOutputFile
@@ -22,7 +23,5 @@ inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Canno
 void closeOutputFile();
 
 int32_t countLinesInStream(const QString& f);
-bool isFileReadOnly(const QString& filespec);
-void ClearReadOnlyFlag(const QString& filespec);
 
 } // namespace linkutil

@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscLog.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/LinkNeighbours.h"
 
 namespace linkutil {

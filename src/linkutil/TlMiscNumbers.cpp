@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscNumbers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/TlMiscFds.h"
 
 namespace linkutil {

@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscPackets.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 #include <QStringView>
 

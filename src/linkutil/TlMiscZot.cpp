@@ -1,6 +1,6 @@
 #include "linkutil/TlMiscZot.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"

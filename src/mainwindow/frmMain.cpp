@@ -1,22 +1,23 @@
 #include "mainwindow/frmMain.h"
 
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "errortrap/ErrHdlr.h"
-#include "errortrap/FailSafe.h"
 #include "link/frmTLProgress.h"
-#include "mainwindow/MainWindowState.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
-#include "startup/Config.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
+#include "splash/frmSplash.h"
 #include "startup/Help.h"
 #include "startup/LocalNames.h"
-#include "startup/ProgramNames.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupSequence.h"
 #include "startup/StartupServices.h"
 #include "startup/frmConfig.h"
-#include "startup/frmSplash.h"
 #include "startup/frmTLAboutUK.h"
 
 #include <QAction>
@@ -378,7 +379,7 @@ void frmMain::Form_Load() {
     const bool upgraded = upgradeWorkingDatabase();
     setScreenPointer(ScreenPointer::Default);
     mainwindow::pluSendOption = 3;
-    mainwindow::stepOverallProgress = false;
+    comms::stepOverallProgress = false;
     database::commsLogOpen = false;
     bDebugMode = getConfig(cfgDebuggingMode).toBool();
     named<QLabel>(this, "picPalquinMain")

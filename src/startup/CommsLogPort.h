@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/NonCommsLog.h"
+#include "database/NonCommsLog.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "startup/ConfigEditing.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
-#include "startup/NumberText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
+#include "base/NumberText.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Config.h"
+#include "base/Config.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "startup/DuzuzLinks.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiTextStream.h"
+#include "base/AnsiTextStream.h"
+#include "base/FailSafe.h"
+#include "base/NumberText.h"
+#include "base/ProgramNames.h"
+#include "base/csv.h"
 #include "linkutil/TlMiscFiles.h"
-#include "linkutil/csv.h"
-#include "startup/NumberText.h"
-#include "startup/ProgramNames.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "startup/Help.h"
 
-#include "errortrap/FailSafe.h"
-#include "startup/ProgramNames.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "startup/LocalNames.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "platform/Settings.h"
-#include "startup/Config.h"
-#include "startup/ProgramNames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "startup/StartupSequence.h"
 
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
 #include "platform/Settings.h"
-#include "startup/Config.h"
 #include "startup/LocalNames.h"
-#include "startup/ProgramNames.h"
 #include "startup/StartupServices.h"
 
 #include <QCoreApplication>

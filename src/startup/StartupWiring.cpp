@@ -2,8 +2,10 @@
 
 #include "linkutil/TlMiscZot.h"
 
+#include "base/Config.h"
 #include "database/Counts.h"
 #include "database/Neighbours.h"
+#include "database/NonCommsLog.h"
 #include "database/Session.h"
 #include "database/Version.h"
 #include "database/housekeeping/DatabaseHousekeeping.h"
@@ -11,9 +13,7 @@
 #include "errortrap/FailSafeHooks.h"
 #include "link/LinkLog.h"
 #include "link/LinkServices.h"
-#include "link/comms_t.h"
-#include "startup/Config.h"
-#include "startup/NonCommsLog.h"
+#include "runstate/comms_t.h"
 #include "startup/StartupServices.h"
 
 namespace startup {

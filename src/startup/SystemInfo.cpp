@@ -1,6 +1,6 @@
 #include "startup/SystemInfo.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 

@@ -1,11 +1,11 @@
 #include "startup/frmConfig.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Prompter.h"
-#include "startup/Config.h"
 #include "startup/ConfigEditing.h"
-#include "startup/ProgramNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "startup/frmTLAboutUK.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "startup/Help.h"
-#include "startup/ProgramNames.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupSequence.h"
 #include "startup/SystemInfo.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
-#include "startup/ProgramNames.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "errortrap_helpers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/Redact.h"
 #include "platform/EndProgram.h"
 #include "platform/Settings.h"
-#include "startup/ProgramNames.h"
 
 #include <QDir>
 #include <QFile>

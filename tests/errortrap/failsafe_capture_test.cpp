@@ -1,12 +1,12 @@
 #include "errortrap_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "errortrap/ErrHdlr.h"
-#include "errortrap/FailSafe.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
 #include "platform/EndProgram.h"
-#include "startup/ProgramNames.h"
 
 #include <QDir>
 #include <QTextStream>

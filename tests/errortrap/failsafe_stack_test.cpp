@@ -1,6 +1,6 @@
 #include "errortrap_helpers.h"
 
-#include "errortrap/FailSafe.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "errortrap_helpers.h"
 
-#include "errortrap/FailSafe.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeTrace.h"
 

@@ -1,6 +1,6 @@
 #include "errortrap_helpers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/Redact.h"

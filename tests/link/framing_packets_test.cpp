@@ -1,7 +1,7 @@
 #include "link/Framing.h"
 #include "link/LinkOutput.h"
 #include "link/LinkServices.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimSerial.h"
 

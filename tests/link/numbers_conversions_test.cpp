@@ -1,6 +1,7 @@
-#include "link/LinkLog.h"
-#include "link/RegisterNumbers.h"
-#include "startup/ProgramNames.h"
+#include "base/AnsiText.h"
+#include "base/ProgramNames.h"
+#include "linkutil/RegisterNumbers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,8 @@ TEST(RegisterNumbers, HighBitsAndBase64) {
     EXPECT_EQ(encCh(62), '+');
     EXPECT_EQ(encCh(63), '/');
     EXPECT_EQ(encCh(99), '/');
-    EXPECT_EQ(toLinkBytes(QStringLiteral("caf\u00e9 \u20ac \u4e00")), QByteArray("caf\xE9 \x80 ?"));
-    EXPECT_EQ(fromLinkBytes("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"));
+    EXPECT_EQ(linkutil::toAnsi(QStringLiteral("caf\u00e9 \u20ac \u4e00")), QByteArray("caf\xE9 \x80 ?"));
+    EXPECT_EQ(linkutil::fromAnsi("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"));
 }
 
 TEST(RegisterNumbers, VerifyRegisterNumber) {
@@ -160,20 +161,18 @@ TEST(RegisterNumbers, VerifyRegisterNumber) {
 }
 
 TEST(RegisterNumbers, VerifyLogsOnlyInDebuggingMode) {
-    QStringList logged;
-    linkLogSinks().nonCommsMessage = [&](const QString& m) { logged.append(m); };
+    testsupport::CommsLogFile log;
     regno_type_t type;
     startup::bDebugMode = false;
     (void)verifyRegisterNumber(QString(), type);
-    EXPECT_TRUE(logged.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
     startup::bDebugMode = true;
     (void)verifyRegisterNumber(QString(), type);
     (void)verifyRegisterNumber(QStringLiteral("12a"), type);
     (void)verifyRegisterNumber(QStringLiteral(" 1"), type);
     (void)verifyRegisterNumber(QStringLiteral("0"), type);
     startup::bDebugMode = false;
-    linkLogSinks().nonCommsMessage = nullptr;
-    EXPECT_EQ(logged, (QStringList{QStringLiteral("Error: badregno -> Len(regno) = 0"),
-                                   QStringLiteral("Error: badregno -> Not numeric = '97'"),
-                                   QStringLiteral("Error: badregno -> Not numeric = '32'")}));
+    EXPECT_EQ(log.messages(), (QStringList{QStringLiteral("Error: badregno -> Len(regno) = 0"),
+                                           QStringLiteral("Error: badregno -> Not numeric = '97'"),
+                                           QStringLiteral("Error: badregno -> Not numeric = '32'")}));
 }

@@ -1,9 +1,9 @@
 #include "serial_helpers.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "link/LinkLog.h"
 #include "platform/Settings.h"
-#include "startup/ProgramNames.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "link/Framing.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 
 #include <QCoreApplication>
 #include <QTimer>

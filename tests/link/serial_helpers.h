@@ -2,8 +2,8 @@
 
 #include "link/Conversation.h"
 #include "link/LinkTiming.h"
-#include "link/comms_t.h"
 #include "platform/serial/SerialControl.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 

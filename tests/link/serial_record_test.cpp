@@ -1,8 +1,8 @@
 #include "serial_helpers.h"
 
 #include "errortrap/FailSafeHooks.h"
-#include "link/CommsTrace.h"
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
+#include "runstate/CommsTrace.h"
 
 #include <QTextStream>
 

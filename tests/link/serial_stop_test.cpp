@@ -1,10 +1,10 @@
 #include "serial_helpers.h"
 
-#include "link/LinkFlags.h"
 #include "link/LinkWait.h"
-#include "link/Progress.h"
 #include "link/StopRequest.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QCoreApplication>
 #include <QTimer>

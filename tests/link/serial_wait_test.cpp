@@ -1,8 +1,8 @@
 #include "serial_helpers.h"
 
-#include "link/LinkFlags.h"
 #include "link/LinkOutput.h"
 #include "link/LinkWait.h"
+#include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

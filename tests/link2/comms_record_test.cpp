@@ -1,13 +1,13 @@
 #include "database/Session.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/ReadJobs.h"
 #include "link/RecordAccess.h"
 #include "link/ScanFds.h"
-#include "link/comms_t.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

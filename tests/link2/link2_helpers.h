@@ -1,12 +1,12 @@
 #pragma once
 
-#include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
 #include "link/ReceiveConversation.h"
 #include "link/TcpTransport.h"
-#include "link/comms_t.h"
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "sim/SimHttp.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimRegister.h"

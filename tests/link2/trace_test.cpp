@@ -1,7 +1,7 @@
+#include "base/ProgramNames.h"
 #include "link/LinkLog.h"
 #include "link/TcpConversation.h"
 #include "link2_helpers.h"
-#include "startup/ProgramNames.h"
 
 using namespace comms;
 

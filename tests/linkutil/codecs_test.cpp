@@ -1,7 +1,7 @@
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
+#include "base/VbValues.h"
 #include "linkutil/TlMiscCodecs.h"
-#include "linkutil/VbValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "linkutil/TlMiscNullSafe.h"
-#include "linkutil/TlMiscSplit.h"
-#include "linkutil/csv.h"
+#include "base/TlMiscNullSafe.h"
+#include "base/TlMiscSplit.h"
+#include "base/csv.h"
 
 #include <gtest/gtest.h>
 

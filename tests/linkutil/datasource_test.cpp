@@ -1,5 +1,5 @@
+#include "base/csv.h"
 #include "linkutil/TlMiscDataSource.h"
-#include "linkutil/csv.h"
 #include "linkutil_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "link/LinkFlags.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFdsSmallModels.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "linkutil_helpers.h"
+#include "runstate/LinkFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/MainWindowState.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -79,7 +80,7 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
 TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     const QDate jan5(2024, 1, 5);
-    nb::readKind() = "X";
+    mainwindow::readKind = "X";
     EXPECT_EQ(BuildRtvFileName("000012", false, false, jan5), "20240105R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, true, jan5), "20240105R000012XGLU.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", true, false, jan5), "000012.TXT");
@@ -89,9 +90,9 @@ TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     EXPECT_EQ(BuildRtvFileName("1.2.3.4", false, false, jan5), "20240105R01.2.3.4X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2024, 2, 1)), "20240201R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2023, 12, 31)), "20231231R000012X.CSV");
-    nb::readKind() = "Z";
+    mainwindow::readKind = "Z";
     EXPECT_EQ(BuildRtvFileName("000005", false, false, jan5), "20240105R0000005Z.CSV");
-    nb::readKind() = "X";
+    mainwindow::readKind = "X";
 }
 
 TEST(RetrievedFileNames, OnlyAValidRegisterNumberBuildsAName) {

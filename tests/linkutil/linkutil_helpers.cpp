@@ -1,10 +1,10 @@
 #include "linkutil_helpers.h"
 
+#include "base/Config.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFds.h"
-#include "startup/Config.h"
 
 #include <QBuffer>
 #include <QFile>

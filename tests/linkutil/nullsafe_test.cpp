@@ -1,4 +1,4 @@
-#include "linkutil/TlMiscNullSafe.h"
+#include "base/TlMiscNullSafe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "errortrap/FailSafe.h"
+#include "errortrap/FailSafeLayer.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -20,7 +20,8 @@ TEST(ScriptedPrompter, AnswersFromScriptThenWithTheDefaultButton) {
                  {vbYesNo + vbDefaultButton2, vbNo},
                  {vbYesNoCancel + vbDefaultButton3, vbCancel},
                  {vbAbortRetryIgnore + vbDefaultButton2, vbRetry}};
-    for (const auto& c : cases) EXPECT_EQ(prompter().msgBox("x", c.style, {}), c.expected) << c.style;
+    for (const auto& c : cases)
+        EXPECT_EQ(prompter().msgBox("x", c.style, {}), c.expected) << c.style;
     ASSERT_EQ(p.messages().size(), 7);
     EXPECT_EQ(p.messages().first().title, "T");
 }
@@ -46,8 +47,10 @@ TEST(EndProgram, HandlerSeesTheRequestAndTheCallerUnwinds) {
 namespace {
 void nest(int n) {
     FS_SUB("nest");
-    if (n > 0) nest(n - 1);
-    else fs::raise(5, "deep", "test");
+    if (n > 0)
+        nest(n - 1);
+    else
+        fs::raise(5, "deep", "test");
 }
 } // namespace
 

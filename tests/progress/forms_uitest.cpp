@@ -1,9 +1,9 @@
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/frmCommsResult.h"
 #include "link/frmTLProgress.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "support/TestSupport.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
 #include "link/StopRequest.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(ResultRow, HeadingsSitOverTheColumns) {
 }
 
 TEST(ErrorReason, EveryCodeTheLinkSetsReadsDifferently) {
-    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42, 43, 47, 48, 49, 50, 53, 54, 55, 56, 57, 58};
+    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42,
+                         43, 47, 48, 49, 50, 53, 54, 55, 56, 57, 58};
     QSet<QString> texts;
     for (int c : codes)
         texts.insert(errorReasonText(c, {}, {}));
@@ -124,7 +125,8 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     EXPECT_TRUE(lines[0].endsWith("Started"));
     EXPECT_TRUE(lines[1].endsWith("Failed     Timed out (RS232 comms)"));
     database::CloseTheLogFile();
-    const QStringList logged = QString::fromLatin1(dir.read("PalquinLog.Txt")).split("\r\n").filter("Sending: ");
+    const QStringList logged =
+        QString::fromLatin1(dir.read("PalquinLog.Txt")).split("\r\n").filter("Sending: ");
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].startsWith("Sending: 0")) << "the copy starts at the time, without leading blanks";
     EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));

@@ -1,7 +1,7 @@
+#include "base/ProgramNames.h"
 #include "database/housekeeping/DatabaseHousekeeping.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
-#include "startup/ProgramNames.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

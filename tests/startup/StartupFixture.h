@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/Config.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
+#include "database/NonCommsLog.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
-#include "startup/Config.h"
-#include "startup/NonCommsLog.h"
 #include "startup/PreviousInstance.h"
-#include "startup/ProgramNames.h"
 #include "startup/StartupServices.h"
 #include "support/TestSupport.h"
 

@@ -2,11 +2,11 @@
 #include "StartupFixture.h"
 
 #include "mainwindow/frmMain.h"
+#include "splash/frmSplash.h"
 #include "startup/ConfigEditing.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/SystemInfo.h"
 #include "startup/frmConfig.h"
-#include "startup/frmSplash.h"
 #include "startup/frmTLAboutUK.h"
 
 #include <QAction>

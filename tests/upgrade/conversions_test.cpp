@@ -1,11 +1,11 @@
 #include "upgrade_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "common/support/TestSupport.h"
 #include "database/Session.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
-#include "startup/ProgramNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "upgrade_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "common/support/TestSupport.h"
 #include "database/CommsLog.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
@@ -7,7 +8,6 @@
 #include "database/upgrade/UpgradeSupport.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QFile>
 #include <QRegularExpression>

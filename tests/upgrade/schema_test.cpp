@@ -1,11 +1,11 @@
 #include "upgrade_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "common/support/TestSupport.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
-#include "startup/ProgramNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "database/housekeeping/DatabaseHousekeeping.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
-#include "errortrap/FailSafe.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QDir>
 #include <QFile>

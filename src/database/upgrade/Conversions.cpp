@@ -1,7 +1,7 @@
 #include "database/upgrade/Conversions.h"
 
+#include "base/FailSafe.h"
 #include "database/upgrade/UpgradeSupport.h"
-#include "errortrap/FailSafe.h"
 
 #include <QList>
 

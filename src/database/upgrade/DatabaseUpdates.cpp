@@ -1,15 +1,15 @@
 #include "database/upgrade/UpdateDatabaseVersion.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSteps.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
-#include "errortrap/FailSafe.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
-#include "startup/ProgramNames.h"
 
 #include <QFile>
 #include <QFileInfo>

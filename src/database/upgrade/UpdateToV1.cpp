@@ -1,12 +1,12 @@
 #include "database/upgrade/UpdateToV1.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
-#include "errortrap/FailSafe.h"
-#include "startup/ProgramNames.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "database/upgrade/UpgradeSteps.h"
 
+#include "base/FailSafe.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
-#include "errortrap/FailSafe.h"
 
 #include <functional>
 #include <iterator>

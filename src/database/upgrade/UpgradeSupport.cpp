@@ -1,13 +1,13 @@
 #include "database/upgrade/UpgradeSupport.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/RegisterOps.h"
 #include "database/Schema.h"
 #include "database/Session.h"
 #include "database/Version.h"
 #include "database/upgrade/UpgradeValues.h"
-#include "errortrap/FailSafe.h"
-#include "startup/ProgramNames.h"
 
 #include <QDateTime>
 #include <QDir>

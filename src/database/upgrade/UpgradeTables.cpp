@@ -1,10 +1,10 @@
 #include "database/upgrade/UpgradeTables.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeValues.h"
-#include "errortrap/FailSafe.h"
-#include "startup/ProgramNames.h"
 
 namespace dbupgrade {
 

@@ -1,6 +1,6 @@
 #include "platform/serial/SerialControl.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/Settings.h"
 
 #include <QMap>

@@ -1,15 +1,24 @@
 #include "TestSupport.h"
 
+#include "base/AnsiText.h"
+#include "database/CommsLog.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace testsupport {
 
-WorkDir::WorkDir() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+WorkDir::WorkDir() : previous(QDir::currentPath()) {
+    QDir::setCurrent(dir.path());
+}
 
-WorkDir::~WorkDir() { QDir::setCurrent(previous); }
+WorkDir::~WorkDir() {
+    QDir::setCurrent(previous);
+}
 
-QString WorkDir::file(const QString& name) const { return QDir(dir.path()).filePath(name); }
+QString WorkDir::file(const QString& name) const {
+    return QDir(dir.path()).filePath(name);
+}
 
 void WorkDir::write(const QString& name, const QByteArray& bytes) const {
     QFile f(file(name));
@@ -21,8 +30,38 @@ QByteArray WorkDir::read(const QString& name) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString fixture(const QString& name) { return QStringLiteral(PALQUIN_FIXTURES "/") + name; }
+CommsLogFile::CommsLogFile()
+    : filePath(QDir(dir.path()).filePath(QStringLiteral("TestLog.Txt"))),
+      previousPath(database::commsLogPath) {
+    database::CloseTheLogFile();
+    database::commsLogPath = filePath;
+}
 
-QString binDir() { return QStringLiteral(PALQUIN_BIN_DIR); }
+CommsLogFile::~CommsLogFile() {
+    database::CloseTheLogFile();
+    database::commsLogPath = previousPath;
+}
+
+QStringList CommsLogFile::lines() const {
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return linkutil::textLines(linkutil::fromAnsi(f.readAll()));
+}
+
+QStringList CommsLogFile::messages() const {
+    const QStringList all = lines();
+    QStringList out;
+    for (qsizetype i = 0; i + 2 < all.size(); ++i)
+        if (all[i].startsWith(QStringLiteral("Date/Time: ")) && all[i + 1].isEmpty()) out << all[i + 2];
+    return out;
+}
+
+QString fixture(const QString& name) {
+    return QStringLiteral(PALQUIN_FIXTURES "/") + name;
+}
+
+QString binDir() {
+    return QStringLiteral(PALQUIN_BIN_DIR);
+}
 
 } // namespace testsupport

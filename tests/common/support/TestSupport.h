@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Small helpers shared by the tests of every subsystem.
@@ -23,7 +24,26 @@ private:
     QString previous;
 };
 
+// The program's comms log in a fresh folder: commsLogPath names a file there while the object lives,
+// and the log is closed when it goes. Tests read back what the program wrote.
+class CommsLogFile {
+public:
+    CommsLogFile();
+    ~CommsLogFile();
+    CommsLogFile(const CommsLogFile&) = delete;
+    CommsLogFile& operator=(const CommsLogFile&) = delete;
+
+    QString path() const { return filePath; }
+    QStringList lines() const;    // every line written so far, without its CR LF
+    QStringList messages() const; // the message of each block: the line after the date line's blank
+
+private:
+    QTemporaryDir dir;
+    QString filePath;
+    QString previousPath;
+};
+
 QString fixture(const QString& name); // path of a file in tests/fixtures
-QString binDir();                      // the folder the program and its shipped files are built into
+QString binDir();                     // the folder the program and its shipped files are built into
 
 } // namespace testsupport

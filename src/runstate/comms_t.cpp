@@ -1,7 +1,7 @@
-#include "link/comms_t.h"
+#include "runstate/comms_t.h"
 
 #include "errortrap/FailSafeHooks.h"
-#include "link/CommsTrace.h"
+#include "runstate/CommsTrace.h"
 
 namespace comms {
 namespace {

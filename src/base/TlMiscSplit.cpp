@@ -1,6 +1,6 @@
-#include "linkutil/TlMiscSplit.h"
+#include "base/TlMiscSplit.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 namespace linkutil {
 

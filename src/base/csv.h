@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkutil/VbValues.h"
+#include "base/VbValues.h"
 
 #include <QString>
 #include <QVariant>

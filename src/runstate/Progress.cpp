@@ -1,6 +1,6 @@
-#include "link/Progress.h"
+#include "runstate/Progress.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 #include <cmath>
 

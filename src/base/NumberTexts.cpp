@@ -1,22 +1,10 @@
-#include "link/RegisterNumbers.h"
-
-#include "errortrap/FailSafe.h"
-#include "link/LinkLog.h"
-#include "startup/ProgramNames.h"
-
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <QStringList>
+#include "base/NumberTexts.h"
 
 #include <cmath>
 #include <limits>
 
 namespace comms {
 namespace {
-
-void logBadRegno(const QString& line) {
-    if (startup::bDebugMode) logNonComms(line);
-}
 
 bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
@@ -65,13 +53,6 @@ template <typename View> int32_t scanNumber(View str) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-bool isAllDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 } // namespace
 
 QString NNFormat(const QVariant& v, const QString& fmt) {
@@ -93,39 +74,6 @@ QString RNFormat(const QVariant& v) {
     const QString text = v.toString();
     if (text.contains(u'.')) return text;
     return NNFormat(v, QStringLiteral("000000"));
-}
-
-bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool isNetMask) {
-    FS_FUNC_ARGS("verifyRegisterNumber", regno);
-    regnoType = regnoInvalid;
-    if (regno.isEmpty()) {
-        logBadRegno(QStringLiteral("Error: badregno -> Len(regno) = 0"));
-        return false;
-    }
-    for (QChar c : regno) {
-        if ((c < u'0' || c > u'9') && c != u'.') {
-            logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c.unicode()));
-            return false;
-        }
-    }
-    if (!regno.contains(u'.')) {
-        bool ok = false;
-        const qint64 n = regno.toLongLong(&ok);
-        if (!ok || n < 1 || n > 999999) return false;
-        regnoType = regnoNumber;
-        return true;
-    }
-    const QStringList parts = regno.split(u'.');
-    if (parts.size() != 4) return false;
-    int octet[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!isAllDigits(parts[i]) || parts[i].size() > 5) return false;
-        octet[i] = parts[i].toInt();
-        if (octet[i] > 255) return false;
-    }
-    if (!isNetMask && (octet[0] == 0 || octet[3] == 0 || octet[3] == 255)) return false;
-    regnoType = regnoIpAddress;
-    return true;
 }
 
 QByteArray numToHex(int64_t Num, int ndigits) {
@@ -201,29 +149,6 @@ QByteArray encodeBase64(const QByteArray& s) {
         out += left > 2 ? encCh(triple & 63) : '=';
     }
     return out;
-}
-
-QByteArray toLinkBytes(const QString& s) {
-    QByteArray out;
-    out.reserve(s.size());
-    QStringEncoder enc("windows-1252");
-    if (!enc.isValid()) {
-        for (QChar c : s)
-            out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
-        return out;
-    }
-    for (QChar c : s) {
-        const QByteArray one = enc.encode(QStringView(&c, 1));
-        out += (one.size() == 1 && !enc.hasError()) ? one : QByteArray("?");
-        enc.resetState();
-    }
-    return out;
-}
-
-QString fromLinkBytes(const QByteArray& b) {
-    QStringDecoder dec("windows-1252");
-    if (!dec.isValid()) return QString::fromLatin1(b);
-    return dec.decode(b);
 }
 
 } // namespace comms

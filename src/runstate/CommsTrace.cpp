@@ -1,6 +1,6 @@
-#include "link/CommsTrace.h"
+#include "runstate/CommsTrace.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "platform/serial/SerialControl.h"
 
 #include <QTextStream>

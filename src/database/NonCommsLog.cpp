@@ -1,8 +1,8 @@
-#include "startup/NonCommsLog.h"
+#include "database/NonCommsLog.h"
 
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
-#include "startup/ProgramNames.h"
 
 #include <QDateTime>
 

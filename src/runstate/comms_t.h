@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/LinkFlags.h"
-#include "linkutil/FDSEntry.h"
 #include "platform/dao/Dao.h"
+#include "runstate/FDSEntry.h"
+#include "runstate/LinkFlags.h"
 
 #include <QByteArray>
 #include <QFile>

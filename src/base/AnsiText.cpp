@@ -1,4 +1,4 @@
-#include "linkutil/AnsiText.h"
+#include "base/AnsiText.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -63,6 +63,23 @@ QByteArray toAnsi(const QString& text) {
         bytes.append(code < 0 ? '?' : char(code));
     }
     return bytes;
+}
+
+QStringList textLines(const QString& text) {
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(current);
+            current.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty()) lines.append(current);
+    return lines;
 }
 
 } // namespace linkutil

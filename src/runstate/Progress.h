@@ -75,6 +75,9 @@ private:
 // The references the main window takes at load, used by every operation that shows progress.
 inline ProgressForm* progressForm = nullptr;
 inline ProgressBar* progressBar = nullptr;
+// While true, every record or directory row handled also steps progressBar; False after the main
+// window's load, cleared by every sender when it returns.
+inline bool stepOverallProgress = false;
 
 void UpdateProgress(const QString& pfCaption, const QString& pfCurrentCmd, const QString& pfInfo,
                     bool display_btn = true, bool display_led = true);

@@ -1,6 +1,6 @@
-#include "linkutil/TlMiscNullSafe.h"
+#include "base/TlMiscNullSafe.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 #include <QRegularExpression>
 

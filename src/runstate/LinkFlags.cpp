@@ -1,4 +1,4 @@
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 
 namespace comms {
 

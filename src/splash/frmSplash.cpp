@@ -1,12 +1,12 @@
-#include "startup/frmSplash.h"
+#include "splash/frmSplash.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "mainwindow/frmMain.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
-#include "startup/Config.h"
 #include "startup/PreviousInstance.h"
-#include "startup/ProgramNames.h"
 #include "startup/StartupSequence.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
-#include "linkutil/AnsiTextStream.h"
+#include "base/AnsiTextStream.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
 
 namespace linkutil {
 

@@ -1,4 +1,4 @@
-#include "startup/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QLocale>
 

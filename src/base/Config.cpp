@@ -1,12 +1,11 @@
-#include "startup/Config.h"
+#include "base/Config.h"
 
-#include "errortrap/FailSafe.h"
-#include "linkutil/AnsiText.h"
-#include "linkutil/TlMiscSplit.h"
-#include "startup/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
+#include "base/NumberText.h"
+#include "base/ProgramNames.h"
+#include "base/TlMiscSplit.h"
 #include "startup/DuzuzLinks.h"
-#include "startup/NumberText.h"
-#include "startup/ProgramNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,7 +237,7 @@ bool readAllLines(QIODevice& device, QStringList& lines) {
         const qsizetype lastEnd = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         bytes.truncate(lastEnd + 1);
     }
-    lines = textLines(linkutil::fromAnsi(bytes));
+    lines = linkutil::textLines(linkutil::fromAnsi(bytes));
     return ok;
 }
 

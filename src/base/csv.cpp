@@ -1,6 +1,6 @@
-#include "linkutil/csv.h"
+#include "base/csv.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 
 namespace linkutil {
 

@@ -8,16 +8,12 @@
 
 #include <cstdint>
 
-// Register numbers, fixed-width number texts, hex texts and Base64, shared by the whole program.
-// Link text is bytes: one byte per character, never converted through a locale.
+// The stored form of register numbers, fixed-width number texts, hex texts and Base64, shared by
+// the whole program. Link text is bytes: one byte per character, never converted through a locale.
 namespace comms {
-
-enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid = 2 };
 
 // The stored form of a register number: six digits, zero-padded, or a dotted IPv4 address unchanged.
 QString RNFormat(const QVariant& v);
-[[nodiscard]] bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType,
-                                        bool isNetMask = false);
 
 // `fmt` is a picture of "0" placeholders; a value too wide keeps its rightmost characters.
 QString NNFormat(const QVariant& v, const QString& fmt);
@@ -41,10 +37,5 @@ void fixHighBits(QByteArray& s); // clears bit 7 of every byte
 
 char encCh(int ch);
 QByteArray encodeBase64(const QByteArray& s);
-
-// The program's 8-bit code page (Windows-1252) for texts that cross the link; a character
-// without a code there becomes "?".
-QByteArray toLinkBytes(const QString& s);
-QString fromLinkBytes(const QByteArray& b);
 
 } // namespace comms

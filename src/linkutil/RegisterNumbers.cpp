@@ -1,0 +1,58 @@
+#include "linkutil/RegisterNumbers.h"
+
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
+#include "database/NonCommsLog.h"
+
+#include <QStringList>
+
+namespace comms {
+namespace {
+
+void logBadRegno(const QString& line) {
+    if (startup::bDebugMode) startup::LogNonCommsMessage(line);
+}
+
+bool isAllDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+} // namespace
+
+bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool isNetMask) {
+    FS_FUNC_ARGS("verifyRegisterNumber", regno);
+    regnoType = regnoInvalid;
+    if (regno.isEmpty()) {
+        logBadRegno(QStringLiteral("Error: badregno -> Len(regno) = 0"));
+        return false;
+    }
+    for (QChar c : regno) {
+        if ((c < u'0' || c > u'9') && c != u'.') {
+            logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c.unicode()));
+            return false;
+        }
+    }
+    if (!regno.contains(u'.')) {
+        bool ok = false;
+        const qint64 n = regno.toLongLong(&ok);
+        if (!ok || n < 1 || n > 999999) return false;
+        regnoType = regnoNumber;
+        return true;
+    }
+    const QStringList parts = regno.split(u'.');
+    if (parts.size() != 4) return false;
+    int octet[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!isAllDigits(parts[i]) || parts[i].size() > 5) return false;
+        octet[i] = parts[i].toInt();
+        if (octet[i] > 255) return false;
+    }
+    if (!isNetMask && (octet[0] == 0 || octet[3] == 0 || octet[3] == 255)) return false;
+    regnoType = regnoIpAddress;
+    return true;
+}
+
+} // namespace comms

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/NumberTexts.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The check of a register number. It logs what it refuses in debugging mode, so it sits above the
+// comms log; the number texts it builds on are in base/NumberTexts.h.
+namespace comms {
+
+enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid = 2 };
+
+// True for one to six digits (1..999999) or a dotted IPv4 address; regnoType says which.
+[[nodiscard]] bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType,
+                                        bool isNetMask = false);
+
+} // namespace comms

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Values of the main window's runs that the layers doing the work read: the senders, the sales and
+// GLU reads and the retrieved-file names.
+namespace mainwindow {
+
+// The product option of the Send panel: 0 all, 1 modified and clear the mark, 2 deletions,
+// 3 no products, 4 modified only.
+inline qint16 pluSendOption = 3;
+// "X" or "Z": the kind of the current sales or GLU read (a Z read also clears the register's totals).
+// The Retrieve run, its sales command and the GLU totals report set it.
+inline QString readKind = QStringLiteral("X");
+
+} // namespace mainwindow
