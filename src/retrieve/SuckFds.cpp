@@ -1,11 +1,11 @@
 #include "retrieve/SuckFds.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFiles.h"
+#include "runstate/LinkFlags.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/comms_t.h"
-#include "linkutil/FDSEntry.h"
+#include "runstate/FDSEntry.h"
+#include "runstate/comms_t.h"
 
 #include <QByteArray>
 #include <QList>

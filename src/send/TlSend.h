@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/comms_t.h"
+#include "runstate/comms_t.h"
 
 #include <QDateTime>
 

@@ -1,20 +1,18 @@
+#include "base/FailSafe.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
 #include "link/Conversation.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/LinkServices.h"
-#include "linkutil/LinkNeighbours.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
 #include "link/SendSession.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 // The RAM image of table allram back to its register, message by message under the all-RAM send job.
 namespace sending {
@@ -41,7 +39,8 @@ std::optional<QList<QByteArray>> imageMessages(comms_t& ct) {
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant data = ct.rs.value(QStringLiteral("data"));
         const QByteArray text = data.isNull() ? QByteArray() : data.toString().toLatin1();
-        if (text.isEmpty() || !isHexText(text) || ramMessagePieces(text, ct.regtype).isEmpty()) return std::nullopt;
+        if (text.isEmpty() || !isHexText(text) || ramMessagePieces(text, ct.regtype).isEmpty())
+            return std::nullopt;
         messages.append(text);
     }
     return messages;
@@ -63,9 +62,10 @@ int16_t sendAllRamMsg(comms_t& ct, const QByteArray& data, bool endFlag) {
 }
 
 bool SendAllRamData(comms_t& ct, bool Progress) {
-    FS_FUNC_ARGS("SendAllRamData", Progress ? QStringLiteral("Progress=True") : QStringLiteral("Progress=False"));
+    FS_FUNC_ARGS("SendAllRamData",
+                 Progress ? QStringLiteral("Progress=True") : QStringLiteral("Progress=False"));
     SenderExit exit(ct);
-    linkutil::nb::stepOverallProgressFlag = Progress;
+    comms::stepOverallProgress = Progress;
     int32_t N = 0;
     const bool sameType = openSenderRows(
         ct, QStringLiteral("SELECT * FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
@@ -91,7 +91,8 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
             comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
                                   QStringLiteral("Sending All Ram Data"),
                                   QStringLiteral("Record %1 of %2 records").arg(m + 1).arg(N), true, true);
-            comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+            comms::Step_Progress(comms::progressBar ? *comms::progressBar
+                                                    : comms::ProgressForm::instance().bar());
             last = sendAllRamMsg(ct, messages->at(m), m + 1 == messages->size());
             if (last != 1) break;
             if (waitForStars && ++sinceReplyWait == messagesBetweenReplyWaits) {

@@ -1,23 +1,22 @@
+#include "base/AnsiTextStream.h"
+#include "base/FailSafe.h"
 #include "database/CommsLog.h"
-#include "errortrap/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
 #include "link/LinkLog.h"
-#include "link/Progress.h"
 #include "link/ReceiveConversation.h"
-#include "link/RegisterNumbers.h"
 #include "link/SendSession.h"
-#include "linkutil/AnsiTextStream.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "retrieve/SuckFds.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendDump.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 // The all-files send: a register's all-files dump written back to a register of the same file layout.
 namespace sending {
@@ -38,7 +37,8 @@ LeftAlone leftAloneFor(int regtype) {
     // parameters must not go back from another register's dump either.
     if (isOneOf(regtype, {370, 371, 390, 391}))
         return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
-    if (isOneOf(regtype, {360, 380, 870, 871, 890, 891})) return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
+    if (isOneOf(regtype, {360, 380, 870, 871, 890, 891}))
+        return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
     if (isOneOf(regtype, {5800, 5801, 5899}))
         return {{14, 15, 16, 179, 195, 204, 205, 206, 252}, {14, 15, 16, 179, 195, 204, 205, 206, 247, 252}};
     return {};
@@ -91,8 +91,8 @@ bool readRegisterDirectory(comms_t& ct) {
     comms::stageLabel = QStringLiteral("Get FDS");
     comms::BraskProgressLabel(QStringLiteral("Retrieving FDS"));
     comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
-                          QStringLiteral("Sending All Files"), QStringLiteral("Updating File Data Structure . . ."),
-                          true, true);
+                          QStringLiteral("Sending All Files"),
+                          QStringLiteral("Updating File Data Structure . . ."), true, true);
     logLine(QStringLiteral("Send: Get FDS"));
     ct.job = "/90-00/";
     const int16_t got = comms::establishRecvComms(ct, directoryHandler, true, true);
@@ -194,14 +194,16 @@ bool blow_Tavik_register(comms_t& ct) {
             comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
                                   QStringLiteral("Sending File ") + hexFile,
                                   QStringLiteral("Record %1 of %2 records").arg(L).arg(N), true, true);
-            comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+            comms::Step_Progress(comms::progressBar ? *comms::progressBar
+                                                    : comms::ProgressForm::instance().bar());
             if (comms::linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + comms::stageLabel);
             nextSection = line.startsWith(u'[');
             if (nextSection || skipped) continue;
             const std::optional<DumpDataLine> d = dumpDataLine(line);
             if (!d) return badDumpLine();
             if (d->count == 0 && d->data.isEmpty()) continue; // a packet that held no records
-            const bool whole = transfer->raw() || d->data.size() == 2 * qint64(d->count) * transfer->recordBytes();
+            const bool whole =
+                transfer->raw() || d->data.size() == 2 * qint64(d->count) * transfer->recordBytes();
             if (!whole) return badDumpLine();
             if (handOver(ct, *transfer, *d) != 1) return false;
         }

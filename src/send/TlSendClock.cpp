@@ -1,13 +1,12 @@
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
 #include "link/SendSession.h"
+#include "linkutil/RegisterNumbers.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 // The register's clock and its SRV (service) parameters: raw jobs into the areas retrieval reads.
 namespace sending {
@@ -29,8 +28,8 @@ bool setDateTime(comms_t& ct, const QDateTime& theDate) {
                           QStringLiteral("Setting the ECRs Date && Time . . ."), QString(), true, true);
     const QByteArray record = clockRecord(theDate, ct.regtype);
     const Transfer t = rawTarget(areaClock);
-    int16_t result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, record, 0,
-                                          int32_t(record.size() / 2));
+    int16_t result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, record,
+                                          0, int32_t(record.size() / 2));
     if (result == 1) result = comms::flushFDS(ct);
     return result == 1;
 }
@@ -39,8 +38,8 @@ bool SendSRVparmTable(comms_t& ct) {
     FS_FUNC("SendSRVparmTable");
     SenderExit exit(ct);
     int32_t n = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("SRVparameter"), QStringLiteral("SRVjob")), senderParams(ct),
-                        n))
+    if (!openSenderRows(ct, senderQuery(QStringLiteral("SRVparameter"), QStringLiteral("SRVjob")),
+                        senderParams(ct), n))
         return false;
     (void)lookUpPluFile(ct);
     QList<Record> records;
@@ -51,7 +50,8 @@ bool SendSRVparmTable(comms_t& ct) {
         if (!isHexText(text, 4)) return refuseTableData();
         records.append({text, 2});
     }
-    return sendRecords(ct, rawTarget(areaSrvParameters), records, {QStringLiteral("Sending SRV Parameters"), n, true});
+    return sendRecords(ct, rawTarget(areaSrvParameters), records,
+                       {QStringLiteral("Sending SRV Parameters"), n, true});
 }
 
 } // namespace sending

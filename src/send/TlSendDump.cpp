@@ -1,7 +1,7 @@
 #include "send/TlSendDump.h"
 
-#include "link/RegisterNumbers.h"
-#include "linkutil/csv.h"
+#include "base/csv.h"
+#include "linkutil/RegisterNumbers.h"
 #include "send/TlSendLayouts.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkutil/FDSEntry.h"
+#include "runstate/FDSEntry.h"
 
 #include <QByteArray>
 #include <QString>

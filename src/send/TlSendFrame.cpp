@@ -1,18 +1,16 @@
 #include "send/TlSendFrame.h"
 
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
-#include "link/RegisterNumbers.h"
 #include "link/ScanFds.h"
 #include "link/SendSession.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscDataSource.h"
-#include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscNumbers.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 namespace sending {
 
@@ -51,7 +49,8 @@ Transfer rawTarget(int area) {
     return t;
 }
 
-std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype, std::initializer_list<int> fields) {
+std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
+                                   std::initializer_list<int> fields) {
     FS_FUNC_ARGS("fileTarget", QString::number(file));
     if (!linkutil::GetFDSEntry(ct, file)) {
         comms::lastLinkError = comms::errNoFdsEntry;
@@ -138,7 +137,7 @@ bool refuseTableData() {
 
 SenderExit::~SenderExit() {
     ct.rs.Close();
-    linkutil::nb::stepOverallProgressFlag = false;
+    comms::stepOverallProgress = false;
     comms::abandonFDS(ct);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/comms_t.h"
+#include "runstate/comms_t.h"
 
 #include <QByteArray>
 #include <QList>
@@ -72,7 +72,8 @@ struct Stage {
 // Hands the records to the link and ends the transmission. Every record is first checked against the
 // transfer (hex of exactly its count, or of label and declared sizes: 48 otherwise), so a bad one
 // sends nothing. A refused record leaves the rest unsent and the transfer abandoned.
-[[nodiscard]] bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, const Stage& stage);
+[[nodiscard]] bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records,
+                               const Stage& stage);
 
 // Fails a sender whose stored values the register's records cannot carry (lastLinkError 60).
 bool refuseTableData();

@@ -1,10 +1,9 @@
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 // The free keys, direct keys and auto sequencing keys of a register.
 namespace sending {
@@ -72,7 +71,8 @@ std::optional<QByteArray> autoKeyCodes(const comms_t& ct, bool lowByteFirst) {
 std::optional<QByteArray> autoKeyLayouts(const comms_t& ct) {
     QByteArray layouts;
     for (int step = 1; step <= autoKeySteps; ++step) {
-        const std::optional<QByteArray> b = binaryDigits(ct.rs.value(QStringLiteral("Layout%1").arg(step)), 2);
+        const std::optional<QByteArray> b =
+            binaryDigits(ct.rs.value(QStringLiteral("Layout%1").arg(step)), 2);
         if (!b) return std::nullopt;
         layouts += *b;
     }
@@ -152,7 +152,8 @@ bool SendDirectKeyTable(comms_t& ct) {
                 count = 3;
                 break;
             case DirectKeyLayout::fileB3: {
-                const std::optional<QByteArray> key = binaryDigits(ct.rs.value(QStringLiteral("KeyNumber")), 2);
+                const std::optional<QByteArray> key =
+                    binaryDigits(ct.rs.value(QStringLiteral("KeyNumber")), 2);
                 const std::optional<QByteArray> codes = codeLevels(ct, 1, levelsPerKey, 2 * *L17);
                 if (key && codes) text = *key + *codes;
                 break;

@@ -1,6 +1,6 @@
 #include "send/TlSendLayouts.h"
 
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
 
 #include <cmath>
@@ -10,7 +10,8 @@ namespace sending {
 namespace {
 
 bool isMissing(const QVariant& v) {
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    return !v.isValid() || v.isNull() ||
+           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
 // The decimal digits of a whole number >= 0, without leading zeros ("0" for zero).
@@ -114,7 +115,8 @@ QList<QByteArray> ramMessagePieces(const QByteArray& message, int regtype) {
     const qsizetype firstBytes = b / 4; // the halves meet at a byte, whatever b is
     const int address = comms::ScanHexNumber(QByteArrayView(message).sliced(2, 4));
     const QByteArray lead = message.left(2);
-    const QByteArray first = lead + comms::numToHex(int64_t(address), 4) + "00" + message.mid(8, 2 * firstBytes);
+    const QByteArray first =
+        lead + comms::numToHex(int64_t(address), 4) + "00" + message.mid(8, 2 * firstBytes);
     const QByteArray second = lead + comms::numToHex(int64_t(address + firstBytes), 4) + message.mid(6, 2) +
                               message.mid(8 + 2 * firstBytes);
     return {first, second};

@@ -1,10 +1,9 @@
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 #include <QMap>
 
@@ -94,12 +93,15 @@ bool TLSendCondimentFile(comms_t& ct) {
     const int descWidth = target->dsizes.sizes[3];
 
     int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("CondimentTables"), QStringLiteral("CondoTable, CondoPluSeq"), true),
-                        senderParams(ct, true), m))
+    if (!openSenderRows(
+            ct,
+            senderQuery(QStringLiteral("CondimentTables"), QStringLiteral("CondoTable, CondoPluSeq"), true),
+            senderParams(ct, true), m))
         return false;
     QList<Record> records;
     const SlotColumns columns{QStringLiteral("CondoTable"), QStringLiteral("CondoPluSeq"),
-                              QStringLiteral("CondoPluNum"), QStringLiteral("CondoLink"), QStringLiteral("CondoDesc")};
+                              QStringLiteral("CondoPluNum"), QStringLiteral("CondoLink"),
+                              QStringLiteral("CondoDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
         std::optional<QByteArray> text =
             labelAndSlots(t, shape->N, [&](const QVariant& code) { return decimalDigits(code, shape->W); });
@@ -125,8 +127,9 @@ bool TLSendPluMenuFile(comms_t& ct) {
     const int descWidth = target->dsizes.sizes[3];
 
     int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("PluMenuPreset"), QStringLiteral("MenuNumber, MenuPluSeq"), true),
-                        senderParams(ct, true), m))
+    if (!openSenderRows(
+            ct, senderQuery(QStringLiteral("PluMenuPreset"), QStringLiteral("MenuNumber, MenuPluSeq"), true),
+            senderParams(ct, true), m))
         return false;
     QList<Record> records;
     const SlotColumns columns{QStringLiteral("MenuNumber"), QStringLiteral("MenuPluSeq"),

@@ -1,10 +1,9 @@
-#include "errortrap/FailSafe.h"
+#include "base/FailSafe.h"
 #include "link/LinkFaults.h"
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
-#include "send/TlSendPending.h"
 
 // Function texts and the receipt logo: fixed-width texts for the register's file or RAM area.
 namespace sending {
@@ -52,7 +51,8 @@ bool SendFuncTextTable(comms_t& ct) {
     FS_FUNC("SendFuncTextTable");
     SenderExit exit(ct);
     int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("FuncText"), QStringLiteral("FuncNo")), senderParams(ct), m))
+    if (!openSenderRows(ct, senderQuery(QStringLiteral("FuncText"), QStringLiteral("FuncNo")),
+                        senderParams(ct), m))
         return false;
     (void)lookUpPluFile(ct);
     const TextTarget target = funcTextTarget(ct.regtype);

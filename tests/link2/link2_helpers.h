@@ -12,46 +12,12 @@
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 #include "sim/SimSocket.h"
+#include "support/LinkOverTransport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Short limits, so that time-outs and the close pauses take moments.
-inline comms::LinkTiming fastTiming() {
-    comms::LinkTiming t;
-    t.burstPauseMs = 5;
-    t.serialAnswerMs = 300;
-    t.drainLimitMs = 1000;
-    t.tcpConnectMs = 400;
-    t.httpReplyMs = 1500;
-    t.mwsFrameMs = 600;
-    t.mwsSendCompleteMs = 1000;
-    t.socketClosePauseMs = 5;
-    t.pollMs = 2;
-    return t;
-}
-
-// The program's record talking to the simulated register over one transport.
-class LinkOverTransport {
-public:
-    explicit LinkOverTransport(int transport, int regtype = 370);
-    ~LinkOverTransport();
-
-    comms::comms_t& ct() { return comms::TlCt; }
-    sim::SimRegister reg;
-    std::unique_ptr<sim::SimHttp> http;
-    std::unique_ptr<sim::SimSocket> mws;
-    std::unique_ptr<sim::SimSerialFront> serial;
-    std::unique_ptr<sim::SimKeyboardFront> keyboard;
-
-private:
-    comms::ScopedLinkTiming timing{fastTiming()};
-    testsupport::WorkDir dir; // keyboard files live in the current folder
-    platform::SerialControl port;
-    platform::SocketControl socket;
-};
 
 // Collects the packets the receive loop hands to its record handler.
 struct HandlerLog {
@@ -61,5 +27,3 @@ struct HandlerLog {
     HandlerLog();
     ~HandlerLog();
 };
-
-void resetLink();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimSendStore.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -47,6 +49,13 @@ public:
     int packetChars = 242;                      // most data characters the register puts in one packet
     QByteArray onlineStatusRecord = "00000101"; // answer to "/99-01/"
     QList<QByteArray> loopBackPackets = {"00"}; // answer to "/99-00/"
+    QList<QByteArray> ramImage; // the messages "/50-00/" answers (no header); a "/40-00/" send replaces them
+
+    // Faults of a send: the data packet of this index (counted over the register's life, from 0) is
+    // refused each time it comes until another packet arrives; or the front falls silent when it comes.
+    int refuseDataPacket = -1;
+    int dropAtDataPacket = -1;
+    bool dropRequested = false; // the fronts go silent or close when it is set
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
     SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);
@@ -73,10 +82,9 @@ public:
     QByteArray received;    // every byte received by any front, in order
 
 private:
-    bool storeHeader(const QByteArray& text);
-    bool storeData(const QByteArray& text);
-    int sendFile = 0; // file of the header in force; 0 none
-    int sendArea = 0; // RAM area of the header in force
+    SimSendTarget sendTarget; // the header in force of the current send
+    int dataPacketsTaken = 0;
+    QByteArray refusedPacket;
 };
 
 // Hex helpers of the register's own (upper-case, two digits per byte).

@@ -1,5 +1,7 @@
 #include "SimSendStore.h"
 
+#include "SimRegister.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -36,7 +38,8 @@ int fieldOffset(const SimFile& f, int k) {
 }
 
 // A received record (key, then the sent fields) laid over the stored one; a new record starts as zeros.
-QByteArray merged(const SimFile& f, const QList<int>& sent, const QByteArray& received, const QByteArray& old) {
+QByteArray merged(const SimFile& f, const QList<int>& sent, const QByteArray& received,
+                  const QByteArray& old) {
     QByteArray record = old.isEmpty() ? QByteArray(2 * f.recordBytes(), '0') : old;
     record.replace(0, 2 * f.labelSize, received.left(2 * f.labelSize));
     int at = 2 * f.labelSize;
@@ -112,8 +115,9 @@ bool storeSendData(SimRegister& reg, const QByteArray& text, const SimSendTarget
             continue;
         }
         const QByteArray key = received.left(2 * f.labelSize);
-        const auto at = std::lower_bound(f.records.begin(), f.records.end(), key,
-                                         [&](const QByteArray& r, const QByteArray& k) { return r.left(k.size()) < k; });
+        const auto at =
+            std::lower_bound(f.records.begin(), f.records.end(), key,
+                             [&](const QByteArray& r, const QByteArray& k) { return r.left(k.size()) < k; });
         if (at != f.records.end() && at->startsWith(key))
             *at = merged(f, target.sentSizes, received, *at);
         else

@@ -97,6 +97,12 @@ QByteArray socketData(const QByteArray& hex, int countDigits) {
 void SimSocket::answerRead(Connection& c, const QByteArray& job) {
     const QList<QByteArray> packets = reg.answer(job);
     const SimJobKind kind = SimRegister::classify(job);
+    if (kind == SimJobKind::RamRead) { // the messages as they came, without a header
+        for (qsizetype i = 0; i < packets.size(); ++i)
+            sendFrame(c, i + 1 == packets.size() ? 68 : 4, QByteArray::fromHex(packets[i]));
+        sendFrame(c, 132, {}); // no header marked the last block: an end frame ends the read
+        return;
+    }
     if (kind == SimJobKind::LoopBack || kind == SimJobKind::OnlineStatus) {
         for (qsizetype i = 0; i < packets.size(); ++i)
             sendFrame(c, i + 1 == packets.size() ? 'E' : 4, QByteArray::fromHex(packets[i]));
@@ -147,6 +153,8 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     if (type == 3) {
         c.ramSend = f.text.size() > 6 && uchar(f.text[6]) == 0;
         if (!reg.storePacket("/HDR1/" + f.text.mid(6).toHex().toUpper())) c.refused = true;
+    } else if (type == 5) { // a message of a RAM image, kept as the hex of its bytes
+        if (!reg.storePacket(f.text.toHex().toUpper())) c.refused = true;
     } else if (type == 4 && f.text.size() >= 4) {
         const int digits = c.ramSend ? reg.ramCountDigits() : 2;
         const int addr = uchar(f.text[0]) * 256 + uchar(f.text[1]);
@@ -158,7 +166,16 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     } else {
         c.refused = true;
     }
+    if (reg.dropRequested) {
+        c.socket->abort();
+        return;
+    }
     if (f.code & 64) sendFrame(c, c.refused ? 130 : 1, {});
+    // A RAM image ends with its last message: no end frame follows it.
+    if ((f.code & 64) && SimRegister::classify(c.job) == SimJobKind::RamSend) {
+        reg.endSend();
+        c.sending = false;
+    }
 }
 
 } // namespace sim

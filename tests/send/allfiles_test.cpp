@@ -1,7 +1,7 @@
-#include "link/LinkFlags.h"
 #include "link/ReceiveConversation.h"
 #include "linkutil/TlMiscFiles.h"
 #include "retrieve/SuckFds.h"
+#include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
@@ -35,8 +35,8 @@ QByteArray join(const QList<int>& values) {
 QByteArray dumpOf(const sim::SimRegister& r, const QString& regno, const QList<int>& tables = {}) {
     QByteArray out = "[FDS]\r\n";
     for (const sim::SimFile& f : r.files)
-        out += regno.toLatin1() + ',' + QByteArray::number(r.regtype) + join({f.number, int(f.fieldSizes.size()),
-                                                                               int(f.records.size()), f.labelSize}) +
+        out += regno.toLatin1() + ',' + QByteArray::number(r.regtype) +
+               join({f.number, int(f.fieldSizes.size()), int(f.records.size()), f.labelSize}) +
                join(f.fieldSizes) + "\r\n";
     for (const sim::SimFile& f : r.files) {
         out += "[File  " + sim::hexByte(f.number) + "]\r\n";
@@ -53,7 +53,8 @@ QByteArray dumpOf(const sim::SimRegister& r, const QString& regno, const QList<i
     }
     for (int t : tables) {
         out += "[Table " + sim::hexByte(t) + "]\r\n";
-        out += "0,0,0," + QByteArray::number(r.ramAreas[t].size()) + ',' + r.ramAreas[t].toHex().toUpper() + "\r\n";
+        out += "0,0,0," + QByteArray::number(r.ramAreas[t].size()) + ',' + r.ramAreas[t].toHex().toUpper() +
+               "\r\n";
     }
     return out;
 }
@@ -64,11 +65,12 @@ struct Dumped {
     Dumped() {
         source.addFile(0x01, 1, {10}, 3);
         source.addFile(0x11, 7, {36, 0, 12}, 4);
-        source.addFile(0x0F, 1, {40}, 2);  // TCP/IP settings: not sent to a 370
-        source.addFile(0xA3, 2, {20}, 2);  // not compared, not sent
+        source.addFile(0x0F, 1, {40}, 2); // TCP/IP settings: not sent to a 370
+        source.addFile(0xA3, 2, {20}, 2); // not compared, not sent
         for (sim::SimFile& f : source.files)
             for (QByteArray& rec : f.records)
-                rec.replace(2 * f.labelSize, rec.size(), QByteArray("9C").repeated((rec.size() - 2 * f.labelSize) / 2));
+                rec.replace(2 * f.labelSize, rec.size(),
+                            QByteArray("9C").repeated((rec.size() - 2 * f.labelSize) / 2));
         source.ramAreas[0xD4] = QByteArray::fromHex("0102030405060708");
         source.ramAreas[0xC1] = QByteArray::fromHex("AABB"); // SRV parameters: not sent to a 370
     }
@@ -143,19 +145,21 @@ TEST(AllFilesSend, DumpsThatAreNotSent) {
         const char* name;
         QByteArray dump;
         bool result;
-        int reason;        // -999: not looked at
-        bool contacted;    // the register was asked for its directory
+        int reason;     // -999: not looked at
+        bool contacted; // the register was asked for its directory
     };
     const QByteArray directory = "[FDS]\r\n000007,370,1,1,3,1,10\r\n";
     const Case cases[] = {
         {"only the directory", directory, true, -999, false},
         {"the directory and a last header", directory + "[File  01]\r\n", true, -999, false},
-        {"a blank after [FDS]", "[FDS] \r\n000007,370,1,1,3,1,10\r\n[File  01]\r\n1,1,1,1,01,00\r\n", false, 77, false},
+        {"a blank after [FDS]", "[FDS] \r\n000007,370,1,1,3,1,10\r\n[File  01]\r\n1,1,1,1,01,00\r\n", false,
+         77, false},
         {"an empty file", "", false, 77, false},
-        {"more than 79 fields", "[FDS]\r\n000007,370,1,80,3,1\r\n[File  01]\r\n1,1,1,1,01\r\n", false, 28, false},
+        {"more than 79 fields", "[FDS]\r\n000007,370,1,80,3,1\r\n[File  01]\r\n1,1,1,1,01\r\n", false, 28,
+         false},
         {"fewer sizes than fields", "[FDS]\r\n000007,370,1,2,3,1,10\r\n[File  01]\r\n", false, 28, false},
-        {"a data line of four fields", directory + "[File  01]\r\n1,1,1,1\r\n[File  01]\r\n1,1,1,1,01,00\r\n", false,
-         28, true},
+        {"a data line of four fields", directory + "[File  01]\r\n1,1,1,1\r\n[File  01]\r\n1,1,1,1,01,00\r\n",
+         false, 28, true},
         {"a header without a number", directory + "[File  ]\r\n1,1,1,1,01,00\r\n", false, 28, true},
         {"a file the dump's directory lacks", directory + "[File  02]\r\n1,1,1,1,01,00\r\n", false, 26, true},
         {"a record short of its layout", directory + "[File  01]\r\n1,1,1,1,01,0011\r\n", false, 28, true},

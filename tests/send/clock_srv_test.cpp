@@ -1,5 +1,5 @@
-#include "link/LinkFlags.h"
-#include "link/Progress.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
@@ -16,7 +16,9 @@ TEST(ClockAndSrv, TheClockByModel) {
     };
     const Case cases[] = {
         {370, "240305001407", "00000601240305001407"},
-        {107, "2403051407", "0000000501" "2403051407"}, // four count digits on the 107
+        {107, "2403051407",
+         "0000000501"
+         "2403051407"}, // four count digits on the 107
     };
     for (int transport : wireTransports) {
         for (const Case& c : cases) {

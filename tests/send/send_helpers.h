@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/LinkFlags.h"
-#include "link/comms_t.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "support/LinkOverTransport.h"
 #include "support/WorkingDatabase.h"

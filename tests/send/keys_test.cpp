@@ -1,4 +1,4 @@
-#include "link/Progress.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 #include "sim/SimKeyboard.h"
@@ -33,7 +33,8 @@ QByteArray autoKeyCodes(int firstCode, bool lowByteFirst) {
     QByteArray codes;
     for (int step = 1; step <= 25; ++step) {
         const int c = step == 25 ? 0xFFFF : firstCode + step - 1;
-        codes += lowByteFirst ? QByteArray{char(c & 0xFF), char(c >> 8)} : QByteArray{char(c >> 8), char(c & 0xFF)};
+        const char high = char(c >> 8), low = char(c & 0xFF);
+        codes.append(lowByteFirst ? low : high).append(lowByteFirst ? high : low);
     }
     return codes;
 }
@@ -63,8 +64,10 @@ TEST(KeySenders, FreeKeysAreOneTransferOfTwoBytesAKey) {
     EXPECT_EQ(rig.reg().ramAreas[0xC3], bytes("01010102000001040105")); // a missing value is 0000 here
     ASSERT_EQ(rig.reg().sends.size(), 1);
     // The raw header lists as many zero sizes as the PLU file has fields.
-    EXPECT_EQ(rig.reg().sends[0].headers, (QList<QByteArray>{"/HDR1/00C3" "00000000000000000000"}));
-    EXPECT_EQ(rig.reg().sends[0].packets, (QList<QByteArray>{"00000A01" "01010102000001040105"}));
+    EXPECT_EQ(rig.reg().sends[0].headers, (QList<QByteArray>{"/HDR1/00C3"
+                                                             "00000000000000000000"}));
+    EXPECT_EQ(rig.reg().sends[0].packets, (QList<QByteArray>{"00000A01"
+                                                             "01010102000001040105"}));
 }
 
 TEST(KeySenders, FreeKeysAndDirectKeysOverKeyboardFiles) {
@@ -91,7 +94,8 @@ TEST(KeySenders, DirectKeysOfA370GoInThreePassesLevelByLevel) {
         SendRig rig(transport, 370);
         rig.fdsRow(0x11, 3, {36});
         for (int k = 1; k <= 4; ++k)
-            directKey(rig, k, {QString("00000%1").arg(k), QString("FE000%1").arg(k), QString("FF000%1").arg(k)});
+            directKey(rig, k,
+                      {QString("00000%1").arg(k), QString("FE000%1").arg(k), QString("FF000%1").arg(k)});
         ASSERT_TRUE(sending::SendDirectKeyTable(rig.ct()));
         EXPECT_EQ(rig.reg().ramAreas[0xD5], bytes("000001000002000003000004"
                                                   "FE0001FE0002FE0003FE0004"
@@ -106,8 +110,9 @@ TEST(KeySenders, DirectKeyFamilies) {
         const char* area; // D5h after the send; nullptr: nothing sent
     };
     const Case cases[] = {
-        {120, "000001FE0001FF0001" "000002FE0002FF0002"}, // levels 1 to 3 in one 9-byte record
-        {240, "000001000002"},                             // level 1 only
+        {120, "000001FE0001FF0001"
+              "000002FE0002FF0002"}, // levels 1 to 3 in one 9-byte record
+        {240, "000001000002"},       // level 1 only
         {5800, nullptr},
         {107, nullptr},
     };
@@ -116,7 +121,8 @@ TEST(KeySenders, DirectKeyFamilies) {
         SendRig rig(commsSerial, c.regtype);
         rig.fdsRow(0x11, 3, {36});
         for (int k = 1; k <= 2; ++k)
-            directKey(rig, k, {QString("00000%1").arg(k), QString("FE000%1").arg(k), QString("FF000%1").arg(k)});
+            directKey(rig, k,
+                      {QString("00000%1").arg(k), QString("FE000%1").arg(k), QString("FF000%1").arg(k)});
         lastLinkError = 77;
         EXPECT_EQ(sending::SendDirectKeyTable(rig.ct()), c.area != nullptr);
         if (c.area) {
@@ -134,12 +140,13 @@ TEST(KeySenders, DirectKeysOfFileB3hHoldTheCodesItsFieldHas) {
         SendRig rig(transport, 890);
         rig.fdsRow(0x11, 7, {36});
         rig.file(0xB3, 1, {35}); // 35 bytes of 7-byte codes: five levels a key
-        const QStringList levels{"00000000000123", "FE000000000001", "FF000000000000", "00000000000124",
-                                 "00000000000125", "00000000000999"};
+        const QStringList levels{"00000000000123", "FE000000000001", "FF000000000000",
+                                 "00000000000124", "00000000000125", "00000000000999"};
         directKey(rig, 12, levels);
         ASSERT_TRUE(sending::SendDirectKeyTable(rig.ct()));
         EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-        EXPECT_EQ(rig.reg().files[0xB3].records, QList<QByteArray>{"0C" + levels.mid(0, 5).join("").toLatin1()});
+        EXPECT_EQ(rig.reg().files[0xB3].records,
+                  QList<QByteArray>{"0C" + levels.mid(0, 5).join("").toLatin1()});
     }
 }
 

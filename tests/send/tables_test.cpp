@@ -1,4 +1,4 @@
-#include "link/LinkFlags.h"
+#include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
@@ -12,7 +12,8 @@ QByteArray hexText(const QByteArray& text) {
     return text.toHex().toUpper();
 }
 
-void condimentSlot(SendRig& rig, int table, int seq, const QString& code, int link = 0, const QString& desc = {}) {
+void condimentSlot(SendRig& rig, int table, int seq, const QString& code, int link = 0,
+                   const QString& desc = {}) {
     QVariantMap row{{"CondoTable", table}, {"CondoPluSeq", seq}, {"CondoPluNum", code}};
     if (seq == 1) {
         row.insert("CondoLink", link);
@@ -43,7 +44,11 @@ TEST(TableSenders, CondimentTableTwelveWithLinkThree) {
             condimentSlot(rig, 12, s, "");
         ASSERT_TRUE(sending::TLSendCondimentFile(rig.ct()));
         EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-        const QByteArray expected = "12" "00000000001234" + zeros14.repeated(4) + "03" + "536175636573FF2020" "20";
+        const QByteArray expected = "12"
+                                    "00000000001234" +
+                                    zeros14.repeated(4) + "03" +
+                                    "536175636573FF2020"
+                                    "20";
         EXPECT_EQ(rig.reg().files[0x14].records, QList<QByteArray>{expected});
     }
 }
@@ -56,22 +61,34 @@ TEST(TableSenders, CondimentTablesAreBuiltFromTheirOwnRows) {
     condimentSlot(rig, 1, 2, "12");
     condimentSlot(rig, 1, 7, "99"); // past the fifth slot: not sent
     condimentSlot(rig, 2, 2, "22"); // table 2 lacks slot 1 and slots 3 to 5
-    rig.insert("CondimentTables", {{"CondoTable", 3}, {"CondoPluSeq", 1}, {"CondoPluNum", "31"}, {"RegType", 370}});
+    rig.insert("CondimentTables",
+               {{"CondoTable", 3}, {"CondoPluSeq", 1}, {"CondoPluNum", "31"}, {"RegType", 370}});
     ASSERT_TRUE(sending::TLSendCondimentFile(rig.ct()));
     EXPECT_EQ(rig.reg().files[0x14].records,
-              (QList<QByteArray>{"01" "00000000000011" "00000000000012" + zeros14.repeated(3) + "02",
+              (QList<QByteArray>{"01"
+                                 "00000000000011"
+                                 "00000000000012" +
+                                     zeros14.repeated(3) + "02",
                                  "02" + zeros14 + "00000000000022" + zeros14.repeated(3) + "00"}));
 }
 
 TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {
     struct Case {
-        int plu;        // label size of file 17, in bytes
-        int fieldOne;   // field 1 of file ABh
+        int plu;      // label size of file 17, in bytes
+        int fieldOne; // field 1 of file ABh
         QByteArray record;
     };
     const Case cases[] = {
-        {7, 28, "05" "FC000000000012" "00000000123456" + zeros14.repeated(2) + hexText("Lunch     ")},
-        {6, 24, "05" "FC0000000012" "000000123456" + QByteArray(12, '0').repeated(2) + hexText("Lunch     ")},
+        {7, 28,
+         "05"
+         "FC000000000012"
+         "00000000123456" +
+             zeros14.repeated(2) + hexText("Lunch     ")},
+        {6, 24,
+         "05"
+         "FC0000000012"
+         "000000123456" +
+             QByteArray(12, '0').repeated(2) + hexText("Lunch     ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plu);
@@ -127,8 +144,10 @@ TEST(TableSenders, FunctionTextsOfA107GoToFileA4hUnderItsFixedHeader) {
     ASSERT_TRUE(sending::SendFuncTextTable(rig.ct()));
     ASSERT_EQ(rig.reg().sends.size(), 1);
     EXPECT_EQ(rig.reg().sends[0].sendType, 0);
-    EXPECT_EQ(rig.reg().sends[0].headers, QList<QByteArray>{"/HDR1/A4000082000000010102" "0C"});
-    EXPECT_EQ(rig.reg().files[0xA4].records, QList<QByteArray>{"0012" + hexText("CASH") + "FD" + "20202020202020"});
+    EXPECT_EQ(rig.reg().sends[0].headers, QList<QByteArray>{"/HDR1/A4000082000000010102"
+                                                            "0C"});
+    EXPECT_EQ(rig.reg().files[0xA4].records,
+              QList<QByteArray>{"0012" + hexText("CASH") + "FD" + "20202020202020"});
 }
 
 TEST(TableSenders, FunctionTextsOfAn890TakeTheirDirectory) {
@@ -138,7 +157,8 @@ TEST(TableSenders, FunctionTextsOfAn890TakeTheirDirectory) {
     rig.insert("FuncText", {{"FuncNo", 3}, {"FuncText", QVariant()}});
     ASSERT_TRUE(sending::SendFuncTextTable(rig.ct()));
     EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-    EXPECT_EQ(rig.reg().files[0xA2].records, QList<QByteArray>{"03" "202020202020"});
+    EXPECT_EQ(rig.reg().files[0xA2].records, QList<QByteArray>{"03"
+                                                               "202020202020"});
 }
 
 TEST(TableSenders, TheLogoShopOnA370IsCentredInTwentyOneCharacters) {
@@ -149,7 +169,8 @@ TEST(TableSenders, TheLogoShopOnA370IsCentredInTwentyOneCharacters) {
         rig.insert("tblLogoText", {{"LogoLine", 2}, {"LogoText", "SHOP"}});
         rig.insert("tblLogoText", {{"LogoLine", 1}, {"LogoText", QVariant()}});
         ASSERT_TRUE(sending::SendLogoFile(rig.ct(), 0, false));
-        EXPECT_EQ(rig.reg().ramAreas[0xD2], QByteArray(21, ' ') + QByteArray(8, ' ') + "SHOP" + QByteArray(9, ' '));
+        EXPECT_EQ(rig.reg().ramAreas[0xD2],
+                  QByteArray(21, ' ') + QByteArray(8, ' ') + "SHOP" + QByteArray(9, ' '));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "send_helpers.h"
 
-#include "link/RegisterNumbers.h"
+#include "linkutil/RegisterNumbers.h"
 
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
     ct().db = work.db();
@@ -27,9 +27,10 @@ void SendRig::insert(const QString& table, QVariantMap row) {
     QStringList marks;
     for (int i = 0; i < row.size(); ++i)
         marks.append(QStringLiteral("?"));
-    work.db().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                          .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      row.values());
+    work.db().Execute(
+        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+            .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        row.values());
 }
 
 const char* transportName(int transport) {

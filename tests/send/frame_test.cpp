@@ -1,5 +1,5 @@
-#include "link/Progress.h"
 #include "link/SendSession.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
@@ -14,7 +14,8 @@ constexpr int untouched = 77; // a reason left by an earlier step
 // Function texts of a 370: file A4h, one 102-byte record a packet.
 void functionTexts(SendRig& rig, int rows, int regtype = 370) {
     for (int i = 1; i <= rows; ++i)
-        rig.insert("FuncText", {{"FuncNo", i}, {"FuncText", QString("TEXT %1").arg(i)}, {"RegType", regtype}});
+        rig.insert("FuncText",
+                   {{"FuncNo", i}, {"FuncText", QString("TEXT %1").arg(i)}, {"RegType", regtype}});
 }
 
 } // namespace
@@ -27,8 +28,8 @@ TEST(SenderFrame, OutcomesBeforeAndDuringTheTransfer) {
         int rowType;
         int refusePacket;
         bool result;
-        int reason;      // lastLinkError after the call (untouched where nothing set it)
-        bool wireQuiet;  // nothing at all went to the register, not even the address burst
+        int reason;     // lastLinkError after the call (untouched where nothing set it)
+        bool wireQuiet; // nothing at all went to the register, not even the address burst
         int packetsTaken;
     };
     const Case cases[] = {
@@ -75,7 +76,7 @@ TEST(SenderFrame, ProgressCountsTheRecordsHandedOver) {
     rig.file(0xA4, 2, {20});
     functionTexts(rig, 5);
     ASSERT_TRUE(sending::SendFuncTextTable(rig.ct()));
-    const ProgressForm& form = ProgressForm::instance();
+    ProgressForm& form = ProgressForm::instance();
     EXPECT_EQ(form.caption(), "Send to ECR " + rig.regno());
     EXPECT_EQ(form.currentCmd(), "Sending Function Texts");
     EXPECT_EQ(form.info(), "Record 5 of 5 records");
@@ -90,8 +91,8 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
         std::function<bool(comms_t&)> send;
         int reason;
     };
-    const QVariantMap goodKey{{"KeyNumber", 1}, {"CodeLevel1", "000123"}, {"CodeLevel2", "FE0001"},
-                              {"CodeLevel3", "FF0000"}};
+    const QVariantMap goodKey{
+        {"KeyNumber", 1}, {"CodeLevel1", "000123"}, {"CodeLevel2", "FE0001"}, {"CodeLevel3", "FF0000"}};
     const Case cases[] = {
         {"a direct-key level missing", 370,
          [&](SendRig& r) {
@@ -113,7 +114,9 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
          },
          sending::SendSRVparmTable, 60},
         {"an SRV value in lower case", 370,
-         [](SendRig& r) { r.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0a0b"}}); },
+         [](SendRig& r) {
+             r.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0a0b"}});
+         },
          sending::SendSRVparmTable, 60},
         {"a free key that is no number", 370,
          [](SendRig& r) {
@@ -122,9 +125,14 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
          },
          sending::SendFreeKeyTable, 29},
         {"a free key without a value on a 130", 130,
-         [](SendRig& r) { r.insert("FreeKey", {{"KeyNumber", 1}}); }, sending::SendFreeKeyTable, 29},
+         [](SendRig& r) {
+             r.insert("FreeKey", {{"KeyNumber", 1}});
+         },
+         sending::SendFreeKeyTable, 29},
         {"a free key wider than 16 bits", 370,
-         [](SendRig& r) { r.insert("FreeKey", {{"KeyNumber", 1}, {"KeyValue", 70000}}); },
+         [](SendRig& r) {
+             r.insert("FreeKey", {{"KeyNumber", 1}, {"KeyValue", 70000}});
+         },
          sending::SendFreeKeyTable, 29},
         {"a RAM message of odd length", 370,
          [](SendRig& r) {
@@ -134,14 +142,15 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
          [](comms_t& ct) { return sending::SendAllRamData(ct, false); }, 60},
         {"a condiment table number of three digits", 890,
          [](SendRig& r) {
-             r.file(0x11, 7, {36});
              r.file(0x14, 1, {36, 0, 0, 0});
              r.insert("CondimentTables", {{"CondoTable", 120}, {"CondoPluSeq", 1}, {"CondoPluNum", "1"}});
          },
          sending::TLSendCondimentFile, 60},
         {"an auto-key step over 16 bits", 240,
-         [](SendRig& r) { r.insert("tblAutoKey", {{"KeyNumber", 1}, {"SKSN3", 65536}}); }, sending::SendAutoKeys,
-         60},
+         [](SendRig& r) {
+             r.insert("tblAutoKey", {{"KeyNumber", 1}, {"SKSN3", 65536}});
+         },
+         sending::SendAutoKeys, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
