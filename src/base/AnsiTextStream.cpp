@@ -13,8 +13,20 @@ AnsiTextStream::~AnsiTextStream() {
     close();
 }
 
+const QFileDevice& AnsiTextStream::device() const {
+    return replacement ? static_cast<const QFileDevice&>(*replacement) : file;
+}
+
+QFileDevice& AnsiTextStream::device() {
+    return replacement ? static_cast<QFileDevice&>(*replacement) : file;
+}
+
 bool AnsiTextStream::open(const QString& path, Mode mode) {
     close();
+    if (mode == Mode::Replace) {
+        replacement = std::make_unique<QSaveFile>(path);
+        return replacement->open(QIODevice::WriteOnly);
+    }
     file.setFileName(path);
     switch (mode) {
     case Mode::Create:
@@ -23,14 +35,17 @@ bool AnsiTextStream::open(const QString& path, Mode mode) {
         return file.open(QIODevice::WriteOnly | QIODevice::Append);
     case Mode::Read:
         return file.open(QIODevice::ReadOnly);
+    case Mode::Replace:
+        break;
     }
     return false;
 }
 
 void AnsiTextStream::write(const QString& text) {
     const QByteArray bytes = toAnsi(text);
-    if (file.write(bytes) != bytes.size())
-        fs::raise(errDeviceIo, QStringLiteral("Device I/O error"), file.fileName());
+    QFileDevice& out = device();
+    if (out.write(bytes) != bytes.size())
+        fs::raise(errDeviceIo, QStringLiteral("Device I/O error"), out.fileName());
 }
 
 void AnsiTextStream::writeLine(const QString& text) {
@@ -56,7 +71,18 @@ QString AnsiTextStream::readLine() {
     return fromAnsi(line);
 }
 
+bool AnsiTextStream::commit() {
+    if (!replacement) {
+        close();
+        return true;
+    }
+    const bool placed = replacement->isOpen() && replacement->commit(); // flushed and synced first
+    replacement.reset();
+    return placed;
+}
+
 void AnsiTextStream::close() {
+    replacement.reset(); // QSaveFile drops what was not committed
     if (file.isOpen()) {
         file.flush();
         file.close();

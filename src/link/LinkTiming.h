@@ -13,6 +13,8 @@ struct LinkTiming {
     int mwsSendCompleteMs = 30000; // the socket reports everything sent
     int socketClosePauseMs = 1000; // the pause of closeMWSSocket
     int pollMs = 10;               // how often a wait looks again when nothing wakes it
+    int rjeRetryPauseMs = 1000;    // after a report job the register did not accept
+    int statusPollPauseMs = 500;   // after an on-line status poll without the report done
 };
 
 LinkTiming& linkTiming(); // the one record in force

@@ -1,6 +1,7 @@
 #include "linkutil/TlMiscFdsSmallModels.h"
 
 #include "base/FailSafe.h"
+#include "linkutil/FileDefinitions.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
 #include "runstate/Progress.h"
@@ -10,12 +11,6 @@
 namespace linkutil {
 
 namespace {
-
-// The clerk and cashier preset files of these models, from the sales file definitions
-// (FileDefinitions: 130 and 120 keep clerks in 41h and cashiers in 51h, 107 its clerks in 51h).
-constexpr int16_t clerkFile130 = 0x41;
-constexpr int16_t cashierFile130 = 0x51;
-constexpr int16_t clerkFile107 = 0x51;
 
 constexpr int16_t fieldsPerRow = 15;
 
@@ -72,8 +67,9 @@ int16_t Write107FDS(comms_t& ct, int16_t file_Number, int16_t num_Records, int16
 bool Save130FdsData(comms_t& ct) {
     FS_FUNC("Save130FdsData");
     const auto& limit = maxNumbers130;
-    const int16_t clerk = clerkFile130;
-    const int16_t cashier = cashierFile130;
+    // The MC-B120 keeps its clerks and cashiers where the MC-B130 does.
+    int16_t clerk = 0, cashier = 0;
+    setClerkFileDefinitions(130, clerk, cashier);
     int failures = 0;
     const auto row = [&](int16_t file, int16_t records, int16_t label, const dataSize_t& sizes) {
         failures += Write130FDS(ct, file, records, fieldsPerRow, label, sizes);
@@ -106,7 +102,8 @@ bool Save130FdsData(comms_t& ct) {
 
 bool Save107FdsData(comms_t& ct) {
     FS_FUNC("Save107FdsData");
-    const int16_t clerk = clerkFile107;
+    int16_t clerk = 0, noCashier = 0;
+    setClerkFileDefinitions(107, clerk, noCashier);
     int failures = 0;
     const auto row = [&](int16_t file, int16_t records, int16_t label, const dataSize_t& sizes) {
         failures += Write107FDS(ct, file, records, fieldsPerRow, label, sizes);

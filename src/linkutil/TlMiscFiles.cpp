@@ -46,7 +46,7 @@ bool createOutputFile() {
     auto stream = std::make_unique<AnsiTextStream>();
     if (ioFilePath.isEmpty() || isFileReadOnly(ioFilePath))
         error = outputFileError(ioFilePath, nullptr);
-    else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Create))
+    else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Replace))
         error = outputFileError(ioFilePath, stream.get());
     if (error != 0) {
         nb::setLastLinkError(errCannotWriteOutputFile);
@@ -57,10 +57,12 @@ bool createOutputFile() {
     return true;
 }
 
-void closeOutputFile() {
-    FS_SUB("closeOutputFile");
-    if (ioTextStream) ioTextStream->close();
+bool closeOutputFile() {
+    FS_FUNC("closeOutputFile");
+    const bool placed = !ioTextStream || ioTextStream->commit();
     ioTextStream.reset();
+    if (!placed) nb::setLastLinkError(errCannotWriteOutputFile);
+    return placed;
 }
 
 int32_t countLinesInStream(const QString& f) {

@@ -17,10 +17,13 @@ inline bool appendToOutput = false;                  // append to an existing fi
 
 inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Cannot write to output file"
 
-// Opens ioTextStream on ioFilePath. On failure the user has been told, lastLinkError is 47 and no
-// stream is open.
+// Opens ioTextStream on ioFilePath. A new file is written beside the path and takes its place only
+// when closed. On failure the user has been told, lastLinkError is 47 and no stream is open.
 [[nodiscard]] bool createOutputFile();
-void closeOutputFile();
+// Closes ioTextStream and puts a new file in place, flushed to disk: a register may be cleared of
+// what the file holds once this returns true. False (lastLinkError 47) when it could not be put in
+// place; the file that was there stays.
+[[nodiscard]] bool closeOutputFile();
 
 int32_t countLinesInStream(const QString& f);
 

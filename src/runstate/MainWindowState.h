@@ -13,5 +13,8 @@ inline qint16 pluSendOption = 3;
 // "X" or "Z": the kind of the current sales or GLU read (a Z read also clears the register's totals).
 // The Retrieve run, its sales command and the GLU totals report set it.
 inline QString readKind = QStringLiteral("X");
+// The description of the current sales read, clearing or GLU read, which the progress form shows as
+// its current command; the Retrieve run sets it before it calls the sales subsystem.
+inline QString readDescription;
 
 } // namespace mainwindow

@@ -2,9 +2,11 @@
 #include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
+#include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,13 +34,29 @@ TEST(OutputFile, ReplacesAnExistingFileAndWritesAnsiLines) {
     ioFilePath = dir.file("out.csv");
     appendToOutput = false;
     ASSERT_TRUE(createOutputFile());
-    EXPECT_EQ(QFileInfo(ioFilePath).size(), 0) << "replaced before anything is written";
     ioTextStream->write(QStringLiteral("caf") + QChar(0xE9));
     ioTextStream->writeLine(QStringLiteral(",") + QChar(0x20AC));
     ioTextStream->writeLine(QString());
-    closeOutputFile();
+    EXPECT_EQ(dir.read("out.csv"), "old content that must go\r\n") << "replaced only when closed";
+    EXPECT_TRUE(closeOutputFile());
     EXPECT_EQ(ioTextStream, nullptr);
     EXPECT_EQ(dir.read("out.csv"), QByteArray("caf\xE9,\x80\r\n\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+}
+
+TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
+    testsupport::WorkDir dir;
+    ioFilePath = dir.file("out.csv");
+    appendToOutput = false;
+    ASSERT_TRUE(createOutputFile());
+    ioTextStream->writeLine("new");
+    ASSERT_TRUE(QDir().mkpath(dir.file("out.csv/taken"))); // the name is taken by a folder meanwhile
+    comms::lastLinkError = 0;
+    EXPECT_FALSE(closeOutputFile());
+    EXPECT_EQ(comms::lastLinkError, errCannotWriteOutputFile);
+    EXPECT_TRUE(QFileInfo(dir.file("out.csv")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{})
+        << "nothing left beside it";
 }
 
 TEST(OutputFile, AppendsWhenAsked) {
@@ -48,7 +66,7 @@ TEST(OutputFile, AppendsWhenAsked) {
     appendToOutput = true;
     ASSERT_TRUE(createOutputFile());
     ioTextStream->writeLine("second");
-    closeOutputFile();
+    (void)closeOutputFile();
     appendToOutput = false;
     EXPECT_EQ(dir.read("glu.csv"), QByteArray("first\r\nsecond\r\n"));
 }

@@ -128,7 +128,8 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     const QStringList logged =
         QString::fromLatin1(dir.read("PalquinLog.Txt")).split("\r\n").filter("Sending: ");
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith("Sending: 0")) << "the copy starts at the time, without leading blanks";
+    EXPECT_TRUE(logged[0].size() > 9 && logged[0].startsWith("Sending: ") && logged[0][9].isDigit())
+        << "the copy starts at the time, without leading blanks";
     EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));
 }
 

@@ -101,6 +101,10 @@ void SimHttp::onData(QTcpSocket* socket, Connection& conn) {
         c->job = jobOf(head.left(head.indexOf("\r\n")));
         reg.jobs.append(c->job);
         const SimJobKind kind = SimRegister::classify(c->job);
+        if (const SimJobVerdict verdict = reg.verdictOn(c->job); verdict.refuse) {
+            reply({"Return=" + QByteArray::number(verdict.httpReturn)});
+            return;
+        }
         if (kind == SimJobKind::Send || kind == SimJobKind::RamSend) {
             c->sending = true;
             reg.beginSend(c->job);

@@ -132,6 +132,8 @@ QList<QByteArray> SimRegister::ramPacketsOf(int area) const {
 }
 
 QList<QByteArray> SimRegister::answer(const QByteArray& job) const {
+    if (answerOverride)
+        if (std::optional<QList<QByteArray>> packets = answerOverride(job)) return *packets;
     switch (classify(job)) {
     case SimJobKind::LoopBack:
         return loopBackPackets;

@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The register's side of the link, apart from any transport: its store of files and RAM areas,
 // the answers it gives to jobs, and what it keeps of what it is sent. The fronts (serial on a
 // pty, keyboard files, HTTP, socket) move these packets; every packet here is hex text as the
@@ -36,6 +39,12 @@ struct SimSend {
     bool ended = false;        // the program ended the transmission
 };
 
+// What a test area of the register (tests/sim/SimSales) decides about a job as it arrives.
+struct SimJobVerdict {
+    bool refuse = false; // EOT on serial, code 130 on the socket, "Return=" httpReturn over HTTP
+    int httpReturn = 0;
+};
+
 enum class SimJobKind { Read, Directory, LoopBack, OnlineStatus, RamRead, Send, RamSend, Report, Unknown };
 
 class SimRegister {
@@ -56,6 +65,12 @@ public:
     int refuseDataPacket = -1;
     int dropAtDataPacket = -1;
     bool dropRequested = false; // the fronts go silent or close when it is set
+
+    // Hooks of a test area: asked once as each job arrives, and before the register's own answer
+    // to a read (an empty optional leaves the answer to the register).
+    std::function<SimJobVerdict(const QByteArray& job)> onJob;
+    std::function<std::optional<QList<QByteArray>>(const QByteArray& job)> answerOverride;
+    SimJobVerdict verdictOn(const QByteArray& job) const { return onJob ? onJob(job) : SimJobVerdict{}; }
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
     SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);

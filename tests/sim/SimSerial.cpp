@@ -214,7 +214,7 @@ void SimSerialFront::onFrame(const QByteArray& text) {
         firstFrame = false;
         currentJob = text;
         reg.jobs.append(text);
-        if (faults.refuseJob) {
+        if (faults.refuseJob || reg.verdictOn(text).refuse) {
             reply(kEot);
             state = State::Idle;
             return;

@@ -133,7 +133,7 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     if (!c.sending && type == 0) {
         c.job = f.text;
         reg.jobs.append(c.job);
-        if (refuseJobs) return sendFrame(c, 130, {});
+        if (refuseJobs || reg.verdictOn(c.job).refuse) return sendFrame(c, 130, {});
         const SimJobKind kind = SimRegister::classify(c.job);
         if (kind == SimJobKind::Send || kind == SimJobKind::RamSend) {
             c.sending = true;

@@ -33,6 +33,8 @@ inline comms::LinkTiming fastTiming() {
     t.mwsSendCompleteMs = 1000;
     t.socketClosePauseMs = 5;
     t.pollMs = 2;
+    t.rjeRetryPauseMs = 5;
+    t.statusPollPauseMs = 2;
     return t;
 }
 

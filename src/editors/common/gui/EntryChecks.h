@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The entry checks of the record editors: one way of reporting a refused entry and one runner for the
+// ordered whole-record check (ValidateEntries). The field checks themselves are the forms' own (their
+// Validate events, registered with EntryFocus); the runner calls them in the order the form gives and
+// stops at the first refusal, giving that step's control the focus.
+namespace editors {
+
+// The flags that carry one name and one meaning in every editor form; each form holds its own.
+struct EditorFlags {
+    bool bUserCancel = false;       // Cancel is loading the stored record back (colours and checks rest)
+    bool bValidationFailed = false; // a check refused an entry: the Ok step does not save
+    bool bSkipReposition = false;   // a save or requery is under way: the reposition handler rests
+    bool bFirstActivate = false;    // raised at load, lowered by the first activation
+};
+
+// A refused entry: the message in a box titled "Entry Error" with an OK button and the exclamation icon.
+void refuseEntry(const QString& message);
+
+// Gives the control the focus when it is enabled and visible (the forms' "when it is enabled and visible").
+void focusIfShown(QWidget* control);
+
+struct CheckStep {
+    std::function<bool()> passes; // false: the step refused (it has shown its message)
+    QWidget* focusOnRefusal = nullptr;
+};
+
+// Runs the steps in order until one refuses; true when every step passed.
+bool runChecks(const QList<CheckStep>& steps);
+
+} // namespace editors

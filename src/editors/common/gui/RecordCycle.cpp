@@ -1,0 +1,90 @@
+#include "editors/common/gui/RecordCycle.h"
+
+#include "editors/common/gui/StandInRegisters.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/FormDialog.h"
+
+#include <QPushButton>
+
+namespace editors {
+
+RecordCycle::RecordCycle(platform::FormDialog* owner, platform::FlexGrid* recordGrid, RecordButtons buttons,
+                         RecordCycleOptions cycleOptions, EditCycle::Hooks hooks,
+                         std::function<bool()> anyData)
+    : form(owner), grid(recordGrid), b(buttons), options(std::move(cycleOptions)),
+      formHooks(std::move(hooks)), hasData(std::move(anyData)),
+      cycle({{b.add, options.addCaption, options.okCaption, registers::editAdding},
+             {b.edit, options.editCaption, options.okCaption, registers::editEditing}},
+            {[this](int32_t s) { begin(s); }, formHooks.save, [this](int32_t s) { saved(s); },
+             [this](int32_t s) { cancelled(s); }}) {}
+
+void RecordCycle::addClicked() {
+    cycle.click(b.add);
+}
+
+void RecordCycle::editClicked() {
+    if (!b.edit->isEnabled()) return;
+    cycle.click(b.edit);
+}
+
+void RecordCycle::cancelClicked() {
+    if (cycle.state() == registers::editBrowsing && !b.close) {
+        form->Unload(); // a form without Close: Cancel closes it while browsing
+        return;
+    }
+    cycle.cancel();
+}
+
+void RecordCycle::browseButtons() {
+    const bool data = hasData();
+    b.add->setEnabled(true);
+    b.edit->setEnabled(data);
+    b.del->setEnabled(data);
+    if (b.close) {
+        b.cancel->setEnabled(false);
+        b.close->setEnabled(true);
+        form->setCancelButton(b.close);
+    } else {
+        b.cancel->setEnabled(true);
+        form->setCancelButton(b.cancel);
+    }
+}
+
+void RecordCycle::begin(int32_t state) {
+    const bool adding = state == registers::editAdding;
+    if (!adding && options.editTakesDefault) form->setDefaultButton(b.edit);
+    b.cancel->setEnabled(true);
+    form->setCancelButton(b.cancel);
+    (adding ? b.edit : b.add)->setEnabled(false);
+    b.del->setEnabled(false);
+    if (b.close) b.close->setEnabled(false);
+    grid->setEnabled(false);
+    if (formHooks.begin) formHooks.begin(state);
+}
+
+void RecordCycle::saved(int32_t state) {
+    // The focus leaves the entries before they are disabled, where the save ends it anyway.
+    QPushButton* step = state == registers::editAdding ? b.add : b.edit;
+    if (step->isEnabled() && step->isVisible()) step->setFocus(Qt::OtherFocusReason);
+    if (state == registers::editEditing && options.editTakesDefault) form->setDefaultButton(b.add);
+    browseButtons();
+    b.edit->setEnabled(true);
+    b.del->setEnabled(true);
+    grid->setEnabled(true);
+    if (formHooks.saved) formHooks.saved(state);
+}
+
+void RecordCycle::cancelled(int32_t previous) {
+    grid->setEnabled(true); // also when the list is empty
+    if (options.cancelFocusesGrid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason);
+    browseButtons();
+    if (formHooks.cancel) formHooks.cancel(previous);
+}
+
+void RecordCycle::queryUnload(bool& Cancel, int UnloadMode) {
+    registers::editState = cycle.state();
+    if (options.asksBeforeClosing) registers::HandleUnloadMode(*form, Cancel, UnloadMode);
+    if (!Cancel) cycle.release();
+}
+
+} // namespace editors

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "editors/common/gui/EditCycle.h"
+
+#include <functional>
+
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+class FormDialog;
+} // namespace platform
+
+// The edit cycle of a record editor (a grid of records beside the entries of the current one), over the
+// two-step EditCycle: the buttons' enabling in each state, the Enter and Esc roles, the grid locked while
+// an add or edit is open, and the unload question. The form keeps what its own Part adds in the hooks.
+//
+//   browse   Add, Edit (with records), Delete (with records), Close; Esc presses Close (or Cancel when the
+//            form has no Close button: Cancel then closes the form)
+//   add/edit the step button reads "&Ok"; the other step button, Delete and Close disabled; Cancel enabled
+//            and pressed by Esc; the grid disabled
+// With editTakesDefault, Edit becomes the Enter button while an edit is open and Add again after a save;
+// a cancelled edit leaves Edit the Enter button.
+//
+// Use: the form's button handlers call addClicked / editClicked / cancelClicked, its Form_QueryUnload
+// calls queryUnload, and the form sets the browse state with browseButtons() after loading.
+namespace editors {
+
+struct RecordButtons {
+    QPushButton* add = nullptr;
+    QPushButton* edit = nullptr;
+    QPushButton* del = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* close = nullptr; // nullptr: Cancel closes the form while browsing
+};
+
+struct RecordCycleOptions {
+    bool editTakesDefault = false;
+    bool asksBeforeClosing = true; // the pending-edits question (HandleUnloadMode)
+    bool cancelFocusesGrid = true; // Cancel ends with the focus in the grid
+    QString addCaption = QStringLiteral("&Add");
+    QString editCaption = QStringLiteral("&Edit");
+    QString okCaption = QStringLiteral("&Ok");
+};
+
+class RecordCycle {
+public:
+    RecordCycle(platform::FormDialog* form, platform::FlexGrid* grid, RecordButtons buttons,
+                RecordCycleOptions options, EditCycle::Hooks hooks, std::function<bool()> hasData);
+
+    int32_t state() const { return cycle.state(); }
+    EditCycle& edits() { return cycle; }
+
+    void addClicked();
+    void editClicked(); // nothing unless Edit is enabled
+    void cancelClicked();
+    void browseButtons(); // the browse state's buttons for the list as it now stands
+    void queryUnload(bool& Cancel, int UnloadMode);
+
+private:
+    void begin(int32_t state);
+    void saved(int32_t state);
+    void cancelled(int32_t previous);
+
+    platform::FormDialog* form;
+    platform::FlexGrid* grid;
+    RecordButtons b;
+    RecordCycleOptions options;
+    EditCycle::Hooks formHooks;
+    std::function<bool()> hasData;
+    EditCycle cycle;
+};
+
+} // namespace editors

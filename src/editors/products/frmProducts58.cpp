@@ -1,0 +1,402 @@
+#include "editors/products/frmProducts58.h"
+
+#include "database/Counts.h"
+#include "database/Session.h"
+#include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/RecordBinding.h"
+#include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/StandInRegisters.h"
+#include "editors/products/ProductCodes.h"
+#include "editors/products/ProductStore.h"
+#include "editors/products/frmLinkedEAN.h"
+#include "base/FailSafe.h"
+#include "platform/Prompter.h"
+#include "platform/grid/RecordGridModel.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/DropDownCombo.h"
+#include "platform/gui/MaskedEdit.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+using startup::ScreenPointer;
+
+frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
+    buildControls();
+    focus->onClick(btAdd, [this] { btAdd_Click(); });
+    focus->onClick(btEdit, [this] { btEdit_Click(); });
+    focus->onClick(btDelete, [this] { btDelete_Click(); });
+    focus->onClick(btCancel, [this] { btCancel_Click(); });
+    focus->onClick(btClose, [this] { btClose_Click(); });
+    focus->onClick(btEditEAN, [this] { btEditEAN_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuModifyAll, &QAction::triggered, this, [this] { mnuModifyAll_Click(); });
+    connect(mnuUnModifyAll, &QAction::triggered, this, [this] { mnuUnModifyAll_Click(); });
+    vsFgProd->SelChange = [this] { vsFgProd_SelChange(); };
+    vsFgProd->BeforeSort = [this](int col) { vsFgProd_BeforeSort(col); };
+    vsFgProd->AfterSort = [this](int col) { vsFgProd_AfterSort(col); };
+    vsFgProd->DblClick = [this] { vsFgProd_DblClick(); };
+    // The key colour follows every change of the selection, by the user or by a load.
+    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
+    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
+    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+
+    editors::RecordCycleOptions options;
+    options.editTakesDefault = true;
+    cycle = std::make_unique<editors::RecordCycle>(
+        this, vsFgProd, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, btClose}, options,
+        editors::EditCycle::Hooks{[this](int32_t s) { beginEdit(s); },
+                                  [this](int32_t s) { return saveEdit(s); },
+                                  [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
+        [this] { return listHasData(); });
+    setDefaultButton(btAdd);
+    focus->install();
+}
+
+frmProducts58::~frmProducts58() = default;
+
+bool frmProducts58::listHasData() const {
+    return products && products->rowCount() > 0;
+}
+
+void frmProducts58::Form_Load() {
+    FS_SUB("Form_Load");
+    f.bFirstActivate = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    cycle->edits().setState(registers::editBrowsing);
+    lngEditRow = 0;
+    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
+                           QStringLiteral("To sort the grid, click on a column heading."));
+    for (int n = 1; n <= 7; ++n) {
+        mebPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+        mebPintPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+    }
+    btEditEAN->hide(); // nothing shows it again
+    buildBinding();
+    populate_cboDeptNo();
+    fillFixedLists();
+    btCancel->setEnabled(false);
+    setCancelButton(btClose);
+    f.bUserCancel = false;
+    ChangeControlState(QStringLiteral("False"));
+
+    products = std::make_unique<platform::RecordGridModel>(database::dbWorking, products::productList());
+    products->setAlignment(1, Qt::AlignLeft);
+    products->setAlignment(2, Qt::AlignHCenter);
+    vsFgProd->setRecordModel(products.get());
+    vsFgProd->setColumnWidths({platform::twips(1395), platform::twips(1995), platform::twips(555)});
+    if (listHasData()) {
+        vsFgProd->setEnabled(true);
+        if (vsFgProd->Rows() > 1) {
+            vsFgProd->setRow(1);
+            Primary2Right();
+        }
+        mnuPluTools->setEnabled(true);
+    } else {
+        SetEntryDefaults();
+        btEdit->setEnabled(false);
+        btDelete->setEnabled(false);
+        vsFgProd->setEnabled(false);
+        mnuPluTools->setEnabled(false);
+    }
+    f.bSkipReposition = false;
+    vsFgProd->setRedraw(true);
+    database::UpdatePLUCountDisplay();
+}
+
+void frmProducts58::Form_Activate() {
+    FS_SUB("Form_Activate");
+    if (f.bFirstActivate) {
+        if (listHasData()) editors::focusIfShown(vsFgProd);
+        f.bFirstActivate = false;
+    }
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmProducts58::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+    FS_SUB("Form_QueryUnload");
+    cycle->queryUnload(Cancel, UnloadMode);
+}
+
+void frmProducts58::ChangeControlState(const QString& state) {
+    FS_SUB_ARGS("ChangeControlState", QStringLiteral("(state=") + state + QStringLiteral(")"));
+    const bool on = state.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    cboPluEntryType->setEnabled(on && !bEanCode);
+    btEditEAN->setEnabled(on && !bEanCode);
+    QList<QWidget*> controls{cboDeptNo,
+                             cboKeyAttribute,
+                             mebMinimumStock,
+                             mebPluStock,
+                             mebPromotionTable,
+                             mebUserCode,
+                             mebCode,
+                             mebCondimentTableNumber,
+                             chkCondimentEntry,
+                             chkCondimentType,
+                             mebPromoGroup,
+                             cboScale,
+                             cboCommissionGroup,
+                             cboLinkComboType,
+                             cboPriceShift,
+                             cboNonAccessedRecord,
+                             mebBaseQty,
+                             mebLinkCombo,
+                             mebPintQty,
+                             mebPluGroup,
+                             lblPointsMultiplier,
+                             mebPointsX,
+                             cboTareTableNo,
+                             mebPricingQty,
+                             chkPrintOnClkReport,
+                             chkPrintOnReceipt,
+                             chkAllowAccrue,
+                             chkAllowRedeem,
+                             chkUsePointsMultiplier};
+    for (int n = 1; n <= 7; ++n)
+        controls << mebPoints[n] << mebPrice[n] << txtDesc[n] << txtDisplayDesc[n] << mebPintPrice[n]
+                 << mebRecipeTable[n];
+    for (QWidget* w : cboKP)
+        if (w) controls << w;
+    for (QWidget* w : cboHourlyGroup)
+        if (w) controls << w;
+    for (QWidget* w : chkTaxable)
+        controls << w;
+    for (QWidget* w : chkHappyHour)
+        controls << w;
+    for (QWidget* w : controls)
+        w->setEnabled(on);
+}
+
+// ---- the edit cycle ---------------------------------------------------------------------------
+
+void frmProducts58::btAdd_Click() {
+    FS_SUB("btAdd_Click");
+    cycle->addClicked();
+}
+
+void frmProducts58::btEdit_Click() {
+    FS_SUB("btEdit_Click");
+    if (!btEdit->isEnabled()) return;
+    lngEditRow = vsFgProd->Row();
+    cycle->editClicked();
+}
+
+void frmProducts58::btCancel_Click() {
+    FS_SUB("btCancel_Click");
+    cycle->cancelClicked();
+}
+
+void frmProducts58::beginEdit(int32_t state) {
+    ChangeControlState(QStringLiteral("True"));
+    if (state == registers::editAdding) {
+        SetEntryDefaults();
+        editors::focusIfShown(mebCode);
+        vsFgProd->setHighLight(false);
+    } else {
+        mebCode->setEnabled(false); // the code of a stored product cannot change
+        editors::focusIfShown(mebPrice[1]);
+    }
+}
+
+bool frmProducts58::saveEdit(int32_t state) {
+    const bool adding = state == registers::editAdding;
+    ValidateEntries(!adding);
+    if (f.bValidationFailed) return false;
+    savedCode = adding ? mebCode->text().trimmed() : mebCode->text();
+    f.bSkipReposition = true;
+    if (adding) vsFgProd->setRedraw(false);
+    const SaveOutcome outcome = Primary2Db(adding, savedCode);
+    f.bSkipReposition = false;
+    if (outcome == SaveOutcome::Refused) {
+        vsFgProd->setRedraw(true);
+        return false; // the add stays open with its entries
+    }
+    if (outcome == SaveOutcome::Gone) {
+        reportGone(savedCode);
+        lostRow = true;
+    }
+    return true;
+}
+
+void frmProducts58::afterSave(int32_t state) {
+    if (state == registers::editAdding) {
+        int row = vsFgProd->FindRow(savedCode, 1, 0);
+        ReQueryData(row, false);
+        row = vsFgProd->FindRow(savedCode, 1, 0);
+        if (row > 0) {
+            vsFgProd->setRow(row);
+            vsFgProd->ShowCell(row, 0);
+        }
+        ChangeControlState(QStringLiteral("False"));
+        vsFgProd->setRedraw(true);
+        vsFgProd->setEnabled(true);
+        mnuPluTools->setEnabled(listHasData());
+        editors::focusIfShown(btAdd);
+        vsFgProd->setHighLight(true);
+        return;
+    }
+    vsFgProd->setRedraw(false);
+    ChangeControlState(QStringLiteral("False"));
+    if (lostRow) {
+        int row = vsFgProd->Row();
+        ReQueryData(row, false);
+    } else {
+        FlexGridMoveNext(lngEditRow);
+    }
+    lostRow = false;
+    vsFgProd->setRedraw(true);
+    editors::focusIfShown(btEdit);
+}
+
+void frmProducts58::afterCancel(int32_t) {
+    f.bUserCancel = true;
+    ChangeControlState(QStringLiteral("False"));
+    Primary2Right();
+    f.bUserCancel = false;
+    vsFgProd->setHighLight(true);
+    editors::focusIfShown(vsFgProd);
+}
+
+void frmProducts58::btDelete_Click() {
+    FS_SUB("btDelete_Click");
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    vsFgProd->setRedraw(false);
+    if (listHasData()) {
+        const int answer = platform::prompter().msgBox(
+            QStringLiteral("Please confirm deletion of Code: ") + mebCode->text() + QStringLiteral(", ") +
+                txtDesc[1]->text() + QStringLiteral("."),
+            platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+            QStringLiteral("Delete Product"));
+        if (answer != platform::vbYes) {
+            startup::setScreenPointer(ScreenPointer::Default);
+            vsFgProd->setRedraw(true);
+            return;
+        }
+        QApplication::processEvents();
+        int row = vsFgProd->Row();
+        const QString code = vsFgProd->TextMatrix(row, 0);
+        if (products::deleteProduct(code) == 0) reportGone(code);
+        ReQueryData(row, true);
+        if (listHasData()) {
+            mnuPluTools->setEnabled(true);
+        } else {
+            SetEntryDefaults();
+            mnuPluTools->setEnabled(false);
+            btEdit->setEnabled(false);
+            btDelete->setEnabled(false);
+            vsFgProd->setEnabled(false);
+        }
+    }
+    btAdd->setEnabled(true);
+    database::UpdatePLUCountDisplay();
+    vsFgProd->setRedraw(true);
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmProducts58::btClose_Click() {
+    FS_SUB("btClose_Click");
+    startup::setScreenPointer(ScreenPointer::Default);
+    QApplication::processEvents();
+    database::UpdatePLUCountDisplay();
+    Unload();
+}
+
+void frmProducts58::btEditEAN_Click() {
+    FS_SUB("btEditEAN_Click");
+    frmLinkedEAN links(this);
+    links.strLinkedPluNum = products::pluNumOf(mebCode->text());
+    links.strLinkedPluDesc = txtDesc[1]->text();
+    links.exec();
+}
+
+// ---- the list ---------------------------------------------------------------------------------
+
+void frmProducts58::ReQueryData(int& row_to_Set, bool is_Delete) {
+    FS_SUB("ReQueryData");
+    f.bSkipReposition = true;
+    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
+    products->resetOrder(); // the list as it now stands, in Code14 order
+    vsFgProd->horizontalHeader()->setSortIndicatorShown(false);
+    if (vsFgProd->Rows() > 1) {
+        // A row the list no longer has (a code that was not added) selects the nearest one.
+        const int row = std::clamp(row_to_Set, 1, vsFgProd->Rows() - 1);
+        vsFgProd->setRow(row);
+        Primary2Right();
+        vsFgProd->ShowCell(vsFgProd->Row(), 0);
+    }
+    f.bSkipReposition = false;
+}
+
+void frmProducts58::FlexGridMoveNext(int startingRow) {
+    FS_SUB("FlexGridMoveNext");
+    vsFgProd->setRow(startingRow >= vsFgProd->Rows() - 1 ? 1 : startingRow + 1);
+    vsFgProd->ShowCell(vsFgProd->Row(), 0);
+}
+
+void frmProducts58::vsFgProd_SelChange() {
+    QApplication::processEvents();
+    Primary2Right();
+}
+
+void frmProducts58::vsFgProd_BeforeSort(int) {
+    strSortCode = vsFgProd->TextMatrix(vsFgProd->Row(), 0);
+}
+
+void frmProducts58::vsFgProd_AfterSort(int) {
+    const int row = vsFgProd->FindRow(strSortCode, 1, 0);
+    if (row < 1) return;
+    vsFgProd->setRow(row);
+    vsFgProd->ShowCell(row, 0);
+}
+
+void frmProducts58::vsFgProd_DblClick() {
+    if (vsFgProd->MouseRow() != 0) btEdit_Click();
+}
+
+void frmProducts58::mnuExit_Click() {
+    FS_SUB("mnuExit_Click");
+    startup::setScreenPointer(ScreenPointer::Default);
+    Unload();
+}
+
+void frmProducts58::mnuModifyAll_Click() {
+    FS_SUB("mnuModifyAll_Click");
+    markAll(true);
+}
+
+void frmProducts58::mnuUnModifyAll_Click() {
+    FS_SUB("mnuUnModifyAll_Click");
+    markAll(false);
+}
+
+void frmProducts58::markAll(bool modified) {
+    const QString question =
+        modified ? QStringLiteral("Please confirm that you wish to flag ALL products as modified.")
+                 : QStringLiteral("Please confirm that you wish to remove the modified flag from ALL "
+                                  "products.");
+    if (platform::prompter().msgBox(question, platform::vbYesNo + platform::vbQuestion,
+                                    QStringLiteral("Products")) != platform::vbYes)
+        return;
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    vsFgProd->setRedraw(false);
+    const int n = products::markAllProducts(modified);
+    int row = vsFgProd->Row();
+    ReQueryData(row, false);
+    startup::setScreenPointer(ScreenPointer::Default);
+    vsFgProd->setRedraw(true);
+    platform::prompter().msgBox(
+        QStringLiteral("Marked ") + QString::number(n) +
+            (modified ? QStringLiteral(" records as Modified.") : QStringLiteral(" records as Un-Modified.")),
+        platform::vbOKOnly + platform::vbInformation, QStringLiteral("Products"));
+}

@@ -1,0 +1,202 @@
+// The product editor's entry checks: each entry's check as the focus leaves it, and ValidateEntries.
+#include "editors/common/FieldRules.h"
+#include "editors/common/gui/EntryFocus.h"
+#include "editors/products/ProductCodes.h"
+#include "editors/products/ProductStore.h"
+#include "editors/products/frmProducts58.h"
+#include "base/FailSafe.h"
+#include "platform/Prompter.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/MaskedEdit.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using editors::refuseEntry;
+
+namespace {
+
+constexpr int kPreset = 2;
+
+const QString& codeMessage() {
+    static const QString text =
+        QStringLiteral("The PLU/EAN Code cannot be left blank or contain non-numeric characters. ") +
+        QStringLiteral("PLU Codes can be between 1 and 999999.  Codes ") +
+        QStringLiteral("greater than this are EAN's.  NB.  On the KV-360 and KV-380 PLU numbers are ") +
+        QStringLiteral("between 1 and 99999, numbers of 6 digits and above are EANs!!!");
+    return text;
+}
+
+const QString& rangeMessage() {
+    static const QString text =
+        QStringLiteral("Please enter a valid PLU Code or EAN.  These must be numeric and ") +
+        QStringLiteral("up to 14 characters.  PLU Codes can be between 1 and 999999.  Codes ") +
+        QStringLiteral("greater than this are EAN's.");
+    return text;
+}
+
+// The value of a code of digits only, as far as the range test needs it.
+bool inCodeRange(const QString& digits) {
+    const QString significant = products::significant(digits);
+    return significant != QLatin1String("0") && significant.size() <= products::kCodeDigits;
+}
+
+void selectWhole(QLineEdit* box) {
+    box->setSelection(0, int(box->text().size()));
+}
+
+} // namespace
+
+void frmProducts58::mebCode_Validate(bool& Cancel) {
+    FS_SUB("mebCode_Validate");
+    strEnteredCode = mebCode->text().trimmed();
+    const QString ok = QStringLiteral("&Ok");
+    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    f.bValidationFailed = false;
+    if (!f.bUserCancel) {
+        const auto refuse = [&](const QString& message) {
+            refuseEntry(message);
+            mebCode->setText(QString());
+            mebCode->setCursorPosition(0);
+            Cancel = true;
+            f.bValidationFailed = true;
+        };
+        // A code is digits only: "4.2" or "1e3" would read as numbers and be stored as codes.
+        if (!editors::digitsOnly(strEnteredCode)) {
+            refuse(codeMessage());
+        } else if (!inCodeRange(strEnteredCode)) {
+            refuse(rangeMessage());
+        } else {
+            // Code14 too: "042" beside a stored 42 would pass on Code alone and fail the save.
+            if (products::codeExists(strEnteredCode)) {
+                const bool ean = products::isEanCode(strEnteredCode);
+                refuseEntry((ean ? QStringLiteral("EAN ") : QStringLiteral("PLU Code ")) + strEnteredCode +
+                            QStringLiteral(" already exists."));
+                mebCode->setSelection(0, int(strEnteredCode.size()));
+                Cancel = true;
+                f.bValidationFailed = true;
+            }
+            bEanCode = products::isEanCode(strEnteredCode);
+            if (bEanCode) {
+                cboPluEntryType->setCurrentIndex(kPreset);
+                cboPluEntryType->setEnabled(false);
+                if (btEditEAN->isVisible()) btEditEAN->setEnabled(false);
+            } else if (btAdd->text() == ok) {
+                cboPluEntryType->setEnabled(true); // the entry type applies to a PLU again
+            }
+        }
+    }
+    f.bUserCancel = false;
+}
+
+void frmProducts58::txtDesc_Validate(int Index, bool& Cancel) {
+    FS_SUB_ARGS("txtDesc_Validate", QStringLiteral("(Index=%1)").arg(Index));
+    f.bValidationFailed = false;
+    if (f.bUserCancel) return;
+    if (!txtDesc[1]->text().isEmpty()) return;
+    f.bUserCancel = true;
+    const int answer = platform::prompter().msgBox(
+        QStringLiteral("You have left the Description blank.  Please confirm that this is correct."),
+        platform::vbYesNo + platform::vbQuestion, QStringLiteral("Confirm Field Contents"));
+    f.bUserCancel = false;
+    if (answer == platform::vbNo) {
+        selectWhole(txtDesc[1]);
+        Cancel = true;
+        f.bValidationFailed = true;
+    } else {
+        f.bValidationFailed = false;
+    }
+}
+
+void frmProducts58::numberCheck(platform::MaskedEdit* box) {
+    if (!editors::readsAsNumber(box->text())) box->setText(QStringLiteral("0"));
+}
+
+void frmProducts58::mebPromoGroup_Validate(bool& Cancel) {
+    FS_SUB("mebPromoGroup_Validate");
+    numberCheck(mebPromoGroup);
+    if (mebPromoGroup->text().trimmed().toDouble() > 2) {
+        refuseEntry(QStringLiteral("Promotion Groups are either 0, 1 or 2.  Please enter a valid number."));
+        selectWhole(mebPromoGroup);
+        Cancel = true;
+        f.bValidationFailed = true;
+    }
+}
+
+void frmProducts58::mebPointsX_Validate(bool& Cancel) {
+    FS_SUB("mebPointsX_Validate");
+    f.bValidationFailed = false;
+    numberCheck(mebPointsX);
+    // The box holds hundredths: 999 is the 9.99 of the message.
+    if (mebPointsX->text().trimmed().toDouble() > 999) {
+        refuseEntry(QStringLiteral(
+            "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number."));
+        selectWhole(mebPointsX);
+        Cancel = true;
+        f.bValidationFailed = true;
+    }
+}
+
+void frmProducts58::mebPintQty_Validate() {
+    FS_SUB("mebPintQty_Validate");
+    const QString entry = mebPintQty->text();
+    if (entry.size() < 2) mebPintQty->setText(entry.leftJustified(2, QLatin1Char('0')));
+}
+
+void frmProducts58::ValidateEntries(bool edit) {
+    FS_SUB_ARGS("ValidateEntries", QStringLiteral("(edit=%1)").arg(edit ? "True" : "False"));
+    bool ignored = false; // the handlers' own Cancel is not looked at here
+    const auto passed = [this] { return !f.bValidationFailed; };
+    QList<editors::CheckStep> steps{{[this] {
+                                         if (cboDeptNo->currentIndex() >= 0) return true;
+                                         refuseEntry(
+                                             QStringLiteral("Please select a valid Department Number."));
+                                         f.bValidationFailed = true;
+                                         return false;
+                                     },
+                                     cboDeptNo}};
+    if (!edit)
+        steps << editors::CheckStep{[&] {
+                                        mebCode_Validate(ignored);
+                                        return passed();
+                                    },
+                                    mebCode};
+    steps << editors::CheckStep{[&] {
+                                    txtDesc_Validate(1, ignored);
+                                    return passed();
+                                },
+                                txtDesc[1]};
+    steps << editors::CheckStep{[&] {
+                                    for (int n = 2; n <= 7; ++n)
+                                        if (txtDesc[n]->text().isEmpty())
+                                            txtDesc[n]->setText(txtDesc[1]->text());
+                                    for (int n = 1; n <= 7; ++n)
+                                        if (txtDisplayDesc[n]->text().isEmpty())
+                                            txtDisplayDesc[n]->setText(txtDesc[1]->text());
+                                    mebPromoGroup_Validate(ignored);
+                                    return passed();
+                                },
+                                mebPromoGroup};
+    steps << editors::CheckStep{[&] {
+                                    mebPointsX_Validate(ignored);
+                                    return passed();
+                                },
+                                mebPointsX};
+    if (!editors::runChecks(steps)) return;
+    vsFgProd->setRedraw(false); // the save's end draws it again
+    QList<platform::MaskedEdit*> rest;
+    for (int n = 1; n <= 7; ++n)
+        rest << mebPrice[n];
+    for (int n = 1; n <= 7; ++n)
+        rest << mebPoints[n];
+    rest << mebBaseQty << mebPricingQty << mebPluStock << mebMinimumStock;
+    for (int n = 1; n <= 7; ++n)
+        rest << mebRecipeTable[n];
+    rest << mebCondimentTableNumber << mebLinkCombo << mebPromotionTable;
+    for (int n = 1; n <= 7; ++n)
+        rest << mebPintPrice[n];
+    for (platform::MaskedEdit* box : rest)
+        numberCheck(box);
+    mebPintQty_Validate();
+    numberCheck(mebPluGroup);
+}

@@ -1,0 +1,85 @@
+#include "platform/gui/FormDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace platform {
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+FormDialog::FormDialog(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void FormDialog::setCancelButton(QPushButton* button) {
+    cancel = button;
+}
+
+// The form's buttons do not become the Enter button by taking the focus (Qt's auto-default): Enter
+// presses the button that has the focus, else the one default button.
+void FormDialog::setDefaultButton(QPushButton* button) {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    byDefault = button;
+    if (button) button->setDefault(true);
+}
+
+void FormDialog::Unload() {
+    pendingMode = vbFormCode;
+    close();
+    pendingMode = vbFormControlMenu;
+}
+
+void FormDialog::showEvent(QShowEvent* event) {
+    if (!loaded) {
+        loaded = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void FormDialog::closeEvent(QCloseEvent* event) {
+    bool keepOpen = false;
+    Form_QueryUnload(keepOpen, pendingMode);
+    if (keepOpen) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void FormDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancel && cancel->isEnabled() && cancel->isVisible()) cancel->click();
+        event->accept();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused ? focused : byDefault;
+        if (target && target->isEnabled() && target->isVisible()) target->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FormDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && loaded) Form_Activate();
+    return handled;
+}
+
+// QDialog rejects on Esc and from its close box: here both go through the form's own rules.
+void FormDialog::reject() {
+    close();
+}
+
+} // namespace platform

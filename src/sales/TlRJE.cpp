@@ -1,0 +1,363 @@
+#include "sales/TlRJE.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
+#include "database/CommsLog.h"
+#include "link/CommsResult.h"
+#include "link/LinkTiming.h"
+#include "link/LinkWait.h"
+#include "link/ReceiveConversation.h"
+#include "link/SendSession.h"
+#include "linkutil/FileDefinitions.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscNumbers.h"
+#include "platform/Prompter.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
+#include "sales/SalesModels.h"
+#include "sales/SalesState.h"
+
+#include <algorithm>
+
+namespace sales {
+
+namespace {
+
+constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, customerFile = 0x92,
+                  kv380CustomerFile = 0x5F;
+constexpr int optionReportPrintControl = 21, optionPluReportPrintControl = 36,
+              optionEanReportPrintControl = 37, optionSkipDuzuzZric = 39;
+constexpr int printNeither = 3;
+constexpr int statusPolls = 10;
+constexpr int errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
+
+const QString userAborted = QStringLiteral("User Aborted");
+const QString skippedReason = QStringLiteral("Skipped - previous job failed");
+
+QString operationOf(ClearKind kind) {
+    switch (kind) {
+    case ClearKind::Clerk:
+        return QStringLiteral("Clearing Clerk Sales");
+    case ClearKind::Cashier:
+        return QStringLiteral("Clearing Cashier Sales");
+    case ClearKind::Plu:
+        return QStringLiteral("Clearing PLU Sales");
+    case ClearKind::Ean:
+        return QStringLiteral("Clearing EAN Sales");
+    case ClearKind::Transaction:
+        return QStringLiteral("Clearing Transaction Sales");
+    case ClearKind::Hourly:
+        return QStringLiteral("Clearing Hourly Sales");
+    case ClearKind::Customer:
+        return QStringLiteral("Clearing Customer Sales");
+    case ClearKind::Customer1:
+        return QStringLiteral("Clearing Customer Sales 1");
+    case ClearKind::Customer2:
+        return QStringLiteral("Clearing Customer Sales 2");
+    }
+    return {};
+}
+
+bool fixedJobModel(int regtype) {
+    return regtype == 107 || regtype == 160;
+}
+
+// Models whose PLU job (and customer job) names a range of PLU codes.
+bool usesPluCodeRange(int regtype) {
+    return !fixedJobModel(regtype) && regtype != 350 && !isKv360Or380(regtype);
+}
+
+bool hasEanClearing(int regtype) {
+    return !isMcB120Or130(regtype) && !isTerminalGroup(regtype);
+}
+
+QByteArray head(int printDigit, const QString& reportNumber) {
+    return "/32-" + QByteArray::number(printDigit) + "1/" + reportNumber.toLatin1();
+}
+
+QByteArray kv380Suffix(ClearKind kind) {
+    return "/" + QByteArray::number(discernmentCode(kind, 360)).rightJustified(2, '0') + "/";
+}
+
+void pause(int ms) {
+    (void)comms::pauseFor(ms, comms::WaitOn{.stopComms = true, .modemAbort = true});
+}
+
+void writeRow(const comms_t& ct, const QString& operation, bool ok, QString reason = {}) {
+    // Ok rows go with the comms log, as they always have; a failure is always shown.
+    if (ok && !database::commsLogOpen) return;
+    comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, reason);
+}
+
+void writeFailedRow(const comms_t& ct, const QString& operation, const QString& reason) {
+    writeRow(ct, operation, false, comms::bStopComms ? userAborted : reason);
+}
+
+void showProgress(const comms_t& ct, ClearKind kind) {
+    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + comms::RNFormat(ct.regno),
+                          mainwindow::readDescription, operationOf(kind) + QStringLiteral(" . . ."), true,
+                          true);
+}
+
+void setCurrentCommand(const QString& text) {
+    if (comms::progressForm) comms::progressForm->setCurrentCmd(text);
+}
+
+// True when the user closed the GLUs and asks for the clerk job again.
+bool retryWithGlusClosed(const comms_t& ct) {
+    setCurrentCommand(QStringLiteral("Waiting for user response . . ."));
+    const QString text = QStringLiteral("Register ") + ct.regno + QStringLiteral(", an MC-B") +
+                         QString::number(ct.regtype) + QStringLiteral(", appears to ") +
+                         QStringLiteral("have some open GLU's.  ") + startup::programDisplayName +
+                         QStringLiteral(" cannot clear the Clerk Sales ") +
+                         QStringLiteral("while GLU's are open.  ") +
+                         QStringLiteral("If you wish to continue, please close the GLU's and press Retry, ") +
+                         QStringLiteral("else press Cancel, and Clerk Sales won't be cleared.");
+    const int answer = platform::prompter().msgBox(text, platform::vbRetryCancel + platform::vbQuestion,
+                                                   QStringLiteral("Error Clearing Clerk Sales"));
+    if (answer == platform::vbRetry) {
+        setCurrentCommand(operationOf(ClearKind::Clerk));
+        return true;
+    }
+    writeRow(ct, operationOf(ClearKind::Clerk), false, QStringLiteral("Not Cleared - Open GLU's"));
+    comms::bStopComms = true;
+    return false;
+}
+
+// Sends the job until the register accepts it. Stop ends the loop at once: nothing more is sent,
+// nothing is asked and there is no pause.
+int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAboutOpenGlus) {
+    int16_t result = 0;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (comms::bStopComms) return 0;
+        result = comms::establishRptComms(ct, job);
+        if (result == 1 || comms::bStopComms) return result;
+        if (askAboutOpenGlus && result == 0) {
+            if (!retryWithGlusClosed(ct)) return result;
+            attempts = std::max(attempts, attempt + 1); // Retry always brings one more attempt
+        }
+        pause(comms::linkTiming().rjeRetryPauseMs);
+    }
+    return result;
+}
+
+// Polls a KV-360 or KV-380 until it reports the job of `code` done. False, with the reason, when a
+// poll failed, when it was stopped, or when ten polls passed without the code done.
+bool reportConfirmed(comms_t& ct, int16_t code, QString& reason) {
+    bool pollFailed = false;
+    for (int poll = 0; poll < statusPolls; ++poll) {
+        if (comms::bStopComms) return false;
+        const int16_t r = comms::registerOnLineStatusCheck(ct, code);
+        if (r == 1) return !pollFailed;
+        if (r == -6 || r == -2)
+            pause(comms::linkTiming().statusPollPauseMs);
+        else
+            pollFailed = true;
+    }
+    if (!pollFailed) reason = QStringLiteral("Report not confirmed by ECR");
+    return false;
+}
+
+// One clearing call: the print digits, the PLU code digits and the outcome of the sections so far.
+class Clearing {
+public:
+    explicit Clearing(comms_t& c) : ct(c) {
+        P = startup::getConfig(optionReportPrintControl).toInt();
+        Q = P == printNeither ? startup::getConfig(optionPluReportPrintControl).toInt() : P;
+        E = P == printNeither ? startup::getConfig(optionEanReportPrintControl).toInt() : P;
+        attempts = isKv360Or380(ct.regtype) ? 1 : 10;
+    }
+
+    int printDigit(ClearKind kind) const {
+        return kind == ClearKind::Plu ? Q : kind == ClearKind::Ean ? E : P;
+    }
+
+    // Progress, attempts, the status poll where the model has one, then the row. `minusOneIsOk`
+    // for the customer job of the models other than the KV-360 and KV-380.
+    void runSection(ClearKind kind, const QString& reportNumber, bool minusOneIsOk = false) {
+        showProgress(ct, kind);
+        const QByteArray job = clearingJobText(kind, ct.regtype, printDigit(kind), reportNumber, d);
+        lastResult = attemptLoop(ct, job, attempts, kind == ClearKind::Clerk);
+        QString reason;
+        const int16_t code = discernmentCode(kind, ct.regtype);
+        if (lastResult == 1 && code != 0 && !reportConfirmed(ct, code, reason)) lastResult = 0;
+        const bool ok = lastResult == 1 || (minusOneIsOk && lastResult == -1);
+        if (!ok) failed = true;
+        if (ok)
+            writeRow(ct, operationOf(kind), true);
+        else
+            writeFailedRow(ct, operationOf(kind), reason);
+        if (ok) lastResult = 1;
+    }
+
+    // The section's skipped row when an earlier one failed; true when the section may run.
+    bool mayRun(ClearKind kind) {
+        if (lastResult == 1) return true;
+        writeRow(ct, operationOf(kind), false, skippedReason);
+        return false;
+    }
+
+    comms_t& ct;
+    int P = printNeither, Q = printNeither, E = printNeither;
+    int d = 0; // digits of a PLU code
+    int attempts = 10;
+    int16_t lastResult = 1;
+    bool failed = false;
+};
+
+QString z(comms_t& ct, int16_t value, int16_t file) {
+    return linkutil::z2modeParam(ct, value, file);
+}
+
+// Both files of a clerk or cashier kind are in the register's directory.
+bool hasFiles(comms_t& ct, int16_t presetFile) {
+    return presetFile != 0 && linkutil::GetFDSEntry(ct, int16_t(presetFile + 1)) &&
+           linkutil::GetFDSEntry(ct, presetFile);
+}
+
+void clearClerksAndCashiers(Clearing& c, int16_t clerkFile, int16_t cashierFile) {
+    comms_t& ct = c.ct;
+    if (hasFiles(ct, clerkFile)) c.runSection(ClearKind::Clerk, z(ct, 140, int16_t(clerkFile + 1)));
+    if (hasFiles(ct, cashierFile) && c.mayRun(ClearKind::Cashier))
+        c.runSection(ClearKind::Cashier, z(ct, 150, int16_t(cashierFile + 1)));
+}
+
+void clearCustomers(Clearing& c) {
+    comms_t& ct = c.ct;
+    if (!c.mayRun(ClearKind::Customer)) return;
+    if (isKv360Or380(ct.regtype)) {
+        if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return;
+        if (!Clear380CustomerSales1(ct) || !Clear380CustomerSales2(ct)) c.failed = true;
+        return;
+    }
+    if (linkutil::GetFDSEntry(ct, customerFile))
+        c.runSection(ClearKind::Customer, z(ct, 120, customerFile), true);
+}
+
+bool clear380CustomerPart(comms_t& ct, ClearKind part) {
+    const int P = startup::getConfig(optionReportPrintControl).toInt();
+    if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return false;
+    showProgress(ct, part);
+    int16_t r = 0;
+    if (!comms::bStopComms) r = comms::establishRptComms(ct, clearingJobText(part, ct.regtype, P, {}, 0));
+    if (r != 1 && !comms::bStopComms) pause(comms::linkTiming().rjeRetryPauseMs);
+    QString reason;
+    if (r == 1 && !reportConfirmed(ct, discernmentCode(part, ct.regtype), reason)) r = 0;
+    if (r == 1)
+        writeRow(ct, operationOf(part), true);
+    else
+        writeFailedRow(ct, operationOf(part), reason);
+    return r == 1;
+}
+
+} // namespace
+
+QByteArray pluCodeRange(int pluCodeDigits) {
+    const int d = std::max(pluCodeDigits, 1);
+    return "//" + QByteArray(d - 1, '0') + "1-" + QByteArray(d, '9') + "/";
+}
+
+int16_t discernmentCode(ClearKind kind, int regtype) {
+    if (!isKv360Or380(regtype)) return 0;
+    switch (kind) {
+    case ClearKind::Clerk:
+        return 7;
+    case ClearKind::Cashier:
+        return 2;
+    case ClearKind::Plu:
+    case ClearKind::Customer1:
+    case ClearKind::Customer2:
+        return 3;
+    case ClearKind::Transaction:
+        return 5;
+    case ClearKind::Hourly:
+        return 6;
+    case ClearKind::Ean:
+    case ClearKind::Customer:
+        return 0;
+    }
+    return 0;
+}
+
+QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QString& reportNumber,
+                           int pluCodeDigits) {
+    const bool kv380 = isKv360Or380(regtype);
+    const QByteArray job = head(printDigit, reportNumber);
+    switch (kind) {
+    case ClearKind::Clerk:
+        if (regtype == 107) return "/32-11/0150/";
+        return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
+    case ClearKind::Cashier:
+        if (regtype == 160) return "/32-11/0150/";
+        return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
+    case ClearKind::Plu:
+        if (regtype == 107) return "/32-11/0120///";
+        if (regtype == 160) return "/32-11/0120//0001-0500/";
+        if (regtype == 350) return job + "//0001-9999/";
+        if (kv380) return job + "///" + kv380Suffix(kind);
+        return job + pluCodeRange(pluCodeDigits);
+    case ClearKind::Ean:
+        return job + "/";
+    case ClearKind::Transaction:
+        if (fixedJobModel(regtype)) return "/32-11/0100/";
+        return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
+    case ClearKind::Hourly:
+        if (fixedJobModel(regtype)) return "/32-11/0160/";
+        return head(printDigit, QStringLiteral("0160")) + "/" +
+               (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
+    case ClearKind::Customer:
+        return job + pluCodeRange(pluCodeDigits);
+    case ClearKind::Customer1:
+        return head(printDigit, QStringLiteral("028A")) + "///" + kv380Suffix(kind);
+    case ClearKind::Customer2:
+        return head(printDigit, QStringLiteral("028B")) + "///" + kv380Suffix(kind);
+    }
+    return {};
+}
+
+bool ZedTheRegister(comms_t& ct, bool include_clerks) {
+    FS_FUNC_ARGS("ZedTheRegister", include_clerks ? QStringLiteral("True") : QStringLiteral("False"));
+    if (startup::getConfig(optionSkipDuzuzZric).toBool()) return true;
+    int16_t clerkFile = 0, cashierFile = 0;
+    linkutil::setClerkFileDefinitions(ct.regtype, clerkFile, cashierFile);
+    if (!linkutil::GetFDSEntry(ct, pluFile)) {
+        writeRow(ct, QStringLiteral("Clear ECR Sales"), false, QStringLiteral("Not Supported (No FDS)"));
+        return false;
+    }
+    Clearing c(ct);
+    c.d = 2 * ct.fds.labelSize;
+    if (c.d <= 0 && usesPluCodeRange(ct.regtype)) {
+        // Without a PLU key size there is no PLU code range to name: nothing is cleared.
+        comms::lastLinkError = errPluFileSetup;
+        writeRow(ct, QStringLiteral("Clear ECR Sales"), false);
+        return false;
+    }
+
+    if (include_clerks)
+        clearClerksAndCashiers(c, clerkFile, cashierFile);
+    else
+        writeRow(ct, QStringLiteral("Clearing Clerk/Cashier Sales"), false,
+                 QStringLiteral("User Skipped Clerk/Cashier"));
+    if (c.mayRun(ClearKind::Plu)) c.runSection(ClearKind::Plu, z(ct, 120, pluFile));
+    if (c.mayRun(ClearKind::Ean) && linkutil::GetFDSEntry(ct, eanFile) && hasEanClearing(ct.regtype))
+        c.runSection(ClearKind::Ean, z(ct, 109, eanFile));
+    if (c.mayRun(ClearKind::Transaction)) c.runSection(ClearKind::Transaction, z(ct, 100, departmentFile));
+    if (c.mayRun(ClearKind::Hourly)) c.runSection(ClearKind::Hourly, QStringLiteral("0160"));
+    clearCustomers(c);
+    return !c.failed && c.lastResult == 1;
+}
+
+bool Clear380CustomerSales1(comms_t& ct) {
+    FS_FUNC("Clear380CustomerSales1");
+    return clear380CustomerPart(ct, ClearKind::Customer1);
+}
+
+bool Clear380CustomerSales2(comms_t& ct) {
+    FS_FUNC("Clear380CustomerSales2");
+    return clear380CustomerPart(ct, ClearKind::Customer2);
+}
+
+} // namespace sales

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runstate/comms_t.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Clearing (Z) of a register's sales totals by report jobs: one "/32-" job per kind of sales, in a
+// fixed order (clerk, cashier, PLU, EAN, transaction, hourly, customer). A kind that fails stops
+// the kinds after it, which are reported as skipped.
+namespace sales {
+
+using comms::comms_t;
+
+// True when every section that ran went through (or option 39 "Skip Duzuz ZRIC" is on).
+bool ZedTheRegister(comms_t& ct, bool include_clerks);
+// The two customer clearing jobs of the KV-360 and KV-380.
+bool Clear380CustomerSales1(comms_t& ct);
+bool Clear380CustomerSales2(comms_t& ct);
+
+enum class ClearKind { Clerk, Cashier, Plu, Ean, Transaction, Hourly, Customer, Customer1, Customer2 };
+
+// The text of one clearing job. `reportNumber` is the kind's four-character report number as
+// z2modeParam gives it (unused where the job is fixed); `pluCodeDigits` sizes the PLU code range.
+QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QString& reportNumber,
+                           int pluCodeDigits);
+// The discernment code the KV-360 and KV-380 report a kind's job done by; 0 for none.
+int16_t discernmentCode(ClearKind kind, int regtype);
+// The PLU code range part: "//", d - 1 zeros, "1-", d nines, "/".
+QByteArray pluCodeRange(int pluCodeDigits);
+
+} // namespace sales

@@ -1,0 +1,557 @@
+#include "sales/TlRecvSalesHandlers.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "link/RecordAccess.h"
+#include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscCodecs.h"
+#include "linkutil/TlMiscFiles.h"
+#include "linkutil/TlMiscLog.h"
+#include "linkutil/TlMiscNumbers.h"
+#include "linkutil/TlMiscPackets.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
+#include "sales/SalesDecode.h"
+#include "sales/SalesLines.h"
+#include "sales/SalesModels.h"
+#include "sales/SalesState.h"
+
+#include <limits>
+
+namespace sales {
+
+namespace {
+
+constexpr int optionMultiplySalesQty = 38;
+constexpr int itemQuantityDigits = 8;  // item and department counters
+constexpr int shortQuantityDigits = 6; // transaction, hourly, clerk and cashier counters
+
+// ---- The record walk shared by every handler.
+
+bool isHeaderPacket(int32_t packet, const QByteArray& buf, bool firstPacketIsHeader) {
+    return buf.startsWith("/HDR1/") || (firstPacketIsHeader && packet == 0);
+}
+
+// Lays out the records that follow; 1 (stop the transfer) for a header the layout cannot hold.
+int16_t takeHeader(comms_t& ct, const QByteArray& buf) {
+    return comms::scan_fds(ct, buf) ? 0 : 1;
+}
+
+QByteArray wholeField(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t index) {
+    if (index < 0 || index >= int16_t(ct.packedSizes.size())) return {};
+    return comms::fld(ct, buf, base, index, 0, ct.packedSizes[index]);
+}
+
+bool hasField(const comms_t& ct, int16_t index) {
+    return index >= 0 && index < int16_t(ct.packedSizes.size()) && ct.packedSizes[index] > 0;
+}
+
+QByteArray recordHex(const comms_t& ct, const QByteArray& buf, int16_t base) {
+    QByteArray hex;
+    for (int16_t i = 0; i < ct.packedCount; ++i)
+        hex += wholeField(ct, buf, base, i);
+    return hex;
+}
+
+// A record this system cannot read gives no line; it is kept in the comms log as it came.
+void reportUnreadable(const comms_t& ct, const QByteArray& buf, int16_t base) {
+    ++unreadableRecords;
+    linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Sales:  Unreadable record ") +
+                                       QString::fromLatin1(recordHex(ct, buf, base)));
+}
+
+// Calls onRecord with the hex position of each record of a data packet, counting each one. 1 when
+// the packet's head or records do not fit it: nothing of it is decoded and the transfer stops.
+template <class OnRecord> int16_t forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord) {
+    int32_t count = 0, address = 0;
+    int16_t base = 0;
+    if (!linkutil::getNrecs(ct, buf, count, base, address) ||
+        int64_t(base) + int64_t(count) * ct.recordWidth > std::numeric_limits<int16_t>::max()) {
+        comms::lastLinkError = comms::errRecordDoesNotFit;
+        return 1;
+    }
+    // Without a key every field would be taken for the one before it.
+    const bool keyless = ct.sizeByField[0] == 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ++ct.recordCount;
+        const int16_t at = int16_t(base + i * ct.recordWidth);
+        if (keyless)
+            reportUnreadable(ct, buf, at);
+        else
+            onRecord(at);
+    }
+    return 0;
+}
+
+bool outputOpen() {
+    if (linkutil::ioTextStream) return true;
+    comms::lastLinkError = linkutil::errCannotWriteOutputFile;
+    return false;
+}
+
+void showProgress(const comms_t& ct, const QString& what) {
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+                          mainwindow::readDescription,
+                          QStringLiteral("Retrieving ") + what + QStringLiteral(" [") +
+                              QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"),
+                          true, true);
+}
+
+void writeSalesLine(const QString& line) {
+    linkutil::ioTextStream->writeLine(line);
+    linkutil::logTrace(QStringLiteral("Sales:  ") + line);
+}
+
+QString descriptionOf(const comms_t& ct, const QByteArray& field) {
+    const QString text = linkutil::hextoasc(QString::fromLatin1(field));
+    return linkutil::ConvertDoubleWidthCharacter(text, ct.regtype, linkutil::fromRegister);
+}
+
+void addToTotals(const SalesPairs& pairs) {
+    linkutil::totalSales.total += pairs[0].amount;
+    linkutil::totalSales.second += pairs[1].amount;
+    linkutil::totalSales.third += pairs[2].amount;
+}
+
+SalesLine lineOf(const comms_t& ct, int type, const QString& level, const QString& item,
+                 const QString& description, const SalesPairs& pairs) {
+    return SalesLine{salesDate, ecrNumberColumn(ct.regno, overrideWithTcp()), type, level, item, description,
+                     pairs};
+}
+
+// ---- Items, departments, transactions and hours.
+
+// The counter at packed `index` as pair `pair`; a counter that is not sent stays zero.
+bool readPair(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t index, int quantityDigits,
+              SalesPair& pair, bool required) {
+    if (!hasField(ct, index)) return !required;
+    const std::optional<Counter> counter = counterOf(wholeField(ct, buf, base, index), quantityDigits);
+    if (!counter) return false;
+    pair = {counter->quantity, counter->amount};
+    return true;
+}
+
+void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
+    const bool terminal = isTerminalGroup(ct.regtype);
+    const int16_t first = terminal ? 1 : 2;
+    const std::optional<QString> item = hexKeyWithoutLeadingZeros(wholeField(ct, buf, base, 0));
+    SalesPairs pairs{};
+    bool readable = item.has_value();
+    for (int16_t k = 0; k < 3 && readable; ++k)
+        readable = readPair(ct, buf, base, int16_t(first + k), itemQuantityDigits, pairs[k], k == 0);
+    if (!readable) return reportUnreadable(ct, buf, base);
+    addToTotals(pairs);
+    if (startup::getConfig(optionMultiplySalesQty).toBool())
+        for (SalesPair& pair : pairs)
+            pair.quantity *= 1000;
+    const QString description = terminal ? QString() : descriptionOf(ct, wholeField(ct, buf, base, 1));
+    const QString line =
+        salesLineText(lineOf(ct, salesItem, QString::number(ct.fdsByte21), *item, description, pairs));
+    showProgress(ct, (bEanSales ? QStringLiteral("EAN") : QStringLiteral("PLU")) + QStringLiteral(" Sales"));
+    writeSalesLine(line);
+}
+
+// The shared form of the department, transaction and hourly records: a key, one counter, and no
+// line for a record whose amount and quantity are both zero.
+struct OneCounterKind {
+    int salesType;
+    int16_t counterIndex;
+    int quantityDigits;
+    std::optional<QString> (*key)(QByteArrayView);
+    bool withDescription;
+    const char* progressWhat;
+};
+
+void oneCounterRecord(comms_t& ct, const QByteArray& buf, int16_t base, const OneCounterKind& kind) {
+    const std::optional<QString> item = kind.key(wholeField(ct, buf, base, 0));
+    SalesPairs pairs{};
+    if (!item || !readPair(ct, buf, base, kind.counterIndex, kind.quantityDigits, pairs[0], true))
+        return reportUnreadable(ct, buf, base);
+    addToTotals(pairs);
+    if (pairs[0].amount == 0 && pairs[0].quantity == 0) return;
+    const QString description =
+        kind.withDescription ? descriptionOf(ct, wholeField(ct, buf, base, 1)) : QString();
+    const QString line =
+        salesLineText(lineOf(ct, kind.salesType, QStringLiteral("0"), *item, description, pairs));
+    showProgress(ct, QString::fromLatin1(kind.progressWhat));
+    writeSalesLine(line);
+}
+
+int16_t oneCounterHandler(comms_t& ct, int32_t packet, const QByteArray& buf, const OneCounterKind& kind) {
+    if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
+    if (!outputOpen()) return 1;
+    return forEachRecord(ct, buf, [&](int16_t base) { oneCounterRecord(ct, buf, base, kind); });
+}
+
+const OneCounterKind departmentKind{salesDepartment, 2,    itemQuantityDigits,
+                                    wholeNumberKey,  true, "Department Sales"};
+const OneCounterKind transactionKind{salesTransaction, 1,     shortQuantityDigits,
+                                     hexKey,           false, "Transaction Sales"};
+const OneCounterKind hourlyKind{salesHourly, 1, shortQuantityDigits, wholeNumberKey, false, "Hourly Sales"};
+
+// ---- Clerks and cashiers.
+
+void takeBlockHeaderClerk(const comms_t& ct) {
+    const int16_t place = ct.fdsByte21;
+    blockClerk = place >= 0 && size_t(place) < clerkList.size() ? int64_t(clerkList[size_t(place)]) : -1;
+}
+
+// A total of the current block; the ECR and item columns are the caller's.
+void clerkTotalRecord(comms_t& ct, const QByteArray& buf, int16_t base, bool plainRegno, bool plainItem) {
+    const QByteArray code = wholeField(ct, buf, base, 0);
+    const std::optional<QString> item = plainItem ? hexKeyWithoutLeadingZeros(code) : hexKey(code);
+    SalesPairs pairs{};
+    if (!item || !readPair(ct, buf, base, 1, shortQuantityDigits, pairs[0], true))
+        return reportUnreadable(ct, buf, base);
+    if (pairs[0].amount == 0 && pairs[0].quantity == 0) return;
+    SalesLine line = lineOf(ct, salesType, QString::number(blockClerk), *item, QString(), pairs);
+    if (plainRegno) line.ecr = ct.regno;
+    const QString text = salesLineText(line);
+    if (plainItem)
+        comms::BraskProgressLabel(QStringLiteral("Retrieving Clerk PLU Sales [") +
+                                  QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"));
+    else
+        showProgress(ct, QStringLiteral("Clerk/Cashier Sales"));
+    writeSalesLine(text);
+}
+
+int16_t clerkTotalsHandler(comms_t& ct, int32_t packet, const QByteArray& buf, bool clerkPlus) {
+    (void)packet; // every block of the file starts with its own header, wherever it comes
+    if (buf.startsWith("/HDR1/")) {
+        if (takeHeader(ct, buf) != 0) return 1;
+        takeBlockHeaderClerk(ct);
+        return 0;
+    }
+    if (!outputOpen()) return 1;
+    return forEachRecord(ct, buf,
+                         [&](int16_t base) { clerkTotalRecord(ct, buf, base, clerkPlus, clerkPlus); });
+}
+
+// ---- Customers.
+
+// Digits from..to (from 1) of a field; nullopt when the field is shorter.
+std::optional<QByteArray> digitsOf(const QByteArray& data, int from, int to) {
+    if (from < 1 || to < from || to > data.size()) return std::nullopt;
+    return data.mid(from - 1, to - from + 1);
+}
+
+struct CustomerRecord {
+    QString kind;
+    QString key;
+    int64_t amount = 0; // ten-thousandths
+    int64_t count = 0;  // hundredths
+};
+
+enum class Decoded { Total, Skipped, Unreadable };
+
+std::optional<int64_t> bcdAt(const QByteArray& data, int from, int to) {
+    const std::optional<QByteArray> digits = digitsOf(data, from, to);
+    return digits ? signedBcd(*digits) : std::nullopt;
+}
+
+// dd/mm/ + the century + yy from the groups of digits 7-8, 5-6 and 3-4.
+std::optional<QString> f0Date(const QByteArray& data, const QString& century) {
+    const std::optional<QByteArray> day = digitsOf(data, 7, 8), month = digitsOf(data, 5, 6),
+                                    year = digitsOf(data, 3, 4);
+    for (const auto& group : {day, month, year})
+        if (!group || !wholeNumberKey(*group)) return std::nullopt;
+    return QString::fromLatin1(*day) + u'/' + QString::fromLatin1(*month) + u'/' + century +
+           QString::fromLatin1(*year);
+}
+
+Decoded decodeKv380Customer(const QByteArray& data, int place, CustomerRecord& r) {
+    std::optional<int64_t> amount, count = 0;
+    if (place == 1) {
+        r.kind = QStringLiteral("1");
+        amount = bcdAt(data, 13, 22);
+        count = bcdAt(data, 3, 12);
+    } else if (place == 2) {
+        r.kind = QStringLiteral("2");
+        amount = bcdAt(data, 3, 12);
+        count = bcdAt(data, 31, 34);
+    } else {
+        const std::optional<QByteArray> tag = digitsOf(data, 1, 2);
+        if (!tag) return Decoded::Unreadable;
+        std::optional<QString> key;
+        if (*tag == "F0") {
+            r.kind = QStringLiteral("F0");
+            key = f0Date(data, QStringLiteral("20"));
+        } else if (*tag == "F1") {
+            r.kind = QStringLiteral("F1");
+            key = hexKey(digitsOf(data, 3, 4).value_or(QByteArray()));
+        } else {
+            key = hexKey(digitsOf(data, 1, 14).value_or(QByteArray()));
+            const qsizetype significant = key ? linkutil::removeLeadingZeros(*key).size() : 0;
+            r.kind = significant > 5 ? QStringLiteral("0") : QStringLiteral("F2");
+        }
+        if (!key) return Decoded::Unreadable;
+        r.key = *key;
+        amount = bcdAt(data, 19, 28);
+        count = bcdAt(data, 29, 35);
+    }
+    if (!amount || !count) return Decoded::Unreadable;
+    r.amount = *amount * 100;
+    r.count = *count;
+    return Decoded::Total;
+}
+
+Decoded decodeB370Customer(const QByteArray& data, int place, CustomerRecord& r) {
+    std::optional<int64_t> amount = 0, count = 0;
+    if (place <= 4) return Decoded::Skipped;
+    if (place == 5) {
+        r.kind = QStringLiteral("1");
+        amount = bcdAt(data, 21, 30);
+    } else if (place == 6) {
+        r.kind = QStringLiteral("2");
+    } else {
+        const std::optional<QByteArray> tag = digitsOf(data, 1, 2);
+        if (!tag) return Decoded::Unreadable;
+        std::optional<QString> key;
+        if (*tag == "F0") {
+            r.kind = QStringLiteral("F0");
+            key = f0Date(data, QString());
+        } else if (*tag == "F1") {
+            r.kind = QStringLiteral("F1");
+            key = hexKey(digitsOf(data, 3, 4).value_or(QByteArray()));
+        } else if (*tag == "F2") {
+            r.kind = QStringLiteral("F2");
+            key = hexKey(digitsOf(data, 3, 8).value_or(QByteArray()));
+        } else {
+            r.kind = QStringLiteral("0");
+            key = hexKey(digitsOf(data, 1, 14).value_or(QByteArray()));
+        }
+        if (!key) return Decoded::Unreadable;
+        r.key = *key;
+        amount = bcdAt(data, 17, 26);
+        count = bcdAt(data, 27, 34);
+    }
+    if (!amount || !count) return Decoded::Unreadable;
+    r.amount = *amount * 100;
+    r.count = *count;
+    return Decoded::Total;
+}
+
+void foldCustomerTotal(comms_t& ct, const QString& customer, const CustomerRecord& r,
+                       const QString& lastDate) {
+    QHash<QString, size_t>& index = custSaleIndex;
+    const QString hashKey = custSaleKey(r.kind, customer, r.key);
+    auto found = index.constFind(hashKey);
+    size_t at = 0;
+    if (found == index.constEnd()) {
+        ++ct.staticInt2;
+        at = size_t(ct.staticInt2);
+        custSale_t total;
+        total.customer = customer;
+        total.kind = r.kind;
+        total.key = r.key;
+        if (r.kind != u"1" && r.kind != u"2" && r.kind != u"F0") total.text3 = lastDate;
+        if (at < custSales.size())
+            custSales[at] = total;
+        else
+            custSales.push_back(total);
+        index.insert(hashKey, at);
+    } else {
+        at = found.value();
+    }
+    custSales[at].count += r.count;
+    custSales[at].amount += r.amount;
+}
+
+// Follows the run of records of one customer: the place of this record in it, from 1.
+int placeInRun(comms_t& ct, const QString& customer) {
+    if (customer != ct.staticString) {
+        ct.staticString = customer;
+        ct.staticInt1 = 1;
+    } else {
+        ++ct.staticInt1;
+    }
+    return ct.staticInt1;
+}
+
+void customerRecord(comms_t& ct, const QByteArray& buf, int16_t base, QString& lastDate) {
+    const std::optional<QString> customer = hexKey(wholeField(ct, buf, base, 0));
+    if (!customer) return reportUnreadable(ct, buf, base);
+    const int place = placeInRun(ct, *customer);
+    const QByteArray data = wholeField(ct, buf, base, 1);
+    CustomerRecord r;
+    Decoded decoded = Decoded::Skipped;
+    if (isKv360Or380(ct.regtype))
+        decoded = decodeKv380Customer(data, place, r);
+    else if (ct.regtype == 370 || ct.regtype == 390)
+        decoded = decodeB370Customer(data, place, r);
+    if (decoded == Decoded::Unreadable) return reportUnreadable(ct, buf, base);
+    if (decoded == Decoded::Skipped) return;
+    if (r.kind == u"F0") lastDate = r.key;
+    foldCustomerTotal(ct, *customer, r, lastDate);
+    showProgress(ct, QStringLiteral("Customer Sales"));
+}
+
+// Values and texts of a customer's preset records, held while one packet is handled.
+struct CustomerPreset {
+    QString values[4];
+    QString texts[3];
+};
+
+QString presetLine(const QString& customer, const char* kind, std::initializer_list<QString> values) {
+    QStringList columns{linkutil::removeLeadingZeros(customer), QString::fromLatin1(kind)};
+    for (const QString& v : values)
+        columns << v;
+    return columns.join(u',');
+}
+
+QString hexText(const QByteArray& data, int from, int to) {
+    return QString::fromLatin1(digitsOf(data, from, to).value_or(QByteArray()));
+}
+
+QString presetText(const QByteArray& data, int from, int to) {
+    return linkutil::hextoasc(hexText(data, from, to));
+}
+
+// Lines written for one preset record; none for the records that only hold values.
+QStringList customerPresetLines(const comms_t& ct, const QString& customer, int place, const QByteArray& f1,
+                                const QByteArray& f2, CustomerPreset& p) {
+    if (isKv360Or380(ct.regtype)) {
+        if (place != 1) return {};
+        p.values[0] = hexText(f1, 1, 2);
+        p.values[1] = hexText(f1, 3, 4);
+        p.values[2] = hexText(f1, 5, 10);
+        p.values[3] = hexText(f1, 11, 16);
+        p.texts[0] = presetText(f2, 1, 32);
+        p.texts[1] = presetText(f2, 33, 112);
+        return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]}),
+                presetLine(customer, "C2", {p.texts[0], p.texts[1]})};
+    }
+    if (ct.regtype != 370 && ct.regtype != 390) return {};
+    switch (place) {
+    case 1:
+        p.values[0] = hexText(f1, 3, 4);
+        p.values[1] = hexText(f1, 5, 6);
+        p.values[2] = hexText(f1, 7, 12);
+        p.values[3] = hexText(f1, 13, 18);
+        return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]})};
+    case 2:
+    case 3:
+        p.texts[place - 2] = presetText(f1, 1, 32);
+        return {};
+    case 4:
+        p.texts[2] = presetText(f1, 1, 32);
+        return {presetLine(customer, "C2", {p.texts[0], p.texts[1] + p.texts[2]})};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int16_t is_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("is_handler");
+    if (isHeaderPacket(packet, buf, false)) return takeHeader(ct, buf);
+    if (!outputOpen()) return 1;
+    return forEachRecord(ct, buf, [&](int16_t base) { itemRecord(ct, buf, base); });
+}
+
+int16_t id_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("id_handler");
+    return oneCounterHandler(ct, packet, buf, departmentKind);
+}
+
+int16_t iz_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("iz_handler");
+    return oneCounterHandler(ct, packet, buf, transactionKind);
+}
+
+int16_t ih_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("ih_handler");
+    return oneCounterHandler(ct, packet, buf, hourlyKind);
+}
+
+int16_t iw_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("iw_handler");
+    return clerkTotalsHandler(ct, packet, buf, false);
+}
+
+int16_t clerkPLUSales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("clerkPLUSales_handler");
+    return clerkTotalsHandler(ct, packet, buf, true);
+}
+
+int16_t clerkpreset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("clerkpreset_handler");
+    if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
+    return forEachRecord(ct, buf, [&](int16_t base) {
+        const std::optional<uint32_t> number = unsignedHexNumber(wholeField(ct, buf, base, 0));
+        if (!number) return reportUnreadable(ct, buf, base);
+        clerkList.push_back(*number);
+    });
+}
+
+int16_t clerkpreset_handler1(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("clerkpreset_handler1");
+    if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
+    return forEachRecord(ct, buf, [](int16_t) {});
+}
+
+int16_t cust_sales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("cust_sales_handler");
+    if (isHeaderPacket(packet, buf, true)) {
+        ct.staticString.clear();
+        return takeHeader(ct, buf);
+    }
+    QString lastDate; // the date of this packet's last F0 record
+    return forEachRecord(ct, buf, [&](int16_t base) { customerRecord(ct, buf, base, lastDate); });
+}
+
+int16_t cust_preset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("cust_preset_handler");
+    if (isHeaderPacket(packet, buf, true)) {
+        ct.staticString.clear();
+        return takeHeader(ct, buf);
+    }
+    if (!outputOpen()) return 1;
+    CustomerPreset preset;
+    return forEachRecord(ct, buf, [&](int16_t base) {
+        const std::optional<QString> customer = hexKey(wholeField(ct, buf, base, 0));
+        if (!customer) return reportUnreadable(ct, buf, base);
+        const int place = placeInRun(ct, *customer);
+        const QStringList lines = customerPresetLines(ct, *customer, place, wholeField(ct, buf, base, 1),
+                                                      wholeField(ct, buf, base, 2), preset);
+        for (const QString& line : lines)
+            linkutil::ioTextStream->writeLine(line);
+        if (!lines.isEmpty())
+            comms::BraskProgressLabel(QStringLiteral("Retrieving Customer Preset Data [") +
+                                      QString::number(ct.recordCount) +
+                                      QStringLiteral(" records up-loaded]"));
+    });
+}
+
+SalesRecordHandler salesRecordHandler(int16_t number) {
+    switch (number) {
+    case 5:
+        return is_handler;
+    case 6:
+        return id_handler;
+    case 7:
+        return iz_handler;
+    case 8:
+        return ih_handler;
+    case 9:
+        return iw_handler;
+    case 15:
+        return clerkpreset_handler;
+    case 16:
+        return cust_sales_handler;
+    case 40:
+        return clerkpreset_handler1;
+    case 41:
+        return cust_preset_handler;
+    case 43:
+        return clerkPLUSales_handler;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace sales

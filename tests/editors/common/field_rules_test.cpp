@@ -1,0 +1,69 @@
+// The reading and writing rules of the record editors, as tables of stored values and what shows.
+#include "editors/common/FieldRules.h"
+
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+using namespace editors;
+
+TEST(FieldRules, ReadingRules) {
+    struct Case {
+        QVariant stored;
+        const char* number;
+        const char* text;
+        bool flag;
+    };
+    const Case cases[] = {
+        {QVariant(2.5), "2.5", "2.5", true},
+        {QVariant(12), "12", "12", true},
+        {QVariant(0), "0", "0", false},
+        {QVariant(), "0", "", false},
+        {QVariant(QStringLiteral(" 7 ")), "7", " 7 ", true},
+        {QVariant(QStringLiteral("abc")), "0", "abc", false},
+        {QVariant(-1), "-1", "-1", true}, // a Yes read as a number
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberText(c.stored), c.number) << c.stored.toString().toStdString();
+        EXPECT_EQ(textValue(c.stored), c.text);
+        EXPECT_EQ(flagValue(c.stored), c.flag);
+    }
+}
+
+TEST(FieldRules, ListPositionsAndBitFields) {
+    EXPECT_EQ(listPosition(QVariant(3), 4, 0), 3);
+    EXPECT_EQ(listPosition(QVariant(4), 4, 0), 0);
+    EXPECT_EQ(listPosition(QVariant(-1), 4, 2), 2);
+    EXPECT_EQ(listPosition(QVariant(), 4, 2), 2);
+    EXPECT_EQ(bitsOf(QVariant(129), 8), (QList<bool>{true, false, false, false, false, false, false, true}));
+    EXPECT_EQ(bitsOf(QVariant(129), 7), (QList<bool>{true, false, false, false, false, false, false}))
+        << "bits above the last box show nowhere";
+    EXPECT_EQ(bitsValue(bitsOf(QVariant(129), 7)), 1);
+    EXPECT_EQ(bitsValue(bitsOf(QVariant(64), 8)), 64);
+    EXPECT_EQ(bitsValue(bitsOf(QVariant(), 8)), 0);
+}
+
+TEST(FieldRules, PaddedDigits) {
+    EXPECT_EQ(paddedNumber(QVariant(10), 2), "10");
+    EXPECT_EQ(paddedNumber(QVariant(5), 2), "05");
+    EXPECT_EQ(paddedNumber(QVariant(), 2), "00");
+    EXPECT_EQ(paddedText(QVariant(150), 3), "150");
+    EXPECT_EQ(paddedText(QVariant(5), 3), "005");
+    EXPECT_EQ(paddedText(QVariant(), 3), "") << "Null gives an empty box";
+    EXPECT_EQ(paddedText(QVariant(1500), 3), "1500") << "never cut";
+}
+
+TEST(FieldRules, ReadsAsANumberAndStoresBoundNumbers) {
+    for (const char* yes : {"0", "42", " 7 ", "-3", "+2", "2.50", ".5", "5."})
+        EXPECT_TRUE(readsAsNumber(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", " ", "abc", "1e5", "1,000", "£2.50", "1.2.3", "--1"})
+        EXPECT_FALSE(readsAsNumber(QString::fromLatin1(no))) << no;
+    EXPECT_EQ(storedNumber(QStringLiteral("2.50"), dao::dbCurrency), QVariant(2.5));
+    EXPECT_EQ(storedNumber(QStringLiteral("150"), dao::dbInteger), QVariant(qint64(150)));
+    EXPECT_EQ(storedNumber(QStringLiteral("1"), dao::dbBoolean), QVariant(dao::Yes));
+    EXPECT_FALSE(storedNumber(QStringLiteral(""), dao::dbInteger).isValid());
+    EXPECT_FALSE(storedNumber(QStringLiteral("£2.50"), dao::dbCurrency).isValid()) << "never display text";
+    EXPECT_TRUE(digitsOnly(QStringLiteral("000123")));
+    EXPECT_FALSE(digitsOnly(QStringLiteral("4.2")));
+    EXPECT_FALSE(digitsOnly(QString()));
+}

@@ -1,0 +1,300 @@
+#include "database/CommsLog.h"
+#include "link/LinkTiming.h"
+#include "runstate/LinkFlags.h"
+#include "sales/TlRJE.h"
+#include "sales_helpers.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace sales;
+using namespace salestest;
+
+namespace {
+
+// ---- The job texts.
+
+TEST(ClearingJobs, TextsByKindAndModel) {
+    const QByteArray range14 = "//00000000000001-99999999999999/";
+    const struct {
+        ClearKind kind;
+        int regtype;
+        int print;
+        const char* report;
+        int digits;
+        QByteArray job;
+    } cases[] = {
+        {ClearKind::Clerk, 107, 3, "0140", 14, "/32-11/0150/"},
+        {ClearKind::Clerk, 360, 3, "0140", 14, "/32-31/0140////07/"},
+        {ClearKind::Clerk, 370, 2, "0240", 14, "/32-21/0240/"},
+        {ClearKind::Cashier, 160, 3, "0150", 14, "/32-11/0150/"},
+        {ClearKind::Cashier, 380, 3, "0150", 14, "/32-31/0150////02/"},
+        {ClearKind::Cashier, 370, 3, "0150", 14, "/32-31/0150/"},
+        {ClearKind::Plu, 107, 3, "0120", 14, "/32-11/0120///"},
+        {ClearKind::Plu, 160, 3, "0120", 14, "/32-11/0120//0001-0500/"},
+        {ClearKind::Plu, 350, 0, "0120", 14, "/32-01/0120//0001-9999/"},
+        {ClearKind::Plu, 360, 3, "0120", 14, "/32-31/0120////03/"},
+        {ClearKind::Plu, 370, 3, "0120", 14, "/32-31/0120" + range14},
+        {ClearKind::Plu, 370, 3, "0220", 14, "/32-31/0220" + range14},
+        {ClearKind::Plu, 362, 3, "0120", 4, "/32-31/0120//0001-9999/"}, // not a KV-360
+        {ClearKind::Ean, 370, 1, "0109", 14, "/32-11/0109/"},
+        {ClearKind::Transaction, 107, 3, "0100", 14, "/32-11/0100/"},
+        {ClearKind::Transaction, 160, 3, "0100", 14, "/32-11/0100/"},
+        {ClearKind::Transaction, 360, 3, "0100", 14, "/32-31/0100////05/"},
+        {ClearKind::Transaction, 370, 3, "0200", 14, "/32-31/0200/"},
+        {ClearKind::Hourly, 160, 3, "0160", 14, "/32-11/0160/"},
+        {ClearKind::Hourly, 380, 3, "0160", 14, "/32-31/0160////06/"},
+        {ClearKind::Hourly, 370, 0, "0160", 14, "/32-01/0160/"},
+        {ClearKind::Customer, 370, 3, "0120", 14, "/32-31/0120" + range14},
+        {ClearKind::Customer1, 380, 3, "", 0, "/32-31/028A////03/"},
+        {ClearKind::Customer2, 360, 2, "", 0, "/32-21/028B////03/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clearingJobText(c.kind, c.regtype, c.print, QString::fromLatin1(c.report), c.digits), c.job)
+            << c.regtype << " " << c.job.constData();
+}
+
+// ---- Clearing a register over the wire.
+
+class Clearing : public ::testing::Test {
+protected:
+    explicit Clearing(int transport = comms::commsSerial, int regtype = 370) : r(transport, regtype) {}
+    void SetUp() override {
+        if (r.ct().regtype == 380 || r.ct().regtype == 360)
+            loadKv380Sales(r.sales);
+        else
+            loadMcB370Sales(r.sales);
+    }
+    bool clear(bool includeClerks = true) {
+        r.storeDirectory();
+        return ZedTheRegister(r.ct(), includeClerks);
+    }
+    SalesRegister r;
+};
+
+TEST_F(Clearing, McB370ClearsKindByKind) {
+    database::commsLogPath = QStringLiteral("PalquinLog.Txt");
+    database::OpenTheLogFile(); // the Ok rows go with the comms log
+    EXPECT_TRUE(clear());
+    database::CloseTheLogFile();
+    const QByteArray range = "//00000000000001-99999999999999/";
+    EXPECT_EQ(r.reportJobs(),
+              (QList<QByteArray>{"/32-31/0140/", "/32-31/0150/", "/32-31/0120" + range, "/32-31/0109/",
+                                 "/32-31/0100/", "/32-31/0160/", "/32-31/0120" + range}));
+    EXPECT_TRUE(r.sales.totalsCleared());
+    EXPECT_EQ(r.rowSummaries(),
+              (QStringList{"Clearing Clerk Sales|Ok|", "Clearing Cashier Sales|Ok|", "Clearing PLU Sales|Ok|",
+                           "Clearing EAN Sales|Ok|", "Clearing Transaction Sales|Ok|",
+                           "Clearing Hourly Sales|Ok|", "Clearing Customer Sales|Ok|"}));
+}
+
+TEST_F(Clearing, PrintControlOptions) {
+    setOptions("reportprintcontrol = 2\r\npluReportPrintControl = 0\r\neanreportprintcontrol = 0\r\n");
+    EXPECT_TRUE(clear());
+    for (const QByteArray& job : r.reportJobs())
+        EXPECT_TRUE(job.startsWith("/32-21/")) << job.constData();
+    r.link.reg.jobs.clear();
+    setOptions("reportprintcontrol = 3\r\npluReportPrintControl = 0\r\neanreportprintcontrol = 1\r\n");
+    EXPECT_TRUE(ZedTheRegister(r.ct(), true));
+    EXPECT_EQ(r.reportJobs().value(2).left(7), "/32-01/");
+    EXPECT_EQ(r.reportJobs().value(3), "/32-11/0109/");
+    EXPECT_EQ(r.reportJobs().value(0).left(7), "/32-31/");
+}
+
+TEST_F(Clearing, UseTermFileTakesTheZ2ReportNumbersButNotForHours) {
+    setOptions("usetermfile = True\r\n");
+    r.sales.resets.insert("0220", {{0x11, 9}});
+    EXPECT_TRUE(clear(false));
+    const QList<QByteArray> jobs = r.reportJobs();
+    ASSERT_EQ(jobs.size(), 5);
+    EXPECT_TRUE(jobs[0].startsWith("/32-31/0220//")); // PLU
+    EXPECT_EQ(jobs[1], "/32-31/0209/");               // EAN
+    EXPECT_EQ(jobs[2], "/32-31/0200/");               // transactions: field 9 of the department file
+    EXPECT_EQ(jobs[3], "/32-31/0160/");
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier");
+}
+
+TEST_F(Clearing, RefusedJobsAreSentAgainAfterAPause) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.rjeRetryPauseMs = 20;
+    comms::ScopedLinkTiming shorter(t);
+    r.sales.refuseReports = 3;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(clear(false));
+    EXPECT_GE(clock.elapsed(), 3 * 20);
+    EXPECT_EQ(r.reportJobs().mid(0, 4), QList<QByteArray>(4, r.reportJobs().value(0)));
+    EXPECT_EQ(r.reportJobs().size(), 3 + 5);
+}
+
+TEST_F(Clearing, TenRefusalsSkipTheRest) {
+    r.sales.refusedReports = {"0120"};
+    EXPECT_FALSE(clear(false));
+    EXPECT_EQ(r.reportJobs().size(), 10);
+    EXPECT_EQ(r.rowSummaries(),
+              (QStringList{"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier",
+                           "Clearing PLU Sales|Failed|No register detected",
+                           "Clearing EAN Sales|Failed|Skipped - previous job failed",
+                           "Clearing Transaction Sales|Failed|Skipped - previous job failed",
+                           "Clearing Hourly Sales|Failed|Skipped - previous job failed",
+                           "Clearing Customer Sales|Failed|Skipped - previous job failed"}));
+}
+
+TEST_F(Clearing, OpenGlusRetryThenCancel) {
+    r.sales.refusedReports = {"0140"};
+    r.prompts.answerMsg(platform::vbRetry);
+    r.prompts.answerMsg(platform::vbCancel);
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.reportJobs(), (QList<QByteArray>{"/32-31/0140/", "/32-31/0140/"}));
+    EXPECT_TRUE(comms::bStopComms);
+    ASSERT_EQ(r.prompts.messages().size(), 2);
+    const auto asked = r.prompts.messages().first();
+    EXPECT_EQ(asked.title, "Error Clearing Clerk Sales");
+    EXPECT_EQ(asked.style, platform::vbRetryCancel + platform::vbQuestion);
+    EXPECT_EQ(asked.prompt,
+              "Register 000042, an MC-B370, appears to have some open GLU's.  Palquin Link cannot clear "
+              "the Clerk Sales while GLU's are open.  If you wish to continue, please close the GLU's "
+              "and press Retry, else press Cancel, and Clerk Sales won't be cleared.");
+    EXPECT_EQ(r.rowSummaries(),
+              (QStringList{"Clearing Clerk Sales|Failed|Not Cleared - Open GLU's",
+                           "Clearing Clerk Sales|Failed|User Aborted",
+                           "Clearing Cashier Sales|Failed|Skipped - previous job failed",
+                           "Clearing PLU Sales|Failed|Skipped - previous job failed",
+                           "Clearing EAN Sales|Failed|Skipped - previous job failed",
+                           "Clearing Transaction Sales|Failed|Skipped - previous job failed",
+                           "Clearing Hourly Sales|Failed|Skipped - previous job failed",
+                           "Clearing Customer Sales|Failed|Skipped - previous job failed"}));
+}
+
+TEST_F(Clearing, StopEndsTheAttemptsWithoutTheQuestion) {
+    r.sales.refusedReports = {"0140"};
+    r.sales.onJobArrived = [](const QByteArray& job) {
+        if (job.startsWith("/32-")) comms::bStopComms = true;
+    };
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.reportJobs().size(), 1);
+    EXPECT_TRUE(r.prompts.messages().isEmpty());
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|User Aborted");
+}
+
+TEST_F(Clearing, EnteredStoppedItSendsNothing) {
+    comms::bStopComms = true;
+    EXPECT_FALSE(clear());
+    EXPECT_TRUE(r.jobs().isEmpty());
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|User Aborted");
+    EXPECT_EQ(r.rowSummaries().size(), 7);
+}
+
+TEST_F(Clearing, SkipDuzuzZricClearsNothing) {
+    setOptions("skipduzuzzric = True\r\n");
+    EXPECT_TRUE(clear());
+    EXPECT_TRUE(r.jobs().isEmpty());
+    EXPECT_TRUE(r.rows().isEmpty());
+}
+
+TEST_F(Clearing, WithoutAPluFileOrItsKeySizeNothingIsSent) {
+    r.sales.files.remove(0x11);
+    r.link.reg.files.remove(0x11);
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.rowSummaries(), QStringList{"Clear ECR Sales|Failed|Not Supported (No FDS)"});
+    r.sales.addFile(0x11, 0, QList<int>(31, 1));
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.rowSummaries().value(1), "Clear ECR Sales|Failed|PLU file incorrectly setup");
+    EXPECT_TRUE(r.jobs().isEmpty());
+}
+
+TEST(ClearingModels, Type107ClearsItsClerksAnd160ItsCashiersWithTheFixedJobs) {
+    for (int type : {107, 160}) {
+        SalesRegister r(comms::commsSerial, type);
+        r.sales.addFile(0x11, 2, {2, 0, 3, 12, 0, 0, 0, 9});
+        r.sales.addFile(0x51, 1, {1, 2, 0, 12});
+        r.sales.addFile(0x52, 2, {0, 0, 0, 0, 0, 0, 0, 9, 9});
+        r.storeDirectory();
+        EXPECT_TRUE(ZedTheRegister(r.ct(), true));
+        const QList<QByteArray> expected =
+            type == 107 ? QList<QByteArray>{"/32-11/0150/", "/32-11/0120///", "/32-11/0100/", "/32-11/0160/"}
+                        : QList<QByteArray>{"/32-11/0150/", "/32-11/0120//0001-0500/", "/32-11/0100/",
+                                            "/32-11/0160/"};
+        EXPECT_EQ(r.reportJobs(), expected) << type;
+    }
+}
+
+// Over HTTP the register's own result comes back: -1 counts only for the customer job.
+TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
+    {
+        SalesRegister r(comms::commsWeb, 370);
+        loadMcB370Sales(r.sales);
+        r.storeDirectory();
+        r.sales.httpRefusal = -1;
+        r.sales.refusedReports = {"0109"};
+        EXPECT_FALSE(ZedTheRegister(r.ct(), false));
+        EXPECT_EQ(r.reportJobs().count("/32-31/0109/"), 10);
+        EXPECT_TRUE(r.rowSummaries().contains("Clearing EAN Sales|Failed|ECR reported a failure"));
+        EXPECT_TRUE(
+            r.rowSummaries().contains("Clearing Transaction Sales|Failed|Skipped - previous job failed"));
+    }
+    {
+        SalesRegister r(comms::commsWeb, 370);
+        loadMcB370Sales(r.sales);
+        r.storeDirectory();
+        setOptions("usetermfile = True\r\n"); // the PLU job reads "0220", the customer job "0120"
+        r.sales.httpRefusal = -1;
+        r.sales.refusedReports = {"0120"};
+        EXPECT_TRUE(ZedTheRegister(r.ct(), false));
+        EXPECT_EQ(r.reportJobs().size(), 4 + 10); // every attempt of the customer job is answered -1
+        EXPECT_EQ(r.rowSummaries(),
+                  QStringList{"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier"});
+    }
+}
+
+// ---- The KV-360 and KV-380: one attempt, then status polls.
+
+class Kv380Clearing : public Clearing {
+protected:
+    Kv380Clearing() : Clearing(comms::commsSerial, 380) {}
+    QList<QByteArray> jobsAndPolls() const { return r.jobs(); }
+};
+
+TEST_F(Kv380Clearing, EachJobIsFollowedByPollsUntilItsCodeIsDone) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
+    r.sales.pollsBeforeDone = 2;
+    EXPECT_TRUE(clear());
+    QList<QByteArray> expected;
+    for (const char* job :
+         {"/32-31/0140////07/", "/32-31/0150////02/", "/32-31/0120////03/", "/32-31/0100////05/",
+          "/32-31/0160////06/", "/32-31/028A////03/", "/32-31/028B////03/"})
+        expected << job << "/99-01/"
+                 << "/99-01/"
+                 << "/99-01/";
+    EXPECT_EQ(r.jobs(), expected);
+    EXPECT_TRUE(r.sales.totalsCleared());
+}
+
+TEST_F(Kv380Clearing, TenPollsWithoutTheCodeDoneFail) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
+    r.sales.neverDone = true;
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.jobs().count("/99-01/"), 10);
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|Report not confirmed by ECR");
+    EXPECT_EQ(r.rowSummaries().value(1), "Clearing Cashier Sales|Failed|Skipped - previous job failed");
+}
+
+TEST_F(Kv380Clearing, RefusedJobHasOneAttemptAndNoPoll) {
+    r.sales.refusedReports = {"0120"};
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.jobs().count("/32-31/0120////03/"), 1);
+    EXPECT_EQ(r.jobs().size(), 2 * 2 + 1); // clerk and cashier with their polls, the refused PLU job
+}
+
+TEST_F(Kv380Clearing, AFailedCustomerPartFailsTheClearing) {
+    r.sales.refusedReports = {"028B"};
+    EXPECT_FALSE(clear());
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Customer Sales 2|Failed|No register detected");
+}
+
+} // namespace
