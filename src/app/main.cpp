@@ -2,6 +2,9 @@
 #include "errortrap/QtFailSafeApplication.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
+#include "retrieve/HandlerDispatch.h"
+#include "retrieve/frmRomVersion.h"
+#include "sales/TlRecvSalesHandlers.h"
 #include "splash/frmSplash.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
@@ -14,6 +17,9 @@ int main(int argc, char** argv) {
     startup::setProgramLocation(QCoreApplication::applicationFilePath());
     startup::installDesktopHelpViewer();
     startup::installStartupServices();
+    retrieve::installRetrievalHandlers();
+    sales::installSalesRecordHandlers();
+    retrieve::frmRomVersion::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

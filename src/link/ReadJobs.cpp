@@ -39,6 +39,21 @@ QByteArray readJobText(const ReadJobRequest& r) {
     return job.toUpper();
 }
 
+QByteArray fieldMaskOf(const QByteArray& job) {
+    if (!job.startsWith("/20-") && !job.startsWith("/21-")) return {};
+    // "", "20-TT", file, "", key range, mask, ...
+    const QList<QByteArray> parts = job.split('/');
+    return parts.size() > 5 ? parts[5] : QByteArray();
+}
+
+bool maskNamesField(const QByteArray& mask, int field) {
+    if (mask.isEmpty()) return true;
+    const qsizetype digit = (field - 1) / 4;
+    if (field < 1 || digit >= mask.size()) return false;
+    const int value = QByteArrayView("0123456789ABCDEF").indexOf(mask[digit]);
+    return value >= 0 && (value & bitfld(int16_t(field))) != 0;
+}
+
 int16_t bitfld(int16_t field) {
     return int16_t(1 << (3 - (field - 1) % 4));
 }

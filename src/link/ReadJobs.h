@@ -37,6 +37,11 @@ bool highKeyIsRecordCount(int regtype, int32_t high);
 // -1 selects every field, 0 ends the list, numbers outside 1..numFields are left out.
 QByteArray fieldMaskText(int numFields, std::span<const int> fields);
 
+// The field mask of a read job ("/20-00/11///B20/" gives "B20"); empty when it asks for every field.
+QByteArray fieldMaskOf(const QByteArray& job);
+// Whether a mask names field n (from 1); an empty mask names every field.
+bool maskNamesField(const QByteArray& mask, int field);
+
 int16_t bitfld(int16_t field);
 QByteArray max_key_value(int16_t key_size, bool ishex);
 

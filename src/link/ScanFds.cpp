@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
+#include "link/ReadJobs.h"
 #include "link/RecordAccess.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
@@ -92,13 +93,32 @@ QString fdsInsertSql() {
     return QStringLiteral("INSERT INTO fds (%1) VALUES (%2)").arg(columns, marks);
 }
 
+// A read that asks for some fields gets a header with 0 for the others: those sizes are not the
+// file's, so the directory keeps the sizes it holds for them.
+QList<int> fileSizes(comms_t& ct, const FdsHeader& h) {
+    QList<int> sizes = h.fieldSizes;
+    const QByteArray mask = fieldMaskOf(ct.job);
+    if (mask.isEmpty()) return sizes;
+    dao::Recordset stored = ct.db.OpenRecordset(
+        QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {ct.regno, h.file});
+    if (stored.RecordCount() == 1) {
+        const int storedFields = stored.value(QStringLiteral("NumFields")).toInt();
+        for (int k = 1; k <= sizes.size() && k <= storedFields; ++k)
+            if (!maskNamesField(mask, k)) sizes[k - 1] = stored.value(linkutil::fdsSizeColumn(k)).toInt();
+    }
+    stored.Close();
+    return sizes;
+}
+
 void storeFdsRow(comms_t& ct, const FdsHeader& h) {
+    const QList<int> sizes = fileSizes(ct, h);
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
                   {ct.regno, h.file});
-    dao::Params row{ct.regno,     QDateTime::currentDateTime(), ct.regtype, h.file,
-                    h.numRecords, int(h.fieldSizes.size()),     h.labelSize};
+    dao::Params row{
+        ct.regno,   QDateTime::currentDateTime(), ct.regtype, h.file, h.numRecords, int(sizes.size()),
+        h.labelSize};
     for (int k = 1; k <= maxHeaderFields; ++k)
-        row.append(k <= h.fieldSizes.size() ? h.fieldSizes[k - 1] : 0);
+        row.append(k <= sizes.size() ? sizes[k - 1] : 0);
     ct.db.Execute(fdsInsertSql(), row);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "linkutil/TlMiscPackets.h"
+#include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -552,6 +553,11 @@ SalesRecordHandler salesRecordHandler(int16_t number) {
     default:
         return nullptr;
     }
+}
+
+void installSalesRecordHandlers() {
+    for (const int16_t number : {5, 6, 7, 8, 9, 15, 16, 40, 41, 43})
+        retrieve::registerRecordHandler(number, salesRecordHandler(number));
 }
 
 } // namespace sales

@@ -33,5 +33,7 @@ inline constexpr int16_t itemSalesHandler = 5, departmentSalesHandler = 6, trans
 using SalesRecordHandler = int16_t (*)(comms_t& ct, int32_t packet, const QByteArray& buf);
 // The sales handler of a number; nullptr for a number that is not the sales read's.
 SalesRecordHandler salesRecordHandler(int16_t number);
+// Puts the sales handlers into the receive dispatcher's table, at start-up.
+void installSalesRecordHandlers();
 
 } // namespace sales

@@ -7,6 +7,7 @@
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
 #include "linkutil/TlMiscFds.h"
+#include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "sales/SalesState.h"
@@ -30,15 +31,6 @@ void setOptions(const QByteArray& lines) {
 }
 
 namespace {
-
-// The sales numbers of the receive dispatcher, and the register's on-line status record (46).
-int16_t testDispatch(comms::comms_t& ct, int16_t handler, int32_t packet, const QByteArray& buf) {
-    if (sales::SalesRecordHandler h = sales::salesRecordHandler(handler)) return h(ct, packet, buf);
-    if (handler != 46) return 1;
-    if (comms::bufferByte(ct, buf, 5, 1) == ct.staticInt1 && comms::bufferByte(ct, buf, 7, 1) > 0)
-        ct.onlineStatusFound = true;
-    return 0;
-}
 
 QString fdsTableSql() {
     QString sql =
@@ -83,7 +75,8 @@ void clerkFiles(sim::SimSales& s, int presetFile, int presetLabel) {
 SalesRegister::SalesRegister(int transport, int regtype) : link(transport, regtype) {
     setOptions();
     startup::programDisplayName = QStringLiteral("Palquin Link");
-    comms::setRecordHandlerDispatch(testDispatch);
+    retrieve::installRetrievalHandlers();
+    sales::installSalesRecordHandlers();
     db = ws.CreateDatabase(QDir::current().filePath(QStringLiteral("Palquin.mdb")));
     db.Execute(fdsTableSql());
     database::dbWorking = db;

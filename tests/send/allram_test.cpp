@@ -31,30 +31,34 @@ QList<QByteArray> readBack(comms_t& ct) {
 
 } // namespace
 
+// An image as table allram keeps it: the packet text of a serial or HTTP read (address, count, end flag,
+// data), or on the socket transport the hex of the packet's bytes (address, count, data).
+QList<QByteArray> storedImage(int transport) {
+    if (transport == commsMws) return {"0000000411223344", "00040004AABBCCDD", "000800010101"};
+    return {"00000400" "11223344", "00040400" "AABBCCDD", "00080101" "01"};
+}
+
 TEST(RamImage, SentThenReadBack) {
-    const QList<QByteArray> messages{"000010010011223344", "0004100100AABBCCDD", "000810010101"};
     for (int transport : {commsSerial, commsMws, commsWeb}) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 370);
-        image(rig, messages);
+        image(rig, storedImage(transport));
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
         EXPECT_EQ(rig.reg().jobs.last(), "/40-00/");
-        EXPECT_EQ(rig.reg().ramImage, messages);
-        EXPECT_EQ(readBack(rig.ct()), messages);
+        EXPECT_EQ(rig.reg().ramImage, storedImage(commsSerial)); // the register's own form
+        EXPECT_EQ(readBack(rig.ct()), storedImage(transport));
     }
 }
 
 TEST(RamImage, TheOlderModelsTakeEachMessageInHalves) {
+    const QList<QByteArray> halves{"0110000011223344", "0110040055667788", "01200000AABB", "01200201CCDDEE"};
     for (int transport : wireTransports) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 120);
-        image(rig, {"01100000"
-                    "1122334455667788",
-                    "01200001"
-                    "AABBCCDDEE"});
+        image(rig, {"01100000" "1122334455667788", "01200001" "AABBCCDDEE"});
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
-        EXPECT_EQ(rig.reg().ramImage, (QList<QByteArray>{"0110000011223344", "0110040055667788",
-                                                         "01200000AABB", "01200201CCDDEE"}));
+        // On the socket the halves go as bytes, cut before the conversion; they read back the same.
+        EXPECT_EQ(transport == commsMws ? readBack(rig.ct()) : rig.reg().ramImage, halves);
     }
 }
 
@@ -84,10 +88,10 @@ TEST(RamImage, WhatIsNotSent) {
 
 TEST(RamImage, ADroppedLineEndsTheSendWithoutAnEnd) {
     SendRig rig(commsSerial, 370);
-    image(rig, {"000010010011", "000110010022", "000210010033"});
+    image(rig, {"0000010011", "0001010022", "0002010133"});
     rig.reg().dropAtDataPacket = 1;
     EXPECT_FALSE(sending::SendAllRamData(rig.ct(), true));
     ASSERT_EQ(rig.reg().sends.size(), 1);
-    EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{"000010010011"});
+    EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{"0000010011"});
     EXPECT_FALSE(rig.reg().sends[0].ended);
 }

@@ -1,5 +1,7 @@
 #include "SimRegister.h"
 
+#include "SimRetrieval.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -151,10 +153,7 @@ QList<QByteArray> SimRegister::answer(const QByteArray& job) const {
         const QList<QByteArray> sections = job.split('/');
         if (sections.size() < 3) return {};
         const int number = readHex(sections[2], 0, 2);
-        if (files.contains(number)) {
-            const SimFile& f = files[number];
-            return QList<QByteArray>{headerOf(f)} + dataPacketsOf(f);
-        }
+        if (files.contains(number)) return readAnswer(*this, files[number], parseReadJob(job));
         if (ramAreas.contains(number)) return QList<QByteArray>{ramHeaderOf(number)} + ramPacketsOf(number);
         return {};
     }

@@ -24,6 +24,8 @@ struct SimFile {
     int block = 1;         // block number of its header
     int lastBlock = 1;
     int directoryRecords = -1; // record count in the directory; -1: the records held
+    int firstAddress = 1;      // address of the first record (0 for byte-wise files)
+    int blockRecords = 0;      // > 0: a read sends the file in blocks of this many records
     QList<QByteArray> records; // hex text of each record (key, then the fields)
 
     int recordBytes() const; // label plus every field

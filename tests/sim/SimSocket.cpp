@@ -97,12 +97,6 @@ QByteArray socketData(const QByteArray& hex, int countDigits) {
 void SimSocket::answerRead(Connection& c, const QByteArray& job) {
     const QList<QByteArray> packets = reg.answer(job);
     const SimJobKind kind = SimRegister::classify(job);
-    if (kind == SimJobKind::RamRead) { // the messages as they came, without a header
-        for (qsizetype i = 0; i < packets.size(); ++i)
-            sendFrame(c, i + 1 == packets.size() ? 68 : 4, QByteArray::fromHex(packets[i]));
-        sendFrame(c, 132, {}); // no header marked the last block: an end frame ends the read
-        return;
-    }
     if (kind == SimJobKind::LoopBack || kind == SimJobKind::OnlineStatus) {
         for (qsizetype i = 0; i < packets.size(); ++i)
             sendFrame(c, i + 1 == packets.size() ? 'E' : 4, QByteArray::fromHex(packets[i]));
@@ -112,7 +106,8 @@ void SimSocket::answerRead(Connection& c, const QByteArray& job) {
     qsizetype lastHeader = -1;
     for (qsizetype i = 0; i < packets.size(); ++i)
         if (packets[i].startsWith("/HDR1/")) lastHeader = i;
-    int countDigits = 2;
+    // The RAM image comes without headers, its packets counted as the register counts its RAM.
+    int countDigits = kind == SimJobKind::RamRead ? reg.ramCountDigits() : 2;
     for (qsizetype i = 0; i < packets.size(); ++i) {
         const QByteArray& p = packets[i];
         const bool last = i + 1 == packets.size();
@@ -125,7 +120,9 @@ void SimSocket::answerRead(Connection& c, const QByteArray& job) {
             sendFrame(c, lastOfFile ? 68 : 4, socketData(p, countDigits));
         }
     }
-    if (endWithEndFrame || packets.isEmpty() || packets.last().startsWith("/HDR1/")) sendFrame(c, 132, {});
+    if (endWithEndFrame || kind == SimJobKind::RamRead || packets.isEmpty() ||
+        packets.last().startsWith("/HDR1/"))
+        sendFrame(c, 132, {});
 }
 
 void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
@@ -153,10 +150,9 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     if (type == 3) {
         c.ramSend = f.text.size() > 6 && uchar(f.text[6]) == 0;
         if (!reg.storePacket("/HDR1/" + f.text.mid(6).toHex().toUpper())) c.refused = true;
-    } else if (type == 5) { // a message of a RAM image, kept as the hex of its bytes
-        if (!reg.storePacket(f.text.toHex().toUpper())) c.refused = true;
-    } else if (type == 4 && f.text.size() >= 4) {
-        const int digits = c.ramSend ? reg.ramCountDigits() : 2;
+    } else if ((type == 4 || type == 5) && f.text.size() >= 4) {
+        // Data, or (type 5) a message of a RAM image: kept in the form a serial line carries.
+        const int digits = c.ramSend || type == 5 ? reg.ramCountDigits() : 2;
         const int addr = uchar(f.text[0]) * 256 + uchar(f.text[1]);
         const int count = uchar(f.text[2]) * 256 + uchar(f.text[3]);
         const QByteArray countText = digits == 4 ? hexWord(count) : hexByte(count);

@@ -1,0 +1,53 @@
+#include "retrieve/EanRecords.h"
+
+#include "retrieve/FieldReaders.h"
+
+namespace retrieve {
+
+bool hasEanFile(int16_t regtype) {
+    switch (regtype) {
+    case 244:
+    case 254:
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return true;
+    default:
+        return false;
+    }
+}
+
+EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
+    EanRecord r;
+    r.code = productCodeOf(f.key);
+    const QByteArrayView s = f.status;
+    const bool family370 = regtype != 244 && regtype != 254;
+    r.DeptNum = int16_t(decimalAt(s, 1, 2));
+    r.BaseQty = int16_t(decimalAt(s, 3, 2));
+    const int16_t programByte = hexByteAt(s, 9);
+    r.ProgramPrintOnClerkReport = bitsOf(programByte, 7, 1);
+    r.ProgramPriceShift = bitsOf(programByte, 5, 2);
+    r.Program3to4 = bitsOf(programByte, 3, 2);
+    r.ProgramNonAccessedRecord = bitsOf(programByte, 0, 2);
+    r.ProgramTax = hexByteAt(s, 11);
+    r.CommissionNo = int16_t(decimalAt(s, 13, 2));
+    if (family370) {
+        r.KP1 = digitAt(s, 5);
+        r.KP2 = digitAt(s, 6);
+        const int16_t tareByte = hexByteAt(s, 15);
+        r.TareTableTareNo = bitsOf(tareByte, 0, 4);
+        r.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
+        r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
+        if (regtype == 371 || regtype == 391) r.PromoGroup = int16_t(decimalAt(s, 19, 2));
+    }
+    // Prices 2 and 3 only when the field is wide enough to hold them; further prices are not read.
+    const std::array<double, rowSlots> prices = moneyValues(f.prices, 6);
+    r.prices = {prices[0], prices[1], prices[2]};
+    r.description = registerText(f.description, regtype);
+    if (f.points.size() >= 4) r.points[0] = int16_t(decimalAt(f.points, 1, 4));
+    if (f.points.size() >= 8) r.points[1] = int16_t(decimalAt(f.points, 5, 4));
+    return r;
+}
+
+} // namespace retrieve

@@ -1,0 +1,122 @@
+#include "retrieve/FdsRetrieval.h"
+
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "link/ReadJobs.h"
+#include "link/ReceiveConversation.h"
+#include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscFdsSmallModels.h"
+#include "linkutil/TlMiscPackets.h"
+#include "platform/dao/Dao.h"
+#include "retrieve/FdsRows.h"
+#include "retrieve/HandlerSupport.h"
+#include "retrieve/SmallModelFds.h"
+#include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+namespace retrieve {
+
+namespace {
+
+constexpr int16_t capacityFile = 0xF4, memoryTypeFile = 0xF3;
+
+// Rows the link helpers build go through the comms record's recordset on table fds: opened on the
+// register's rows, which were just deleted, so nothing of the table is read.
+class FdsRecordset {
+public:
+    explicit FdsRecordset(comms::comms_t& c) : ct(c) {
+        ct.rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ?"),
+                                    {comms::RNFormat(ct.regno)});
+    }
+    ~FdsRecordset() { ct.rs.Close(); }
+
+private:
+    comms::comms_t& ct;
+};
+
+int16_t readCapacityFile(comms::comms_t& ct, int16_t file, int16_t handler) {
+    comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
+    return comms::establishRecvComms(ct, handler, true);
+}
+
+// A value the rows need did not come: the directory cannot be built.
+int16_t capacityMissing() {
+    comms::lastLinkError = comms::errMalformedReply;
+    return 0;
+}
+
+int16_t readLzc107(comms::comms_t& ct) {
+    int16_t result = readCapacityFile(ct, capacityFile, 44);
+    if (result != 1) return result;
+    result = readCapacityFile(ct, memoryTypeFile, 45);
+    if (result != 1) return result;
+    if (!lzc107CapacityArrived()) return capacityMissing();
+    FdsRecordset rows(ct);
+    return linkutil::Save107FdsData(ct) ? int16_t(1) : int16_t(0);
+}
+
+int16_t readMcb130(comms::comms_t& ct) {
+    const int16_t result = readCapacityFile(ct, capacityFile, 42);
+    if (result != 1) return result;
+    FdsRecordset rows(ct);
+    return linkutil::Save130FdsData(ct) ? int16_t(1) : int16_t(0);
+}
+
+int16_t readDirectory(comms::comms_t& ct) {
+    TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
+    ct.job = "/90-00/";
+    return comms::establishRecvComms(ct, 1, true);
+}
+
+// The link result of the model's method; for the small models 0 also when their rows were not built.
+int16_t readByModel(comms::comms_t& ct) {
+    clearCapacityValues();
+    switch (ct.regtype) {
+    case 107:
+        return readLzc107(ct);
+    case 160:
+        return get160FDS(ct);
+    case 120:
+    case 130:
+        return readMcb130(ct);
+    default:
+        return readDirectory(ct);
+    }
+}
+
+} // namespace
+
+bool GetAndUpdateFDS(comms::comms_t& ct) {
+    FS_FUNC("GetAndUpdateFDS");
+    dao::Transaction transaction(ct.db.workspace());
+    ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {comms::RNFormat(ct.regno)});
+    int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
+    comms::SetProgressBarStartValues(packets);
+    const bool ok = readByModel(ct) == 1 && !comms::bStopComms;
+    if (ok) transaction.commit();
+    linkutil::invalidateFdsCache(ct);
+    return ok;
+}
+
+int16_t fds_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
+    FS_FUNC("fds_handler");
+    const std::optional<comms::FdsHeader> record =
+        comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
+    if (!record) {
+        comms::lastLinkError = comms::errBadFileHeader;
+        return stopTransfer;
+    }
+    ++ct.recordCount;
+    const QVariantList row = fdsRow(comms::RNFormat(ct.regno), ct.regtype, record->file, record->numRecords,
+                                    record->labelSize, record->fieldSizes);
+    if (!addTransferRow(row)) return stopTransfer;
+    showRecordProgress(ct, QStringLiteral("Retrieving File Data Structure"),
+                       recordsUploaded(ct) + QStringLiteral(" [File #: ") + QString::number(record->file) +
+                           QStringLiteral("]"));
+    return goOn;
+}
+
+} // namespace retrieve

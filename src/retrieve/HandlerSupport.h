@@ -1,0 +1,53 @@
+#pragma once
+
+#include "runstate/comms_t.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What the record handlers share: the file header, the head of a data packet, the progress line.
+namespace retrieve {
+
+inline constexpr int16_t goOn = 0;
+inline constexpr int16_t stopTransfer = 1;
+
+// The head of a data packet: how many records, where the first one starts, its record number.
+struct DataPacket {
+    int32_t count = 0;
+    int16_t base = 0;
+    int32_t address = 0;
+};
+
+// A file header: the first packet of a file read, and the header a register sends before every
+// further block of a file.
+bool isFileHeader(int32_t packet, const QByteArray& buf);
+
+// Lays out the records that follow a header (scan_fds); stopTransfer when the header is refused.
+int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf);
+
+// The packet's head when it and the records it announces fit the packet; otherwise none, with
+// lastLinkError set, and the handler stops the transfer.
+std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteArray& buf);
+
+// Where record k (from 0) of the packet starts.
+inline int16_t recordBase(const comms::comms_t& ct, const DataPacket& p, int32_t k) {
+    return static_cast<int16_t>(p.base + k * ct.recordWidth);
+}
+
+// Every field of the record at `base`: `nfld` by number (0 the key), `fld` by packed position.
+QByteArray fieldByNumber(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t field);
+QByteArray fieldAtPosition(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t position);
+
+// The progress of a record handler: caption "Retrieve from ECR " and the register number, the
+// handler's command, its information line; the Stop button and the status light shown; one step.
+void showRecordProgress(const comms::comms_t& ct, const QString& command, const QString& info);
+QString recordsUploaded(const comms::comms_t& ct); // the count and " records up-loaded"
+
+// The per-record trace lines of the product and department retrievals.
+bool recordTraceOn();
+void recordTrace(const QString& line);
+
+} // namespace retrieve

@@ -1,0 +1,71 @@
+#include "retrieve/LinkedEanRetrieval.h"
+
+#include "base/FailSafe.h"
+#include "link/ReadJobs.h"
+#include "link/ReceiveConversation.h"
+#include "link/ScanFds.h"
+#include "linkutil/TlMiscFds.h"
+#include "retrieve/HandlerSupport.h"
+#include "retrieve/PluRecords.h"
+#include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+#include <QDateTime>
+
+namespace retrieve {
+
+namespace {
+constexpr int32_t errNoDirectoryEntry = 26;
+}
+
+int16_t linkFileOf(int16_t regtype) {
+    switch (regtype) {
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return 0xB2;
+    default:
+        return 0x0D;
+    }
+}
+
+bool GetEanPluLinks(comms::comms_t& ct) {
+    FS_FUNC("GetEanPluLinks");
+    const int16_t file = linkFileOf(ct.regtype);
+    if (!linkutil::GetFDSEntry(ct, file)) {
+        comms::lastLinkError = errNoDirectoryEntry;
+        return false;
+    }
+    ct.db.Execute(QStringLiteral("DELETE FROM tblLinkedBarcodes"));
+    TransferRows rows(ct.db, QStringLiteral("tblLinkedBarcodes"),
+                      {QStringLiteral("PluNum"), QStringLiteral("EanNum"), QStringLiteral("LocationNumber"),
+                       QStringLiteral("DateUpdated")});
+    int records = comms::fds_file_size(ct, file);
+    comms::SetProgressBarStartValues(records);
+    comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
+    ct.job += "//";
+    comms::add_field_list(ct, {1});
+    return comms::establishRecvComms(ct, 31, false, true) == 1;
+}
+
+int16_t linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("linked_ean_handler");
+    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
+    const std::optional<DataPacket> p = readDataPacket(ct, buf);
+    if (!p) return stopTransfer;
+    for (int32_t k = 0; k < p->count; ++k) {
+        ++ct.recordCount;
+        const int16_t base = recordBase(ct, *p, k);
+        const QString ean = productCodeOf(fieldAtPosition(ct, buf, base, 0)).code14;
+        const QString plu = QString::fromLatin1(fieldAtPosition(ct, buf, base, 1));
+        if (!addTransferRow({plu, ean, 1, QDateTime::currentDateTime()})) return stopTransfer;
+        showRecordProgress(ct, QStringLiteral("Retrieving EAN to PLU Links"),
+                           recordsUploaded(ct) + QStringLiteral(" [EAN: ") + ean + QStringLiteral(" --> ") +
+                               plu + QStringLiteral("]"));
+    }
+    return goOn;
+}
+
+} // namespace retrieve

@@ -1,0 +1,179 @@
+#include "retrieve/PluRetrieval.h"
+
+#include "base/FailSafe.h"
+#include "link/ReadJobs.h"
+#include "link/ReceiveConversation.h"
+#include "link/ScanFds.h"
+#include "linkutil/TlMiscFds.h"
+#include "retrieve/HandlerSupport.h"
+#include "retrieve/PluRecords.h"
+#include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+#include <QDateTime>
+
+namespace retrieve {
+
+namespace {
+
+constexpr int16_t tcpConfigFile = 15;
+constexpr int32_t errNoDirectoryEntry = 26;
+
+bool countsDescriptions(int16_t regtype) {
+    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;
+}
+
+void addPluFieldList(comms::comms_t& ct) {
+    switch (ct.regtype) {
+    case 5801:
+        return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
+    case 361:
+    case 371:
+    case 381:
+    case 391:
+    case 871:
+    case 891:
+        return comms::add_field_list(ct, {1, 3, 4, 7, 47});
+    case 5800:
+    case 5899:
+        return comms::add_field_list(ct, {1, 3, 4, 7, 20});
+    default:
+        return comms::add_field_list(ct, {1, 3, 4, 7});
+    }
+}
+
+QVariantList pluRow(const PluRecord& r) {
+    const PluStatus& s = r.status;
+    QVariantList row{r.code.code,
+                     r.code.code14,
+                     r.code.code14,
+                     s.DeptNum,
+                     s.BaseQty,
+                     s.ProgramPrintOnClerkReport,
+                     s.ProgramPriceShift,
+                     s.Program3to4,
+                     s.ProgramAmountEntry,
+                     s.ProgramTax,
+                     s.PS2PrintOnReceipt,
+                     s.CommissionNo,
+                     s.TareTableTareNo,
+                     s.TareTableScaleEntry,
+                     s.CondimentProgram,
+                     s.CondimentTableNo,
+                     s.LinkSetType,
+                     s.LinkSetTableNo,
+                     s.MixMatchTableNo};
+    for (int n = 0; n < rowSlots; ++n)
+        row << r.prices[n] << s.RecipeTableNo[n] << r.displayDescriptions[n];
+    row << s.HourlyGroup[0] << s.HourlyGroup[1] << s.HourlyGroup[2] << s.GroupNumber << s.KP1 << s.KP2
+        << s.HappyHour << s.PintQty << s.PromoGroup;
+    for (const QString& d : r.descriptions)
+        row << d;
+    for (int16_t p : r.points)
+        row << p;
+    row << s.KeyAttribute << s.PromotionTableNo;
+    for (double p : r.pintPrices)
+        row << p;
+    row << s.PointsX << s.GamingAllowAccrue << s.GamingAllowRedeem << s.GamingUseMultiplier
+        << QDateTime::currentDateTime();
+    return row;
+}
+
+} // namespace
+
+const QStringList& pluColumns() {
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("code"),
+                      QStringLiteral("code14"),
+                      QStringLiteral("PluString"),
+                      QStringLiteral("DeptNum"),
+                      QStringLiteral("BaseQty"),
+                      QStringLiteral("ProgramPrintOnClerkReport"),
+                      QStringLiteral("ProgramPriceShift"),
+                      QStringLiteral("Program3to4"),
+                      QStringLiteral("ProgramAmountEntry"),
+                      QStringLiteral("ProgramTax"),
+                      QStringLiteral("PS2PrintOnReceipt"),
+                      QStringLiteral("CommissionNo"),
+                      QStringLiteral("TareTableTareNo"),
+                      QStringLiteral("TareTableScaleEntry"),
+                      QStringLiteral("CondimentProgram"),
+                      QStringLiteral("CondimentTableNo"),
+                      QStringLiteral("LinkSetType"),
+                      QStringLiteral("LinkSetTableNo"),
+                      QStringLiteral("MixMatchTableNo")};
+        for (int n = 1; n <= rowSlots; ++n)
+            c << QStringLiteral("Price%1").arg(n) << QStringLiteral("RecipeTableNo%1").arg(n)
+              << QStringLiteral("DisplayDesc%1").arg(n);
+        c << QStringLiteral("HourlyGroup1") << QStringLiteral("HourlyGroup2")
+          << QStringLiteral("HourlyGroup3") << QStringLiteral("GroupNumber") << QStringLiteral("KP1")
+          << QStringLiteral("KP2") << QStringLiteral("HappyHour") << QStringLiteral("PintQty")
+          << QStringLiteral("PromoGroup");
+        for (int n = 1; n <= rowSlots; ++n)
+            c << QStringLiteral("Description%1").arg(n);
+        for (int n = 1; n <= rowSlots; ++n)
+            c << QStringLiteral("Points%1").arg(n);
+        c << QStringLiteral("KeyAttribute") << QStringLiteral("PromotionTableNo");
+        for (int n = 1; n <= rowSlots; ++n)
+            c << QStringLiteral("PintPrice%1").arg(n);
+        c << QStringLiteral("PointsX") << QStringLiteral("GamingAllowAccrue")
+          << QStringLiteral("GamingAllowRedeem") << QStringLiteral("GamingUseMultiplier")
+          << QStringLiteral("DateUpdated");
+        return c;
+    }();
+    return columns;
+}
+
+bool GetPLUs(comms::comms_t& ct) {
+    FS_FUNC("GetPLUs");
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, tcpConfigFile);
+    if (!linkutil::GetFDSEntry(ct, pluFile)) {
+        comms::lastLinkError = errNoDirectoryEntry;
+        return false;
+    }
+    if (countsDescriptions(ct.regtype)) {
+        const int16_t count = pluDescriptionCountFor(ct.fds.sizeByField[3], ct.fds.sizeByField[4]);
+        if (count < 0) {
+            comms::lastLinkError = errPluFileSetup;
+            return false;
+        }
+        pluDescriptionCount = count;
+    }
+    ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail"));
+    TransferRows rows(ct.db, QStringLiteral("tblPluRetail"), pluColumns());
+    return getPLUsCommon(ct) == 1;
+}
+
+int16_t getPLUsCommon(comms::comms_t& ct) {
+    FS_FUNC("getPLUsCommon");
+    comms::comms_params_init(ct, false, 0, pluFile, false, false, 1, -1);
+    ct.job += "//";
+    addPluFieldList(ct);
+    int records = comms::fds_file_size(ct, pluFile);
+    comms::SetProgressBarStartValues(records);
+    return comms::establishRecvComms(ct, 3, false, true);
+}
+
+int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("plu_handler");
+    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
+    const std::optional<DataPacket> p = readDataPacket(ct, buf);
+    if (!p) return stopTransfer;
+    const PluContext context{ct.regtype, ct.hasTcpConfig, configuredGamingSupport(), pluDescriptionCount};
+    for (int32_t k = 0; k < p->count; ++k) {
+        ++ct.recordCount;
+        const int16_t base = recordBase(ct, *p, k);
+        auto field = [&](int16_t number) { return fieldByNumber(ct, buf, base, number); };
+        const PluRecord r = decodePluRecord(
+            {field(0), field(1), field(3), field(4), field(7), field(20), field(47)}, context);
+        if (recordTraceOn()) recordTrace(QStringLiteral("From Handler, PLU # is ") + r.code.code14);
+        if (!addTransferRow(pluRow(r))) return stopTransfer;
+        showRecordProgress(ct, QStringLiteral("Retrieving PLUs"),
+                           recordsUploaded(ct) + QStringLiteral(" [PLU: ") + r.code.code14 +
+                               QStringLiteral(" - ") + r.descriptions[0].trimmed() + QStringLiteral("]"));
+    }
+    return goOn;
+}
+
+} // namespace retrieve

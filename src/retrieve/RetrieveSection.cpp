@@ -1,0 +1,85 @@
+#include "retrieve/RetrieveSection.h"
+
+#include "base/FailSafe.h"
+#include "link/CommsResult.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
+#include "platform/dao/Dao.h"
+#include "retrieve/HandlerDispatch.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+
+namespace retrieve {
+
+namespace {
+
+// TODO(registers): GetCommsType of the comms record once the registers layer has landed.
+QString GetCommsType(const comms::comms_t& ct) {
+    switch (ct.commsType) {
+    case comms::commsSerial:
+        return QStringLiteral("Serial");
+    case comms::commsWeb:
+        return QStringLiteral("WEB");
+    case comms::commsMws:
+        return QStringLiteral("MWS");
+    case comms::commsFile:
+        return QStringLiteral("File");
+    default:
+        return {};
+    }
+}
+
+void writeRow(const comms::comms_t& ct, const QString& operation, bool ok, QString comment) {
+    comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, comment);
+}
+
+QString failureComment(const RetrieveSection& section) {
+    if (comms::bStopComms) return userAborted;
+    if (section.noFdsCodes.contains(comms::lastLinkError)) return notSupportedNoFds;
+    return {}; // the results window shows the link's reason
+}
+
+void commitTimed(dao::Transaction& transaction) {
+    QElapsedTimer clock;
+    clock.start();
+    transaction.commit();
+    handlingTime().commitNs += clock.nsecsElapsed();
+}
+
+} // namespace
+
+bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
+    FS_FUNC_ARGS("runRetrieveSection", section.operation);
+    if (comms::bStopComms) {
+        writeRow(ct, section.operation, false, userAborted);
+        return false;
+    }
+    if (section.refusedTypes.contains(ct.regtype)) {
+        writeRow(ct, section.operation, false, section.refusalComment);
+        return false;
+    }
+    comms::UpdateProgress(
+        QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), section.progressText,
+        QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
+        true);
+    comms::lastLinkError = -1;
+    std::optional<dao::Transaction> transaction;
+    if (section.useTransaction) transaction.emplace(ct.db.workspace());
+    const bool ok = section.procedure(ct);
+    if (ok) {
+        if (section.onSuccess) section.onSuccess();
+        writeRow(ct, section.operation, true, {});
+        if (transaction) commitTimed(*transaction);
+        return true;
+    }
+    writeRow(ct, section.operation, false, failureComment(section));
+    transaction.reset(); // rolls back
+    linkutil::invalidateFdsCache(ct);
+    return false;
+}
+
+} // namespace retrieve

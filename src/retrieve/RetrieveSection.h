@@ -1,0 +1,33 @@
+#pragma once
+
+#include "runstate/comms_t.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The frame the Retrieve run puts around each retrieval section: the stop check, the models the
+// section is not offered on, the progress lines, the transaction, the result row, commit or rollback.
+namespace retrieve {
+
+struct RetrieveSection {
+    QString operation;                              // the result row's operation: "PLUs"
+    QString progressText;                           // the progress form's current command
+    std::function<bool(comms::comms_t&)> procedure; // GetPLUs, ...
+    QList<int> refusedTypes;                        // a failed row with refusalComment, nothing called
+    QString refusalComment = QStringLiteral("Not Supported");
+    QList<int> noFdsCodes = {26, 30}; // lastLinkError codes whose row reads "Not Supported (No FDS)"
+    bool useTransaction = true;       // sections that write files run without one
+    std::function<void()> onSuccess;  // before the Ok row, e.g. the product counts
+};
+
+inline const QString userAborted = QStringLiteral("User Aborted");
+inline const QString notSupportedNoFds = QStringLiteral("Not Supported (No FDS)");
+
+// Runs one section for the register of `ct`, whose run connection `ct.db` is open. True when the
+// procedure returned True (its rows committed); a failed, stopped or refused section leaves the
+// database as it was, and the cached directory entry is forgotten after a rollback.
+[[nodiscard]] bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section);
+
+} // namespace retrieve

@@ -1,0 +1,159 @@
+#include "retrieve/SmallModelFds.h"
+
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "link/ReadJobs.h"
+#include "link/ReceiveConversation.h"
+#include "link/RecordAccess.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFdsSmallModels.h"
+#include "platform/dao/Dao.h"
+#include "retrieve/FdsRows.h"
+#include "retrieve/FieldReaders.h"
+#include "retrieve/HandlerSupport.h"
+#include "retrieve/TransferRows.h"
+#include "runstate/LinkFlags.h"
+
+namespace retrieve {
+
+namespace {
+
+constexpr int16_t presetFile160 = 0xD1;
+constexpr int16_t templateFields = 15;
+
+bool departments107Arrived = false;
+bool memoryType107Arrived = false;
+bool departments160Arrived = false;
+
+// The capacity files hold one-byte records, whatever record width their header gives.
+constexpr int16_t capacityRecordWidth = 2;
+
+// Runs `rule` (address, the record's two hexadecimal characters) on every record of the packet.
+template <typename Rule>
+int16_t eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, Rule rule) {
+    if (isFileHeader(packet, buf)) {
+        const int16_t result = takeFileHeader(ct, buf);
+        ct.recordWidth = capacityRecordWidth;
+        return result;
+    }
+    ct.recordWidth = capacityRecordWidth;
+    const std::optional<DataPacket> p = readDataPacket(ct, buf);
+    if (!p) return stopTransfer;
+    const bool socketForm = ct.commsType == comms::commsMws;
+    for (int32_t k = 0; k < p->count; ++k) {
+        ++ct.recordCount;
+        const int32_t base = p->base + k * capacityRecordWidth;
+        rule(p->address + k, comms::cutField(socketForm, buf, base, capacityRecordWidth, 0, 0, 2));
+    }
+    return goOn;
+}
+
+int16_t twoDigits(const QByteArray& pair) {
+    return int16_t(decimalAt(pair, 1, 2));
+}
+
+} // namespace
+
+void clearCapacityValues() {
+    linkutil::maxNumbers130 = {};
+    linkutil::maxDepartments107 = 0;
+    linkutil::pluCapacity107 = 0;
+    maxDepartments160 = 0;
+    departments107Arrived = memoryType107Arrived = departments160Arrived = false;
+}
+
+bool lzc107CapacityArrived() {
+    return departments107Arrived && memoryType107Arrived;
+}
+
+bool mcb160CapacityArrived() {
+    return departments160Arrived;
+}
+
+int16_t get160FDS(comms::comms_t& ct) {
+    FS_FUNC("get160FDS");
+    comms::comms_params_init(ct, false, 0, presetFile160, false, false, 1, -1);
+    if (comms::establishRecvComms(ct, 20, false) != 1) return 0;
+    if (!mcb160CapacityArrived()) {
+        comms::lastLinkError = comms::errMalformedReply;
+        return 0;
+    }
+    dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
+    TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
+    const QString registerNumber = comms::RNFormat(ct.regno);
+    for (; !templates.eof(); templates.MoveNext()) {
+        const int file = templates.value(QStringLiteral("FileNumber")).toInt();
+        QList<int> sizes;
+        for (int k = 1; k <= templateFields; ++k)
+            sizes << templates.value(QStringLiteral("F%1Size").arg(k)).toInt();
+        const int records =
+            file == 1 ? maxDepartments160 : templates.value(QStringLiteral("NumRecords")).toInt();
+        if (!rows.add(fdsRow(registerNumber, templates.value(QStringLiteral("RegType")).toInt(), file,
+                             records, templates.value(QStringLiteral("LabelSize")).toInt(), sizes)))
+            return 0;
+    }
+    templates.Close();
+    return 1;
+}
+
+int16_t preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("preset160_handler");
+    return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
+        if (address != 4) return;
+        maxDepartments160 = bitsOf(hexByteAt(pair, 1), 7, 1) ? int16_t(30) : int16_t(15);
+        departments160Arrived = true;
+    });
+}
+
+int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("MaxNumbers130_handler");
+    return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
+        auto& counts = linkutil::maxNumbers130;
+        const int16_t value = twoDigits(pair);
+        switch (address) {
+        case 0:
+            counts[0] = value;
+            break;
+        case 1:
+            counts[1] = value;
+            break;
+        case 2:
+            counts[1] = int16_t(counts[1] * 100 + value);
+            break;
+        case 3:
+            counts[2] = value;
+            break;
+        case 4:
+            counts[2] = int16_t(counts[2] * 100 + value);
+            break;
+        case 5:
+            counts[3] = value;
+            break;
+        case 6:
+            counts[4] = value;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+int16_t MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("MaxDepartment107_handler");
+    return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
+        if (address != 0) return;
+        linkutil::maxDepartments107 = twoDigits(pair);
+        departments107Arrived = true;
+    });
+}
+
+int16_t MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+    FS_FUNC("MemoryType107_handler");
+    return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
+        if (address != 0) return;
+        linkutil::pluCapacity107 = twoDigits(pair) == 1 ? int16_t(200) : int16_t(1200);
+        memoryType107Arrived = true;
+    });
+}
+
+} // namespace retrieve

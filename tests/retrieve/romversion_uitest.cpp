@@ -1,0 +1,92 @@
+// The firmware version dialog driven through its controls, offscreen.
+#include "retrieve/frmRomVersion.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace retrieve;
+
+namespace {
+
+RomVersionDetails details(const QString& entry, const QString& name) {
+    RomVersionDetails d;
+    d.cbRegnoText = entry;
+    d.tbRegisterNameText = name;
+    d.ECRDeveloperName = QStringLiteral("Tavik Dev Ltd");
+    d.ECRModel = QStringLiteral("MC-B370");
+    d.ECRTavikBaseVersion = QStringLiteral("T4.10");
+    d.ECRDeveloperVersion = QStringLiteral("V1.02");
+    d.ECRSoftwareBuildDate = QStringLiteral("2024-11-05");
+    return d; // no build options: an empty label
+}
+
+QString label(const QDialog& dialog, const char* name) {
+    const auto* l = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("(missing)");
+}
+
+// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the dialog is saved as a picture.
+void saveShot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+} // namespace
+
+TEST(FirmwareDialog, ShowsTheSetUpFormsValues) {
+    const QList<std::tuple<QString, QString, QString, QString>> cases = {
+        {"000012 Shop front", "Shop front", "000012", "Shop front"},
+        {"000012", "", "000012", "Not Named"},
+        {"10.0.0.5 Bar", "Bar", "10.0.0.5", "Bar"},
+    };
+    for (const auto& [entry, name, number, shownName] : cases) {
+        frmRomVersion dialog(details(entry, name));
+        EXPECT_EQ(label(dialog, "lblEcrNumber"), number) << entry.toStdString();
+        EXPECT_EQ(label(dialog, "lblEcrName"), shownName) << entry.toStdString();
+        EXPECT_EQ(label(dialog, "lblModel"), "MC-B370");
+        EXPECT_EQ(label(dialog, "lblBaseVersion"), "T4.10");
+        EXPECT_EQ(label(dialog, "lblName"), "Tavik Dev Ltd");
+        EXPECT_EQ(label(dialog, "lblVersion"), "V1.02");
+        EXPECT_EQ(label(dialog, "lblBuildOptions"), "");
+        EXPECT_EQ(label(dialog, "lblBuildDate"), "2024-11-05");
+        EXPECT_EQ(dialog.windowTitle(), "Firmware Version Info");
+    }
+}
+
+TEST(FirmwareDialog, OkAndEscCloseItAndTheOpenersPointerIsRestored) {
+    for (const bool useEsc : {false, true}) {
+        QApplication::setOverrideCursor(Qt::WaitCursor); // as the set-up form's button leaves it
+        frmRomVersion dialog(details("000012 Shop", "Shop"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        auto* ok = dialog.findChild<QPushButton*>("cmdOK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "&Ok");
+        EXPECT_EQ(ok->toolTip(), "OK!");
+        QTimer::singleShot(0, &dialog, [&] {
+            saveShot(&dialog, "frmRomVersion");
+            if (useEsc)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        dialog.exec();
+        EXPECT_FALSE(dialog.isVisible()) << useEsc;
+    }
+}
+
+TEST(FirmwareDialog, TheSetUpFormOpensItThroughTheRegistersSeam) {
+    frmRomVersion::install();
+    QString shownNumber;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownNumber = label(*dialog, "lblEcrNumber");
+        dialog->accept();
+    });
+    registers::showRomVersionDialog(details("000007 Till", "Till"), nullptr);
+    EXPECT_EQ(shownNumber, "000007");
+}

@@ -1,0 +1,404 @@
+// Each retrieval section end to end: the program's comms record over serial, HTTP and socket to the
+// simulated register, the rows landing in a copy of the shipped working database.
+#include "link/CommsResult.h"
+#include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
+#include "retrieve/AllRamRetrieval.h"
+#include "retrieve/DeptRetrieval.h"
+#include "retrieve/EanRetrieval.h"
+#include "retrieve/FdsRetrieval.h"
+#include "retrieve/LinkedEanRetrieval.h"
+#include "retrieve/PluRetrieval.h"
+#include "retrieve/RomVersion.h"
+#include "retrieve/TransferRows.h"
+#include "retrieve_helpers.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+#include <gtest/gtest.h>
+
+using namespace retrieve;
+
+namespace {
+
+const char* const transportNames[] = {"Serial", "Http", "Socket", "KeyboardFile"};
+
+sim::SimPlu product(int code, const QByteArray& description, int priceCents) {
+    sim::SimPlu p;
+    p.code = code;
+    p.dept = 3;
+    p.program = 0xA3;
+    p.tax = 5;
+    p.kp1 = 2;
+    p.descriptions = {description};
+    p.prices = {priceCents, 250};
+    p.pintPrices = {99};
+    return p;
+}
+
+void addProducts(RetrievalRig& rig, const QList<int>& codes) {
+    sim::SimFile& f = rig.file(sim::pluFileNo);
+    for (int code : codes)
+        f.records << sim::encodePlu(product(code, "ITEM " + QByteArray::number(code), 100 * code), f,
+                                    rig.reg().regtype);
+}
+
+// Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the next read.
+void dropLineAfter(RetrievalRig& rig, int n) {
+    if (rig.link.serial) rig.link.serial->faults.dropAfterPackets = n;
+    if (rig.link.http) rig.link.http->dropAfterLines = n;
+    if (rig.link.mws) rig.link.mws->dropAfterFrames = n;
+}
+
+// Every value of the rows of a table, in key order, to compare before and after a failure.
+QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql) {
+    QList<QVariantList> rows;
+    dao::Recordset rs = rig.db().OpenRecordset(sql);
+    for (; !rs.eof(); rs.MoveNext()) {
+        QVariantList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << rs.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+class SectionsOverEveryTransport : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(SectionsOverEveryTransport, DirectoryReplacesOnlyThisRegistersRows) {
+    RetrievalRig rig(GetParam());
+    rig.db().Execute("INSERT INTO fds (RegisterNumber, FileNumber, NumFields) VALUES ('000099', 1, 3)");
+    rig.db().Execute("INSERT INTO fds (RegisterNumber, FileNumber, NumFields) VALUES (?, 119, 3)",
+                     {comms::RNFormat(rig.ct().regno)});
+    ASSERT_TRUE(rig.section("Update FDS", GetAndUpdateFDS));
+    EXPECT_EQ(rig.reg().jobs.last(), "/90-00/");
+    const QString me = comms::RNFormat(rig.ct().regno);
+    EXPECT_EQ(rig.count("fds", "RegisterNumber = ?", {me}), rig.reg().files.size());
+    EXPECT_EQ(rig.count("fds", "RegisterNumber = ? AND FileNumber = 119", {me}), 0);
+    EXPECT_EQ(rig.count("fds", "RegisterNumber = '000099'"), 1);
+    const QVariantList plu = snapshot(rig, "SELECT NumFields, NumRecords, LabelSize, F1Size, F3Size, F7Size, "
+                                           "F12Size, F13Size, RegType FROM fds WHERE FileNumber = 17 AND "
+                                           "RegisterNumber = '" +
+                                               me + "'")
+                                 .value(0);
+    EXPECT_EQ(plu, (QVariantList{12, 2000, 7, 10, 9, 3, 0, QVariant(), 370}));
+    EXPECT_TRUE(rig.lastResultRow().contains("Update FDS")) << rig.lastResultRow().toStdString();
+    EXPECT_TRUE(rig.lastResultRow().contains("Ok"));
+    EXPECT_EQ(comms::ProgressForm::instance().info(),
+              QString::number(rig.reg().files.size()) + " records up-loaded [File #: 178]");
+}
+
+TEST_P(SectionsOverEveryTransport, ProductsKeepTheDirectorysFieldSizes) {
+    RetrievalRig rig(GetParam());
+    rig.readDirectory();
+    addProducts(rig, {3, 1, 12});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs)) << rig.lastResultRow().toStdString();
+    EXPECT_EQ(rig.reg().jobs.last(), "/20-00/11///B20/");
+    EXPECT_EQ(rig.count("tblPluRetail"), 3);
+    const QVariantList row =
+        snapshot(rig, "SELECT code, code14, PluString, Description1, Price1, Price2, "
+                      "PintPrice1, DeptNum, KP1, ProgramAmountEntry, ProgramTax, KeyAttribute "
+                      "FROM tblPluRetail WHERE code = '12'")
+            .value(0);
+    EXPECT_EQ(row, (QVariantList{"12", "00000000000012", "00000000000012", "ITEM 12", 12.0, 2.5, 0.99, 3, 2,
+                                 3, 5, 13}));
+    EXPECT_EQ(comms::ProgressForm::instance().info(), "3 records up-loaded [PLU: 00000000000012 - ITEM 12]");
+    // The read asked for four fields; the header's zeros for the others never reach the directory.
+    linkutil::invalidateFdsCache(rig.ct()); // read the row as the header left it
+    const comms::dataSize_t sizes = comms::fds_data_sizes(rig.ct(), pluFile, {-1});
+    EXPECT_EQ(sizes.sizes[7], 9);
+    EXPECT_EQ(sizes.sizes[8], 9);
+    EXPECT_EQ(sizes.sizes[0], 10);
+}
+
+TEST_P(SectionsOverEveryTransport, DepartmentsEansLinksFirmwareAndRamImage) {
+    RetrievalRig rig(GetParam());
+    rig.readDirectory();
+    rig.addRegisterRow();
+    const int t = rig.reg().regtype;
+    sim::SimFile& depts = rig.file(sim::deptFile);
+    for (int n : {1, 2}) {
+        sim::SimDept d;
+        d.number = n;
+        d.group = n == 2 ? 10 : 4;
+        d.priceCents = 1250;
+        d.description = "DEPT " + QByteArray::number(n);
+        depts.records << sim::encodeDept(d, depts, t);
+    }
+    ASSERT_TRUE(rig.section("Departments", getDepts));
+    EXPECT_EQ(snapshot(rig, "SELECT DeptNum, DEPTDescription, Price, Discount, [Group] FROM tblDepartments "
+                            "ORDER BY DeptNum"),
+              (QList<QVariantList>{{1, "DEPT 1", 12.5, 0, 4}, {2, "DEPT 2", 12.5, -1, 0}}));
+
+    addProducts(rig, {1, 2});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    sim::SimFile& eans = rig.file(sim::eanFileNo);
+    sim::SimEan e;
+    e.prices = {199};
+    e.description = "SOUP";
+    eans.records << sim::encodeEan(e, eans, t);
+    ASSERT_TRUE(rig.section("EANs", GetEANs));
+    EXPECT_EQ(rig.count("tblPluRetail"), 3);
+    EXPECT_EQ(rig.value("SELECT Description1 FROM tblPluRetail WHERE code = '5012345678900'").toString(),
+              "SOUP");
+
+    sim::SimFile& links = rig.file(sim::linkFileB2);
+    links.records << sim::encodeLink("25012345678900", 12345, links);
+    ASSERT_TRUE(rig.section("PLU Linked EANs", GetEanPluLinks));
+    EXPECT_EQ(snapshot(rig, "SELECT PluNum, EanNum, LocationNumber FROM tblLinkedBarcodes"),
+              (QList<QVariantList>{{"00000000012345", "05012345678900", 1}}));
+
+    ASSERT_TRUE(rig.section("Get Firmware Version", getRomVersionInfo));
+    EXPECT_EQ(rig.reg().jobs.last(), "/20-00/10/");
+    EXPECT_EQ(GetEcrDeveloperVersion(rig.ct()), "V1.02");
+    EXPECT_EQ(rig.value("SELECT ECRModel FROM RegisterParameters").toString(), "MC-B370");
+
+    rig.reg().ramImage = {"000003"
+                          "00"
+                          "0A0B0C",
+                          "0003"
+                          "02"
+                          "01"
+                          "7F00"};
+    ASSERT_TRUE(rig.section("All RAM Data", GetAllRamData));
+    const QList<QVariantList> ram =
+        snapshot(rig, "SELECT RecordNumber, data FROM allram ORDER BY RecordNumber");
+    ASSERT_EQ(ram.size(), 2);
+    EXPECT_EQ(ram[0][0], 0);
+    EXPECT_EQ(ram[1][0], 1);
+    // On the socket every byte of the packet, its head included, as two hex digits.
+    EXPECT_EQ(ram[1][1].toString(), GetParam() == comms::commsMws ? "000300027F00" : "000302017F00");
+}
+
+TEST_P(SectionsOverEveryTransport, AFileInBlocksGivesEveryRecordOnce) {
+    RetrievalRig rig(GetParam());
+    rig.readDirectory();
+    rig.file(sim::pluFileNo).blockRecords = 2;
+    addProducts(rig, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    EXPECT_EQ(rig.count("tblPluRetail"), 5);
+}
+
+TEST_P(SectionsOverEveryTransport, FailedStoppedAndRefusedSectionsLeaveThePreviousRows) {
+    RetrievalRig rig(GetParam());
+    rig.readDirectory();
+    rig.addRegisterRow();
+    addProducts(rig, {1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    ASSERT_TRUE(rig.section("Get Firmware Version", getRomVersionInfo));
+    const QString products = "SELECT * FROM tblPluRetail ORDER BY code14";
+    const QString directory = "SELECT * FROM fds ORDER BY FileNumber";
+    const QString firmware = "SELECT * FROM RegisterParameters";
+    const auto before = [&] {
+        return QList{snapshot(rig, products), snapshot(rig, directory), snapshot(rig, firmware)};
+    };
+    const auto expected = before();
+
+    sim::SimFile& f = rig.file(sim::pluFileNo);
+    f.records.clear();
+    addProducts(rig, {21, 22, 21}); // a code twice
+    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+    EXPECT_TRUE(rig.lastResultRow().endsWith("Database Update Failed")) << rig.lastResultRow().toStdString();
+    EXPECT_EQ(dbWriteErrNumber, dao::errc::DuplicateKey);
+    EXPECT_EQ(before(), expected);
+
+    f.records.clear();
+    addProducts(rig, {11, 12, 13, 14, 15, 16, 17, 18});
+    dropLineAfter(rig, 3); // the serial line stays silent from here on
+    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+    EXPECT_EQ(before(), expected);
+    dropLineAfter(rig, 1);
+    EXPECT_FALSE(rig.section("Get Firmware Version", getRomVersionInfo));
+    EXPECT_EQ(before(), expected);
+
+    const qsizetype jobs = rig.reg().jobs.size();
+    comms::bStopComms = true;
+    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+    EXPECT_TRUE(rig.lastResultRow().endsWith("User Aborted"));
+    comms::bStopComms = false;
+    RetrieveSection refused{"EANs", "Retrieving EANs", GetEANs};
+    refused.refusedTypes = {370};
+    EXPECT_FALSE(runRetrieveSection(rig.ct(), refused));
+    EXPECT_TRUE(rig.lastResultRow().endsWith("Not Supported"));
+    EXPECT_EQ(rig.reg().jobs.size(), jobs);
+    EXPECT_EQ(before(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SectionsOverEveryTransport,
+                         ::testing::Values(comms::commsSerial, comms::commsWeb, comms::commsMws),
+                         [](const auto& info) { return std::string(transportNames[info.param]); });
+
+TEST(RetrievalJobs, GoldenJobTextsByModel) {
+    struct Case {
+        int regtype;
+        bool (*procedure)(comms::comms_t&);
+        QByteArray job;
+    };
+    const QList<Case> cases = {
+        {370, GetPLUs, "/20-00/11///B20/"},
+        {371, GetPLUs, "/20-00/11///B20000000002/"},
+        {5801, GetPLUs, "/20-00/11///B20010000002/"},
+        {5800, GetPLUs, "/20-00/11///B2001/"},
+        {370, getDepts, "/20-00/01///B00/"},
+        {5800, getDepts, "/20-00/01///B0001/"},
+        {370, GetEANs, "/20-00/31///B00/"},
+        {371, GetEANs, "/20-00/31///B04/"},
+        {370, GetEanPluLinks, "/20-00/B2///8/"},
+        {890, GetEanPluLinks, "/20-00/0D///8/"},
+        {890, getRomVersionInfo, "/20-00/10/"},
+        {890, GetAllRamData, "/50-00/"},
+        {890, GetAndUpdateFDS, "/90-00/"},
+    };
+    for (const Case& c : cases) {
+        RetrievalRig rig(comms::commsSerial, c.regtype);
+        rig.readDirectory();
+        rig.addRegisterRow();
+        rig.reg().ramImage = {"0000"
+                              "01"
+                              "01"
+                              "00"};
+        EXPECT_TRUE(rig.section("Section", c.procedure)) << c.regtype << " " << c.job.constData();
+        EXPECT_EQ(rig.reg().jobs.last(), c.job) << c.regtype;
+    }
+}
+
+TEST(RetrievalRefusals, NoFileOrAnotherModelSendsAndDeletesNothing) {
+    RetrievalRig rig(comms::commsSerial, 360);
+    sim::SimFile ean = rig.file(sim::pluFileNo); // a KV-360 listing an EAN file
+    ean.number = sim::eanFileNo;
+    rig.reg().files.insert(sim::eanFileNo, ean);
+    rig.readDirectory();
+    rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('5012345678900', '05012345678900')");
+    const qsizetype jobs = rig.reg().jobs.size();
+    EXPECT_FALSE(GetEANs(rig.ct()));
+    EXPECT_EQ(comms::lastLinkError, 30);
+    rig.reg().files.remove(sim::deptFile);
+    rig.reg().files.remove(sim::linkFile0D);
+    rig.readDirectory();
+    const qsizetype afterRead = rig.reg().jobs.size();
+    EXPECT_FALSE(rig.section("Departments", getDepts));
+    EXPECT_TRUE(rig.lastResultRow().endsWith("Not Supported (No FDS)"));
+    EXPECT_FALSE(GetEanPluLinks(rig.ct()));
+    EXPECT_EQ(comms::lastLinkError, 26);
+    EXPECT_EQ(rig.reg().jobs.size(), afterRead);
+    EXPECT_EQ(afterRead, jobs + 1);
+    EXPECT_EQ(rig.count("tblPluRetail"), 1);
+}
+
+TEST(ProductRetrieval, DescriptionWidthsThatFitNoRuleChangeNothing) {
+    RetrievalRig rig(comms::commsSerial, 890);
+    rig.file(sim::pluFileNo).fieldSizes[2] = 15; // five prices beside a 48-byte description field
+    rig.readDirectory();
+    rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('1', '00000000000001')");
+    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+    EXPECT_TRUE(rig.lastResultRow().endsWith("PLU file incorrectly setup"))
+        << rig.lastResultRow().toStdString();
+    EXPECT_EQ(rig.count("tblPluRetail"), 1);
+}
+
+TEST(ProductRetrieval, FourDescriptionsAndTheGamingTailOnAnMcB890) {
+    setOptionLines("gamingconfiguration = 2\r\n");
+    RetrievalRig rig(comms::commsMws, 890);
+    rig.readDirectory();
+    sim::SimFile& f = rig.file(sim::pluFileNo);
+    sim::SimPlu p = product(7, "ONE", 150);
+    p.descriptions = {"ONE", "TWO", "THREE", "FOUR"};
+    p.pointsX = 150;
+    p.gamingFlags = 3;
+    p.keyAttribute = 5;
+    f.records << sim::encodePlu(p, f, 890);
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    EXPECT_EQ(snapshot(rig,
+                       "SELECT Description1, Description4, PointsX, GamingAllowAccrue, GamingAllowRedeem, "
+                       "GamingUseMultiplier, KeyAttribute FROM tblPluRetail"),
+              (QList<QVariantList>{{"ONE", "FOUR", 150, -1, -1, 0, 5}}));
+    setOptionLines("");
+}
+
+TEST(EanRetrieval, KeepsThePlusAndHoldsExactlyTheRegistersEans) {
+    RetrievalRig rig(comms::commsSerial, 370);
+    rig.readDirectory();
+    QList<int> fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty << i;
+    addProducts(rig, fifty);
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('4000000000001', '04000000000001')");
+    sim::SimFile& eans = rig.file(sim::eanFileNo);
+    for (int i = 0; i < 20; ++i) {
+        sim::SimEan e;
+        e.digits = QByteArray::number(5012345678000LL + i);
+        eans.records << sim::encodeEan(e, eans, 370);
+    }
+    ASSERT_TRUE(rig.section("EANs", GetEANs));
+    EXPECT_EQ(rig.count("tblPluRetail", "Length(code) <= 6"), 50);
+    EXPECT_EQ(rig.count("tblPluRetail", "Length(code) > 6"), 20);
+    EXPECT_EQ(rig.count("tblPluRetail", "code = '4000000000001'"), 0);
+}
+
+TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
+    {
+        RetrievalRig rig(comms::commsSerial, 160);
+        rig.readDirectory();
+        EXPECT_EQ(rig.count("fds"), 10); // nine template rows and the preset file's own header
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 1").toInt(), 30);
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 97").toInt(), 24);
+        rig.file(sim::presetFile160).records[4] = "7F";
+        rig.readDirectory();
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 1").toInt(), 15);
+        EXPECT_EQ(rig.reg().jobs.last(), "/20-00/D1/");
+    }
+    {
+        RetrievalRig rig(comms::commsSerial, 130);
+        rig.reg().packetChars = 14; // three records a packet: addresses 3 to 5 start the second
+        rig.readDirectory();
+        for (const auto& [file, records] :
+             QList<std::pair<int, int>>{{1, 12}, {17, 500}, {145, 1000}, {0x41, 20}, {0x51, 8}})
+            EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = ?", {file}).toInt(), records)
+                << file;
+        // A register that sends only the first two counts gets no row for the others.
+        rig.file(sim::capacityFile).records = {"12", "05"};
+        rig.readDirectory();
+        EXPECT_EQ(rig.count("fds", "FileNumber = 17"), 1);
+        EXPECT_EQ(rig.count("fds", "FileNumber = 145"), 0);
+    }
+    {
+        // The small models are read over a line or HTTP: on the socket a directory read ends at the
+        // header that marks the last block, before the capacity file's data.
+        RetrievalRig rig(comms::commsWeb, 107);
+        rig.readDirectory();
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 1").toInt(), 15);
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 1200);
+        rig.file(sim::memoryTypeFile).records = {"01"};
+        rig.readDirectory();
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 200);
+        // No memory type: the read fails and the rows read before stay.
+        rig.file(sim::memoryTypeFile).records.clear();
+        EXPECT_FALSE(GetAndUpdateFDS(rig.ct()));
+        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 200);
+    }
+}
+
+TEST(SmallModels, ProductsOfAnLzC107) {
+    RetrievalRig rig(comms::commsSerial, 107);
+    rig.readDirectory();
+    sim::SimFile& f = rig.file(sim::pluFileNo);
+    sim::SimPlu p = product(42, "TEA", 80);
+    p.program = 0x02;
+    f.records << sim::encodePlu(p, f, 107);
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    EXPECT_EQ(snapshot(rig, "SELECT code, DeptNum, ProgramAmountEntry, Price1, PintQty FROM tblPluRetail"),
+              (QList<QVariantList>{{"42", 3, 3, 0.8, 10}}));
+}
+
+TEST(DirectoryRetrieval, AFailedReReadOutsideARunKeepsTheDirectory) {
+    RetrievalRig rig(comms::commsMws, 370);
+    rig.readDirectory();
+    const int rows = rig.count("fds");
+    dropLineAfter(rig, 2);
+    EXPECT_FALSE(GetAndUpdateFDS(rig.ct())); // as the Send run calls it, without a transaction of its own
+    EXPECT_EQ(rig.count("fds"), rows);
+}
