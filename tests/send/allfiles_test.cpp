@@ -1,6 +1,6 @@
 #include "link/ReceiveConversation.h"
 #include "linkutil/TlMiscFiles.h"
-#include "retrieve/SuckFds.h"
+#include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
@@ -13,14 +13,9 @@ using namespace comms;
 
 namespace {
 
-// Handler 32 as the receive dispatcher routes it.
+// Handler 32 through the program's own receive dispatcher.
 struct DirectoryHandler {
-    DirectoryHandler() {
-        setRecordHandlerDispatch([](comms_t& ct, int16_t handler, int32_t packet, const QByteArray& buf) {
-            return handler == 32 ? retrieve::suckFds_handler(ct, packet, buf) : int16_t(0);
-        });
-    }
-    ~DirectoryHandler() { setRecordHandlerDispatch({}); }
+    DirectoryHandler() { retrieve::installRetrievalHandlers(); }
 };
 
 QByteArray join(const QList<int>& values) {

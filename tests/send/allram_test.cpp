@@ -1,4 +1,5 @@
-#include "link/ReceiveConversation.h"
+#include "retrieve/AllRamRetrieval.h"
+#include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
@@ -16,17 +17,18 @@ void image(SendRig& rig, const QList<QByteArray>& messages, int type = -1) {
                               {"RegType", type < 0 ? int(rig.ct().regtype) : type}});
 }
 
-// Reads the register's RAM image back, each packet as hex text.
-QList<QByteArray> readBack(comms_t& ct) {
-    QList<QByteArray> packets;
-    setRecordHandlerDispatch([&](comms_t& c, int16_t, int32_t, const QByteArray& packet) {
-        packets.append(c.commsType == commsMws ? packet.toHex().toUpper() : packet);
-        return int16_t(0);
-    });
-    ct.job = "/50-00/";
-    EXPECT_EQ(establishRecvComms(ct, 2, false, true), 1);
-    setRecordHandlerDispatch({});
-    return packets;
+// Reads the register's RAM image back into table allram, the way a Retrieve run does, and gives its
+// messages in RecordNumber order.
+QList<QByteArray> readBack(SendRig& rig) {
+    retrieve::installRetrievalHandlers();
+    EXPECT_TRUE(retrieve::GetAllRamData(rig.ct()));
+    QList<QByteArray> messages;
+    dao::Recordset rs = rig.db().OpenRecordset(
+        QStringLiteral("SELECT data FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
+        {rig.regno()});
+    for (; !rs.eof(); rs.MoveNext())
+        messages.append(rs.value(0).toString().toLatin1());
+    return messages;
 }
 
 } // namespace
@@ -34,8 +36,13 @@ QList<QByteArray> readBack(comms_t& ct) {
 // An image as table allram keeps it: the packet text of a serial or HTTP read (address, count, end flag,
 // data), or on the socket transport the hex of the packet's bytes (address, count, data).
 QList<QByteArray> storedImage(int transport) {
-    if (transport == commsMws) return {"0000000411223344", "00040004AABBCCDD", "000800010101"};
-    return {"00000400" "11223344", "00040400" "AABBCCDD", "00080101" "01"};
+    if (transport == commsMws) return {"0000000411223344", "00040004AABBCCDD", "0008000101"};
+    return {"00000400"
+            "11223344",
+            "00040400"
+            "AABBCCDD",
+            "00080101"
+            "01"};
 }
 
 TEST(RamImage, SentThenReadBack) {
@@ -46,7 +53,7 @@ TEST(RamImage, SentThenReadBack) {
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
         EXPECT_EQ(rig.reg().jobs.last(), "/40-00/");
         EXPECT_EQ(rig.reg().ramImage, storedImage(commsSerial)); // the register's own form
-        EXPECT_EQ(readBack(rig.ct()), storedImage(transport));
+        EXPECT_EQ(readBack(rig), storedImage(transport));
     }
 }
 
@@ -55,10 +62,13 @@ TEST(RamImage, TheOlderModelsTakeEachMessageInHalves) {
     for (int transport : wireTransports) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 120);
-        image(rig, {"01100000" "1122334455667788", "01200001" "AABBCCDDEE"});
+        image(rig, {"01100000"
+                    "1122334455667788",
+                    "01200001"
+                    "AABBCCDDEE"});
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
         // On the socket the halves go as bytes, cut before the conversion; they read back the same.
-        EXPECT_EQ(transport == commsMws ? readBack(rig.ct()) : rig.reg().ramImage, halves);
+        EXPECT_EQ(transport == commsMws ? readBack(rig) : rig.reg().ramImage, halves);
     }
 }
 

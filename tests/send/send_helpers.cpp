@@ -1,5 +1,6 @@
 #include "send_helpers.h"
 
+#include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
@@ -13,12 +14,30 @@ SendRig::~SendRig() {
 }
 
 sim::SimFile& SendRig::file(int number, int label, const QList<int>& sizes, int count) {
-    fdsRow(number, label, sizes, count > 0 ? count : 10);
-    return reg().addFile(number, label, sizes, count);
+    sim::SimFile& f = reg().addFile(number, label, sizes, count);
+    enterDirectory(f);
+    return f;
 }
 
 void SendRig::fdsRow(int number, int label, const QList<int>& sizes, int records) {
-    testsupport::addFdsRow(work.db(), regno(), number, sizes, records, label);
+    sim::SimFile f;
+    f.number = number;
+    f.labelSize = label;
+    f.fieldSizes = sizes;
+    f.directoryRecords = records;
+    enterDirectory(f);
+}
+
+void SendRig::enterDirectory(const sim::SimFile& f) {
+    // The header as a serial line carries it, whatever the rig's transport, read as no field mask.
+    comms::comms_t& c = ct();
+    const int32_t transport = c.commsType;
+    const QByteArray job = c.job;
+    c.commsType = comms::commsSerial;
+    c.job.clear();
+    EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(f)));
+    c.commsType = transport;
+    c.job = job;
 }
 
 void SendRig::insert(const QString& table, QVariantMap row) {

@@ -24,15 +24,19 @@ public:
     dao::Database& db() { return work.db(); }
     QString regno() { return ct().regno; }
 
-    // File `number` in the register's store (with `count` records) and its row in the program's directory.
+    // File `number` in the register's store (with `count` records) and its row in the program's directory,
+    // read from the header the register gives for it.
     sim::SimFile& file(int number, int label, const QList<int>& sizes, int count = 0);
-    // The program's directory row only.
+    // The program's directory row only, as a header of such a file would give it.
     void fdsRow(int number, int label, const QList<int>& sizes, int records = 10);
     // A row of the register (its number and, unless given, its type filled in).
     void insert(const QString& table, QVariantMap row);
 
     testsupport::WorkingDatabase work;
     std::unique_ptr<LinkOverTransport> link;
+
+private:
+    void enterDirectory(const sim::SimFile& f);
 };
 
 // The transports every sender is shown over.
