@@ -1,8 +1,8 @@
+#include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/NonCommsLog.h"
 #include "database/Session.h"
-#include "base/FailSafe.h"
 #include "link/CommsResult.h"
 #include "linkutil/ExportFile.h"
 #include "linkutil/KelvoLinkMainFileNames.h"
@@ -36,12 +36,13 @@ bool exportFailed(int error, const QString& path) {
 
 QByteArray lineOf(const dao::Recordset& rs, int16_t regtype) {
     return QByteArray::number(rs.value(QStringLiteral("RecordNumber")).toLongLong()) + ',' +
-           QByteArray::number(regtype) + ",\"" + rs.value(QStringLiteral("data")).toString().toLatin1() + "\"\r\n";
+           QByteArray::number(regtype) + ",\"" + rs.value(QStringLiteral("data")).toString().toLatin1() +
+           "\"\r\n";
 }
 
 } // namespace
 
-bool ExportAllRamData(comms_t& ct) {
+bool ExportAllRamData(comms::comms_t& ct) {
     FS_FUNC("ExportAllRamData");
     ExportEnds ends;
     const QString regno = comms::RNFormat(ct.regno);
@@ -81,7 +82,8 @@ bool ExportAllRamData(comms_t& ct) {
         comms::UpdateProgress(QStringLiteral("Export from ECR ") + regno,
                               QStringLiteral("Exporting All Ram Data to file ") + name.toUpper(),
                               QStringLiteral("Record %1 of %2 records").arg(i).arg(N), false, false);
-        comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+        comms::Step_Progress(comms::progressBar ? *comms::progressBar
+                                                : comms::ProgressForm::instance().bar());
         if (const int error = file.write(lineOf(rs, ct.regtype))) return exportFailed(error, path);
     }
     if (const int error = file.commit()) return exportFailed(error, path);
