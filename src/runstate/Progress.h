@@ -93,7 +93,4 @@ inline QString stageLabel;
 QString braskProgressLabelText();
 void setBraskLabelWriter(void (*writer)(const QString&));
 
-// Where "rows_Max was 0" is logged; the start-up's non-comms log installs its writer.
-void setNonCommsLogWriter(void (*writer)(const QString&));
-
 } // namespace comms

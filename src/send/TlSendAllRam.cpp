@@ -2,7 +2,7 @@
 #include "database/CommsLog.h"
 #include "link/Conversation.h"
 #include "link/LinkFaults.h"
-#include "link/LinkServices.h"
+#include "base/Config.h"
 #include "link/SendSession.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
@@ -85,7 +85,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     if (last == 1) {
         if (ct.regtype == 244 || ct.regtype == 254) comms::Wait(1.5);
         ct.send.block = 0;
-        const bool waitForStars = ct.commsType == comms::commsWeb && comms::synchronousTcpipComms();
+        const bool waitForStars = ct.commsType == comms::commsWeb && startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
         int sinceReplyWait = 0;
         for (qsizetype m = 0; m < messages->size(); ++m) {
             comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),

@@ -4,6 +4,7 @@
 #include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "support/LinkOverTransport.h"
+#include "support/TestSupport.h"
 #include "support/WorkingDatabase.h"
 
 #include <QList>
@@ -13,7 +14,8 @@
 #include <memory>
 
 // One register on one transport, the program's working database holding its directory, and the run's
-// connection in TlCt, as the Send run leaves them for a sender.
+// connection in TlCt, as the Send run leaves them for a sender; the program's comms log is open to a file
+// of its own, as it always is in a run.
 class SendRig {
 public:
     SendRig(int transport, int regtype);
@@ -32,6 +34,7 @@ public:
     // A row of the register (its number and, unless given, its type filled in).
     void insert(const QString& table, QVariantMap row);
 
+    testsupport::CommsLogFile log;
     testsupport::WorkingDatabase work;
     std::unique_ptr<LinkOverTransport> link;
 
