@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// What the condiment-table and PLU-menu editors tell the PLU picker before they open it (with editState:
+// 1 replaces one slot, anything else fills free slots), and how the picker reports back to its opener.
+namespace condiments {
+
+inline bool lookupForMenus = false; // the picker serves the PLU-menu editor
+inline int16_t lookupCondoTable = 0;
+inline int16_t lookupCondoSeq = 0;
+inline QString lookupCondoPlu;
+inline int16_t lookupMenuNumber = 0;
+inline int16_t lookupMenuSeq = 0;
+inline QString lookupMenuPlu;
+inline bool lookupSlotIsMenu = false;
+
+class PickerOpener {
+public:
+    virtual ~PickerOpener() = default;
+    virtual void lastItemPlaced(const QString& item) = 0; // the code (a link: its last two characters)
+    virtual void refreshSlots() = 0;                      // the slot grid is read again
+};
+
+} // namespace condiments

@@ -1,0 +1,110 @@
+#include "editors/condiments/frmAddEditCondos.h"
+
+#include "base/FailSafe.h"
+#include "editors/common/gui/EntryChecks.h"
+#include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using condiments::typedNumber;
+
+namespace {
+
+// Table numbers and links are whole numbers: a fraction would reach the integer CondoTable.
+bool wholeIn(double value, int low, int high) {
+    return value == double(qint64(value)) && value >= low && value <= high;
+}
+
+} // namespace
+
+frmAddEditCondos::frmAddEditCondos(CondoTableHeader& owner, QWidget* parent)
+    : condiments::HeaderDialog(parent), owner(owner) {
+    setObjectName(QStringLiteral("frmAddEditCondos"));
+    MaskEdBoxTable = numberBox("MaskEdBoxTable", "Table #", "The Condiment Table Number", 240);
+    MaskEdBoxNextTable =
+        numberBox("MaskEdBoxNextTable", "Next Link", "The next Condiment Table to link to.", 900);
+    addTest(MaskEdBoxTable, [this](bool& Cancel) { MaskEdBoxTable_Validate(Cancel); });
+    addTest(MaskEdBoxNextTable, [this](bool& Cancel) { MaskEdBoxNextTable_Validate(Cancel); });
+    finishLayout("The Name of the Condiment Table.", 1560);
+    QWidget::setTabOrder(MaskEdBoxTable, MaskEdBoxNextTable);
+    QWidget::setTabOrder(MaskEdBoxNextTable, txtDescription);
+    QWidget::setTabOrder(txtDescription, btOk);
+    QWidget::setTabOrder(btOk, btCancel);
+}
+
+void frmAddEditCondos::Form_Load() {
+    FS_SUB("Form_Load");
+    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    if (registers::editState == registers::editAdding) {
+        MaskEdBoxTable->setEnabled(true);
+        editors::focusIfShown(MaskEdBoxTable);
+        setWindowTitle(QStringLiteral("Add Condiment Table"));
+    } else {
+        MaskEdBoxTable->setEnabled(false);
+        editors::focusIfShown(MaskEdBoxNextTable);
+        setWindowTitle(QStringLiteral("Edit Condiment Table"));
+    }
+    if (owner.bIs870Condo) txtDescription->setEnabled(false);
+    // Shown later than the load; the focus is set again once the window is up.
+    QLineEdit* first = MaskEdBoxTable->isEnabled() ? MaskEdBoxTable : MaskEdBoxNextTable;
+    QMetaObject::invokeMethod(
+        this, [first] { editors::focusIfShown(first); }, Qt::QueuedConnection);
+}
+
+// Runs also while the box is locked (editing), so a stored number outside 1..99 is reported at each Ok.
+void frmAddEditCondos::MaskEdBoxTable_Validate(bool& Cancel) {
+    FS_SUB("MaskEdBoxTable_Validate");
+    failedTest = false;
+    const std::optional<double> number = typedNumber(MaskEdBoxTable->text());
+    if (!number) {
+        refuse(MaskEdBoxTable, QString(), Cancel, true, true);
+    } else if (!wholeIn(*number, 1, 99)) {
+        refuse(MaskEdBoxTable,
+               QStringLiteral(
+                   "Valid Condiment Table Numbers are between 1 and 99.  Please enter a valid number."),
+               Cancel, true, true);
+    }
+}
+
+void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
+    FS_SUB("MaskEdBoxNextTable_Validate");
+    failedTest = false;
+    const std::optional<double> number = typedNumber(MaskEdBoxNextTable->text());
+    if (!number) {
+        MaskEdBoxNextTable->setText(QStringLiteral("0"));
+    } else if (!wholeIn(*number, 0, 99)) {
+        refuse(MaskEdBoxNextTable,
+               QStringLiteral("Next Table Links are between 0 and 99.  Please enter a valid number."), Cancel,
+               false, false);
+    }
+}
+
+// Ok tests the number, then a link that holds a number (a link of 150 confirmed by Enter would
+// otherwise be stored); a link that holds no number goes back as typed and is stored as 0.
+bool frmAddEditCondos::okTests() {
+    bool Cancel = false;
+    MaskEdBoxTable_Validate(Cancel);
+    if (failedTest) return false;
+    if (typedNumber(MaskEdBoxNextTable->text())) {
+        MaskEdBoxNextTable_Validate(Cancel);
+        if (failedTest) {
+            editors::focusIfShown(MaskEdBoxNextTable);
+            MaskEdBoxNextTable->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmAddEditCondos::writeResults() {
+    owner.CondoTableNum = MaskEdBoxTable->text();
+    owner.CondoNextTable = MaskEdBoxNextTable->text();
+    owner.CondoTableDesc = txtDescription->text();
+    owner.bAddEditCondoCancelled = false;
+}
+
+void frmAddEditCondos::writeCancelled() {
+    owner.bAddEditCondoCancelled = true;
+}

@@ -1,0 +1,308 @@
+#include "editors/condiments/frmCondiments.h"
+
+#include "base/FailSafe.h"
+#include "editors/condiments/frmPluLookup.h"
+#include "platform/Prompter.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
+#include "registers/QtRegisterContext.h"
+#include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using condiments::kEmptySlot;
+using startup::ScreenPointer;
+
+namespace {
+
+const condiments::SlotEditorTexts kTexts{
+    "frmCondiments",
+    "Condiment Tables",
+    "Condiment Tables",
+    "vsFgCondTables",
+    "PLU's Linked to Condiment Table",
+    "vsFgCondPlus",
+    " Table",
+    " PLU",
+    "Add a new Table, Next Link Table and Description.",
+    "Edit the Next Link Table and Description for the Current Condiment Table.",
+    "Delete the current Condiment Table.",
+    "Add PLU's to the current Condiment Table.",
+    "Delete the selected PLU from the current Condiment Table.",
+    nullptr};
+
+// The dialog's texts as numbers: it has tested them, so a table number is whole and 1..99; a link that
+// holds no number is stored as 0.
+int typedWhole(const QString& text) {
+    return int(condiments::typedNumber(text).value_or(0));
+}
+
+} // namespace
+
+frmCondiments::frmCondiments(QWidget* parent)
+    : condiments::SlotEditor(kTexts, condiments::condimentSlots(), parent) {
+    vsFgCondTables = blockGrid;
+    vsFgCondPlus = slotGrid;
+    connect(btAdd, &QPushButton::clicked, this, [this] { btAdd_Click(); });
+    connect(btEdit, &QPushButton::clicked, this, [this] { btEdit_Click(); });
+    connect(btDelete, &QPushButton::clicked, this, [this] { btDelete_Click(); });
+}
+
+void frmCondiments::loading() {
+    condiments::lookupForMenus = false;
+    NumPluCharacters = 14;
+}
+
+dao::PagedSource frmCondiments::blockSource(const QString& reg) const {
+    return condiments::condimentTableList(reg);
+}
+
+dao::PagedSource frmCondiments::slotSource(const QString& reg, int block) const {
+    return condiments::condimentSlotList(reg, block);
+}
+
+void frmCondiments::cbRegno_Click() {
+    FS_SUB("cbRegno_Click");
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    redraw(false);
+    selectRegister();
+    bIs870Condo = condiments::isMcB870(comms::TlCt.regtype);
+    reloadBlocks();
+    bBlockGridActive = true;
+    bNoBlocks = !blocksHaveData();
+    SetupCmdButtons(true, !bNoBlocks, !bNoBlocks, true);
+    // N afresh for this register: never the previous register's count.
+    setSlotCount(condiments::condimentSlotCount(comms::TlCt.regtype, registers::GetRegisterNumber(*this)));
+    startup::setScreenPointer(ScreenPointer::Default);
+    redraw(true);
+}
+
+void frmCondiments::afterReposition() {
+    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+}
+
+bool frmCondiments::CondoPlusExist() {
+    FS_FUNC("CondoPlusExist");
+    return blocksHaveData() && blocks.anyUsed(reg(), currentBlock());
+}
+
+bool frmCondiments::CondoTablesExist() {
+    FS_FUNC("CondoTablesExist");
+    return blocks.anyRows(reg());
+}
+
+void frmCondiments::btAdd_Click() {
+    FS_SUB("btAdd_Click");
+    redraw(false);
+    if (btAdd->text() == QStringLiteral("&Add Table"))
+        addTable();
+    else if (btAdd->text() == QStringLiteral("&Add PLU"))
+        addPlus();
+    redraw(true);
+    registers::editState = registers::editBrowsing;
+}
+
+void frmCondiments::addTable() {
+    if (slotCount() == 0) {
+        platform::prompter().msgBox(
+            QStringLiteral("Sorry, there has been no File Data Structure (FDS) retrieved from this ECR.") +
+                QStringLiteral("\r\n\r\n") +
+                QStringLiteral("To add Condiment tables you need at least the FDS as well as ") +
+                QStringLiteral("Product Data.  Without the Product Data you can't add any PLU's to ") +
+                QStringLiteral("the Condiment Table, and for it to be meaningful this should be the same as "
+                               "the ECR."),
+            platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Adding Condiment Table"));
+        return;
+    }
+    registers::editState = registers::editAdding;
+    {
+        frmAddEditCondos dialog(*this, this);
+        dialog.exec();
+    }
+    if (bAddEditCondoCancelled) return;
+    const int number = typedWhole(CondoTableNum);
+    if (blocks.blockExists(reg(), number)) {
+        setCancelButton(btClose);
+        platform::prompter().msgBox(
+            QStringLiteral("Condiment Table ") + CondoTableNum + QStringLiteral(" already exists."),
+            platform::vbOKOnly + platform::vbInformation, QStringLiteral("Add Table Result"));
+        reloadBlocks();
+        selectBlock(number, true, false);
+        SetupCmdButtons(true, true, true, true);
+        return;
+    }
+    if (blocks.blockCount(reg()) >= condiments::kMaxCondimentTables) {
+        platform::prompter().msgBox(
+            QStringLiteral("Sorry, you already have the maximum of 99 Condiment Tables."),
+            platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Condiment Table"));
+        return;
+    }
+    Primary2Db(true);
+    reloadBlocks();
+    if (vsFgCondTables->Rows() > 1) selectBlock(number, false, true);
+    SetupCmdButtons(true, true, true, true);
+}
+
+void frmCondiments::addPlus() {
+    registers::editState = registers::editAdding;
+    SetupCmdButtons(true, false, false, false);
+    if (!blocksHaveData()) return;
+    condiments::lookupCondoTable = int16_t(currentBlock());
+    openPicker();
+    afterSlotChange(true);
+}
+
+void frmCondiments::slotGridDblClick() {
+    FS_SUB("vsFgCondPlus_DblClick");
+    if (vsFgCondPlus->MouseRow() <= 0 || vsFgCondPlus->Row() <= 0) return;
+    condiments::lookupCondoPlu = vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 1);
+    condiments::lookupCondoSeq = int16_t(vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 0).toInt());
+    if (!blocksHaveData()) return;
+    condiments::lookupCondoTable = int16_t(currentBlock());
+    registers::editState = registers::editEditing;
+    openPicker();
+    registers::editState = registers::editBrowsing;
+    afterSlotChange(true);
+}
+
+// After the picker: slots closed up, the grid read again, the slot placed last selected.
+void frmCondiments::afterSlotChange(bool selectLast) {
+    ReSequenceCondoPlus();
+    reloadSlots();
+    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+    if (selectLast && CondoPlusExist() && !LastCondoPluAdded.isEmpty()) selectSlot(LastCondoPluAdded);
+    SetupCmdButtons(true, true, true, true);
+}
+
+void frmCondiments::openPicker() {
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    frmPluLookup picker(*this, this);
+    picker.exec();
+}
+
+void frmCondiments::btEdit_Click() {
+    FS_SUB("btEdit_Click");
+    redraw(false);
+    if (btEdit->text() == QStringLiteral("&Edit Table") && blocksHaveData()) editTable();
+    registers::editState = registers::editBrowsing;
+    redraw(true);
+}
+
+void frmCondiments::editTable() {
+    const int row = vsFgCondTables->Row();
+    const int number = currentBlock();
+    registers::editState = registers::editEditing;
+    setDefaultButton(btEdit);
+    {
+        frmAddEditCondos dialog(*this, this);
+        dialog.MaskEdBoxTable->setText(vsFgCondTables->TextMatrix(row, 0));
+        dialog.MaskEdBoxNextTable->setText(vsFgCondTables->TextMatrix(row, 1));
+        dialog.txtDescription->setText(vsFgCondTables->TextMatrix(row, 2));
+        dialog.exec();
+    }
+    if (bAddEditCondoCancelled) return;
+    Primary2Db(false);
+    reloadBlocks();
+    selectBlock(number, true, false);
+    if (btEdit->isEnabled() && btEdit->isVisible()) btEdit->setFocus();
+}
+
+void frmCondiments::Primary2Db(bool add) {
+    FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
+    const QVariantList header{typedWhole(CondoNextTable), CondoTableDesc};
+    if (add) {
+        blocks.createBlock(reg(), comms::TlCt.regtype, typedWhole(CondoTableNum), slotCount(), header);
+        bNoBlocks = false;
+    } else {
+        (void)blocks.writeHeader(reg(), currentBlock(), header); // a table deleted meanwhile: nothing
+    }
+}
+
+void frmCondiments::btDelete_Click() {
+    FS_SUB("btDelete_Click");
+    if (!blocksHaveData()) return;
+    condiments::lookupCondoTable = int16_t(currentBlock());
+    if (blockGridActive())
+        deleteTable();
+    else
+        deletePlu();
+}
+
+void frmCondiments::deleteTable() {
+    const QString number = QString::number(condiments::lookupCondoTable);
+    if (platform::prompter().msgBox(
+            QStringLiteral("Please confirm that you wish to delete the current Condiment Table ") +
+                QStringLiteral("[") + number + QStringLiteral("]."),
+            platform::vbYesNo + platform::vbQuestion,
+            QStringLiteral("Deleting Condiment Table")) != platform::vbYes)
+        return;
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    if (blocks.blockExists(reg(), condiments::lookupCondoTable))
+        blocks.deleteBlock(reg(), condiments::lookupCondoTable);
+    reloadBlocks();
+    const bool any = CondoTablesExist();
+    SetupCmdButtons(true, any, any, true);
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmCondiments::deletePlu() {
+    const int row = vsFgCondPlus->Row();
+    if (row <= 0) return;
+    const QString seq = vsFgCondPlus->TextMatrix(row, 0);
+    const QString code = vsFgCondPlus->TextMatrix(row, 1);
+    if (code == kEmptySlot) {
+        platform::prompter().msgBox(
+            QStringLiteral("Condiment PLU ") + seq + QStringLiteral(" has already been deleted."),
+            platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Deleting Condiment PLU"));
+        return;
+    }
+    if (platform::prompter().msgBox(
+            QStringLiteral("Please confirm that you wish to delete the current PLU ") + QStringLiteral("[") +
+                code.right(6) + QStringLiteral("]."),
+            platform::vbYesNo + platform::vbQuestion,
+            QStringLiteral("Deleting Condiment PLU")) != platform::vbYes)
+        return;
+    QApplication::processEvents();
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    (void)blocks.emptySlot(reg(), condiments::lookupCondoTable, seq.toInt());
+    ReSequenceCondoPlus();
+    reloadSlots();
+    SetupCmdButtons(true, false, CondoPlusExist(), true);
+    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+    if (vsFgCondPlus->Rows() > 1) {
+        const int now = vsFgCondPlus->FindRow(seq, 1, 0);
+        if (now > 0) {
+            vsFgCondPlus->setRow(now);
+            vsFgCondPlus->ShowCell(now, 0);
+        }
+    }
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmCondiments::blockGridDblClick() {
+    FS_SUB("vsFgCondTables_DblClick");
+    const int row = vsFgCondTables->MouseRow();
+    if (row > 0)
+        btEdit_Click();
+    else if (row < 0)
+        btAdd_Click();
+}
+
+void frmCondiments::ReSequenceCondoPlus() {
+    FS_SUB("ReSequenceCondoPlus");
+    blocks.renumber(reg(), condiments::lookupCondoTable);
+}
+
+// On the MC-B870 family a table's description is the first PLU's.
+void frmCondiments::Update870CondoDesc() {
+    FS_SUB("Update870CondoDesc");
+    const int table = currentBlock();
+    if (const std::optional<QString> description = condiments::slotOneProductDescription(reg(), table))
+        CondoTableDesc = *description;
+    if (blocks.writeHeaderValue(reg(), table, 1, CondoTableDesc) && vsFgCondTables->Row() > 0)
+        vsFgCondTables->setTextMatrix(vsFgCondTables->Row(), 2, CondoTableDesc);
+}

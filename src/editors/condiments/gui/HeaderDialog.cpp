@@ -1,0 +1,112 @@
+#include "editors/condiments/gui/HeaderDialog.h"
+
+#include "base/FailSafe.h"
+#include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/EntryFocus.h"
+#include "platform/Prompter.h"
+#include "platform/gui/MaskedEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using platform::placeTwips;
+
+namespace condiments {
+
+namespace {
+constexpr int kLeft = 240;
+constexpr int kBoxWidth = 3615;
+constexpr int kRowHeight = 660;
+} // namespace
+
+std::optional<double> typedNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    return text.trimmed().toDouble();
+}
+
+HeaderDialog::HeaderDialog(QWidget* parent) : platform::FormDialog(parent) {}
+
+platform::MaskedEdit* HeaderDialog::numberBox(const char* name, const char* caption, const char* tip,
+                                              int top) {
+    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+    placeTwips(label, kLeft, top, kBoxWidth, 255);
+    auto* box = new platform::MaskedEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(64);
+    box->setFormat(QStringLiteral("0"));
+    box->setToolTip(QString::fromLatin1(tip));
+    placeTwips(box, kLeft, top + 255, 1215, 315);
+    return box;
+}
+
+void HeaderDialog::finishLayout(const char* descriptionTip, int top) {
+    auto* label = new QLabel(QStringLiteral("Description"), this);
+    label->setObjectName(QStringLiteral("txtDescriptionLabel"));
+    placeTwips(label, kLeft, top, kBoxWidth, 255);
+    txtDescription = new QLineEdit(this);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setToolTip(QString::fromLatin1(descriptionTip));
+    placeTwips(txtDescription, kLeft, top + 255, kBoxWidth, 315);
+    const int buttons = top + kRowHeight + 120;
+    btOk = new QPushButton(QStringLiteral("O&k"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setToolTip(QStringLiteral("Accept the changes"));
+    placeTwips(btOk, kLeft, buttons, 1215, 375);
+    btCancel = new QPushButton(QStringLiteral("Ca&ncel"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setToolTip(QStringLiteral("Cancel the changes"));
+    placeTwips(btCancel, kLeft + kBoxWidth - 1215, buttons, 1215, 375);
+    setFixedSize(platform::twips(kLeft * 2 + kBoxWidth), platform::twips(buttons + 375 + 240));
+
+    if (!focus) focus = new editors::EntryFocus(this, userCancel);
+    focus->add(txtDescription, {editors::Paint::Shared, editors::Paint::Shared, {}, {}});
+    focus->setCausesValidation(btOk, false);
+    focus->setCausesValidation(btCancel, false);
+    focus->install();
+    connect(btOk, &QPushButton::clicked, this, [this] { btOk_Click(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { btCancel_Click(); });
+    setDefaultButton(btOk);
+    setCancelButton(btCancel);
+}
+
+void HeaderDialog::addTest(QLineEdit* box, std::function<void(bool& Cancel)> test) {
+    if (!focus) focus = new editors::EntryFocus(this, userCancel);
+    focus->add(box, {editors::Paint::Shared, editors::Paint::Shared, {}, std::move(test)});
+}
+
+void HeaderDialog::refuse(QLineEdit* box, const QString& message, bool& Cancel, bool focusBox, bool beep) {
+    if (!message.isEmpty()) editors::refuseEntry(message);
+    if (focusBox) editors::focusIfShown(box);
+    box->setSelection(0, int(box->text().size()));
+    Cancel = true;
+    failedTest = true;
+    if (beep) platform::prompter().beep();
+}
+
+void HeaderDialog::btOk_Click() {
+    FS_SUB("btOk_Click");
+    if (!okTests()) return;
+    writeResults();
+    closing = true;
+    accept();
+}
+
+void HeaderDialog::btCancel_Click() {
+    FS_SUB("btCancel_Click");
+    writeCancelled();
+    closing = true;
+    accept();
+}
+
+// The close box counts as Cancel, so the editor never acts on values of an earlier use.
+void HeaderDialog::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+    Q_UNUSED(Cancel);
+    Q_UNUSED(UnloadMode);
+    if (!closing) writeCancelled();
+}
+
+} // namespace condiments

@@ -1,0 +1,375 @@
+// The condiment-table and PLU-menu editors with their dialogs and the picker, driven offscreen through
+// their named controls on a small database.
+#include "editors/condiments/CondimentsFixture.h"
+#include "editors/condiments/SlotBlocks.h"
+#include "editors/condiments/frmAddEditCondos.h"
+#include "editors/condiments/frmAddEditMenus.h"
+#include "editors/condiments/frmCondiments.h"
+#include "editors/condiments/frmPluLookup.h"
+#include "editors/condiments/frmPluMenus.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
+#include "registers/RegSelect.h"
+#include "runstate/comms_t.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace condiments;
+
+namespace {
+
+const QString kReg = QStringLiteral("000001");
+const QString E = kEmptySlot;
+
+// Runs `act` on the next modal window of type T once it is up (the opener waits in exec()).
+template <class T> void whenShown(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
+        T* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!window && clock->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (!window) {
+            ADD_FAILURE() << "no modal window came up";
+            return;
+        }
+        QApplication::processEvents();
+        act(window);
+    });
+    timer->start(10);
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void doubleClickRow(platform::FlexGrid* grid, int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+}
+
+void doubleClickBelowRows(platform::FlexGrid* grid) {
+    const QPoint below(5, grid->viewport()->height() - 3);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, below);
+    QApplication::processEvents();
+}
+
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// Picks the picker's rows whose first column reads each of `values`, then closes it.
+void pickAndClose(QStringList values) {
+    whenShown<frmPluLookup>([values](frmPluLookup* picker) {
+        for (const QString& v : values) {
+            const int row = picker->vsFgPluLookup->FindRow(v, 1, 0);
+            EXPECT_GT(row, 0) << v.toStdString();
+            doubleClickRow(picker->vsFgPluLookup, row);
+        }
+        if (picker->isVisible()) click(picker->cmdClose);
+    });
+}
+
+struct SlotEditors : ::testing::Test, CondimentsDatabase {
+    std::unique_ptr<frmCondiments> condiments;
+    std::unique_ptr<frmPluMenus> menus;
+
+    SlotEditors() {
+        registers::editState = 0;
+        registers::lastRegisterNumberUsed.clear();
+        comms::TlCt.pluCodeDigits = 14;
+        addRegister(kReg, 360, "Bar");
+        addRegister("000002", 360, "Cafe");
+        for (const QString& r : {kReg, QStringLiteral("000002")}) {
+            addFds(r, 17, 7, {10});
+            addFds(r, 20, 0, {29});  // (29 - 1) / 7: 4 slots
+            addFds(r, 171, 0, {35}); // 35 / 7: 5 slots
+        }
+        addProduct("123", "Chips");
+        addProduct("456", "Peas");
+        addProduct("789", "Gravy");
+    }
+    ~SlotEditors() override {
+        if (condiments) condiments->hide();
+        if (menus) menus->hide();
+        registers::editState = 0;
+    }
+    template <class F> void open(std::unique_ptr<F>& form) {
+        form = std::make_unique<F>();
+        form->show();
+        (void)QTest::qWaitForWindowExposed(form.get());
+        QApplication::processEvents();
+    }
+    static QStringList rows(platform::FlexGrid* grid, int column) {
+        QStringList out;
+        for (int r = 1; r < grid->Rows(); ++r)
+            out << grid->TextMatrix(r, column);
+        return out;
+    }
+    QStringList condimentCodes(int table, const QString& reg = kReg) {
+        return SlotBlocks(db(), condimentSlots()).codes(reg, table);
+    }
+    QStringList menuCodes(int menu, const QString& reg = kReg) {
+        return SlotBlocks(db(), menuSlots()).codes(reg, menu);
+    }
+    void addCondimentTable(const QString& number, const QString& link, const QString& description) {
+        whenShown<frmAddEditCondos>([=](frmAddEditCondos* d) {
+            typeInto(d->MaskEdBoxTable, number);
+            typeInto(d->MaskEdBoxNextTable, link);
+            typeInto(d->txtDescription, description);
+            click(d->btOk);
+        });
+        click(condiments->btAdd);
+    }
+};
+
+} // namespace
+
+TEST_F(SlotEditors, TheCondimentEditorAddsTablesAndFillsAndEmptiesTheirSlots) {
+    registers::lastRegisterNumberUsed = "000002";
+    open(condiments);
+    EXPECT_EQ(condiments->cbRegno->currentText(), "000002") << "the last register used";
+    EXPECT_EQ(condiments->lblRegisterName->text(), "Cafe");
+    EXPECT_EQ(condiments->slotCount(), 4);
+    condiments->cbRegno->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(comms::TlCt.regno, kReg);
+    EXPECT_EQ(condiments->btAdd->text(), "&Add Table");
+    EXPECT_FALSE(condiments->btEdit->isEnabled()) << "no tables yet";
+
+    addCondimentTable("5", "9", "Sauces");
+    EXPECT_EQ(condimentCodes(5), QStringList(4, E));
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 0), QStringList{"5"});
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Sauces"});
+    EXPECT_EQ(rows(condiments->vsFgCondPlus, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_TRUE(condiments->btEdit->isEnabled());
+
+    addCondimentTable("2", "", "Dips");
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 0), (QStringList{"2", "5"}));
+    EXPECT_EQ(condiments->vsFgCondTables->TextMatrix(condiments->vsFgCondTables->Row(), 0), "2")
+        << "the new table selected";
+    EXPECT_EQ(value("SELECT CondoLink FROM CondimentTables WHERE CondoTable = 2 AND CondoPluSeq = 1").toInt(),
+              0);
+
+    addCondimentTable("5", "", "Again");
+    EXPECT_EQ(prompts.lastMessage(), "Condiment Table 5 already exists.");
+    EXPECT_EQ(prompts.messages().last().title, "Add Table Result");
+    EXPECT_EQ(condiments->vsFgCondTables->TextMatrix(condiments->vsFgCondTables->Row(), 0), "5");
+    EXPECT_EQ(condimentCodes(5), QStringList(4, E)) << "nothing written";
+
+    // Slot mode: fill table 5 by picker double-clicks.
+    click(condiments->vsFgCondPlus->viewport());
+    EXPECT_EQ(condiments->btAdd->text(), "&Add PLU");
+    EXPECT_FALSE(condiments->btEdit->isVisible());
+    pickAndClose({"123", "456"});
+    click(condiments->btAdd);
+    EXPECT_EQ(condimentCodes(5), (QStringList{pluSlotCode("123"), pluSlotCode("456"), E, E}));
+    EXPECT_EQ(condiments->LastCondoPluAdded, pluSlotCode("456"));
+    EXPECT_EQ(condiments->vsFgCondPlus->TextMatrix(condiments->vsFgCondPlus->Row(), 1), pluSlotCode("456"));
+    EXPECT_EQ(rows(condiments->vsFgCondPlus, 2), (QStringList{"Chips", "Peas", "", ""}));
+
+    // Replace slot 1 by a double-click on it.
+    pickAndClose({"789"});
+    doubleClickRow(condiments->vsFgCondPlus, 1);
+    EXPECT_EQ(condimentCodes(5), (QStringList{pluSlotCode("789"), pluSlotCode("456"), E, E}));
+    EXPECT_EQ(registers::editState, 0);
+
+    // Delete the PLU of slot 1: the question shows the last six characters; the header stays on slot 1.
+    click(condiments->vsFgCondPlus->viewport());
+    condiments->vsFgCondPlus->setRow(1);
+    prompts.answerMsg(platform::vbYes);
+    click(condiments->btDelete);
+    EXPECT_EQ(prompts.lastMessage(), "Please confirm that you wish to delete the current PLU [000789].");
+    EXPECT_EQ(condimentCodes(5), (QStringList{pluSlotCode("456"), E, E, E}));
+    EXPECT_EQ(
+        value("SELECT CondoDesc FROM CondimentTables WHERE CondoTable = 5 AND CondoPluSeq = 1").toString(),
+        "Sauces");
+    condiments->vsFgCondPlus->setRow(3);
+    click(condiments->btDelete);
+    EXPECT_EQ(prompts.lastMessage(), "Condiment PLU 3 has already been deleted.");
+
+    // Delete table 2 from the tables grid.
+    click(condiments->vsFgCondTables->viewport());
+    condiments->vsFgCondTables->setRow(1);
+    prompts.answerMsg(platform::vbYes);
+    click(condiments->btDelete);
+    EXPECT_EQ(prompts.lastMessage(),
+              "Please confirm that you wish to delete the current Condiment Table [2].");
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 0), QStringList{"5"});
+
+    QTest::keyClick(condiments.get(), Qt::Key_Escape);
+    EXPECT_FALSE(condiments->isVisible());
+    EXPECT_EQ(registers::lastRegisterNumberUsed, kReg) << "Close (Esc) records the register";
+}
+
+TEST_F(SlotEditors, AddTableNeedsTheDirectoryAndTheCloseBoxRecordsNothing) {
+    addRegister("000003", 360);
+    addFds("000003", 20, 0, {29}); // no PLU file
+    registers::lastRegisterNumberUsed = "000003";
+    open(condiments);
+    EXPECT_EQ(condiments->slotCount(), 0);
+    click(condiments->btAdd);
+    EXPECT_TRUE(
+        prompts.lastMessage().startsWith("Sorry, there has been no File Data Structure (FDS) retrieved"));
+    EXPECT_EQ(prompts.messages().last().title, "Adding Condiment Table");
+    EXPECT_FALSE(SlotBlocks(db(), condimentSlots()).anyRows("000003"));
+    registers::lastRegisterNumberUsed = "999999";
+    condiments->close();
+    EXPECT_EQ(registers::lastRegisterNumberUsed, "999999");
+}
+
+TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
+    open(condiments);
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        EXPECT_EQ(d->windowTitle(), "Add Condiment Table");
+        click(d->btCancel);
+    });
+    doubleClickBelowRows(condiments->vsFgCondTables);
+    EXPECT_EQ(registers::editState, 0);
+    addCondimentTable("3", "1", "Hot");
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        EXPECT_EQ(d->windowTitle(), "Edit Condiment Table");
+        EXPECT_EQ(d->MaskEdBoxTable->text(), "3");
+        typeInto(d->txtDescription, "Hotter");
+        click(d->btOk);
+    });
+    doubleClickRow(condiments->vsFgCondTables, 1);
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+}
+
+TEST_F(SlotEditors, ModelsThatKeepTheirTablesHaveTheButtonsDisabled) {
+    addRegister("000130", 130);
+    addFds("000130", 20, 0, {29});
+    addFds("000130", 171, 0, {35});
+    addSlot("PluMenuPreset", "000130", 1, 1, E, "Only");
+    registers::lastRegisterNumberUsed = "000130";
+    open(condiments);
+    EXPECT_FALSE(condiments->btAdd->isEnabled());
+    EXPECT_FALSE(condiments->btDelete->isEnabled());
+    EXPECT_TRUE(condiments->btClose->isEnabled());
+    condiments->hide();
+
+    open(menus);
+    EXPECT_FALSE(menus->btAdd->isEnabled());
+    EXPECT_FALSE(menus->btEdit->isEnabled());
+    // A double-click still fills a slot.
+    pickAndClose({"123"});
+    doubleClickRow(menus->vsFgMenuLinks, 1);
+    EXPECT_EQ(menuCodes(1, "000130"), QStringList{pluSlotCode("123")});
+}
+
+TEST_F(SlotEditors, TheMenuEditorAddsMenusAndLinksAndDeletesThem) {
+    open(menus);
+    EXPECT_EQ(menus->slotCount(), 5);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->MaskEdBoxMenu, "7");
+        typeInto(d->txtDescription, "Sides");
+        click(d->btOk);
+    });
+    click(menus->btAdd);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->MaskEdBoxMenu, "2");
+        typeInto(d->txtDescription, "Mains");
+        click(d->btOk);
+    });
+    click(menus->btAdd);
+    EXPECT_EQ(rows(menus->vsFgMenus, 0), (QStringList{"2", "7"}));
+    EXPECT_EQ(menuCodes(2), QStringList(5, E));
+    EXPECT_EQ(value("SELECT count(*) FROM PluMenuPreset WHERE RegType = 360").toInt(), 10);
+    EXPECT_EQ(rows(menus->vsFgMenuLinks, 2), QStringList(5, ""));
+
+    // Menu 2 current: add a product, then a link to menu 7 from the menu list.
+    click(menus->vsFgMenuLinks->viewport());
+    EXPECT_EQ(menus->btAdd->text(), "&Add Link");
+    whenShown<frmPluLookup>([](frmPluLookup* picker) {
+        EXPECT_EQ(picker->windowTitle(), "Add PLU's to Menu 2 [ECR 000001]");
+        doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("123", 1, 0));
+        EXPECT_EQ(picker->lblLastAdded->text(), "Last PLU Added was 123");
+        click(picker->optAddPlus[1]);
+        EXPECT_EQ(picker->windowTitle(), "Add Menus to Menu 2 [ECR 000001]");
+        doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("7", 1, 0));
+        EXPECT_EQ(picker->lblLastAdded->text(), "Last Menu Added was 7");
+        click(picker->cmdClose);
+    });
+    click(menus->btAdd);
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), "FC000000000007", E, E, E}));
+    EXPECT_EQ(menus->LastMenuPluAdded, "07");
+    EXPECT_EQ(rows(menus->vsFgMenuLinks, 1).mid(0, 2), (QStringList{pluSlotCode("123"), "07"}));
+    EXPECT_EQ(rows(menus->vsFgMenuLinks, 3).mid(0, 2), (QStringList{"Chips", "Menu - Sides"}));
+    EXPECT_EQ(menus->vsFgMenuLinks->Row(), 2) << "the entry placed last selected";
+
+    // Fill slot 5 by double-click: it moves up behind the used slots.
+    pickAndClose({"456"});
+    doubleClickRow(menus->vsFgMenuLinks, 5);
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), "FC000000000007", pluSlotCode("456"), E, E}));
+
+    // Delete the link to menu 7 (kind "Next Menu", its two characters).
+    menus->vsFgMenuLinks->setRow(2);
+    prompts.answerMsg(platform::vbYes);
+    click(menus->btDelete);
+    EXPECT_EQ(prompts.lastMessage(), "Please confirm that you wish to delete the current Next Menu [07].");
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), pluSlotCode("456"), E, E, E}));
+    EXPECT_EQ(value("SELECT MenuDesc FROM PluMenuPreset WHERE MenuNumber = 2 AND MenuPluSeq = 1").toString(),
+              "Mains");
+
+    // Delete menu 7 from the menu grid.
+    click(menus->vsFgMenus->viewport());
+    menus->vsFgMenus->setRow(2);
+    prompts.answerMsg(platform::vbYes);
+    click(menus->btDelete);
+    EXPECT_EQ(prompts.lastMessage(),
+              "Please confirm that you wish to delete the current PLU Menu Preset [7].");
+    EXPECT_EQ(rows(menus->vsFgMenus, 0), QStringList{"2"});
+
+    menus->vsFgMenus->setRow(1);
+    testsupport::saveShot(menus.get(), "frmPluMenus");
+    click(menus->btClose);
+    EXPECT_EQ(registers::lastRegisterNumberUsed, kReg);
+}
+
+TEST_F(SlotEditors, ThePickerRefusesAFullTableAndWarnsWithoutProducts) {
+    addSlot("CondimentTables", kReg, 1, 1, pluSlotCode("123"));
+    open(condiments);
+    click(condiments->vsFgCondPlus->viewport());
+    whenShown<frmPluLookup>([](frmPluLookup* picker) {
+        EXPECT_EQ(picker->windowTitle(), "Add PLU's to Condiment Table 1 [ECR 000001]");
+        EXPECT_FALSE(picker->optAddPlus[0]->isEnabled());
+        testsupport::saveShot(picker, "frmPluLookup");
+        doubleClickRow(picker->vsFgPluLookup, 1);
+        click(picker->cmdClose);
+    });
+    click(condiments->btAdd);
+    EXPECT_EQ(prompts.lastMessage(),
+              "Sorry, the maximium number of PLU's for this Condiment Table has been reached.");
+    EXPECT_EQ(condimentCodes(1), QStringList{pluSlotCode("123")});
+    testsupport::saveShot(condiments.get(), "frmCondiments");
+
+    exec("DELETE FROM tblPluRetail");
+    prompts.clear();
+    click(condiments->btAdd);
+    EXPECT_EQ(prompts.messages().last().title, "Not Enough Data To Proceed");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the picker closed itself";
+}
