@@ -1,12 +1,12 @@
 // The product editor's row mapping: one product row of tblPluRetail to the entries and back.
+#include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
-#include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
-#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
@@ -197,15 +197,9 @@ void frmProducts58::populate_cboDeptNo() {
 }
 
 void frmProducts58::cboKeyAttribute_Click() {
-    int16_t index = int16_t(cboKeyAttribute->currentIndex()); // a copy: GetKeyColour changes it
-    registers::GetKeyColour(cboKeyAttribute, index);
+    editors::showKeyColour(cboKeyAttribute);
 }
 
 void frmProducts58::cboKeyAttribute_DropDown() {
-    QPalette p = cboKeyAttribute->palette();
-    for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        p.setColor(role, Qt::white);
-    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        p.setColor(role, Qt::black);
-    cboKeyAttribute->setPalette(p);
+    editors::keyColourListOpened(cboKeyAttribute);
 }
