@@ -4,6 +4,7 @@
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
 #include "editors/departments/DepartmentStore.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>

@@ -3,6 +3,8 @@
 #include "editors/departments/DepartmentsFixture.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -257,7 +259,11 @@ TEST_F(DepartmentEditor, ASaveRefusedByTheKeyKeepsTheAddOpen) {
     click(button("btAdd"));
     type(box("mebCode"), QStringLiteral("8"));
     type(edit("txtDesc"), QStringLiteral("Eight"));
-    addDepartment(8, QStringLiteral("Stored meanwhile")); // after the number's check, before the save
+    // Another program stores department 8 between the checks and the write: the write meets the key.
+    exec(QStringLiteral("CREATE TRIGGER storedMeanwhile BEFORE INSERT ON tblDepartments "
+                        "WHEN NEW.DeptNum = 8 BEGIN "
+                        "INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (8, 'Stored meanwhile'); "
+                        "END"));
     click(button("btAdd"));
     EXPECT_EQ(lastMessage(),
               "Something funny happened there.  The Department you tried to enter [8], already "
@@ -265,9 +271,8 @@ TEST_F(DepartmentEditor, ASaveRefusedByTheKeyKeepsTheAddOpen) {
     EXPECT_EQ(prompts.messages().last().title, "Error Adding Department");
     EXPECT_EQ(button("btAdd")->text(), "&Ok") << "the add stays open with its entries";
     EXPECT_EQ(edit("txtDesc")->text(), "Eight");
-    EXPECT_EQ(
-        value(QStringLiteral("SELECT DEPTDescription FROM tblDepartments WHERE DeptNum = 8")).toString(),
-        "Stored meanwhile");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblDepartments WHERE DeptNum = 8")).toInt(), 0)
+        << "the refused statement wrote nothing";
     EXPECT_EQ(grid()->Rows(), 2) << "the grid unchanged";
 }
 
