@@ -11,6 +11,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtKeyColour.h"
 
 #include <QApplication>
 #include <QCheckBox>
