@@ -1,6 +1,6 @@
 #include "editors/common/gui/FormControls.h"
 
-#include "editors/common/gui/StandInRegisters.h"
+#include "registers/QtKeyColour.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/MaskedEdit.h"
