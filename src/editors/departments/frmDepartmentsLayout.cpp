@@ -78,7 +78,8 @@ void frmDepartments::buildControls() {
     txtDispDesc = textBox(fraProducts, QStringLiteral("txtDispDesc"), 1200, 1200, 2775,
                           "The Department Display Description.");
     tip(txtDispDesc, "The Department Display Description.");
-    for (QLineEdit* box : {static_cast<QLineEdit*>(mebCode), static_cast<QLineEdit*>(mebGroup), txtDesc, txtDispDesc})
+    for (QLineEdit* box :
+         {static_cast<QLineEdit*>(mebCode), static_cast<QLineEdit*>(mebGroup), txtDesc, txtDispDesc})
         box->setFixedHeight(platform::twips(375));
     QFont descFont = txtDesc->font();
     descFont.setPointSizeF(9.75);

@@ -260,10 +260,11 @@ TEST_F(DepartmentEditor, ASaveRefusedByTheKeyKeepsTheAddOpen) {
     type(box("mebCode"), QStringLiteral("8"));
     type(edit("txtDesc"), QStringLiteral("Eight"));
     // Another program stores department 8 between the checks and the write: the write meets the key.
-    exec(QStringLiteral("CREATE TRIGGER storedMeanwhile BEFORE INSERT ON tblDepartments "
-                        "WHEN NEW.DeptNum = 8 BEGIN "
-                        "INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (8, 'Stored meanwhile'); "
-                        "END"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER storedMeanwhile BEFORE INSERT ON tblDepartments "
+        "WHEN NEW.DeptNum = 8 BEGIN "
+        "INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (8, 'Stored meanwhile'); "
+        "END"));
     click(button("btAdd"));
     EXPECT_EQ(lastMessage(),
               "Something funny happened there.  The Department you tried to enter [8], already "

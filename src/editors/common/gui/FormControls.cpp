@@ -1,9 +1,9 @@
 #include "editors/common/gui/FormControls.h"
 
-#include "registers/QtKeyColour.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtKeyColour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
