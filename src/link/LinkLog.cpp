@@ -13,7 +13,10 @@ bool commsLogIsOpen() {
     return log.isOpen && log.isOpen();
 }
 
-void writeTraceLine(const QString& line) {
+int withheld = 0;
+
+void writeTraceLine(const QString& text) {
+    const QString line = withheld > 0 ? text.left(6) + withheldTraceText : text;
     const auto& s = linkLogSinks();
     if (s.trace) {
         s.trace(line);
@@ -24,6 +27,14 @@ void writeTraceLine(const QString& line) {
 }
 
 } // namespace
+
+WithheldTrace::WithheldTrace() {
+    ++withheld;
+}
+
+WithheldTrace::~WithheldTrace() {
+    --withheld;
+}
 
 LinkLogSinks& linkLogSinks() {
     static LinkLogSinks sinks;

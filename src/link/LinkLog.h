@@ -22,6 +22,17 @@ bool linkTraceOn();
 // Writes "Send: "/"Recv: " lines; the caller renders the link text with fixComms first.
 void linkTrace(const QString& line);
 void linkTrace(const QByteArray& line);
+// While one lives, the trace keeps one line per frame but not its text ("Send: " or "Recv: " and a
+// note): the frames of the transfer carry a password.
+class WithheldTrace {
+public:
+    WithheldTrace();
+    ~WithheldTrace();
+    WithheldTrace(const WithheldTrace&) = delete;
+    WithheldTrace& operator=(const WithheldTrace&) = delete;
+};
+inline const QString withheldTraceText = QStringLiteral("(not logged: the data holds a password)");
+
 // A message outside a conversation, through LogNonCommsMessage.
 void logNonComms(const QString& message);
 

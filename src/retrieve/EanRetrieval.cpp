@@ -17,9 +17,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int32_t errNoDirectoryEntry = 26;
-constexpr int32_t errNotOnThisModel = 30;
-
 QVariantList eanRow(const EanRecord& r) {
     return {r.code.code,
             r.code.code14,

@@ -31,6 +31,25 @@ std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteAr
     return p;
 }
 
+int16_t byteRecord(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k) {
+    const int32_t value = comms::bufferByte(ct, buf, p.base + 2 * k, 1);
+    return static_cast<int16_t>(value < 0 ? 0 : value);
+}
+
+QByteArray byteRecordHex(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k) {
+    return QByteArray::number(byteRecord(ct, buf, p, k), 16).toUpper().rightJustified(2, '0');
+}
+
+std::optional<DataPacket> readBytePacket(const comms::comms_t& ct, const QByteArray& buf) {
+    DataPacket p;
+    if (!linkutil::getNrecs(ct, buf, p.count, p.base, p.address) ||
+        qint64(p.base) - 1 + 2 * qint64(p.count) > comms::bufferLen(ct, buf)) {
+        comms::lastLinkError = comms::errMalformedReply;
+        return std::nullopt;
+    }
+    return p;
+}
+
 QByteArray fieldByNumber(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t field) {
     return comms::nfld(ct, buf, base, field, 0, 0);
 }

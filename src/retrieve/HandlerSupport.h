@@ -14,6 +14,11 @@ namespace retrieve {
 inline constexpr int16_t goOn = 0;
 inline constexpr int16_t stopTransfer = 1;
 
+// lastLinkError of a retrieval that sends nothing: the register's directory has no entry for the
+// file, or the model has no such file. The Retrieve run shows both as "Not Supported (No FDS)".
+inline constexpr int32_t errNoDirectoryEntry = 26;
+inline constexpr int32_t errNotOnThisModel = 30;
+
 // The head of a data packet: how many records, where the first one starts, its record number.
 struct DataPacket {
     int32_t count = 0;
@@ -32,10 +37,20 @@ int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf);
 // lastLinkError set, and the handler stops the transfer.
 std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteArray& buf);
 
+// The head of a data packet of a byte-wise file or RAM table, whose records are one byte each
+// whatever its header says: none when the bytes it announces do not fit the packet.
+std::optional<DataPacket> readBytePacket(const comms::comms_t& ct, const QByteArray& buf);
+
 // Where record k (from 0) of the packet starts.
 inline int16_t recordBase(const comms::comms_t& ct, const DataPacket& p, int32_t k) {
     return static_cast<int16_t>(p.base + k * ct.recordWidth);
 }
+
+// The one-byte record k of a data packet of a byte-wise file, on every transport (bufferByte: a hex
+// pair, or the byte itself on the socket); a pair that is not hexadecimal reads 0. As hex text: two
+// upper-case digits.
+int16_t byteRecord(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k);
+QByteArray byteRecordHex(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k);
 
 // Every field of the record at `base`: `nfld` by number (0 the key), `fld` by packed position.
 QByteArray fieldByNumber(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t field);

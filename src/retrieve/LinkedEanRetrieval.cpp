@@ -15,10 +15,6 @@
 
 namespace retrieve {
 
-namespace {
-constexpr int32_t errNoDirectoryEntry = 26;
-}
-
 int16_t linkFileOf(int16_t regtype) {
     switch (regtype) {
     case 370:

@@ -21,8 +21,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int32_t errNoDirectoryEntry = 26;
-
 // The texts of the transfer in progress, by kind; they reach the row only when it succeeds.
 std::array<std::optional<QString>, 6> receivedTexts;
 

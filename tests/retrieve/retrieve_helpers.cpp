@@ -78,3 +78,21 @@ void setOptionLines(const QByteArray& lines) {
     device.open(QIODevice::ReadOnly);
     EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
 }
+
+void dropLineAfter(RetrievalRig& rig, int n) {
+    if (rig.link.serial) rig.link.serial->faults.dropAfterPackets = n;
+    if (rig.link.http) rig.link.http->dropAfterLines = n;
+    if (rig.link.mws) rig.link.mws->dropAfterFrames = n;
+}
+
+QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql, const QVariantList& params) {
+    QList<QVariantList> rows;
+    dao::Recordset rs = rig.db().OpenRecordset(sql, params);
+    for (; !rs.eof(); rs.MoveNext()) {
+        QVariantList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << rs.value(c);
+        rows << row;
+    }
+    return rows;
+}

@@ -45,5 +45,11 @@ private:
     dao::Database run;
 };
 
+// Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the next read.
+void dropLineAfter(RetrievalRig& rig, int n);
+
+// Every value of the rows of a query, in its order, to compare before and after a failure.
+QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql, const QVariantList& params = {});
+
 // The options file read from these lines (option 23 and the like).
 void setOptionLines(const QByteArray& lines);
