@@ -6,9 +6,17 @@
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "errortrap/ErrHdlr.h"
+#include "link/CommsResult.h"
+#include "link/TcpTransport.h"
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "platform/serial/SerialControl.h"
+#include "platform/socket/SocketControl.h"
+#include "registers/CommsParams.h"
+#include "registers/Modem.h"
+#include "registers/ModemClock.h"
+#include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
 #include "splash/frmSplash.h"
@@ -110,8 +118,12 @@ frmMain* mainForm() {
     return theMainForm().data();
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent), serialControl(std::make_unique<platform::SerialControl>()),
+      socketControl(std::make_unique<platform::SocketControl>()) {
     setObjectName(QStringLiteral("frmMain"));
+    comms::bindSocketEvents(*socketControl, comms::TlCt);
+    registers::setModemWindow(this);
     buildControls();
     buildMenus();
     theMainForm() = this;
@@ -122,6 +134,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    registers::setModemWindow(nullptr);
+    if (comms::TlCt.MSComm == serialControl.get()) comms::TlCt.MSComm = nullptr;
+    if (comms::TlCt.Winsock == socketControl.get()) comms::TlCt.Winsock = nullptr;
     database::setCountsDisplay(nullptr);
     database::setBusyPointerHandler({});
 }
@@ -264,10 +279,7 @@ void frmMain::buildControls() {
     header->addWidget(hospital);
     header->addStretch();
 
-    auto* modem = new QGroupBox(QStringLiteral("Modem Status"), fraMainForm);
-    modem->setObjectName(QStringLiteral("fraModemStatus"));
-    new QHBoxLayout(modem);
-    header->addWidget(modem);
+    header->addWidget(buildModemFrame());
 
     auto* panels = new QHBoxLayout;
     panels->addWidget(buildSendPanel(), 1);
@@ -280,6 +292,45 @@ void frmMain::buildControls() {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, [this] { startup::runHandler([this] { Timer1_Timer(); }); });
+}
+
+// "Modem Connected": how long the connection has lasted and the number dialled, and its Hangup button.
+QGroupBox* frmMain::buildModemFrame() {
+    auto* frame = new QGroupBox(QStringLiteral("Modem Connected"), fraMainForm);
+    frame->setObjectName(QStringLiteral("fraModemStatus"));
+    frame->setFixedSize(121, 121); // 1815 by 1815 twips
+    frame->setStyleSheet(
+        QStringLiteral("QGroupBox#fraModemStatus { background-color: rgb(128, 255, 255); }"));
+    const auto caption = [frame](const char* name, const QString& text) {
+        auto* l = new QLabel(text, frame);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        return l;
+    };
+    const auto value = [frame](const char* name) {
+        auto* l = new QLabel(frame);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral(
+            "color: white; background-color: rgb(255, 0, 0); font-weight: bold; border: 1px solid black;"));
+        return l;
+    };
+    auto* hangup = new QPushButton(QStringLiteral("&Hangup"), frame);
+    hangup->setObjectName(QStringLiteral("cmdHangupModem"));
+    hangup->setToolTip(QStringLiteral("Stop Comms and hangup the modem."));
+    hangup->setStyleSheet(QStringLiteral("background-color: rgb(255, 192, 192);"));
+    connect(hangup, &QPushButton::clicked, this,
+            [this] { startup::runHandler([this] { cmdHangupModem_Click(); }); });
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(1);
+    layout->addWidget(caption("lblDuration", QStringLiteral("Duration")));
+    layout->addWidget(value("lblModemStatus"));
+    layout->addWidget(caption("lblDestination", QStringLiteral("Destination")));
+    layout->addWidget(value("lblConnectedTo"));
+    layout->addWidget(hangup);
+    return frame;
 }
 
 void frmMain::buildMenus() {
@@ -301,7 +352,9 @@ void frmMain::buildMenus() {
     auto* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     item(tools, "mnuChangeType", QStringLiteral("Change ECR Type to SmartCard"));
-    item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
+    auto* hangupModem = item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
+    connect(hangupModem, &QAction::triggered, this,
+            [this] { startup::runHandler([this] { mnuHangupModem_Click(); }); });
 
     auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
     programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));
@@ -499,4 +552,98 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+platform::SerialControl& frmMain::MSComm1() {
+    return *serialControl;
+}
+
+platform::SocketControl& frmMain::Winsock1() {
+    return *socketControl;
+}
+
+void frmMain::setModemFrameVisible(bool visible) {
+    named<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
+}
+
+void frmMain::setHangupCaption(const QString& caption) {
+    named<QPushButton>(this, "cmdHangupModem")->setText(caption);
+}
+
+void frmMain::setModemStatusText(const QString& text) {
+    named<QLabel>(this, "lblModemStatus")->setText(text);
+}
+
+void frmMain::setTimer1Enabled(bool on) {
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+// The run buttons are the main window's own; until they are built there is nothing to switch.
+void frmMain::setRunButtonsEnabled(bool on) {
+    for (const char* name : {"cmdSend", "cmdRetrieve"})
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(on);
+}
+
+void frmMain::setModemResult(bool ok) {
+    modemResult = ok;
+}
+
+// Hangs up when forced, or when a call is up and the register asks for it; with no call only the
+// serial port is closed. The menu item is there only while a call is up.
+void frmMain::handleModemHangup(const registers::TextSink& lab, bool force_Hangup) {
+    FS_SUB_ARGS("handleModemHangup", force_Hangup ? QStringLiteral("True") : QStringLiteral("False"));
+    registers::commsParams_t& params = registers::CommsParams;
+    if (force_Hangup || params.modemConnected) {
+        if (force_Hangup || params.modemHangup) {
+            comms::TlCt.MSComm = serialControl.get();
+            (void)registers::HangupModem(comms::TlCt, true, lab);
+            params.modemConnected = false;
+            params.connectedModemNumber.clear();
+        }
+    } else if (serialControl->portOpen()) {
+        serialControl->setPortOpen(false);
+    }
+    named<QAction>(this, "mnuHangupModem")->setEnabled(params.modemConnected);
+}
+
+void frmMain::cmdHangupModem_Click() {
+    FS_SUB("cmdHangupModem_Click");
+    auto* hangup = named<QPushButton>(this, "cmdHangupModem");
+    if (hangup->text() == QLatin1String("Stopping...")) return; // hung up already, no dial since
+    if (hangup->text() != QLatin1String("&Hangup")) {
+        database::logComms = false;
+        return;
+    }
+    setRunButtonsEnabled(false);
+    registers::StopTiming();
+    comms::bStopComms = true;
+    registers::bHangupRequested = true;
+    QFont small = hangup->font();
+    small.setPointSize(8);
+    hangup->setFont(small);
+    hangup->setText(QStringLiteral("Stopping..."));
+    handleModemHangup([this](const QString& text) { setModemStatusText(text); }, true);
+    setModemFrameVisible(false);
+    setRunButtonsEnabled(true);
+    QString duration =
+        QStringLiteral("Duration of connection ") + registers::connectionTimeText() + QLatin1Char('.');
+    comms::RefreshCommsResult(registers::CommsParams.regno, QStringLiteral("Hangup Modem"), true, duration);
+    database::logComms = false;
+}
+
+void frmMain::mnuHangupModem_Click() {
+    FS_SUB("mnuHangupModem_Click");
+    const startup::ScreenPointer before = startup::screenPointer();
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass);
+    cmdHangupModem_Click();
+    startup::setScreenPointer(before);
+}
+
+// The connection clock: no event pumping of its own, the timer's event is one already.
+void frmMain::Timer1_Timer() {
+    setModemStatusText(registers::connectionTimeText());
+    named<QLabel>(this, "lblConnectedTo")->setText(registers::lastDialledNumber);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "database/Counts.h"
+#include "registers/ModemWindow.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -15,9 +18,14 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
+namespace platform {
+class SerialControl;
+class SocketControl;
+} // namespace platform
+
 // The main window. This holds its start-up and end handlers and the controls they set or read;
 // the option panels, runs and editor launchers are added by the main window's own subsystem.
-class frmMain : public QMainWindow, private database::CountsDisplay {
+class frmMain : public QMainWindow, private database::CountsDisplay, private registers::ModemWindow {
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -34,7 +42,15 @@ public:
     // The command line that the load tests for "-c"; the program's own unless a test sets it.
     void setCommandLine(const QString& commandLine);
 
+    // The modem connection: hang-up, the Hangup button of the "Modem Connected" frame and its menu
+    // item, and the one-second tick of the connection clock.
+    void handleModemHangup(const registers::TextSink& lab, bool force_Hangup) override;
+    void cmdHangupModem_Click();
+    void mnuHangupModem_Click();
+    void Timer1_Timer();
+
     QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
+    bool modemResult = false;       // the modem status form's outcome: the register can be talked to
     bool configFormDone = false;    // set by the options editor when it closes
 
 protected:
@@ -69,6 +85,17 @@ private:
     void setDepartmentsToolTip(const QString& text) override;
     void unloadAfterCountFailure() override;
 
+    // What the registers and modems use of the window.
+    platform::SerialControl& MSComm1() override;
+    platform::SocketControl& Winsock1() override;
+    void setModemFrameVisible(bool visible) override;
+    void setHangupCaption(const QString& caption) override;
+    void setModemStatusText(const QString& text) override;
+    void setTimer1Enabled(bool on) override;
+    void setRunButtonsEnabled(bool on) override;
+    void setModemResult(bool ok) override;
+    QGroupBox* buildModemFrame();
+
     QString commandLine;
     bool commandLineSet = false;
     bool configOnlyMode = false;
@@ -77,6 +104,8 @@ private:
     QGroupBox* fraMainForm = nullptr;
     QLabel* lblStatus = nullptr;
     QTimer* Timer1 = nullptr;
+    std::unique_ptr<platform::SerialControl> serialControl; // MSComm1
+    std::unique_ptr<platform::SocketControl> socketControl; // Winsock1
 };
 
 // The one main window of the program, while it exists.

@@ -1,15 +1,16 @@
 #include "editors/products/frmLinkedEAN.h"
 
+#include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/RecordCycle.h"
-#include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
-#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
+#include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>

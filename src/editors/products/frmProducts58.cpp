@@ -1,20 +1,20 @@
 #include "editors/products/frmProducts58.h"
 
+#include "base/FailSafe.h"
 #include "database/Counts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
-#include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmLinkedEAN.h"
-#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>

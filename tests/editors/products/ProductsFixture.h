@@ -2,10 +2,11 @@
 
 #include "editors/EditorsFixture.h"
 #include "editors/common/gui/EntryFocus.h"
-#include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/frmProducts58.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The linked-EAN editor opened directly, offscreen through its named controls.
 #include "editors/EditorsFixture.h"
-#include "editors/common/gui/StandInRegisters.h"
+#include "registers/EditState.h"
 #include "editors/products/frmLinkedEAN.h"
 #include "platform/grid/gui/FlexGrid.h"
 

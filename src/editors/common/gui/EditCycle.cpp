@@ -1,6 +1,6 @@
 #include "editors/common/gui/EditCycle.h"
 
-#include "editors/common/gui/StandInRegisters.h"
+#include "registers/EditState.h"
 
 #include <QPushButton>
 

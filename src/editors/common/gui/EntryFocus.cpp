@@ -1,6 +1,6 @@
 #include "editors/common/gui/EntryFocus.h"
 
-#include "editors/common/gui/StandInRegisters.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

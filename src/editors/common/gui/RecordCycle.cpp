@@ -1,8 +1,9 @@
 #include "editors/common/gui/RecordCycle.h"
 
-#include "editors/common/gui/StandInRegisters.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormDialog.h"
+#include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QPushButton>
 

@@ -1,49 +1,8 @@
 #include "editors/common/gui/StandInRegisters.h"
 
-#include "base/FailSafe.h"
-#include "platform/Prompter.h"
-
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace registers {
-
-void SelectAllText(QWidget* my_Control) {
-    if (auto* edit = qobject_cast<QLineEdit*>(my_Control)) edit->selectAll();
-}
-
-void setBackColor(QWidget* control, const QColor& colour) {
-    QPalette p = control->palette();
-    p.setColor(control->backgroundRole(), colour);
-    control->setPalette(p);
-    control->setAutoFillBackground(true);
-}
-
-QColor backColor(const QWidget* control) {
-    return control->palette().color(control->backgroundRole());
-}
-
-void HandleGotDuzuz(QWidget* my_Control, bool usr_Cancel) {
-    SelectAllText(my_Control);
-    if (!usr_Cancel) setBackColor(my_Control, duzuzYellow);
-}
-
-void HandleLostDuzuz(QWidget* my_Control, bool usr_Cancel) {
-    if (!usr_Cancel) setBackColor(my_Control, duzuzWhite);
-}
-
-void HandleUnloadMode(QWidget& f, bool& Cancel, int) {
-    FS_SUB("HandleUnloadMode");
-    if (editState == editBrowsing) return;
-    const int answer = platform::prompter().msgBox(
-        QStringLiteral("You have pending edits.  Do you want to abandon them?"),
-        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2, f.windowTitle());
-    if (answer != platform::vbYes) {
-        Cancel = true;
-        return;
-    }
-    QMetaObject::invokeMethod(&f, "btCancel_Click", Qt::DirectConnection);
-}
 
 uint32_t keyColourRgb(int number) {
     static const uint32_t palette[16] = {0x0000FF, 0x00FF00, 0x8080FF, 0xFF0000, 0xFF00FF, 0x804000,

@@ -1,0 +1,209 @@
+#include "registers/CommsParams.h"
+
+#include "base/FailSafe.h"
+#include "base/TlMiscNullSafe.h"
+#include "database/CommsLog.h"
+#include "database/Session.h"
+#include "errortrap/Redact.h"
+#include "platform/Prompter.h"
+#include "platform/serial/SerialControl.h"
+#include "registers/ModemStatus.h"
+#include "registers/ModemWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace registers {
+namespace {
+
+using platform::SerialControl;
+
+constexpr int16_t keyboardFileType = 5899;
+
+// A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
+// for the field keeps its limit rather than stopping the program.
+template <typename T> T storedNumber(const QVariant& v) {
+    const double d = linkutil::NullSafeNum(v).toDouble();
+    const double limited = std::clamp(std::nearbyint(d), double(std::numeric_limits<T>::min()),
+                                      double(std::numeric_limits<T>::max()));
+    return static_cast<T>(limited);
+}
+
+QString storedText(const QVariant& v) {
+    return linkutil::NullSafeStr(v).toString();
+}
+
+// The transport of a TCP/IP register without a usable stored one: the socket protocol for the
+// KV-360 and KV-380, HTTP for the others.
+int16_t defaultTcpTransport(int16_t regtype) {
+    return regtype == 360 || regtype == 380 ? comms::commsMws : comms::commsWeb;
+}
+
+// What the comms log's header says of the register a run uses.
+database::RegisterConnection currentConnection() {
+    database::RegisterConnection c;
+    c.regno = comms::RNFormat(CommsParams.regno);
+    c.regtype = CommsParams.regtype;
+    c.commsType = commsKindOf(CommsParams);
+    c.port = CommsParams.port;
+    c.baudRate = CommsParams.baudRate;
+    c.parity = CommsParams.parity;
+    c.dataBits = CommsParams.dataBits;
+    c.stopBits = CommsParams.stopBits;
+    return c;
+}
+
+QString settingsText(const commsParams_t& p) {
+    return QStringLiteral("%1,%2,%3,%4").arg(p.baudRate).arg(p.parity).arg(p.dataBits).arg(p.stopBits);
+}
+
+// A line without a modem takes the port as the control comes: no handshaking, DTR low.
+void restoreDirectLine(SerialControl& port) {
+    port.setHandshaking(SerialControl::comNone);
+    port.setDTREnable(false);
+}
+
+void closeQuietly(SerialControl& port) {
+    try {
+        port.setPortOpen(false);
+    } catch (const fs::RuntimeError&) {
+    }
+}
+
+} // namespace
+
+bool openRegisterPort(SerialControl& port) {
+    try {
+        if (port.portOpen()) port.setPortOpen(false);
+        port.setCommPort(CommsParams.port);
+        port.setSettings(settingsText(CommsParams));
+        port.setParityReplace({});
+        port.setPortOpen(true);
+        return true;
+    } catch (const fs::RuntimeError& e) {
+        closeQuietly(port);
+        platform::prompter().msgBox(QStringLiteral("Error %1 (%2) when trying to use Comm port.")
+                                        .arg(e.number())
+                                        .arg(e.description()),
+                                    platform::vbExclamation, QStringLiteral("Action"));
+        return false;
+    }
+}
+
+bool isDialledNumber(const QString& modemNumber) {
+    return linkutil::isVbNumeric(QVariant(modemNumber));
+}
+
+int32_t commsKindOf(const commsParams_t& p) {
+    if (p.regnoType == comms::regnoNumber)
+        return p.regtype == keyboardFileType ? comms::commsFile : comms::commsSerial;
+    return p.transport;
+}
+
+void setCommsParamsForRegno(const QString& regno) {
+    FS_SUB_ARGS("setCommsParamsForRegno", regno);
+    comms::regno_type_t kind = comms::regnoInvalid;
+    (void)comms::verifyRegisterNumber(regno, kind, false);
+    dao::Recordset rs = database::dbWorking.OpenRecordset(
+        QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
+    if (rs.eof())
+        fs::raise(3021, QStringLiteral("No current record."), QStringLiteral("setCommsParamsForRegno"));
+
+    commsParams_t& p = CommsParams;
+    p.regnoType = kind;
+    p.regno = storedText(rs.value(QStringLiteral("RegisterNumber")));
+    p.regtype = storedNumber<int16_t>(rs.value(QStringLiteral("RegType")));
+    p.regname = storedText(rs.value(QStringLiteral("RegisterName")));
+    if (p.regname.isEmpty()) p.regname = QStringLiteral("Register ") + p.regno;
+    p.port = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterPort")));
+    p.baudRate = storedNumber<int32_t>(rs.value(QStringLiteral("RegisterBaudRate")));
+    p.parity = storedText(rs.value(QStringLiteral("RegisterParity"))).left(1);
+    p.dataBits = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterDataBits")));
+    p.stopBits = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterStopBits")));
+    p.modemNumber = storedText(rs.value(QStringLiteral("RegisterModemNumber")));
+    p.modemHangup = linkutil::NullSafeBoolean(rs.value(QStringLiteral("RegisterModemHangup")), false);
+    p.modemTimeout = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterModemTimeout")));
+    p.retries = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterCommsRetries")));
+    p.commsLog = storedText(rs.value(QStringLiteral("RegisterCommsLog")));
+    p.logoWidth = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterLogoWidth")));
+    p.netName = storedText(rs.value(QStringLiteral("RegisterNetName")));
+    p.netPassword = storedText(rs.value(QStringLiteral("RegisterNetPassword")));
+    fs::addSecret(p.netPassword);
+
+    // A TCP/IP register goes over HTTP or the socket protocol; one without either stored (older
+    // rows, or a register renumbered from a serial one) takes its type's default, never the
+    // transport of the register loaded before it.
+    const QVariant stored = rs.value(QStringLiteral("RegisterTransportType"));
+    const int16_t transport = linkutil::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
+    if (kind == comms::regnoIpAddress)
+        p.transport = transport == comms::commsWeb || transport == comms::commsMws
+                          ? transport
+                          : defaultTcpTransport(p.regtype);
+    else if (kind == comms::regnoNumber)
+        p.transport = transport < 0 ? int16_t(comms::commsSerial) : transport;
+    rs.Close();
+
+    database::setCurrentRegisterSource(currentConnection);
+}
+
+bool setTlCtFromCommsParams() {
+    FS_FUNC("setTlCtFromCommsParams");
+    commsParams_t& p = CommsParams;
+    comms::comms_t& ct = comms::TlCt;
+    if (p.regnoType == comms::regnoInvalid) {
+        platform::prompter().msgBox(QStringLiteral("Register number ") + p.regno +
+                                        QStringLiteral(" is neither a register number nor an IP address."),
+                                    platform::vbExclamation, QStringLiteral("Action"));
+        return false;
+    }
+    if (p.regnoType == comms::regnoNumber) {
+        if (p.regtype == keyboardFileType) {
+            ct.commsType = comms::commsFile;
+        } else {
+            ct.commsType = comms::commsSerial;
+            SerialControl& port = modemWindow().MSComm1();
+            ct.MSComm = &port;
+            const bool sameCall = !p.modemNumber.isEmpty() && p.modemNumber == p.connectedModemNumber;
+            if (!sameCall) {
+                // The port is about to be closed: a call on it is hung up in order first, so that
+                // the connected state never outlives the call.
+                if (p.modemConnected)
+                    dropModemConnection([](const QString& text) { modemWindow().setModemStatusText(text); });
+                if (!isDialledNumber(p.modemNumber)) restoreDirectLine(port);
+                if (!openRegisterPort(port)) return false;
+            }
+        }
+    } else {
+        ct.Winsock = &modemWindow().Winsock1();
+        ct.commsType = p.transport;
+    }
+
+    ct.regno = comms::RNFormat(p.regno);
+    ct.regnoKey = comms::RNFormat(ct.regno);
+    ct.regname = p.regname;
+    ct.regtype = p.regtype;
+    ct.retries = p.retries;
+    const comms::PacketLimits limits = comms::packetLimitsFor(ct.regtype);
+    ct.maxPacketChars = limits.maxPacketChars;
+    ct.countWidth = limits.countWidth;
+    ct.netName = p.netName;
+    ct.netPassword = p.netPassword;
+    return true;
+}
+
+QString GetCommsType(const comms::comms_t& ct) {
+    switch (ct.commsType) {
+    case comms::commsSerial:
+        return QStringLiteral("Serial");
+    case comms::commsWeb:
+        return QStringLiteral("WEB");
+    case comms::commsMws:
+        return QStringLiteral("MWS");
+    case comms::commsFile:
+        return QStringLiteral("File");
+    default:
+        return {};
+    }
+}
+
+} // namespace registers

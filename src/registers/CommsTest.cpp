@@ -1,0 +1,111 @@
+#include "registers/CommsTest.h"
+
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
+#include "database/Descriptions.h"
+#include "link/CommsResult.h"
+#include "link/LinkWait.h"
+#include "link/ReceiveConversation.h"
+#include "linkutil/RegisterNumbers.h"
+#include "platform/Prompter.h"
+#include "registers/CommsParams.h"
+#include "registers/ModemTiming.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
+
+#include <QTime>
+
+namespace registers {
+namespace {
+
+const QString kOperation = QStringLiteral("Comms Test");
+constexpr int kGreen = 0xFF00;
+constexpr int kRed = 0xFF;
+
+comms::ProgressForm& progress() {
+    return comms::progressForm ? *comms::progressForm : comms::ProgressForm::instance();
+}
+
+// The result-row layout with empty register, operation and status columns.
+QString finishedRow() {
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) + QString(59, u' ') +
+           QStringLiteral("Finished");
+}
+
+QString establishedText(const comms::comms_t& ct) {
+    const QString ending =
+        CommsParams.regnoType != comms::regnoNumber
+            ? QStringLiteral(" over TCP/IP.")
+            : QStringLiteral(" on Com%1 at %2 baud.").arg(CommsParams.port).arg(CommsParams.baudRate);
+    return QStringLiteral("Comms established to register ") + ct.regno + QStringLiteral(", ") +
+           database::EcrDescription(ct.regtype) + ending;
+}
+
+QString failedText(const comms::comms_t& ct) {
+    database::RegisterConnection c;
+    c.regno = ct.regno;
+    c.regtype = ct.regtype;
+    c.commsType = ct.commsType;
+    c.port = CommsParams.port;
+    c.baudRate = CommsParams.baudRate;
+    c.parity = CommsParams.parity;
+    c.dataBits = CommsParams.dataBits;
+    c.stopBits = CommsParams.stopBits;
+    return QStringLiteral("There was no register detected.  Please check "
+                          "that the register is turned on, and you can "
+                          "do a NoSale, it may be in the "
+                          "middle of a transaction.  For registers with the facility, "
+                          "ensure the register has an On-Line or ONL "
+                          "light, otherwise check that the correct cable is plugged "
+                          "in and the current communication settings match the register.  "
+                          "If you have changed the file structure of the register you should "
+                          "check your changes, retrieve the FDS Data and try again.  "
+                          "\r\n\r\n") +
+           startup::programDisplayName + QStringLiteral(" is currently using ") + database::CommsSettings(c) +
+           QStringLiteral(".");
+}
+
+void writeRow(const QString& ecr, bool ok, const QString& reason) {
+    QString text = reason;
+    comms::RefreshCommsResult(ecr, kOperation, ok, text);
+}
+
+} // namespace
+
+bool CommsTest(bool display_Message) {
+    FS_FUNC_ARGS("CommsTest", display_Message ? QStringLiteral("True") : QStringLiteral("False"));
+    comms::comms_t& ct = comms::TlCt;
+    const QString ecr = comms::RNFormat(ct.regno);
+    comms::UpdateProgress(
+        QStringLiteral("Test Comms to ECR ") + ecr, QStringLiteral("Checking Status of Register . . ."),
+        QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
+        true);
+    if (comms::registerCommsTest(ct) == 1) {
+        writeRow(ecr, true, {});
+        progress().setLedColour(kGreen);
+        progress().setCurrentCmd(QStringLiteral("Comms OK"));
+        if (display_Message) {
+            comms::CommsResultWindow::instance().append(finishedRow());
+            platform::prompter().msgBox(establishedText(ct), platform::vbInformation,
+                                        QStringLiteral("Comms Test Result"));
+        } else {
+            (void)comms::pauseFor(modemTiming().commsTestSettleMs, comms::WaitOn{false, true});
+        }
+        return true;
+    }
+    if (comms::bStopComms) {
+        writeRow(ecr, false, QStringLiteral("User aborted"));
+        return false;
+    }
+    writeRow(ecr, false, comms::GetErrorReason(kOperation, false));
+    progress().setLedColour(kRed);
+    progress().setCurrentCmd(QStringLiteral("Comms Failed"));
+    if (display_Message)
+        platform::prompter().msgBox(failedText(ct), platform::vbCritical,
+                                    QStringLiteral("Communications Failed"));
+    comms::bStopComms = true;
+    return false;
+}
+
+} // namespace registers

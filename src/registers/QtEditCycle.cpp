@@ -1,0 +1,47 @@
+#include "registers/QtEditCycle.h"
+
+#include "registers/EditState.h"
+
+#include <QPushButton>
+
+namespace registers {
+
+EditCycle::EditCycle(QPushButton* addButton, QPushButton* changeButton, QPushButton* cancelButton, Captions c)
+    : add(addButton), change(changeButton), cancel(cancelButton), captions(std::move(c)) {}
+
+bool EditCycle::addSaves() const {
+    return add->text() != captions.add;
+}
+
+bool EditCycle::changeSaves() const {
+    return change->text() != captions.change;
+}
+
+EditCycle::Step EditCycle::cancelling() const {
+    if (cancel->text() == captions.cancelAdd) return Step::Adding;
+    if (cancel->text() == captions.cancelChange) return Step::Changing;
+    return Step::Browsing;
+}
+
+void EditCycle::beginAdd() {
+    add->setText(captions.saveAdd);
+    cancel->setText(captions.cancelAdd);
+    cancel->setEnabled(true);
+    editState = editAdding;
+}
+
+void EditCycle::beginChange() {
+    change->setText(captions.saveChange);
+    cancel->setText(captions.cancelChange);
+    editState = editEditing;
+}
+
+void EditCycle::endEdit() {
+    add->setText(captions.add);
+    change->setText(captions.change);
+    cancel->setText(captions.cancel);
+    cancel->setEnabled(true);
+    editState = editBrowsing;
+}
+
+} // namespace registers
