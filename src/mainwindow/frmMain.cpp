@@ -16,6 +16,7 @@
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
+#include "retrieve/frmViewData.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -355,6 +356,9 @@ void frmMain::buildMenus() {
     auto* hangupModem = item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
     connect(hangupModem, &QAction::triggered, this,
             [this] { startup::runHandler([this] { mnuHangupModem_Click(); }); });
+    auto* viewStoredData = item(tools, "mnuViewStoredData", QStringLiteral("View Currency of Stored Data"));
+    connect(viewStoredData, &QAction::triggered, this,
+            [this] { startup::runHandler([this] { retrieve::frmViewData::showModal(this); }); });
 
     auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
     programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "link/ReceiveConversation.h"
+#include "retrieve/AllFilesDump.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/CountHandlers.h"
 #include "retrieve/DeptRetrieval.h"
@@ -14,6 +15,7 @@
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RomVersion.h"
 #include "retrieve/SmallModelFds.h"
+#include "retrieve/SuckFds.h"
 #include "retrieve/TcpConfigRetrieval.h"
 #include "retrieve/TextRetrieval.h"
 #include "runstate/LinkFlags.h"
@@ -85,8 +87,12 @@ void installRetrievalHandlers() {
     registerRecordHandler(28, count_handler);
     registerRecordHandler(30, presetTable_handler);
     registerRecordHandler(31, linked_ean_handler);
+    registerRecordHandler(32, suckFds_handler);
+    registerRecordHandler(33, suckFdsFile_handler);
+    registerRecordHandler(34, suckFdsTable_handler);
     registerRecordHandler(35, graphic_logo_handler);
     registerRecordHandler(36, rom_version_handler);
+    registerRecordHandler(37, suckFdsFile_handler);
     registerRecordHandler(38, autokey_handler);
     registerRecordHandler(39, gamconfig_handler);
     registerRecordHandler(42, MaxNumbers130_handler);

@@ -5,6 +5,7 @@
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "registers/CommsParams.h"
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
@@ -16,22 +17,6 @@
 namespace retrieve {
 
 namespace {
-
-// TODO(registers): GetCommsType of the comms record once the registers layer has landed.
-QString GetCommsType(const comms::comms_t& ct) {
-    switch (ct.commsType) {
-    case comms::commsSerial:
-        return QStringLiteral("Serial");
-    case comms::commsWeb:
-        return QStringLiteral("WEB");
-    case comms::commsMws:
-        return QStringLiteral("MWS");
-    case comms::commsFile:
-        return QStringLiteral("File");
-    default:
-        return {};
-    }
-}
 
 void writeRow(const comms::comms_t& ct, const QString& operation, bool ok, QString comment) {
     comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, comment);
@@ -58,14 +43,16 @@ bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
         writeRow(ct, section.operation, false, userAborted);
         return false;
     }
-    if (section.refusedTypes.contains(ct.regtype)) {
+    const bool offered = section.offeredTypes.isEmpty() || section.offeredTypes.contains(ct.regtype);
+    if (!offered || section.refusedTypes.contains(ct.regtype)) {
         writeRow(ct, section.operation, false, section.refusalComment);
         return false;
     }
-    comms::UpdateProgress(
-        QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), section.progressText,
-        QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
-        true);
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+                          section.progressText,
+                          QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                              QStringLiteral(" Communications . . ."),
+                          true, true);
     comms::lastLinkError = -1;
     std::optional<dao::Transaction> transaction;
     if (section.useTransaction) transaction.emplace(ct.db.workspace());
