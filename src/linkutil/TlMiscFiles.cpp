@@ -1,41 +1,12 @@
 #include "linkutil/TlMiscFiles.h"
 
 #include "base/FailSafe.h"
+#include "linkutil/ExportFile.h"
 #include "linkutil/LinkNeighbours.h"
-#include "platform/Prompter.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace linkutil {
-
-namespace {
-
-// The run-time error numbers by which the output file's failure is reported.
-constexpr int errPermissionDenied = 70;
-constexpr int errPathFileAccess = 75;
-constexpr int errPathNotFound = 76;
-constexpr int errBadFileName = 52;
-
-int outputFileError(const QString& path, const AnsiTextStream* failedStream) {
-    if (path.isEmpty()) return errBadFileName;
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists()) return errPathNotFound;
-    if (info.isDir() || isFileReadOnly(path)) return errPermissionDenied;
-    if (failedStream && failedStream->error() == QFileDevice::PermissionsError) return errPermissionDenied;
-    return errPathFileAccess;
-}
-
-void reportOutputFileError(int number, const QString& path) {
-    const QString text = number == errPermissionDenied
-                             ? QStringLiteral("Permission denied opening file ") + path + u'.'
-                             : QStringLiteral("Exporting data to file ") + path +
-                                   QStringLiteral(" was not successful (Error ") + QString::number(number) +
-                                   QStringLiteral(").");
-    platform::prompter().msgBox(text, platform::vbOKOnly);
-}
-
-} // namespace
 
 bool createOutputFile() {
     FS_FUNC_ARGS("createOutputFile", ioFilePath);
@@ -45,12 +16,12 @@ bool createOutputFile() {
     int error = 0;
     auto stream = std::make_unique<AnsiTextStream>();
     if (ioFilePath.isEmpty() || isFileReadOnly(ioFilePath))
-        error = outputFileError(ioFilePath, nullptr);
+        error = fileWriteError(ioFilePath, QFileDevice::NoError);
     else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Replace))
-        error = outputFileError(ioFilePath, stream.get());
+        error = fileWriteError(ioFilePath, stream->error());
     if (error != 0) {
         nb::setLastLinkError(errCannotWriteOutputFile);
-        reportOutputFileError(error, ioFilePath);
+        reportExportFileError(error, ioFilePath);
         return false;
     }
     ioTextStream = std::move(stream);
@@ -69,7 +40,7 @@ int32_t countLinesInStream(const QString& f) {
     FS_FUNC_ARGS("countLinesInStream", f);
     AnsiTextStream stream;
     if (!stream.open(f, AnsiTextStream::Mode::Read))
-        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
+        fs::raise(fileerr::pathFileAccess, QStringLiteral("Path/File access error"), f);
     int32_t lines = 0;
     while (!stream.atEnd()) {
         (void)stream.readLine();

@@ -16,6 +16,7 @@
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
+#include "registers/RegSelect.h"
 #include "retrieve/frmViewData.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
@@ -446,7 +447,7 @@ void frmMain::Form_Load() {
     setInitialStates();
     SetAppHelp(static_cast<quintptr>(winId()));
     frmSplash::unloadSplash();
-    lastRegisterNumberUsed.clear();
+    registers::lastRegisterNumberUsed.clear();
     const bool opened = upgraded && openWorkingDatabase();
     reportDatabaseState(opened);
     if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();

@@ -49,9 +49,8 @@ public:
     void mnuHangupModem_Click();
     void Timer1_Timer();
 
-    QString lastRegisterNumberUsed; // preselects the register of the next register-bound form
-    bool modemResult = false;       // the modem status form's outcome: the register can be talked to
-    bool configFormDone = false;    // set by the options editor when it closes
+    bool modemResult = false;    // the modem status form's outcome: the register can be talked to
+    bool configFormDone = false; // set by the options editor when it closes
 
 protected:
     void closeEvent(QCloseEvent* event) override;

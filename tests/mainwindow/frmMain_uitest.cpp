@@ -5,6 +5,7 @@
 #include "database/Neighbours.h"
 #include "database/Session.h"
 #include "mainwindow/frmMain.h"
+#include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
@@ -115,7 +116,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_EQ(child<QPushButton>(main.get(), "cmdClearGet")->toolTip(),
               QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image"));
     EXPECT_EQ(mainwindow::pluSendOption, 3);
-    EXPECT_TRUE(main->lastRegisterNumberUsed.isEmpty());
+    EXPECT_TRUE(registers::lastRegisterNumberUsed.isEmpty());
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));

@@ -137,12 +137,14 @@ namespace detail {
 class Connection;
 class WorkspaceState;
 class RecordsetState;
+struct CursorState;
 struct Handle;
 } // namespace detail
 
 class Database;
 class TableDef;
 class Recordset;
+class Cursor;
 
 class Workspace {
 public:
@@ -231,6 +233,8 @@ public:
     // A table name or a SELECT statement. The rows are read at once; a recordset over one table
     // (its name, or SELECT ... FROM that table without joins or grouping) can be edited.
     [[nodiscard]] Recordset OpenRecordset(const QString& sqlOrTable, const Params& params = {});
+    // The rows of a SELECT read one at a time as the caller moves on, for a whole table streamed out.
+    [[nodiscard]] Cursor OpenCursor(const QString& sql, const Params& params = {});
     [[nodiscard]] Statement Prepare(const QString& sql);
     // First column of the first row, Null when there is no row.
     QVariant scalar(const QString& sql, const Params& params = {});
@@ -322,6 +326,24 @@ public:
 
 private:
     std::shared_ptr<detail::RecordsetState> d;
+};
+
+// A forward-only pass over the rows of a query, holding one row at a time; its statement is its own,
+// finalised at the end of the rows, by Close or when the last copy goes.
+class Cursor {
+public:
+    Cursor() = default;
+    bool next(); // moves to the next row; false after the last (3420 once the database closed)
+    // The current row's value: Null is an invalid QVariant. 3021 without a current row, 3265 past the fields.
+    QVariant value(int index) const;
+    int fieldCount() const;
+    QStringList fieldNames() const;
+    void Close();
+
+    explicit Cursor(std::shared_ptr<detail::CursorState> state) : d(std::move(state)) {}
+
+private:
+    std::shared_ptr<detail::CursorState> d;
 };
 
 // Writes a compacted copy of `source` to `destination` (which must not exist). The source must be

@@ -109,6 +109,16 @@ struct RecordsetState {
     bool closed = false;
 };
 
+struct CursorState {
+    std::shared_ptr<Connection> conn;
+    sqlite3_stmt* st = nullptr;
+    QStringList names;
+    bool onRow = false;
+    bool ended = false;
+    ~CursorState();
+    void finish(); // finalises the statement: no further rows
+};
+
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
 QVariant columnValue(sqlite3_stmt* st, int col);
 

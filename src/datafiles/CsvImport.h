@@ -1,0 +1,160 @@
+#pragma once
+
+#include "datafiles/CsvCodec.h"
+#include "datafiles/ImportValues.h"
+#include "platform/dao/Dao.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+// What the product, department and pharmacy imports share: the field types of the target table, the
+// rules that turn a record into a row, the reading of the file, and one pass of rows inside the
+// caller's transaction with its list of bad lines.
+namespace datafiles {
+
+// The lines of the file being imported (records, counted before the import) and those handled so far.
+inline int importLineTotal = 0;
+inline int importLinesDone = 0;
+
+// The limit of bad lines: the one after it cancels the pass.
+inline constexpr int maxBadLines = 20;
+
+// Fields of a table by lower-case name, as the catalogue declares them.
+using FieldTypes = QHash<QString, dao::FieldInfo>;
+FieldTypes fieldTypesOf(dao::Database& db, const QString& table);
+// The field's declaration; a field the table lacks reads as a text of the engine's default size.
+dao::FieldInfo fieldType(const FieldTypes& types, const QString& field);
+// The declarations of the fields a row is stored into, in the order of its values, looked up once per pass.
+using InsertFields = QList<dao::FieldInfo>;
+InsertFields insertFieldsOf(const QStringList& fields, const FieldTypes& types);
+
+// A row to store, or the column of the record that cannot be stored and why.
+struct BuiltRow {
+    QVariantList values;
+    int badColumn = -1;
+    QString reason;
+    bool ok() const { return badColumn < 0; }
+    void fail(int column, const QString& why) {
+        badColumn = column;
+        reason = why;
+    }
+};
+
+// How a column of a file becomes the value of its field.
+struct ColumnRule {
+    enum Kind {
+        AsRead,      // the text converted to the field's type
+        EmptyGives,  // as read; an empty text gives `fallback`
+        InRange,     // a number within [low, high] as read, anything else `fallback`
+        InRangeOnly, // as InRange, but a text that is no number makes the line bad
+        NumberElse,  // a number as read, anything else `fallback`
+        PassDefault, // as read; an empty text gives the default the caller passes
+    };
+    const char* header;
+    const char* field;
+    Kind kind = AsRead;
+    qlonglong fallback = 0;
+    double low = 0;
+    double high = 0;
+};
+
+// Appends the values of `rules` for the record's columns 0.. in order, into the first fields of
+// `fields`; stops at the first bad one.
+void buildColumns(const QList<ColumnRule>& rules, const CsvRecord& record, const InsertFields& fields,
+                  qlonglong passDefault, BuiltRow& row);
+// The value of one field from a text, or the row marked bad at `column`.
+void appendValue(const QString& text, const dao::FieldInfo& field, int column, BuiltRow& row);
+
+// "INSERT INTO table ([f1], [f2], ...) VALUES (?, ?, ...)"
+QString insertStatement(const QString& table, const QStringList& fields);
+
+// The texts one import shows and logs.
+struct ImportTexts {
+    QString preparing;     // "Preparing to import Department Data . . ."
+    QString importing;     // "Importing Department Data from file " (the file name follows)
+    bool recordsWord;      // the progress count ends " records"
+    QString headerWord;    // first field of a header line, in lower case; empty: the file has none
+    QString notHeaderText; // line 1 is no header
+    QString notHeaderTitle;
+    QString noDataText; // a line whose first field is empty
+    QString noDataTitle;
+    QString tooManyText; // the 21st bad line; "Lines: " and the list follow
+    QString tooManyTitle;
+    QString questionTitle; // "Do you wish to import the rest anyway?"
+    QString emptyQuestion; // a file without data lines, before the table is emptied
+    QString emptyTitle;
+    int unreadableStyle;  // message style of the unreadable line
+    QString notFoundText; // the path in upper case and ". " follow
+    QString failedText;   // programShortName + " encountered error (" + n + ")" and this
+    QString failedLog;    // the number and "." follow
+};
+
+// The message and log line of a failure outside the lines: 53 the file is missing, else the number.
+void reportImportFailure(const ImportTexts& texts, int number, const QString& path);
+
+// "Text Files (*.csv *.CSV *.txt *.TXT)": a dialog filter that takes either letter case.
+QString fileFilter(const QString& label, const QStringList& extensions);
+
+// Starts the progress form for a pass over the file: the bar at 0 of importLineTotal, the texts, one pump.
+void startImportProgress(const ImportTexts& texts);
+
+// Every way out of an import command: the progress form reset and closed.
+class ImportProgressClosed {
+public:
+    ImportProgressClosed() = default;
+    ~ImportProgressClosed();
+    ImportProgressClosed(const ImportProgressClosed&) = delete;
+    ImportProgressClosed& operator=(const ImportProgressClosed&) = delete;
+};
+
+// The chosen file, read whole, and what a first reading found in it.
+class ImportFile {
+public:
+    // 0, 53 when the file does not exist, or the run-time error number of the failed read.
+    [[nodiscard]] int load(const QString& path);
+    // Counts the records (importLineTotal) and checks the file before anything changes: an unreadable
+    // record or a first line that is not a header is reported here and gives false.
+    [[nodiscard]] bool check(const ImportTexts& texts);
+    // A file without data lines: asks before its import empties the table (No gives false).
+    [[nodiscard]] bool confirmEmptying(const ImportTexts& texts) const;
+
+    const QByteArray& bytes() const { return content; }
+    QString path() const { return filePath; }
+    int records() const { return recordCount; }
+
+private:
+    QString filePath;
+    QByteArray content;
+    int recordCount = 0;
+    int dataRecords = 0;
+};
+
+// One import command: the Open dialog, the file read and checked, the import inside the busy pointer,
+// then `succeeded` (message, log line) and the counts of the main window refreshed.
+struct ImportCommand {
+    QString dialogTitle;
+    QString dialogFolder;
+    QString proposedName;
+    QString filter;
+    bool logCancel = false; // a cancelled dialog writes the failure log line with 32755
+    std::function<ImportTexts(const QString& path)> texts;
+    std::function<bool(const ImportFile& file, const ImportTexts& texts)> import; // false: abandoned
+    std::function<void(const ImportFile& file)> succeeded;
+};
+void runImportCommand(const ImportCommand& command);
+
+using RowBuilder = std::function<BuiltRow(const CsvRecord& record)>;
+
+// One pass over the records of the file into `insert`, inside a transaction the caller holds. False
+// when the pass ends the run: the 21st bad line, or No to importing the rest; the caller then rolls
+// back. `columnNames` name the file's columns in the message about the first bad line.
+[[nodiscard]] bool runImportPass(const ImportFile& file, const ImportTexts& texts, const RowBuilder& build,
+                                 dao::Statement& insert, const QStringList& columnNames);
+
+} // namespace datafiles

@@ -1,0 +1,412 @@
+#include "datafiles/RamImageFiles.h"
+
+#include "base/AnsiText.h"
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
+#include "base/csv.h"
+#include "database/CommsLog.h"
+#include "database/Counts.h"
+#include "database/Descriptions.h"
+#include "database/RegisterOps.h"
+#include "database/Session.h"
+#include "datafiles/CsvImport.h"
+#include "datafiles/DataFilesFlags.h"
+#include "datafiles/DataFilesProgress.h"
+#include "link/LinkWait.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscLog.h"
+#include "linkutil/TlMiscZot.h"
+#include "platform/Prompter.h"
+#include "registers/RegSelect.h"
+#include "runstate/Progress.h"
+#include "startup/LocalNames.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace datafiles {
+
+namespace {
+
+constexpr int errTypeMismatch = 13;
+
+const QString crlf2 = QStringLiteral("\r\n\r\n");
+
+// The lines of a file, without their line ends (CR LF, LF or CR); nothing after a last line end.
+QList<QByteArrayView> linesOf(const QByteArray& bytes) {
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char b = bytes[i];
+        if (b != '\r' && b != '\n') continue;
+        lines << QByteArrayView(bytes).sliced(start, i - start);
+        if (b == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines << QByteArrayView(bytes).sliced(start);
+    return lines;
+}
+
+bool isHexText(const QString& s) {
+    for (const QChar ch : s)
+        if (!ch.isDigit() && !(ch >= u'A' && ch <= u'F') && !(ch >= u'a' && ch <= u'f')) return false;
+    return true;
+}
+
+std::optional<int32_t> wholeRecordNumber(const QString& text) {
+    const auto n = readNumber(text);
+    if (!n || *n != std::trunc(*n) || *n < 0 || *n > 2147483647.0) return std::nullopt;
+    return int32_t(*n);
+}
+
+void logLine(const QString& line) {
+    if (database::logComms) linkutil::WriteToTavikLinkCommsLog(line);
+}
+
+// The comms log, opened by the import's header block, is closed on every way out.
+class ImportLog {
+public:
+    ImportLog() { database::AppendHeaderToLogFile(false, true); }
+    ~ImportLog() { database::CloseTheLogFile(); }
+    ImportLog(const ImportLog&) = delete;
+    ImportLog& operator=(const ImportLog&) = delete;
+};
+
+void importFailed(const QString& text) {
+    platform::prompter().msgBox(text, platform::vbInformation, QStringLiteral("Error Importing AllRam"));
+}
+
+// The RegisterParameters row of a register the import creates: the comms settings of a new register.
+void addRegisterRow(dao::Database& db, const QString& target, int type) {
+    if (database::CheckIfRegisterExists(target)) return;
+    db.Execute(
+        QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, RegisterPort, "
+                       "RegisterBaudRate, RegisterParity, RegisterDataBits, RegisterStopBits, "
+                       "RegisterModified, RegisterLogoWidth, RegisterCommsLog, RegisterCommsRetries, "
+                       "RegisterModemNumber, DateUpdated) VALUES (?, ?, ?, 1, 19200, ?, 7, 1, ?, ?, ?, ?, "
+                       "NULL, ?)"),
+        {target, type, QStringLiteral("Register ") + target, QStringLiteral("Odd"), dao::Yes,
+         QString::number(logoWidthForType(type)), QStringLiteral("Yes"), QStringLiteral("2"),
+         QDateTime::currentDateTime()});
+}
+
+void storeImage(const QString& target, int type, const RamImage& image, const QString& fileName) {
+    auto& db = database::dbWorking;
+    dao::Transaction transaction(database::dbWorkspace);
+    if (!linkutil::ZotRegisterFromDatabase(target, false))
+        fs::raise(dao::errc::Reserved,
+                  QStringLiteral("Register ") + target + QStringLiteral(" could not be deleted."));
+    addRegisterRow(db, target, type);
+    dao::Statement insert = db.Prepare(QStringLiteral(
+        "INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, ?, ?, ?)"));
+    const QString caption = QStringLiteral("Import to ECR ") + target;
+    const QString doing = QStringLiteral("Importing All Ram Data from file ") + fileName;
+    const int count = int(image.lines.size());
+    ProgressPacer pacer;
+    for (int n = 0; n < count; ++n) {
+        insert.execute({target, image.lines[n].recordNumber, type, image.lines[n].data});
+        if (pacer.due() || n + 1 == count) {
+            hideStopButton();
+            showProgress(caption, doing, QStringLiteral("Record %1 of %2 records").arg(n + 1).arg(count),
+                         n + 1);
+        }
+    }
+    database::MarkRegisterModified(target, true);
+    transaction.commit();
+}
+
+// The register the image goes to: the file's one, or another the user types; empty when cancelled.
+QString askTargetRegister(const QString& fileRegister, int type) {
+    auto& ask = platform::prompter();
+    comms::regno_type_t fileKind = comms::regnoInvalid;
+    (void)comms::verifyRegisterNumber(fileRegister, fileKind);
+    const QString prompt =
+        QStringLiteral("The AllRam file you selected was created for ECR ") + fileRegister +
+        QStringLiteral(", ") + database::EcrDescription(type) +
+        QStringLiteral(
+            ".  If you wish to select a different target ECR Number please enter it here, then press "
+            "OK.  Note that if you don't select a different ECR, then ALL DATA for an existing ECR ") +
+        fileRegister + QStringLiteral(" will be DELETED!");
+    for (;;) {
+        bool ok = false;
+        const QString answer =
+            ask.inputBox(prompt, QStringLiteral("Select ECR Number for AllRam Import"), fileRegister, &ok);
+        comms::regno_type_t kind = comms::regnoInvalid;
+        if (comms::verifyRegisterNumber(answer, kind)) {
+            if (kind == fileKind) return answer;
+            if (ask.msgBox(QStringLiteral(
+                               "Warning - you may be trying to import All Ram Data retrieved via RS232 to "
+                               "a TCP/IP Register (or vice versa).") +
+                               crlf2 +
+                               QStringLiteral("Do you wish to continue the import as the result may not be "
+                                              "usable?"),
+                           platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+                           QStringLiteral("Import All Ram")) == platform::vbYes)
+                return answer;
+        } else if (answer.trimmed().isEmpty()) {
+            ask.msgBox(QStringLiteral(
+                           "All Ram Import cancelled. Either the Register Number was blank or you selected "
+                           "Cancel."),
+                       platform::vbInformation);
+            return {};
+        } else {
+            ask.msgBox(QStringLiteral("Please enter a valid Register Number!"), platform::vbExclamation,
+                       QStringLiteral("Entry Error"));
+        }
+    }
+}
+
+void importAllRam() {
+    auto& ask = platform::prompter();
+    const QString& shortName = startup::programShortName;
+    const QString path = ask.openFileName(
+        {QStringLiteral("Open ") + shortName + QStringLiteral(" Files"), startup::databaseFolder, QString(),
+         fileFilter(QStringLiteral("AllRam Export Files"), {QStringLiteral("are")})});
+    startup::ChangeDriveAndPath(startup::databaseFolder);
+    if (path.isEmpty()) return;
+
+    const QString name = QFileInfo(path).fileName().toUpper();
+    const AreName are = readAreName(name);
+    if (are.check == AreName::NotAnExportFile) {
+        ask.msgBox(QStringLiteral("Sorry, the file you selected, ") + name +
+                       QStringLiteral(", doesn't appear to be a valid AllRam Export File created by ") +
+                       shortName + u'.',
+                   platform::vbExclamation, QStringLiteral("File Selection Error"));
+        return;
+    }
+    if (are.check == AreName::BadType) fs::raise(errTypeMismatch);
+    if (!isAcceptedRamImageType(are.type)) {
+        ask.msgBox(
+            QStringLiteral("Sorry, the file you selected [") + name +
+                QStringLiteral("] had an invalid Register Type [") + QString::number(are.type) +
+                QStringLiteral("] in it.") + crlf2 +
+                QStringLiteral(
+                    "The format of the filename is XTttttRrrrrrr.ARE where the tttt is the 4 digit "
+                    "type and rrrrrr is the 6 digit On-Line Number or valid IP Address.") +
+                crlf2 +
+                QStringLiteral("Modifying the filename is not recommended unless you are sure what Register "
+                               "Type the All Ram Data came from.  The import cannot continue."),
+            platform::vbCritical, QStringLiteral("Import Failure"));
+        return;
+    }
+    const OverallProgressStepping stepping;
+    const QString target = askTargetRegister(are.regno, are.type);
+    if (target.isEmpty()) return;
+    if (database::CheckIfRegisterExists(target) &&
+        ask.msgBox(
+            QStringLiteral("Register ") + target +
+                QStringLiteral(" exists and all data for this register will be overwritten if you continue."),
+            platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
+            QStringLiteral("Import All RAM Data")) != platform::vbYes)
+        return;
+
+    const database::BusyPointer busy;
+    const ImportProgressClosed closed;
+    comms::ShowProgressForm(false);
+    comms::UpdateProgress(QStringLiteral("Import to ECR ") + target,
+                          QStringLiteral("Preparing to import All Ram Data . . ."), QString(), false, false);
+    comms::pumpEventsOnce();
+    (void)ImportAllRamData(target, are.type, path);
+    comms::ResetProgressForm(true);
+    registers::lastRegisterNumberUsed = target;
+}
+
+} // namespace
+
+AreName readAreName(const QString& fileName) {
+    const QString name = fileName.toUpper();
+    AreName are;
+    // "XT", four type characters, "R", then at least ".ARE": eleven characters and the register between.
+    if (name.size() < 11 || !name.startsWith(QLatin1String("XT")) || name[6] != u'R' ||
+        !name.endsWith(QLatin1String("ARE")))
+        return are;
+    are.regno = name.mid(7, name.size() - 11);
+    bool numeric = false;
+    are.type = name.mid(2, 4).toInt(&numeric);
+    are.check = numeric ? AreName::Ok : AreName::BadType;
+    return are;
+}
+
+bool isAcceptedRamImageType(int type) {
+    static const QSet<int> accepted{107, 120, 130, 160, 240, 244, 254, 260, 270, 350,  360,  370,
+                                    371, 380, 390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899};
+    return accepted.contains(type);
+}
+
+int logoWidthForType(int type) {
+    switch (type) {
+    case 107:
+    case 120:
+    case 130:
+    case 240:
+    case 244:
+    case 254:
+    case 260:
+    case 270:
+        return 24;
+    case 160:
+    case 360:
+    case 380:
+        return 30;
+    case 350:
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return 21;
+    case 870:
+    case 871:
+    case 872:
+    case 890:
+    case 891:
+    case 5800:
+    case 5801:
+        return 30;
+    default:
+        return 0;
+    }
+}
+
+RamImage readRamImage(const QByteArray& bytes) {
+    RamImage image;
+    QSet<int32_t> seen;
+    const auto fail = [&](RamImage::Problem p, int line, int field) {
+        image.problem = p;
+        image.line = line;
+        image.field = field;
+        image.lines.clear();
+        return image;
+    };
+    int lineNumber = 0;
+    for (const QByteArrayView line : linesOf(bytes)) {
+        ++lineNumber;
+        if (line.size() > maxRamRecordHexChars + 64 ||
+            !linkutil::ScanCSV(linkutil::fromAnsi(line.toByteArray())))
+            return fail(RamImage::Unreadable, lineNumber, 0);
+        const auto number = wholeRecordNumber(linkutil::csvFields[0].toString());
+        if (!number) return fail(RamImage::BadRecordNumber, lineNumber, 1);
+        if (seen.contains(*number)) return fail(RamImage::RepeatedRecordNumber, lineNumber, 1);
+        seen.insert(*number);
+        const QString data = linkutil::csvFields[2].toString();
+        if (data.isEmpty() || data.size() % 2 != 0 || data.size() > maxRamRecordHexChars || !isHexText(data))
+            return fail(RamImage::BadData, lineNumber, 3);
+        image.lines.append({*number, data.toUpper()});
+    }
+    return image;
+}
+
+QString ramImageProblemText(RamImage::Problem problem) {
+    switch (problem) {
+    case RamImage::Unreadable:
+        return QStringLiteral("the line cannot be read");
+    case RamImage::BadRecordNumber:
+        return QStringLiteral("the record number is not a whole number");
+    case RamImage::RepeatedRecordNumber:
+        return QStringLiteral("the record number came before");
+    case RamImage::BadData:
+        return QStringLiteral("the record is not an even count of hexadecimal digits up to %1")
+            .arg(maxRamRecordHexChars);
+    case RamImage::None:
+        break;
+    }
+    return {};
+}
+
+bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& import_File) {
+    FS_FUNC_ARGS("ImportAllRamData", reg_Number + QStringLiteral(", ") + import_File);
+    const QString target = comms::RNFormat(reg_Number);
+    const QString shownPath = import_File.toUpper();
+    const ImportLog log;
+    logLine(QStringLiteral("Info: Importing All Ram Data"));
+    logLine(QStringLiteral("From: ") + shownPath);
+    logLine(QStringLiteral("To  : ECR ") + target);
+
+    QFile file(import_File);
+    if (!QFileInfo(import_File).isFile() || !file.open(QIODevice::ReadOnly)) {
+        importFailed(QStringLiteral("The file ") + shownPath + QStringLiteral(" doesn't exist!"));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const RamImage image = readRamImage(bytes);
+    if (image.problem != RamImage::None) {
+        platform::prompter().msgBox(
+            QStringLiteral("There was a problem processing the file ") + shownPath +
+                QStringLiteral(".  It may not be a valid ") + startup::programShortName +
+                QStringLiteral(" AllRam Import.") + crlf2 +
+                QStringLiteral("Line %1, field %2: ").arg(image.line).arg(image.field) +
+                ramImageProblemText(image.problem),
+            platform::vbExclamation, QStringLiteral("Error Importing AllRam"));
+        return false;
+    }
+    const int count = int(image.lines.size());
+    if (count == 0) {
+        importFailed(QStringLiteral("The file ") + shownPath + QStringLiteral(" was empty!"));
+        return false;
+    }
+    int barMaximum = count;
+    comms::SetProgressBarStartValues(barMaximum);
+    storeImage(target, reg_Type, image, QFileInfo(import_File).fileName().toUpper());
+
+    comms::ResetProgressForm(true);
+    platform::prompter().msgBox(QStringLiteral("AllRam Data for register ") + target +
+                                    QStringLiteral(" successfully imported from file ") +
+                                    import_File.toLower() + QStringLiteral(" (%1 records).").arg(count),
+                                platform::vbInformation, QStringLiteral("Import Result"));
+    logLine(QStringLiteral("Rslt: All Ram Data successfully imported - %1 records").arg(count));
+    return true;
+}
+
+void mnuImportAllRam_Click() {
+    FS_SUB("mnuImportAllRam_Click");
+    try {
+        importAllRam();
+    } catch (const fs::RuntimeError& e) {
+        if (e.number() == errTypeMismatch)
+            platform::prompter().msgBox(
+                QStringLiteral("The fle you selected appears to have an invalid Register "
+                               "Number or Type."),
+                platform::vbCritical, QStringLiteral("Error Opening Import File"));
+        else
+            platform::prompter().msgBox(startup::programShortName +
+                                            QStringLiteral(" encountered an error (") +
+                                            QString::number(e.number()) + QStringLiteral(")."),
+                                        platform::vbOKOnly);
+    }
+}
+
+void mnuDeleteAllRamExports_Click() {
+    FS_SUB("mnuDeleteAllRamExports_Click");
+    auto& ask = platform::prompter();
+    if (ask.msgBox(
+            QStringLiteral("Please confirm that you wish to delete ALL the AllRam Export Files (*.are)."),
+            platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2,
+            QStringLiteral("Delete AllRam Export Files")) != platform::vbOK)
+        return;
+    QDir folder = QDir::current();
+    const QStringList files = folder.entryList({QStringLiteral("*.are")}, QDir::Files | QDir::Hidden);
+    if (files.isEmpty()) {
+        ask.msgBox(QStringLiteral("There were no AllRam Export Files to delete."), platform::vbExclamation,
+                   QStringLiteral("Delete Files Result"));
+        return;
+    }
+    QStringList kept;
+    for (const QString& f : files)
+        if (!folder.remove(f)) kept << f;
+    if (!kept.isEmpty()) {
+        ask.msgBox(QStringLiteral("These AllRam Export Files could not be deleted:") + crlf2 +
+                       kept.join(QStringLiteral("\r\n")),
+                   platform::vbExclamation, QStringLiteral("Delete Files Result"));
+        return;
+    }
+    ask.msgBox(QStringLiteral("ALL AllRam Export Files have been deleted."), platform::vbInformation,
+               QStringLiteral("Delete Files Result"));
+}
+
+} // namespace datafiles

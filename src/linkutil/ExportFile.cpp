@@ -1,0 +1,81 @@
+#include "linkutil/ExportFile.h"
+
+#include "base/FailSafe.h"
+#include "base/FileFlags.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace linkutil {
+
+namespace {
+
+// Whether the file system refuses writing there to whoever runs the program (EACCES, EROFS).
+bool writingRefused(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
+} // namespace
+
+int fileWriteError(const QString& path, QFileDevice::FileError error) {
+    if (path.isEmpty()) return fileerr::badFileName;
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) return fileerr::pathNotFound;
+    // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
+    if (info.isDir() || isFileReadOnly(path)) return fileerr::permissionDenied;
+    if (error == QFileDevice::ResourceError) return fileerr::diskFull;
+    if (error == QFileDevice::PermissionsError || writingRefused(info.absolutePath()) ||
+        (info.exists() && writingRefused(path)))
+        return fileerr::permissionDenied;
+    return fileerr::pathFileAccess;
+}
+
+int ExportFile::open(const QString& path) {
+    FS_FUNC_ARGS("ExportFile::open", path);
+    file.reset();
+    target = path;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.absoluteDir().exists() || info.isDir() || isFileReadOnly(path))
+        return fileWriteError(path, QFileDevice::NoError);
+    auto f = std::make_unique<QSaveFile>(path);
+    if (!f->open(QIODevice::WriteOnly)) return fileWriteError(path, f->error());
+    file = std::move(f);
+    return 0;
+}
+
+int ExportFile::write(QByteArrayView bytes) {
+    if (!file) return fileerr::pathFileAccess;
+    if (file->write(bytes.data(), bytes.size()) != bytes.size()) return fileWriteError(target, file->error());
+    return 0;
+}
+
+int ExportFile::commit() {
+    FS_FUNC_ARGS("ExportFile::commit", target);
+    if (!file) return fileerr::pathFileAccess;
+    const bool ok = file->commit();
+    const int error = ok ? 0 : fileWriteError(target, file->error());
+    file.reset();
+    return error;
+}
+
+void ExportFile::cancel() {
+    if (file) file->cancelWriting();
+    file.reset();
+}
+
+void reportExportFileError(int number, const QString& shownPath) {
+    const QString text = number == fileerr::permissionDenied
+                             ? QStringLiteral("Permission denied opening file ") + shownPath + u'.'
+                             : QStringLiteral("Exporting data to file ") + shownPath +
+                                   QStringLiteral(" was not successful (Error ") + QString::number(number) +
+                                   QStringLiteral(").");
+    platform::prompter().msgBox(text, platform::vbOKOnly);
+}
+
+} // namespace linkutil

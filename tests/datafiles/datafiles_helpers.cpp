@@ -1,0 +1,124 @@
+#include "datafiles_helpers.h"
+
+#include "base/Config.h"
+#include "base/ProgramNames.h"
+#include "database/CommsLog.h"
+#include "database/Session.h"
+#include "datafiles/CsvCodec.h"
+#include "datafiles/ProductCsv.h"
+#include "runstate/Progress.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+DataFilesFixture::DataFilesFixture() {
+    const QString copy = dir.file(QStringLiteral("Palquin.mdb"));
+    EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    startup::databasePath = copy;
+    startup::databaseFolder = dir.path();
+    startup::programFolder = dir.path();
+    startup::programShortName = QStringLiteral("Palquin");
+    startup::programDisplayName = QStringLiteral("Palquin Link");
+    startup::programFamilyName = QStringLiteral("Palquin");
+    startup::versionText = QStringLiteral("2.01 [build 0007]");
+    database::commsLogPath = QStringLiteral("PalquinLog.Txt");
+    database::WantToCommsLog = false;
+    setOptions({});
+    database::CloseTavikDbase();
+    database::dbWorkspace = dao::Workspace();
+    EXPECT_TRUE(database::OpenTavikDbase(false));
+}
+
+DataFilesFixture::~DataFilesFixture() {
+    database::CloseTheLogFile();
+    database::CloseTavikDbase();
+    database::dbWorkspace = dao::Workspace();
+    comms::ResetProgressForm(true);
+}
+
+dao::Database& DataFilesFixture::db() {
+    return database::dbWorking;
+}
+
+void DataFilesFixture::exec(const QString& sql, const QVariantList& params) {
+    db().Execute(sql, params);
+}
+
+int DataFilesFixture::count(const QString& table, const QString& where, const QVariantList& params) {
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    return db().scalar(sql, params).toInt();
+}
+
+QVariant DataFilesFixture::value(const QString& sql, const QVariantList& params) {
+    return db().scalar(sql, params);
+}
+
+QStringList DataFilesFixture::rows(const QString& sql, const QVariantList& params) {
+    QStringList out;
+    dao::Recordset rs = db().OpenRecordset(sql, params);
+    for (; !rs.eof(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const QVariant v = rs.value(i);
+            fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+void DataFilesFixture::setOptions(const QByteArray& lines) {
+    QByteArray bytes = lines;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("Palquin.cfg")));
+}
+
+QString DataFilesFixture::commsLog() const {
+    return QString::fromLatin1(dir.read(QStringLiteral("PalquinLog.Txt")));
+}
+
+QStringList DataFilesFixture::titles() const {
+    QStringList out;
+    for (const auto& m : prompts.messages())
+        out << m.title;
+    return out;
+}
+
+QStringList DataFilesFixture::texts() const {
+    QStringList out;
+    for (const auto& m : prompts.messages())
+        out << m.prompt;
+    return out;
+}
+
+void addProducts(dao::Database& db, int n) {
+    // One set-based statement: tests add up to 100,000 products.
+    db.Execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                       "INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, Price1) "
+                       "SELECT 1000 + i, substr('00000000000000' || (1000 + i), -14), 1 + i % 20, 'P' || i, "
+                       "1.25 FROM n"),
+        {n});
+}
+
+QByteArray productLine(const QString& code, const QList<QPair<int, QString>>& columns) {
+    QStringList fields(50);
+    fields[0] = code;
+    for (const auto& [i, text] : columns)
+        fields[i] = text;
+    QByteArray out;
+    (void)datafiles::appendCsvRecord(out, fields);
+    return out;
+}
+
+QByteArray productHeaderLine() {
+    QByteArray out;
+    (void)datafiles::appendCsvRecord(out, datafiles::productHeaders());
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ScriptedPrompter.h"
+#include "platform/dao/Dao.h"
+#include "support/TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <ostream>
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A copy of the shipped working database in a fresh folder, opened as the session's working database,
+// with the program's names and folders pointed at it and a scripted prompter installed.
+struct DataFilesFixture {
+    testsupport::WorkDir dir;
+    platform::ScriptedPrompter prompts;
+    platform::ScopedPrompter scoped{&prompts};
+
+    DataFilesFixture();
+    ~DataFilesFixture();
+
+    dao::Database& db();
+    void exec(const QString& sql, const QVariantList& params = {});
+    int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
+    QVariant value(const QString& sql, const QVariantList& params = {});
+    // The rows of a query as texts, fields joined by "|", Null as "<null>".
+    QStringList rows(const QString& sql, const QVariantList& params = {});
+
+    // Options file lines ("Qld Pharmacy Code = QLD").
+    void setOptions(const QByteArray& lines);
+    QString commsLog() const; // the comms log's text so far
+
+    // The titles and the texts of the message boxes asked so far.
+    QStringList titles() const;
+    QStringList texts() const;
+};
+
+// n products "P<i>" with codes 1000 + i, in department 1 + i % 20.
+void addProducts(dao::Database& db, int n);
+
+// A 50-column product line: the code and the columns given by position, the rest empty.
+QByteArray productLine(const QString& code, const QList<QPair<int, QString>>& columns = {});
+QByteArray productHeaderLine();

@@ -1,0 +1,148 @@
+// The department CSV file: the export of tblDepartments and the department import.
+#include "datafiles/DepartmentCsv.h"
+#include "datafiles_helpers.h"
+
+#include "datafiles/CsvCodec.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace datafiles;
+using platform::vbNo;
+using platform::vbYes;
+
+namespace {
+
+class DepartmentCsv : public ::testing::Test, public DataFilesFixture {
+protected:
+    QString exportPath() const { return dir.file(QStringLiteral("PalquinDepartments.csv")); }
+    void import(const QByteArray& bytes) {
+        dir.write(QStringLiteral("depts.csv"), bytes);
+        prompts.answerFile(dir.file(QStringLiteral("depts.csv")));
+        mnuImportDepartmentData_Click();
+    }
+    static QByteArray line(const QStringList& fields) {
+        QByteArray out;
+        (void)appendCsvRecord(out, fields);
+        return out;
+    }
+    static QByteArray header() { return line(departmentHeaders()); }
+};
+
+} // namespace
+
+TEST_F(DepartmentCsv, ExportWritesNineQuotedColumnsInDepartmentOrder) {
+    exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription, Price, KeyAttribute, Halo, "
+                        "ProgramTax) VALUES (12, 'Fish, \"fresh\"', 2.75, 3, 17, 1)"));
+    exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (2, 'Veg')"));
+    mnuExportDepartmentData_Click();
+    EXPECT_EQ(dir.read(QStringLiteral("PalquinDepartments.csv")),
+              QByteArray(
+                  "\"DeptNum\",\"Description\",\"DisplayDescription\",\"Price\",\"KeyAttribute\",\"PointsX\","
+                  "\"EntryType\",\"Tax\",\"Halo\"\r\n"
+                  "\"2\",\"Veg\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                  "\"12\",\"Fish, \"\"fresh\"\"\",\"\",\"2.75\",\"3\",\"\",\"\",\"1\",\"17\"\r\n"));
+    EXPECT_EQ(texts().value(0),
+              QStringLiteral("Basic Department data has been exported to the comma delimited file ") +
+                  exportPath().toLower() + u'.');
+}
+
+TEST_F(DepartmentCsv, ExportOfAnEmptyTableSaysSo) {
+    mnuExportDepartmentData_Click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("There is no Department Data to Export!")});
+    EXPECT_FALSE(QFile::exists(exportPath()));
+}
+
+TEST_F(DepartmentCsv, StoresEachColumnByItsRuleAndTheFixedValues) {
+    struct Case {
+        int column;
+        const char* text;
+        const char* field;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {4, "1", "KeyAttribute", "1"},
+        {4, "7", "KeyAttribute", "7"},
+        {4, "14", "KeyAttribute", "14"},
+        {4, "0", "KeyAttribute", "10"},
+        {4, "15", "KeyAttribute", "10"},
+        {4, "blue", "KeyAttribute", "10"},
+        {4, "", "KeyAttribute", "10"},
+        {5, "", "PointsX", "0"},
+        {6, "", "ProgramAmountEntry", "1"},
+        {6, "3", "ProgramAmountEntry", "3"},
+        {3, "", "Price", "<null>"},
+        {8, "", "Halo", "<null>"},
+        {1, "a, b", "DEPTDescription", "a, b"},
+        {0, "", "Group", "1"},
+        {0, "", "ProgramPrintOnClerkReport", "1"},
+        {0, "", "PS2PrintOnReceipt", "1"},
+        {0, "", "ProgramItemVP", "0"},
+        {0, "", "TareTableTareNo", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.column).arg(c.text, c.field).toStdString());
+        QStringList fields(9);
+        fields[0] = QStringLiteral("5");
+        if (c.column > 0) fields[c.column] = QString::fromLatin1(c.text);
+        import(header() + line(fields));
+        const QVariant v = value(
+            QStringLiteral("SELECT [%1] FROM tblDepartments WHERE DeptNum = 5").arg(QLatin1String(c.field)));
+        EXPECT_EQ(v.isNull() ? QStringLiteral("<null>") : v.toString(), QLatin1String(c.stored));
+    }
+}
+
+TEST_F(DepartmentCsv, ANumberThatIsNoneIsStoredAsZeroAndASecondHeaderIsSkipped) {
+    import(line({QStringLiteral("DEPTNUM")}) + line({QStringLiteral("dairy"), QStringLiteral("Milk")}) +
+           line({QStringLiteral("deptnum"), QStringLiteral("second header")}) +
+           line({QStringLiteral(" 7 "), QStringLiteral("Bread")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum, DEPTDescription FROM tblDepartments ORDER BY DeptNum")),
+              (QStringList{QStringLiteral("0|Milk"), QStringLiteral("7|Bread")}));
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Database Import")});
+}
+
+TEST_F(DepartmentCsv, AnExportedFileImportsBackAndProductsKeepTheirDepartments) {
+    exec(QStringLiteral(
+        "INSERT INTO tblDepartments (DeptNum, DEPTDescription, DEPTDispDesc, Price, KeyAttribute, "
+        "PointsX, ProgramAmountEntry, ProgramTax, Halo) VALUES (3, 'Wine, red', 'WINE', 9.99, 2, 5, "
+        "4, 1, 8)"));
+    exec(
+        QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, DeptNum) VALUES ('1', '00000000000001', 9)"));
+    const QString nine =
+        QStringLiteral("SELECT DeptNum, DEPTDescription, DEPTDispDesc, Price, KeyAttribute, PointsX, "
+                       "ProgramAmountEntry, ProgramTax, Halo FROM tblDepartments");
+    const QStringList before = rows(nine);
+    ASSERT_TRUE(ExportDepartmentData(exportPath()));
+    exec(QStringLiteral("DELETE FROM tblDepartments"));
+    prompts.answerFile(exportPath());
+    mnuImportDepartmentData_Click();
+    EXPECT_EQ(rows(nine), before);
+    EXPECT_EQ(value(QStringLiteral("SELECT DeptNum FROM tblPluRetail")).toInt(), 9);
+}
+
+TEST_F(DepartmentCsv, BadLinesAndRefusalsKeepTheOldDepartments) {
+    exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (1, 'Old')"));
+    // A department number outside the field's range, a repeated number, a first line that is no header.
+    prompts.answerMsg(vbNo);
+    import(header() + line({QStringLiteral("2")}) + line({QStringLiteral("40000")}) +
+           line({QStringLiteral("2")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DEPTDescription FROM tblDepartments")),
+              QStringList{QStringLiteral("Old")});
+    EXPECT_TRUE(texts().value(0).contains(QStringLiteral("Lines: 3 4 ")));
+    EXPECT_TRUE(texts().value(0).contains(
+        QStringLiteral("Line 3, field 1 (DeptNum): outside the range of the field")));
+    EXPECT_EQ(titles().value(0), QStringLiteral("Department Import Error"));
+
+    prompts.clear();
+    import(line({QStringLiteral("Number"), QStringLiteral("Name")}) + line({QStringLiteral("2")}));
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Error Importing Departments")});
+    EXPECT_EQ(count(QStringLiteral("tblDepartments")), 1);
+
+    prompts.clear();
+    prompts.answerMsg(vbYes);
+    import(header() + line({QStringLiteral("2")}) + line({QStringLiteral("40000")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum FROM tblDepartments")), QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Department Data successfully imported from [") +
+                                    dir.file(QStringLiteral("depts.csv")) + QStringLiteral("] 3 records.")));
+}

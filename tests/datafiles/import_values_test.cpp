@@ -1,0 +1,105 @@
+// Texts of import files converted to the declared type of their field, and stored values as export texts.
+#include "datafiles/ImportValues.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace datafiles;
+
+namespace {
+
+dao::FieldInfo field(dao::DataType type, int size = 0) {
+    dao::FieldInfo f;
+    f.name = QStringLiteral("F");
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+// Numbers are read and written in the C locale whatever the user's locale is.
+class GermanLocale : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+} // namespace
+
+TEST_F(GermanLocale, ConvertsEachTextToItsFieldType) {
+    struct Case {
+        dao::DataType type;
+        int size;
+        const char* text;
+        QVariant stored; // invalid: Null
+        ValueProblem problem;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {dao::dbInteger, 0, "", null, ValueProblem::None},
+        {dao::dbInteger, 0, " 12 ", qlonglong(12), ValueProblem::None},
+        {dao::dbInteger, 0, "12.5", qlonglong(12), ValueProblem::None}, // halves to even
+        {dao::dbInteger, 0, "13.5", qlonglong(14), ValueProblem::None},
+        {dao::dbInteger, 0, "-32768", qlonglong(-32768), ValueProblem::None},
+        {dao::dbInteger, 0, "32767", qlonglong(32767), ValueProblem::None},
+        {dao::dbInteger, 0, "32768", null, ValueProblem::OutOfRange},
+        {dao::dbInteger, 0, "1e2", qlonglong(100), ValueProblem::None},
+        {dao::dbInteger, 0, "1,5", null, ValueProblem::NotANumber},
+        {dao::dbInteger, 0, "abc", null, ValueProblem::NotANumber},
+        {dao::dbInteger, 0, "+7", qlonglong(7), ValueProblem::None},
+        {dao::dbInteger, 0, "inf", null, ValueProblem::NotANumber},
+        {dao::dbByte, 0, "255", qlonglong(255), ValueProblem::None},
+        {dao::dbByte, 0, "256", null, ValueProblem::OutOfRange},
+        {dao::dbLong, 0, "2147483647", qlonglong(2147483647), ValueProblem::None},
+        {dao::dbLong, 0, "2147483648", null, ValueProblem::OutOfRange},
+        {dao::dbCurrency, 0, "1.23456", 1.2346, ValueProblem::None},
+        {dao::dbCurrency, 0, "-0.5", -0.5, ValueProblem::None},
+        {dao::dbCurrency, 0, "1,000", null, ValueProblem::NotANumber},
+        {dao::dbCurrency, 0, "1e16", null, ValueProblem::OutOfRange},
+        {dao::dbBoolean, 0, "", qlonglong(0), ValueProblem::None},
+        {dao::dbBoolean, 0, "True", qlonglong(-1), ValueProblem::None},
+        {dao::dbBoolean, 0, "false", qlonglong(0), ValueProblem::None},
+        {dao::dbBoolean, 0, "Yes", qlonglong(-1), ValueProblem::None},
+        {dao::dbBoolean, 0, "2", qlonglong(-1), ValueProblem::None},
+        {dao::dbBoolean, 0, "0", qlonglong(0), ValueProblem::None},
+        {dao::dbBoolean, 0, "maybe", null, ValueProblem::NotYesNo},
+        {dao::dbText, 5, "abcde", QStringLiteral("abcde"), ValueProblem::None},
+        {dao::dbText, 5, "abcdef", null, ValueProblem::TooLong},
+        {dao::dbText, 0, " kept ", QStringLiteral(" kept "), ValueProblem::None},
+        {dao::dbMemo, 0, "any", QStringLiteral("any"), ValueProblem::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.type).arg(QLatin1String(c.text)).toStdString());
+        const FieldValue v = convertForField(QString::fromLatin1(c.text), field(c.type, c.size));
+        EXPECT_EQ(v.problem, c.problem);
+        EXPECT_EQ(v.value.isValid(), c.stored.isValid());
+        if (c.stored.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(v.value.toDouble(), c.stored.toDouble());
+        else if (c.stored.isValid())
+            EXPECT_EQ(v.value, c.stored);
+    }
+}
+
+TEST_F(GermanLocale, WritesStoredValuesInPlainCLocaleText) {
+    struct Case {
+        QVariant stored;
+        dao::DataType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QVariant(), dao::dbText, ""},
+        {QVariant(), dao::dbBoolean, ""},
+        {qlonglong(-1), dao::dbBoolean, "True"},
+        {qlonglong(0), dao::dbBoolean, "False"},
+        {qlonglong(-12), dao::dbInteger, "-12"},
+        {2.0, dao::dbCurrency, "2"},
+        {1.5, dao::dbCurrency, "1.5"},
+        {0.1 + 0.2, dao::dbCurrency, "0.3"},
+        {1234567.125, dao::dbCurrency, "1234567.125"},
+        {0.000012, dao::dbDouble, "0.000012"},
+        {-0.0, dao::dbDouble, "0"},
+        {QStringLiteral("as stored"), dao::dbText, "as stored"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exportText(c.stored, c.type), QString::fromLatin1(c.text)) << c.text;
+}

@@ -1,0 +1,118 @@
+// The pharmacy price file import: products of department 1, the concession price, the miscellaneous product.
+#include "datafiles/PharmacyImport.h"
+#include "datafiles_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace datafiles;
+using platform::vbNo;
+using platform::vbOK;
+using platform::vbYes;
+
+namespace {
+
+class PharmacyImport : public ::testing::Test, public DataFilesFixture {
+protected:
+    void SetUp() override {
+        setOptions("qldpharmacycode = QH\r\nconcessionprice = 6.3\r\n");
+        ASSERT_EQ(pharmacyOptions().pharmacyCode, QStringLiteral("QH"));
+    }
+    void import(const QByteArray& bytes) {
+        dir.write(QStringLiteral("Pharmacy.txt"), bytes);
+        prompts.answerFile(dir.file(QStringLiteral("Pharmacy.txt")));
+        mnuImportQldPharmacyData_Click();
+    }
+    QStringList products() {
+        return rows(QStringLiteral(
+            "SELECT Code, Code14, UserCode, LongDescription, Description1, PricingQty, Price1, "
+            "Price2, DeptNum, ProgramAmountEntry FROM tblPluRetail ORDER BY Code14"));
+    }
+};
+
+} // namespace
+
+TEST_F(PharmacyImport, StoresEachLineInDepartmentOneAndEndsWithTheMiscellaneousProduct) {
+    import("123,U1,Paracetamol tablets,24,3.95\r\n"
+           "123456789012345,,Short\r\n"
+           "77\r\n");
+    EXPECT_EQ(
+        products(),
+        (QStringList{
+            QStringLiteral("77|00000000000077|<null>|<null>| QH|<null>|<null>|6.3|1|3"),
+            QStringLiteral("123|00000000000123|U1|Paracetamol tablets|Paracetam QH|24|3.95|6.3|1|3"),
+            QStringLiteral("9999|00000000009999|<null>|Miscellaneous Item|Misc Item QH|1|0|6.3|1|1"),
+            QStringLiteral("123456789012345|23456789012345|<null>|Short|Short QH|<null>|<null>|6.3|1|3")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum, [Group], DEPTDescription, ProgramAmountEntry, Halo FROM "
+                                  "tblDepartments")),
+              QStringList{QStringLiteral("1|1|Pharmacy|1|17")});
+    EXPECT_EQ(texts().value(0),
+              QStringLiteral("Palquin database successfully updated from Qld Pharmacy Data File."));
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 3 Product records.")));
+}
+
+TEST_F(PharmacyImport, KeepsAnExistingDepartmentOne) {
+    exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (1, 'Chemist')"));
+    import("1,,A\r\n");
+    EXPECT_EQ(rows(QStringLiteral("SELECT DEPTDescription FROM tblDepartments")),
+              QStringList{QStringLiteral("Chemist")});
+}
+
+TEST_F(PharmacyImport, ATakenMiscellaneousCodeGrowsByANine) {
+    import("9999,,A\r\n99999,,B\r\n");
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Code FROM tblPluRetail WHERE LongDescription = 'Miscellaneous Item'")),
+        QVariant(QStringLiteral("999999")));
+
+    prompts.clear();
+    import("9999,,A\r\n99999,,B\r\n999999,,C\r\n");
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
+    EXPECT_EQ(titles().value(0), QStringLiteral("Error creating PLU"));
+}
+
+TEST_F(PharmacyImport, ABadValueIsABadLineNotAnUnsetValue) {
+    exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('old', '00000000000old')"));
+    prompts.answerMsg(vbYes);
+    import("1,,A,1,3.50\r\n2,,B,1,abc\r\n1,,C\r\n");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code14")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("9999")}));
+    ASSERT_EQ(titles().value(0), QStringLiteral("Pharmacy Import Error"));
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("Lines: 2 3 ")));
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("Line 2, field 5 (Price): not a number")));
+
+    // No: nothing changes, not even the department the import would have added.
+    exec(QStringLiteral("DELETE FROM tblDepartments"));
+    prompts.clear();
+    prompts.answerMsg(vbNo);
+    import("2,,B,1,abc\r\n");
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 2);
+    EXPECT_EQ(count(QStringLiteral("tblDepartments")), 0);
+}
+
+TEST_F(PharmacyImport, EmptyLinesAndFiles) {
+    prompts.answerMsg(vbOK);
+    import("1,,A\r\n\r\n,x\r\n2,,B\r\n");
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
+    EXPECT_EQ(titles().value(0), QStringLiteral("Error Importing Pharmacy Data"));
+    EXPECT_EQ(titles().count(QStringLiteral("Error Importing Pharmacy Data")), 1);
+
+    prompts.clear();
+    prompts.answerMsg(vbYes);
+    import("");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail")), QStringList{QStringLiteral("9999")});
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 0 Product records.")));
+}
+
+TEST_F(PharmacyImport, ACancelledDialogIsLoggedAndAnUnreadableLineChangesNothing) {
+    mnuImportQldPharmacyData_Click();
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Pharmacy import failed - Error 32755.")));
+    EXPECT_EQ(prompts.asked().value(0).detail, QStringLiteral("Pharmacy.txt"));
+
+    exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('old', '00000000000old')"));
+    prompts.clear();
+    import("1,,A\r\n2,\"B\r\n");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail")), QStringList{QStringLiteral("old")});
+    EXPECT_TRUE(
+        texts().value(0).startsWith(QStringLiteral("There was a problem with line 2 of the input file.")));
+    EXPECT_EQ(count(QStringLiteral("tblDepartments")), 0);
+}
