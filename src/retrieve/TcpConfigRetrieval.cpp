@@ -29,12 +29,12 @@ constexpr int32_t notStarted = -1, inPacket = 42, stored = 0;
 std::optional<TcpColumns> rowInProgress;
 
 void setColumns(TcpColumns& row, const TcpColumns& columns) {
-    for (const auto& [name, value] : columns) {
-        auto same = [&](const auto& c) { return c.first.compare(name, Qt::CaseInsensitive) == 0; };
+    for (const auto& column : columns) {
+        auto same = [&](const auto& c) { return c.first.compare(column.first, Qt::CaseInsensitive) == 0; };
         if (auto it = std::find_if(row.begin(), row.end(), same); it != row.end())
-            it->second = value;
+            it->second = column.second;
         else
-            row.append({name, value});
+            row.append(column);
     }
 }
 
