@@ -64,7 +64,7 @@ bool GetTcpConfig(comms::comms_t& ct) {
     rowInProgress.reset();
     bool ok = false;
     {
-        const comms::WithheldTrace secret; // record 6 holds the internet provider's password
+        const linkutil::WithheldTrace secret; // record 6 holds the internet provider's password
         ok = comms::establishRecvComms(ct, tcpHandler, false, true) == 1 && ct.staticInt1 == stored;
     }
     rowInProgress.reset();

@@ -2,8 +2,10 @@
 // record over serial, HTTP and socket (the keys also over keyboard files) to the simulated register,
 // the rows landing in a copy of the shipped working database.
 #include "base/ProgramNames.h"
+#include "database/CommsLog.h"
 #include "link/LinkLog.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscLog.h"
 #include "retrieve/FdsRetrieval.h"
 #include "retrieve/KeyRetrieval.h"
 #include "retrieve/MenuRetrieval.h"
@@ -13,6 +15,10 @@
 #include "retrieve_helpers.h"
 #include "runstate/LinkFlags.h"
 #include "sim/SimKeysAndTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -503,23 +509,30 @@ TEST(TcpConfigRetrieval, TheRowNeedsItsStartAndItsEnd) {
 
 TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
     QStringList lines;
-    comms::linkLogSinks().commsLogOpen = [] { return true; };
-    comms::linkLogSinks().trace = [&](const QString& line) { lines << line; };
     startup::bDebugMode = true;
+    database::logComms = true;
+    setOptionLines("debuggingmode = yes\r\n");
     {
         RetrievalRig rig(comms::commsSerial, 890);
         addTcpConfig(rig, {{1, {}}, {6, sim::tcpText("S3CRET")}, {20, {}}});
         rig.readDirectory();
-        lines.clear();
+        database::commsLogPath = QDir::current().filePath("PalquinLog.Txt");
+        database::OpenTheLogFile();
         ASSERT_TRUE(rig.section("TCP/IP Configuration Data", GetTcpConfig));
+        database::CloseTheLogFile();
         EXPECT_EQ(rig.value("SELECT ISPPassword FROM tblTcpConfig").toString(), "S3CRET");
+        QFile log(database::commsLogPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
     startup::bDebugMode = false;
-    comms::linkLogSinks() = {};
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& line : lines) {
-        EXPECT_FALSE(line.contains(QString::fromLatin1(QByteArray("S3CRET").toHex().toUpper())))
+    database::logComms = false;
+    setOptionLines("");
+    QStringList traces = lines.filter(QRegularExpression("^(Send|Recv): "));
+    ASSERT_FALSE(traces.isEmpty()) << lines.join('|').toStdString();
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QString::fromLatin1(QByteArray("S3CRET").toHex().toUpper())) ||
+                     line.contains("S3CRET"))
             << line.toStdString();
-        EXPECT_TRUE(line.startsWith("Send: ") || line.startsWith("Recv: ")) << line.toStdString();
-    }
+    EXPECT_TRUE(traces.last().endsWith(linkutil::withheldTraceText)) << traces.last().toStdString();
 }
