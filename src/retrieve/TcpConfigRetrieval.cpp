@@ -1,11 +1,11 @@
 #include "retrieve/TcpConfigRetrieval.h"
 
 #include "base/FailSafe.h"
-#include "link/LinkLog.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscLog.h"
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TcpConfigRecords.h"
