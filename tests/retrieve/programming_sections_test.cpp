@@ -16,8 +16,6 @@
 #include "runstate/LinkFlags.h"
 #include "sim/SimKeysAndTexts.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -516,14 +514,11 @@ TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
         RetrievalRig rig(comms::commsSerial, 890);
         addTcpConfig(rig, {{1, {}}, {6, sim::tcpText("S3CRET")}, {20, {}}});
         rig.readDirectory();
-        database::commsLogPath = QDir::current().filePath("PalquinLog.Txt");
         database::OpenTheLogFile();
         ASSERT_TRUE(rig.section("TCP/IP Configuration Data", GetTcpConfig));
         database::CloseTheLogFile();
         EXPECT_EQ(rig.value("SELECT ISPPassword FROM tblTcpConfig").toString(), "S3CRET");
-        QFile log(database::commsLogPath);
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        lines = rig.log.lines();
     }
     startup::bDebugMode = false;
     database::logComms = false;
