@@ -14,7 +14,7 @@ EditCycle::~EditCycle() {
 }
 
 bool EditCycle::addSaves() const {
-    return add->text() != captions.add;
+    return add && add->text() != captions.add;
 }
 
 bool EditCycle::changeSaves() const {
@@ -44,7 +44,7 @@ void EditCycle::release() {
 }
 
 void EditCycle::beginAdd() {
-    add->setText(captions.saveAdd);
+    if (add) add->setText(captions.saveAdd);
     cancel->setText(captions.cancelAdd);
     cancel->setEnabled(true);
     setState(editAdding);
@@ -57,7 +57,7 @@ void EditCycle::beginChange() {
 }
 
 void EditCycle::endEdit() {
-    add->setText(captions.add);
+    if (add) add->setText(captions.add);
     change->setText(captions.change);
     cancel->setText(captions.cancel);
     cancel->setEnabled(true);

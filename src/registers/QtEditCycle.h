@@ -27,6 +27,7 @@ public:
     };
     enum class Step { Browsing, Adding, Changing };
 
+    // `add` may be nullptr on a form that adds nothing.
     EditCycle(QPushButton* add, QPushButton* change, QPushButton* cancel, Captions captions);
     ~EditCycle();
     EditCycle(const EditCycle&) = delete;

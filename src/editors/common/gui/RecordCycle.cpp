@@ -1,6 +1,5 @@
 #include "editors/common/gui/RecordCycle.h"
 
-#include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormDialog.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
@@ -9,7 +8,7 @@
 
 namespace editors {
 
-RecordCycle::RecordCycle(platform::FormDialog* owner, platform::FlexGrid* recordGrid, RecordButtons buttons,
+RecordCycle::RecordCycle(platform::FormDialog* owner, QWidget* recordGrid, RecordButtons buttons,
                          RecordCycleOptions cycleOptions, Hooks hooks, std::function<bool()> anyData)
     : form(owner), grid(recordGrid), b(buttons), options(std::move(cycleOptions)),
       formHooks(std::move(hooks)), hasData(std::move(anyData)),
@@ -57,9 +56,9 @@ void RecordCycle::cancelClicked() {
 
 void RecordCycle::browseButtons() {
     const bool data = hasData();
-    b.add->setEnabled(true);
+    if (b.add) b.add->setEnabled(true);
     b.edit->setEnabled(data);
-    b.del->setEnabled(data);
+    if (b.del) b.del->setEnabled(data);
     if (b.close) {
         b.cancel->setEnabled(false);
         b.close->setEnabled(true);
@@ -75,8 +74,8 @@ void RecordCycle::begin(int32_t state) {
     if (!adding && options.editTakesDefault) form->setDefaultButton(b.edit);
     b.cancel->setEnabled(true);
     form->setCancelButton(b.cancel);
-    (adding ? b.edit : b.add)->setEnabled(false);
-    b.del->setEnabled(false);
+    if (QPushButton* other = adding ? b.edit : b.add) other->setEnabled(false);
+    if (b.del) b.del->setEnabled(false);
     if (b.close) b.close->setEnabled(false);
     grid->setEnabled(false);
     if (formHooks.begin) formHooks.begin(state);
@@ -89,7 +88,7 @@ void RecordCycle::saved(int32_t state) {
     if (state == registers::editEditing && options.editTakesDefault) form->setDefaultButton(b.add);
     browseButtons();
     b.edit->setEnabled(true);
-    b.del->setEnabled(true);
+    if (b.del) b.del->setEnabled(true);
     grid->setEnabled(true);
     if (formHooks.saved) formHooks.saved(state);
 }

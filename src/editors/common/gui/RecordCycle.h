@@ -8,9 +8,9 @@
 #include <functional>
 
 class QPushButton;
+class QWidget;
 
 namespace platform {
-class FlexGrid;
 class FormDialog;
 } // namespace platform
 
@@ -33,12 +33,15 @@ class FormDialog;
 //
 // Use: the form's button handlers call addClicked / editClicked / cancelClicked, its Form_QueryUnload
 // calls queryUnload, and the form sets the browse state with browseButtons() after loading.
+//
+// A form of one record per register (no Add, no Delete) passes nullptr for them, and its register combo
+// as the list that is locked while the edit is open.
 namespace editors {
 
 struct RecordButtons {
-    QPushButton* add = nullptr;
+    QPushButton* add = nullptr; // nullptr: the form adds no records
     QPushButton* edit = nullptr;
-    QPushButton* del = nullptr;
+    QPushButton* del = nullptr; // nullptr: the form deletes no records
     QPushButton* cancel = nullptr;
     QPushButton* close = nullptr; // nullptr: Cancel closes the form while browsing
 };
@@ -61,8 +64,8 @@ public:
         std::function<void(int32_t previous)> cancel;
     };
 
-    RecordCycle(platform::FormDialog* form, platform::FlexGrid* grid, RecordButtons buttons,
-                RecordCycleOptions options, Hooks hooks, std::function<bool()> hasData);
+    RecordCycle(platform::FormDialog* form, QWidget* grid, RecordButtons buttons, RecordCycleOptions options,
+                Hooks hooks, std::function<bool()> hasData);
 
     int32_t state() const { return cycle.state(); }
     registers::EditCycle& edits() { return cycle; }
@@ -80,7 +83,7 @@ private:
     void cancelled(int32_t previous);
 
     platform::FormDialog* form;
-    platform::FlexGrid* grid;
+    QWidget* grid; // the list of records, or the register combo
     RecordButtons b;
     RecordCycleOptions options;
     Hooks formHooks;
