@@ -88,10 +88,9 @@ void ShowProgressForm(bool show_modal);
 
 // The main window's hidden info label, written instead of the progress form.
 void BraskProgressLabel(const QString& action);
+// Short label of the current stage of a long link job, shown with BraskProgressLabel.
+inline QString stageLabel;
 QString braskProgressLabelText();
 void setBraskLabelWriter(void (*writer)(const QString&));
-
-// Where "rows_Max was 0" is logged; the start-up's non-comms log installs its writer.
-void setNonCommsLogWriter(void (*writer)(const QString&));
 
 } // namespace comms

@@ -1,5 +1,4 @@
 #include "linkutil/KelvoLinkMainFileNames.h"
-#include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
 #include "runstate/LinkFlags.h"
@@ -78,9 +77,9 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
     dir.write("locked.csv", "keep me");
     makeReadOnly(dir.file("locked.csv"));
     ioFilePath = dir.file("locked.csv");
-    nb::setLastLinkError(0);
+    comms::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(comms::lastLinkError, 47);
     EXPECT_EQ(ioTextStream, nullptr);
     ASSERT_EQ(scope.prompter.messages().size(), 1);
     EXPECT_EQ(scope.prompter.lastMessage(), "Permission denied opening file " + ioFilePath + ".");
@@ -89,9 +88,9 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
     scope.prompter.clear();
     ioFilePath = dir.file("no-such-folder/out.csv");
-    nb::setLastLinkError(0);
+    comms::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(comms::lastLinkError, 47);
     EXPECT_EQ(scope.prompter.lastMessage(),
               "Exporting data to file " + ioFilePath + " was not successful (Error 76).");
 }
@@ -145,4 +144,13 @@ TEST(ReadOnlyFlag, TestedAndClearedKeepingTheRest) {
     EXPECT_FALSE(isFileReadOnly(hidden));
     EXPECT_TRUE(QFileInfo(hidden).isHidden());
     EXPECT_TRUE(QFile::permissions(hidden) & QFileDevice::ReadGroup) << "other permissions stay";
+}
+
+TEST(RegisterFileNames, RamImageNames) {
+    EXPECT_EQ(ramImageFileName(370, "000012"), "XT0370R000012.are");
+    EXPECT_EQ(ramImageFileName(107, "12"), "XT0107R000012.are");
+    EXPECT_EQ(ramImageFileName(5800, "10.0.0.5"), "XT5800R10.0.0.5.are");
+    EXPECT_EQ(ramImageFileName(12345, "000012"), "XT2345R000012.are"); // the last four digits, as before
+    for (const char* bad : {"../x", "1.2.3", "0", "10.0.0.5/../y", ""})
+        EXPECT_EQ(ramImageFileName(370, bad), QString()) << bad;
 }
