@@ -7,6 +7,7 @@ namespace linkutil {
 
 namespace {
 constexpr int errDeviceIo = 57;
+constexpr int errPathFileAccess = 75;
 }
 
 AnsiTextStream::~AnsiTextStream() {
@@ -87,6 +88,19 @@ void AnsiTextStream::close() {
         file.flush();
         file.close();
     }
+}
+
+int32_t countLinesInStream(const QString& f) {
+    FS_FUNC_ARGS("countLinesInStream", f);
+    AnsiTextStream stream;
+    if (!stream.open(f, AnsiTextStream::Mode::Read))
+        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
+    int32_t lines = 0;
+    while (!stream.atEnd()) {
+        (void)stream.readLine();
+        ++lines;
+    }
+    return lines;
 }
 
 } // namespace linkutil

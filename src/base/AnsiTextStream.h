@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 // A text file in the single-byte code page with CR LF line ends, for writing, appending or reading.
@@ -41,5 +42,9 @@ private:
     QFile file;
     std::unique_ptr<QSaveFile> replacement; // open in Replace mode
 };
+
+// The lines of the text file f as a line reader counts them; a file that cannot be opened raises
+// run-time error 75.
+int32_t countLinesInStream(const QString& f);
 
 } // namespace linkutil

@@ -5,7 +5,7 @@
 #include "base/NumberText.h"
 #include "base/ProgramNames.h"
 #include "base/TlMiscSplit.h"
-#include "startup/DuzuzLinks.h"
+#include "base/DuzuzLinks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -311,6 +311,11 @@ QVariant getConfig(int conf) {
     FS_FUNC_ARGS("getConfig", QStringLiteral("(conf=%1)").arg(conf));
     if (conf < 0 || conf >= configSlotCount) return false;
     return state().values[conf];
+}
+
+bool optionIsOn(int conf) {
+    const QVariant value = getConfig(conf);
+    return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
 QString MungRealmPassword(const QString& pass_word) {

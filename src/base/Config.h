@@ -26,7 +26,7 @@ struct ConfigOption {
 constexpr int configOptionCount = 41;
 constexpr int configSlotCount = 256;
 
-// Option numbers that the start-up reads.
+// Option numbers read by name.
 enum ConfigId : int {
     cfgQldPharmacyCode = 1,
     cfgDebuggingMode = 2,
@@ -34,6 +34,7 @@ enum ConfigId : int {
     cfgConvertToTavikSmart = 24,
     cfgOverrideRs232WithTcp = 26,
     cfgExitConfirmation = 30,
+    cfgSynchronousTcpipComms = 31,
     cfgDuzuzPluGroupFile = 32,
     cfgDefaultDirectory = 35,
 };
@@ -50,6 +51,8 @@ QString fixConfDesc(const QString& desc);
 [[nodiscard]] bool readConfigDevice(QIODevice& device, bool mustExist, const QString& fileName);
 
 QVariant getConfig(int conf);
+// A Boolean option is on only when it reads True (a text or a number that converts is not True).
+bool optionIsOn(int conf);
 QString MungRealmPassword(const QString& pass_word);
 
 QString configFileName(); // as the last read was given it

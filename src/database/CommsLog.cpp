@@ -1,15 +1,14 @@
 #include "database/CommsLog.h"
 
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/FileFlags.h"
+#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
-#include "database/Neighbours.h"
-#include "linkutil/RegisterNumbers.h"
-#include "linkutil/TlMiscFiles.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <memory>
 
@@ -68,8 +67,7 @@ void CloseTheLogFile() {
 
 void AppendCommsLogLine(const QString& line) {
     if (!commsLogOpen || !logFile()) return;
-    QStringEncoder encode("windows-1252");
-    const QByteArray bytes = QByteArray(encode(line)) + "\r\n";
+    const QByteArray bytes = linkutil::toAnsi(line) + "\r\n";
     if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
         fs::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("AppendCommsLogLine"));
 }

@@ -23,8 +23,8 @@ void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog)
 // Writes one line (the text and CR LF) to the open log; nothing when it is closed.
 void AppendCommsLogLine(const QString& line);
 
-// The register the header names: the link layer fills it from its comms record and the comms
-// parameters of the register last loaded.
+// The register the header names. The comms record sits above this layer: the start-up sets the
+// source once (comms::commsLogRegister); without one the register line describes an empty record.
 void setCurrentRegisterSource(std::function<RegisterConnection()> source);
 
 // The header's separator line: 55 characters ending "Ver:" and the version text.

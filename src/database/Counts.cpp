@@ -1,10 +1,10 @@
 #include "database/Counts.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
-#include "database/Neighbours.h"
+#include "base/TlMiscNullSafe.h"
 #include "database/Session.h"
-#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
 
 #include <QFileInfo>
@@ -90,7 +90,8 @@ bool isHalcyraGamingConfig(const QString& reg_Num) {
     dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {reg_Num});
     bool halcyra = false;
-    if (AnyData(rs)) halcyra = detail::nullSafeNum(rs.value(QStringLiteral("GamingInterface"))) == 2;
+    if (AnyData(rs))
+        halcyra = linkutil::NullSafeNum(rs.value(QStringLiteral("GamingInterface"))).toDouble() == 2;
     rs.Close();
     return halcyra;
 }

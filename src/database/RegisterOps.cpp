@@ -1,17 +1,21 @@
 #include "database/RegisterOps.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "database/Descriptions.h"
-#include "database/Neighbours.h"
+#include "database/NonCommsLog.h"
 #include "database/Schema.h"
 #include "database/Session.h"
-#include "linkutil/RegisterNumbers.h"
 #include "platform/Prompter.h"
-#include "startup/CommsLogPort.h"
 
 namespace database {
 
 namespace {
+
+RegisterDeletion& registerDeletion() {
+    static RegisterDeletion deletion;
+    return deletion;
+}
 
 QString quoted(const QString& table) {
     QString q = table;
@@ -101,23 +105,26 @@ void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, co
     txn.commit();
 }
 
+void setRegisterDeletion(RegisterDeletion deletion) {
+    registerDeletion() = std::move(deletion);
+}
+
 void DeleteRegister(const QString& reg_Num, int reg_Type) {
     FS_SUB_ARGS("DeleteRegister", reg_Num);
     bool deleted = false;
-    if (neighbours().ZotRegisterFromDatabase) {
+    if (registerDeletion()) {
         // The deletion of all the register's rows is one change: a failure part-way takes none of it.
         dao::Transaction txn(dbWorkspace);
-        deleted = neighbours().ZotRegisterFromDatabase(reg_Num, false);
+        deleted = registerDeletion()(reg_Num, false);
         if (deleted) txn.commit();
     }
     if (deleted) {
         platform::prompter().msgBox(QStringLiteral("Register ") + reg_Num +
                                         QStringLiteral(" successfully deleted from database."),
                                     platform::vbInformation, QStringLiteral("Delete Result"));
-        if (neighbours().LogNonCommsMessage)
-            neighbours().LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num +
-                                            QStringLiteral(", ") + EcrDescription(reg_Type) +
-                                            QStringLiteral(", was removed from the database."));
+        startup::LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num + QStringLiteral(", ") +
+                                    EcrDescription(reg_Type) +
+                                    QStringLiteral(", was removed from the database."));
     } else {
         platform::prompter().msgBox(QStringLiteral("There was a problem deleting register ") + reg_Num +
                                         QStringLiteral("."),

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Operations on one register across every table that holds its rows. Each runs in a workspace
 // transaction of its own (nested inside the caller's when one is open), so a failure changes nothing.
 namespace database {
@@ -19,6 +21,11 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
                                     int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt);
 void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, const QString& new_ecr_Num,
                           const QString& orig_ecr_Num);
+// Deletes a register's all-files dump and its rows in every per-register table: the link helpers'
+// ZotRegisterFromDatabase, which sits above this layer and is set here once at start-up. Without one
+// DeleteRegister reports the deletion as failed.
+using RegisterDeletion = std::function<bool(const QString& reg_Number, bool DeletePluAndDeptData)>;
+void setRegisterDeletion(RegisterDeletion deletion);
 void DeleteRegister(const QString& reg_Num, int reg_Type);
 bool IsRegisterModified(const QString& regnum);
 void MarkRegisterModified(const QString& regnum, bool modified);

@@ -1,7 +1,5 @@
 #include "database/Session.h"
 
-#include "linkutil/TlMiscFds.h"
-
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "platform/EndProgram.h"
@@ -74,7 +72,7 @@ bool OpenTavikDbase(bool exclusive) {
     }
     dbWorkingOpen = true;
     dbWorkingExclusive = exclusive;
-    linkutil::fdsDirectoryChanged(); // a directory entry read from another database is no answer here
+    ++dbWorkingOpenings;
     return true;
 }
 

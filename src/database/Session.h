@@ -14,6 +14,9 @@ inline dao::Workspace dbWorkspace; // the program's workspace; the main window's
 inline dao::Database dbWorking;    // none until OpenTavikDbase
 inline bool dbWorkingOpen = false;
 inline bool dbWorkingExclusive = false;
+// Counts the openings of the working database, so that what was read from it before (the cached
+// directory entry) is not taken for what it holds after it was opened again.
+inline quint64 dbWorkingOpenings = 0;
 
 [[nodiscard]] bool OpenTavikDbase(bool exclusive = false);
 void CloseTavikDbase();

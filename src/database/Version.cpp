@@ -1,7 +1,7 @@
 #include "database/Version.h"
 
 #include "base/FailSafe.h"
-#include "database/Neighbours.h"
+#include "base/TlMiscNullSafe.h"
 #include "database/Schema.h"
 #include "database/Session.h"
 
@@ -31,7 +31,8 @@ void BumpDatabaseVersion() {
     } else {
         rs.AddNew();
     }
-    const int next = int(detail::nullSafeNum(rs.value(QStringLiteral("DatabaseVersionNumber")))) + 1;
+    const int next =
+        int(linkutil::NullSafeNum(rs.value(QStringLiteral("DatabaseVersionNumber"))).toDouble()) + 1;
     rs.setValue(QStringLiteral("DatabaseVersionNumber"), next);
     dbVersionNumber = next;
     rs.Update();

@@ -1,7 +1,5 @@
 #include "errortrap/FailSafeHooks.h"
 
-#include "database/Version.h"
-
 namespace fs {
 
 namespace {
@@ -29,7 +27,7 @@ void setDatabaseVersionReader(std::function<long()> reader) {
     hooks().databaseVersion = std::move(reader);
 }
 long databaseVersion() {
-    return hooks().databaseVersion ? hooks().databaseVersion() : database::dbVersionNumber;
+    return hooks().databaseVersion ? hooks().databaseVersion() : 0;
 }
 
 void setScreenInfoProvider(ScreenInfoProvider provider) {

@@ -7,8 +7,9 @@
 
 class QTextStream;
 
-// What the error layer needs from other parts of the program, registered by them at start.
-// The layer is core code: the screen, the forms and the error dialog reach it through these.
+// What the error layer asks of the layers above it, each set once by the layer that answers: the
+// link's comms-record dump, the database's schema version (set at start-up), and the screen, the
+// forms and the error dialog of the gui.
 namespace fs {
 
 // The comms-record dump of the error report; the link subsystem registers the writer of its
@@ -17,8 +18,7 @@ using CommsTraceWriter = std::function<void(QTextStream&)>;
 void setCommsTraceWriter(CommsTraceWriter writer);
 void writeCommsTrace(QTextStream& out);
 
-// The working database's schema version for the version texts: database::dbVersionNumber unless a
-// reader is registered.
+// The working database's schema version for the version texts; 0 until the start-up sets the reader.
 void setDatabaseVersionReader(std::function<long()> reader);
 long databaseVersion();
 

@@ -1,5 +1,6 @@
 #include "errortrap/FailSafeLog.h"
 
+#include "base/AnsiText.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
@@ -116,7 +117,7 @@ bool fsWriteErrorLog() {
     const QString report = errorReportText();
     QFile f(s.logFileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = toAnsi(report);
+    const QByteArray bytes = linkutil::toAnsi(report);
     return f.write(bytes) == bytes.size();
 }
 

@@ -4,7 +4,6 @@
 #include "errortrap/FailSafeLayer.h"
 
 #include <QLocale>
-#include <QStringEncoder>
 
 #include <cmath>
 
@@ -114,12 +113,6 @@ QString zoneLine(const QString& value) {
 
 QString zoneLine(const QString& label, const QString& value) {
     return QString(kZoneWidth, QLatin1Char(' ')) + toNextZone(label) + value;
-}
-
-QByteArray toAnsi(const QString& text) {
-    QStringEncoder encode("windows-1252");
-    if (!encode.isValid()) return text.toLatin1();
-    return encode(text);
 }
 
 QString formatThousands(qint64 value) {

@@ -22,9 +22,6 @@ QString zoneLine(const QString& label, const QString& value);
 // The label followed by blanks up to the start of the next print zone.
 QString toNextZone(const QString& label);
 
-// Text in the system's single-byte code page, as the layer's files hold it.
-QByteArray toAnsi(const QString& text);
-
 // "###,###,###": thousands groups, no leading zeros, 0 as an empty text.
 QString formatThousands(qint64 value);
 // "##.##": at most two decimals, the decimal separator always present, no leading 0.

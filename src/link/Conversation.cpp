@@ -9,6 +9,7 @@
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscLog.h"
 #include "platform/serial/SerialControl.h"
 #include "runstate/LinkFlags.h"
 
@@ -24,12 +25,12 @@ int attemptsOf(const comms_t& ct) {
 }
 
 void traceSend(const QByteArray& bytes) {
-    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + fixComms(bytes));
+    if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + fixComms(bytes));
 }
 
 void traceRecv(const QString& what, const QByteArray& bytes) {
     if (linkTraceOn())
-        linkTrace(QStringLiteral("Recv: ") + what + QStringLiteral(" (") + fixComms(bytes) + ')');
+        linkutil::logTrace(QStringLiteral("Recv: ") + what + QStringLiteral(" (") + fixComms(bytes) + ')');
 }
 
 QByteArray addressBurst(const comms_t& ct) {
@@ -100,7 +101,7 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
         switch (orderOf(ct.serialRx, scan)) {
         case FrameOrder::Next:
             buf = scan.text;
-            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(frame));
+            if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(frame));
             return 1;
         case FrameOrder::Repeat:
             traceRecv(QStringLiteral("Repeat"), frame);
@@ -233,7 +234,7 @@ int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
     if (line.startsWith('"')) line.remove(0, 1);
     if (line.endsWith('"')) line.chop(1);
     buf = line;
-    if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(buf));
+    if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(buf));
     return 1;
 }
 
@@ -248,7 +249,7 @@ int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
         while (waitForInput(port, clock, timeoutMs) == WaitEnd::Condition) {
             QByteArray got = port.input();
             fixHighBits(got);
-            if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(got));
+            if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(got));
             for (char c : got) {
                 if (c == NAK) return -1;
                 if (c == EOT) return 2;

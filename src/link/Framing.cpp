@@ -1,7 +1,7 @@
 #include "link/Framing.h"
 
 #include "base/AnsiText.h"
-#include "link/LinkServices.h"
+#include "base/Config.h"
 #include "linkutil/RegisterNumbers.h"
 
 #include "platform/socket/SocketControl.h"
@@ -57,7 +57,7 @@ QByteArray serialFrame(int32_t block, const QByteArray& text) {
 }
 
 QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job) {
-    const bool synchronous = synchronousTcpipComms();
+    const bool synchronous = startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
     QByteArray head = ct.isSendJob ? "POST" : "GET";
     head += " /";
     if (synchronous && ct.isRamSendJob) head += 's';

@@ -1,52 +1,12 @@
 #include "link/LinkLog.h"
 
 #include "base/ProgramNames.h"
-#include "startup/CommsLogPort.h"
+#include "database/CommsLog.h"
 
 namespace comms {
-namespace {
-
-bool commsLogIsOpen() {
-    const auto& s = linkLogSinks();
-    if (s.commsLogOpen) return s.commsLogOpen();
-    const auto& log = startup::commsLog();
-    return log.isOpen && log.isOpen();
-}
-
-void writeTraceLine(const QString& line) {
-    const auto& s = linkLogSinks();
-    if (s.trace) {
-        s.trace(line);
-        return;
-    }
-    const auto& log = startup::commsLog();
-    if (log.writeLine) log.writeLine(line);
-}
-
-} // namespace
-
-LinkLogSinks& linkLogSinks() {
-    static LinkLogSinks sinks;
-    return sinks;
-}
 
 bool linkTraceOn() {
-    return startup::bDebugMode && commsLogIsOpen();
-}
-
-void linkTrace(const QString& line) {
-    if (linkTraceOn()) writeTraceLine(line);
-}
-
-void linkTrace(const QByteArray& line) {
-    if (linkTraceOn()) writeTraceLine(QString::fromLatin1(line));
-}
-
-void logNonComms(const QString& message) {
-    if (linkLogSinks().nonCommsMessage)
-        linkLogSinks().nonCommsMessage(message);
-    else
-        startup::LogNonCommsMessage(message);
+    return startup::bDebugMode && database::logComms;
 }
 
 } // namespace comms

@@ -1,28 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <functional>
-
-// Where the link's trace lines go: the program's comms log, unless a sink is installed here
-// (tests capture the lines).
+// The link's packet traces ("Send: ", "Recv: ") go to the comms log through linkutil::logTrace,
+// which reads option 2 "Debugging Mode" on every call.
 namespace comms {
 
-struct LinkLogSinks {
-    std::function<bool()> commsLogOpen;                  // logComms: the comms log is open
-    std::function<void(const QString&)> trace;           // logTrace: one line to the comms log
-    std::function<void(const QString&)> nonCommsMessage; // LogNonCommsMessage
-};
-
-LinkLogSinks& linkLogSinks();
-
-// True while the "Send: "/"Recv: " lines are written: the comms log is open and debugging is on.
+// True while a trace line is worth building: comms logging is active (logComms) and the debugging
+// flag read at the main window's load is set.
 bool linkTraceOn();
-// Writes "Send: "/"Recv: " lines; the caller renders the link text with fixComms first.
-void linkTrace(const QString& line);
-void linkTrace(const QByteArray& line);
-// A message outside a conversation, through LogNonCommsMessage.
-void logNonComms(const QString& message);
 
 } // namespace comms

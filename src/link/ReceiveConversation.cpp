@@ -5,6 +5,7 @@
 #include "link/LinkLog.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
+#include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 
@@ -59,7 +60,8 @@ int16_t receivePackets(comms_t& ct, int16_t handler, bool gettingFDS, bool& hand
 
 int16_t receive(comms_t& ct, int16_t handler, bool gettingFDS) {
     ct.recordCount = 0;
-    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + QString::fromLatin1(ct.job) + " for receive");
+    if (linkTraceOn())
+        linkutil::logTrace(QStringLiteral("Send: ") + QString::fromLatin1(ct.job) + " for receive");
     int16_t step = sendIdEnq(ct);
     if (step != 1) return failureResult(step);
     ct.send.block = 0;

@@ -1,5 +1,6 @@
 #include "link/SendSession.h"
 
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "link/Conversation.h"
 #include "link/FdsHeader.h"
@@ -9,6 +10,7 @@
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscLog.h"
 
 namespace comms {
 
@@ -294,7 +296,7 @@ public:
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
     void setLastLinkError(int code) override { lastLinkError = code; }
     void trace(const QByteArray& line) override {
-        if (linkTraceOn()) linkTrace(line);
+        if (linkTraceOn()) linkutil::logTrace(linkutil::fromAnsi(line));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscLog.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
 #include "runstate/LinkFlags.h"
@@ -36,7 +37,7 @@ void sendStopBurst(comms_t& ct) {
     (void)pauseFor(linkTiming().burstPauseMs);
     flushInputBuffer(ct);
     const QByteArray burst = QByteArray(3, EOT) + RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
-    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + fixComms(burst));
+    if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + fixComms(burst));
     sendDataToLink(ct, burst);
     lastLinkError = linkerr::stoppedByUser;
     auto& form = progressForm ? *progressForm : ProgressForm::instance();

@@ -6,6 +6,7 @@
 #include "link/LinkOutput.h"
 #include "link/LinkWait.h"
 #include "link/TcpTransport.h"
+#include "linkutil/TlMiscLog.h"
 #include "platform/socket/SocketControl.h"
 #include "runstate/LinkFlags.h"
 
@@ -13,7 +14,8 @@ namespace comms {
 
 namespace {
 void traceSend(const QByteArray& bytes) {
-    if (linkTraceOn()) linkTrace(QStringLiteral("Send: ") + fixComms(maskedCredentials(bytes), false));
+    if (linkTraceOn())
+        linkutil::logTrace(QStringLiteral("Send: ") + fixComms(maskedCredentials(bytes), false));
 }
 
 int socketState(const comms_t& ct) {
@@ -22,7 +24,8 @@ int socketState(const comms_t& ct) {
 
 int16_t notConnected(const comms_t& ct) {
     if (linkTraceOn())
-        linkTrace(QStringLiteral("Send: Socket no longer connected (state = %1)").arg(socketState(ct)));
+        linkutil::logTrace(
+            QStringLiteral("Send: Socket no longer connected (state = %1)").arg(socketState(ct)));
     lastLinkError = linkerr::socketDied;
     return 0;
 }

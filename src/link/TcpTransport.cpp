@@ -7,6 +7,7 @@
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "link/TcpTransportCodec.h"
+#include "linkutil/TlMiscLog.h"
 #include "platform/socket/SocketControl.h"
 #include "runstate/LinkFlags.h"
 
@@ -16,10 +17,10 @@ namespace comms {
 
 namespace {
 void trace(const QString& line) {
-    if (linkTraceOn()) linkTrace(line);
+    if (linkTraceOn()) linkutil::logTrace(line);
 }
 void traceRecv(const QByteArray& bytes) {
-    if (linkTraceOn()) linkTrace(QStringLiteral("Recv: ") + fixComms(bytes, false));
+    if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(bytes, false));
 }
 
 bool connected(const comms_t& ct) {

@@ -1,7 +1,8 @@
 #include "linkutil/KelvoLinkMainFileNames.h"
 
 #include "base/FailSafe.h"
-#include "linkutil/LinkNeighbours.h"
+#include "base/NumberTexts.h"
+#include "linkutil/RegisterNumbers.h"
 #include "runstate/MainWindowState.h"
 
 namespace linkutil {
@@ -23,9 +24,9 @@ double leadingNumber(const QString& text) {
 
 // The register as a file name may hold it: a stored number or a dotted address, nothing else.
 QString registerPart(const QString& register_number) {
-    QString text = nb::RNFormat(register_number);
-    regno_type_t type = regnoInvalid;
-    if (!nb::verifyRegisterNumber(text, type)) return {};
+    QString text = comms::RNFormat(register_number);
+    comms::regno_type_t type = comms::regnoInvalid;
+    if (!comms::verifyRegisterNumber(text, type)) return {};
     if (leadingNumber(text) < 10) text.prepend(u'0');
     return text;
 }

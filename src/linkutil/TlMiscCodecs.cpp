@@ -2,9 +2,10 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "base/TlMiscSplit.h"
 #include "base/VbValues.h"
-#include "linkutil/LinkNeighbours.h"
+#include "linkutil/RegisterNumbers.h"
 
 #include <QRegularExpression>
 
@@ -67,7 +68,7 @@ QString hextoasc(QStringView str, bool trimspaces) {
     if (str.isEmpty() || str.size() % 2 != 0) return text;
     text.reserve(str.size() / 2);
     for (qsizetype i = 0; i < str.size(); i += 2) {
-        const int code = nb::scan_hexbyte(str.mid(i, 2));
+        const int code = comms::scan_hexbyte(str.mid(i, 2));
         // A 00 byte ends the text; so does a pair that is no hex byte, rather than inventing a character.
         if (code <= 0) break;
         text.append(ansiChar(static_cast<unsigned char>(code)));
@@ -88,7 +89,7 @@ QString StrToHex(const QString& str, int16_t MAXSIZE, const QString& padString) 
     hex.reserve(2 * MAXSIZE);
     for (qsizetype i = 0; i < n; ++i) {
         const int code = ansiCode(str[i]);
-        hex.append(nb::numToHex(code < 0 ? int('?') : code, 2));
+        hex.append(QString::fromLatin1(comms::numToHex(code < 0 ? int('?') : code, 2)));
     }
     for (qsizetype i = n; i < MAXSIZE; ++i)
         hex.append(padString);
@@ -142,13 +143,13 @@ QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction
 QString unmung_ipaddr(const QVariant& ipstr, bool isNetMask) {
     FS_FUNC("unmung_ipaddr");
     const QString text = isNullish(ipstr) ? QString() : ipstr.toString();
-    regno_type_t type = regnoInvalid;
-    if (!nb::verifyRegisterNumber(text, type, isNetMask) || type != regnoIpAddress)
+    comms::regno_type_t type = comms::regnoInvalid;
+    if (!comms::verifyRegisterNumber(text, type, isNetMask) || type != comms::regnoIpAddress)
         return QStringLiteral("00000000");
     const QStringList parts = SSplit(text, QStringLiteral("."));
     QString hex;
     for (int i = 0; i < 4; ++i)
-        hex.append(nb::numToHex(parts[i].toInt(), 2));
+        hex.append(QString::fromLatin1(comms::numToHex(parts[i].toInt(), 2)));
     return hex;
 }
 
@@ -158,7 +159,7 @@ QString mung_ipaddr(const QString& s) {
     for (int i = 0; i < 4; ++i) {
         // Lower-case digits are hex as well: an address field is never meant to read as -1.
         const QString pair = s.mid(2 * i, 2).toUpper();
-        octets.append(QString::number(nb::scan_hexbyte(pair)));
+        octets.append(QString::number(comms::scan_hexbyte(pair)));
     }
     return octets.join(u'.');
 }

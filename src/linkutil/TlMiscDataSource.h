@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkutil/LinkNeighbours.h"
+#include "runstate/comms_t.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +12,11 @@ namespace linkutil {
 
 // Opens selstr (with its bound values) on ct.db into ct.rs. False when the first row belongs to a
 // register of another type than ct.regtype; the rows stay open either way.
-[[nodiscard]] bool dataSource_open(comms_t& ct, const QString& selstr, int32_t& RsRows,
+[[nodiscard]] bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows,
                                    const QVariantList& params = {});
-bool dataSource_eof(const comms_t& ct);
-bool dataSource_scan(comms_t& ct, int32_t lineNo, const QStringList& fieldNames);
-void dataSource_next(comms_t& ct);
-void dataSource_close(comms_t& ct);
+bool dataSource_eof(const comms::comms_t& ct);
+bool dataSource_scan(comms::comms_t& ct, int32_t lineNo, const QStringList& fieldNames);
+void dataSource_next(comms::comms_t& ct);
+void dataSource_close(comms::comms_t& ct);
 
 } // namespace linkutil

@@ -1,15 +1,19 @@
 #include "linkutil/TlMiscFds.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "database/Session.h"
 #include "platform/dao/Dao.h"
 
 namespace linkutil {
 
 namespace {
 
-// The database file the cached entries were read from: an entry read from another database, or
-// before the directory was rewritten, is never answered from.
+// The database file the cached entries were read from, and which opening of the working database:
+// an entry read from another database, before it was opened again, or before the directory was
+// rewritten, is never answered from.
 QString cacheDatabase;
+quint64 cacheOpening = 0;
 
 QString databaseName(const dao::Database& db) {
     return db.isOpen() ? db.Name() : QString();
@@ -60,7 +64,7 @@ QString fdsSizeColumn(int n) {
     return u'F' + QString::number(n) + QStringLiteral("Size");
 }
 
-void invalidateFdsCache(comms_t& ct) {
+void invalidateFdsCache(comms::comms_t& ct) {
     ct.fds.registerNumber = fdsCacheInvalid;
     fdsDirectoryChanged();
 }
@@ -70,19 +74,21 @@ void fdsDirectoryChanged() {
     comms::TlCt.fds.registerNumber = fdsCacheInvalid;
 }
 
-bool GetFDSEntry(comms_t& ct, int16_t file) {
+bool GetFDSEntry(comms::comms_t& ct, int16_t file) {
     FS_FUNC_ARGS("GetFDSEntry", ct.regno + QStringLiteral(", ") + QString::number(file));
-    dao::Database& db = nb::dbWorking();
-    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db))
+    dao::Database& db = database::dbWorking;
+    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db) &&
+        cacheOpening == database::dbWorkingOpenings)
         return true;
-    if (!loadEntry(db, nb::RNFormat(ct.regno), file, ct.fds)) return false;
+    if (!loadEntry(db, comms::RNFormat(ct.regno), file, ct.fds)) return false;
     cacheDatabase = databaseName(db);
+    cacheOpening = database::dbWorkingOpenings;
     return true;
 }
 
 bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f) {
     FS_FUNC_ARGS("getTLFDSEntry", reg_Number + QStringLiteral(", ") + QString::number(file));
-    return loadEntry(nb::dbWorking(), nb::RNFormat(reg_Number), file, f);
+    return loadEntry(database::dbWorking, comms::RNFormat(reg_Number), file, f);
 }
 
 } // namespace linkutil

@@ -1,9 +1,11 @@
 #include "linkutil/TlMiscFdsSmallModels.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "linkutil/FileDefinitions.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -14,11 +16,11 @@ namespace {
 
 constexpr int16_t fieldsPerRow = 15;
 
-int16_t writeRow(comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
+int16_t writeRow(comms::comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
                  const dataSize_t& sizes) {
     dao::Recordset& rs = ct.rs;
     rs.AddNew();
-    rs.setValue(QStringLiteral("RegisterNumber"), nb::RNFormat(ct.regno));
+    rs.setValue(QStringLiteral("RegisterNumber"), comms::RNFormat(ct.regno));
     rs.setValue(QStringLiteral("regtype"), ct.regtype);
     rs.setValue(QStringLiteral("FileNumber"), file);
     rs.setValue(QStringLiteral("numfields"), fields);
@@ -31,7 +33,7 @@ int16_t writeRow(comms_t& ct, int16_t file, int16_t records, int16_t fields, int
         rs.Update();
     } catch (const dao::DaoError&) {
         rs.CancelUpdate();
-        nb::setLastLinkError(errDirectoryRowNotSaved);
+        comms::lastLinkError = errDirectoryRowNotSaved;
         return 1;
     }
     if (comms::stepOverallProgress && comms::progressBar) comms::Step_Progress(*comms::progressBar);
@@ -51,20 +53,20 @@ dataSize_t SetDataSizes(std::initializer_list<int16_t> sizes) {
     return d;
 }
 
-int16_t Write130FDS(comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
+int16_t Write130FDS(comms::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
                     int16_t label_Size, const dataSize_t& data_Sizes) {
     FS_FUNC_ARGS("Write130FDS", QString::number(file_Number));
     if (num_Records == 0) return 0;
     return writeRow(ct, file_Number, num_Records, num_Fields, label_Size, data_Sizes);
 }
 
-int16_t Write107FDS(comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
+int16_t Write107FDS(comms::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
                     int16_t label_Size, const dataSize_t& data_Sizes) {
     FS_FUNC_ARGS("Write107FDS", QString::number(file_Number));
     return writeRow(ct, file_Number, num_Records, num_Fields, label_Size, data_Sizes);
 }
 
-bool Save130FdsData(comms_t& ct) {
+bool Save130FdsData(comms::comms_t& ct) {
     FS_FUNC("Save130FdsData");
     const auto& limit = maxNumbers130;
     // The MC-B120 keeps its clerks and cashiers where the MC-B130 does.
@@ -100,7 +102,7 @@ bool Save130FdsData(comms_t& ct) {
     return failures == 0;
 }
 
-bool Save107FdsData(comms_t& ct) {
+bool Save107FdsData(comms::comms_t& ct) {
     FS_FUNC("Save107FdsData");
     int16_t clerk = 0, noCashier = 0;
     setClerkFileDefinitions(107, clerk, noCashier);

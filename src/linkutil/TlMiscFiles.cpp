@@ -2,7 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "linkutil/ExportFile.h"
-#include "linkutil/LinkNeighbours.h"
+#include "runstate/LinkFlags.h"
 
 #include <QFileInfo>
 
@@ -20,7 +20,7 @@ bool createOutputFile() {
     else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Replace))
         error = fileWriteError(ioFilePath, stream->error());
     if (error != 0) {
-        nb::setLastLinkError(errCannotWriteOutputFile);
+        comms::lastLinkError = errCannotWriteOutputFile;
         reportExportFileError(error, ioFilePath);
         return false;
     }
@@ -32,21 +32,8 @@ bool closeOutputFile() {
     FS_FUNC("closeOutputFile");
     const bool placed = !ioTextStream || ioTextStream->commit();
     ioTextStream.reset();
-    if (!placed) nb::setLastLinkError(errCannotWriteOutputFile);
+    if (!placed) comms::lastLinkError = errCannotWriteOutputFile;
     return placed;
-}
-
-int32_t countLinesInStream(const QString& f) {
-    FS_FUNC_ARGS("countLinesInStream", f);
-    AnsiTextStream stream;
-    if (!stream.open(f, AnsiTextStream::Mode::Read))
-        fs::raise(fileerr::pathFileAccess, QStringLiteral("Path/File access error"), f);
-    int32_t lines = 0;
-    while (!stream.atEnd()) {
-        (void)stream.readLine();
-        ++lines;
-    }
-    return lines;
 }
 
 } // namespace linkutil

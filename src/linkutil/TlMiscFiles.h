@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-// The shared output text file of the link helpers (the read-only flag of files is in base/FileFlags.h).
+// The shared output text file of the link helpers (countLinesInStream is in base/AnsiTextStream.h, the read-only flag of files in base/FileFlags.h).
 namespace linkutil {
 
 inline QString ioFilePath;                           // set by the caller before createOutputFile
@@ -24,7 +24,5 @@ inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Canno
 // what the file holds once this returns true. False (lastLinkError 47) when it could not be put in
 // place; the file that was there stays.
 [[nodiscard]] bool closeOutputFile();
-
-int32_t countLinesInStream(const QString& f);
 
 } // namespace linkutil

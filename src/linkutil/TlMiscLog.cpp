@@ -1,21 +1,22 @@
 #include "linkutil/TlMiscLog.h"
 
+#include "base/Config.h"
 #include "base/FailSafe.h"
-#include "linkutil/LinkNeighbours.h"
+#include "database/CommsLog.h"
 
 namespace linkutil {
 
 void WriteToTavikLinkCommsLog(const QString& str_to_write) {
     FS_SUB("WriteToTavikLinkCommsLog");
-    if (!nb::commsLogOpen()) return;
-    nb::appendCommsLogLine(str_to_write);
+    if (!database::commsLogOpen) return;
+    database::AppendCommsLogLine(str_to_write);
 }
 
 void logTrace(const QString& trace) {
     FS_SUB("logTrace");
-    if (!nb::optionIsOn(optionDebuggingMode)) return;
+    if (!startup::optionIsOn(optionDebuggingMode)) return;
     // Callers test that the log is open; a closed log still takes nothing rather than failing.
-    if (nb::commsLogOpen()) nb::appendCommsLogLine(trace);
+    if (database::commsLogOpen) database::AppendCommsLogLine(trace);
 }
 
 void initTotalSales() {

@@ -1,6 +1,8 @@
 #include "linkutil/TlMiscNumbers.h"
 
+#include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "linkutil/TlMiscFds.h"
 
 namespace linkutil {
@@ -8,7 +10,7 @@ namespace linkutil {
 namespace {
 
 QString thirteenDigitForm(const QString& code) {
-    return nb::NNFormat(code, QStringLiteral("0000000000000"));
+    return comms::NNFormat(code, QStringLiteral("0000000000000"));
 }
 
 // KV-360 and KV-380 key every code by a format digit chosen from its length.
@@ -35,16 +37,16 @@ QString kvFormattedCode(const QString& code) {
     }
 }
 
-bool ninthFieldHasSize(comms_t& ct, int16_t file, int16_t fieldNum) {
-    if (!nb::optionIsOn(optionUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
+bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
+    if (!startup::optionIsOn(optionUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
     return GetFDSEntry(ct, file) && ct.fds.fieldSizes[fieldNum] != 0;
 }
 
 } // namespace
 
-QString FormatPluNumber(comms_t& ct, const QString& code, int16_t file_Number) {
+QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number) {
     FS_FUNC_ARGS("FormatPluNumber", code + QStringLiteral(", ") + QString::number(file_Number));
-    if (nb::optionIsOn(optionSkipBarcodeFormatting)) return code;
+    if (startup::optionIsOn(optionSkipBarcodeFormatting)) return code;
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
@@ -81,16 +83,16 @@ QString removeLeadingZeros(const QString& s) {
 QString removeBarcodeFormatChr(QString& barcode, bool pad_to_14) {
     FS_FUNC_ARGS("removeBarcodeFormatChr", barcode);
     if (barcode.size() == 14) barcode.remove(0, 1);
-    if (pad_to_14) barcode = nb::NNFormat(barcode, QStringLiteral("00000000000000"));
+    if (pad_to_14) barcode = comms::NNFormat(barcode, QStringLiteral("00000000000000"));
     return barcode;
 }
 
-bool fileHasTermField(comms_t& ct, int16_t file, int16_t fieldNum) {
+bool fileHasTermField(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
     FS_FUNC_ARGS("fileHasTermField", QString::number(file));
     return ninthFieldHasSize(ct, file, fieldNum);
 }
 
-QString z2modeParam(comms_t& ct, int16_t Value, int16_t file) {
+QString z2modeParam(comms::comms_t& ct, int16_t Value, int16_t file) {
     FS_FUNC_ARGS("z2modeParam", QString::number(Value) + QStringLiteral(", ") + QString::number(file));
     int32_t mode = Value;
     if (ninthFieldHasSize(ct, file, 8)) mode += 100;

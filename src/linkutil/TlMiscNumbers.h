@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkutil/LinkNeighbours.h"
+#include "runstate/comms_t.h"
 
 #include <QString>
 
@@ -13,12 +13,12 @@ inline constexpr int optionUseTermFile = 0;
 inline constexpr int optionSkipBarcodeFormatting = 25;
 inline constexpr int16_t pluFile = 17;
 
-QString FormatPluNumber(comms_t& ct, const QString& code, int16_t file_Number);
+QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number);
 QString FormatedBarcode(QString& code);
 QString removeLeadingZeros(const QString& s);
 QString removeBarcodeFormatChr(QString& barcode, bool pad_to_14);
 
-bool fileHasTermField(comms_t& ct, int16_t file, int16_t fieldNum = 8);
-QString z2modeParam(comms_t& ct, int16_t Value, int16_t file);
+bool fileHasTermField(comms::comms_t& ct, int16_t file, int16_t fieldNum = 8);
+QString z2modeParam(comms::comms_t& ct, int16_t Value, int16_t file);
 
 } // namespace linkutil

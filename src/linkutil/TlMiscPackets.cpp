@@ -1,6 +1,7 @@
 #include "linkutil/TlMiscPackets.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 
 #include <QStringView>
 
@@ -38,8 +39,8 @@ const std::array<ModelCounts, 13>& countTable() {
     return table;
 }
 
-int16_t modelCount(Kind kind, const comms_t& ct) {
-    const bool kvOnSocket = (ct.regtype == 360 || ct.regtype == 380) && ct.commsType == socketTransport;
+int16_t modelCount(Kind kind, const comms::comms_t& ct) {
+    const bool kvOnSocket = (ct.regtype == 360 || ct.regtype == 380) && ct.commsType == comms::commsMws;
     if (kvOnSocket && kind == functionText) return 3;
     if (kvOnSocket && kind == allRam) return 248;
     for (const ModelCounts& row : countTable())
@@ -53,16 +54,16 @@ bool oneOf(int v, std::initializer_list<int> list) {
 }
 
 // Length of a packet counted in hex digits, as positions count on every transport.
-qsizetype hexLength(const comms_t& ct, const QByteArray& buf) {
-    return ct.commsType == socketTransport ? 2 * buf.size() : buf.size();
+qsizetype hexLength(const comms::comms_t& ct, const QByteArray& buf) {
+    return ct.commsType == comms::commsMws ? 2 * buf.size() : buf.size();
 }
 
 // The byte at hex-digit position `offset` (from 1); -1 when it is no byte or lies past the end.
-int byteAt(const comms_t& ct, const QByteArray& buf, qsizetype offset) {
+int byteAt(const comms::comms_t& ct, const QByteArray& buf, qsizetype offset) {
     if (offset < 1 || offset + 1 > hexLength(ct, buf)) return -1;
-    if (ct.commsType == socketTransport) return static_cast<unsigned char>(buf[1 + (offset - 1) / 2 - 1]);
+    if (ct.commsType == comms::commsMws) return static_cast<unsigned char>(buf[1 + (offset - 1) / 2 - 1]);
     const QString pair = QString::fromLatin1(buf.mid(offset - 1, 2));
-    return nb::scan_hexbyte(pair);
+    return comms::scan_hexbyte(pair);
 }
 
 bool fail(QString* reason, const QString& text) {
@@ -72,7 +73,7 @@ bool fail(QString* reason, const QString& text) {
 
 } // namespace
 
-int16_t GetPacketsToUpload(const QString& who, const comms_t& ct) {
+int16_t GetPacketsToUpload(const QString& who, const comms::comms_t& ct) {
     FS_FUNC_ARGS("GetPacketsToUpload", who);
     static const std::array<std::pair<const char16_t*, Kind>, 9> kinds{{
         {u"functiontext", functionText},
@@ -93,8 +94,8 @@ int16_t GetPacketsToUpload(const QString& who, const comms_t& ct) {
     return 0;
 }
 
-bool getNrecs(const comms_t& ct, const QByteArray& buf, int32_t& nrecs, int16_t& rec_base, int32_t& Address,
-              QString* reason) {
+bool getNrecs(const comms::comms_t& ct, const QByteArray& buf, int32_t& nrecs, int16_t& rec_base,
+              int32_t& Address, QString* reason) {
     FS_SUB("getNrecs");
     const int hi = byteAt(ct, buf, 1);
     const int lo = byteAt(ct, buf, 3);
@@ -103,7 +104,7 @@ bool getNrecs(const comms_t& ct, const QByteArray& buf, int32_t& nrecs, int16_t&
     Address = hi * 256 + lo;
     nrecs = count;
 
-    const bool socket = ct.commsType == socketTransport;
+    const bool socket = ct.commsType == comms::commsMws;
     const bool wideRamCount = ct.scanFile <= 0 && oneOf(ct.regtype, {107, 120, 130, 160, 244, 254, 360, 380,
                                                                      872, 890, 891, 5800, 5801, 5899});
     const bool narrowRamCount =

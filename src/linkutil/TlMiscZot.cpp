@@ -1,7 +1,9 @@
 #include "linkutil/TlMiscZot.h"
 
 #include "base/FailSafe.h"
-#include "linkutil/LinkNeighbours.h"
+#include "base/NumberTexts.h"
+#include "database/Session.h"
+#include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/dao/Dao.h"
@@ -109,18 +111,18 @@ const QStringList& registerTables() {
 }
 
 QString dumpFileName(const QString& reg_Number) {
-    const QString key = nb::RNFormat(reg_Number);
-    regno_type_t type = regnoInvalid;
-    if (!nb::verifyRegisterNumber(key, type)) return {};
+    const QString key = comms::RNFormat(reg_Number);
+    comms::regno_type_t type = comms::regnoInvalid;
+    if (!comms::verifyRegisterNumber(key, type)) return {};
     return QStringLiteral("Suck") + key + QStringLiteral(".txt");
 }
 
 bool ZotRegisterFromDatabase(const QString& reg_Number, bool DeletePluAndDeptData) {
     FS_FUNC_ARGS("ZotRegisterFromDatabase", reg_Number);
     try {
-        dao::Database& db = nb::dbWorking();
+        dao::Database& db = database::dbWorking;
         if (DeletePluAndDeptData) return deleteProductsAndDepartments(db);
-        return deleteRegister(db, nb::RNFormat(reg_Number));
+        return deleteRegister(db, comms::RNFormat(reg_Number));
     } catch (const fs::RuntimeError&) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
+#include "database/Version.h"
 #include "errortrap/ErrHdlr.h"
 #include "link/CommsResult.h"
 #include "link/TcpTransport.h"
@@ -20,12 +21,11 @@
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
-#include "splash/frmSplash.h"
+#include "runstate/comms_t.h"
 #include "startup/Help.h"
 #include "startup/LocalNames.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupSequence.h"
-#include "startup/StartupServices.h"
 #include "startup/frmConfig.h"
 #include "startup/frmTLAboutUK.h"
 
@@ -157,9 +157,18 @@ void frmMain::setDepartmentsToolTip(const QString& text) {
 
 // Unloading the main window ends the program, after its closing question when option 30 is on.
 void frmMain::unloadAfterCountFailure() {
-    frmSplash::unloadSplash();
+    unloadSplash();
     bool cancel = false;
     Form_Unload(cancel);
+}
+
+void frmMain::setSplashUnloader(std::function<void()> unload) {
+    splashUnloader = std::move(unload);
+}
+
+void frmMain::unloadSplash() {
+    if (splashUnloader) splashUnloader();
+    splashUnloader = nullptr;
 }
 
 void frmMain::setCommandLine(const QString& line) {
@@ -426,27 +435,24 @@ void frmMain::Form_Load() {
                                     QStringLiteral("Error Opening Database"));
         platform::EndProgram::now(0);
     }
-    auto& db = databaseStartup();
-    if (db.takeWorkspace) db.takeWorkspace();
+    takeWorkspace();
     if (!databasePath.isEmpty() && QFileInfo::exists(databasePath))
         setScreenPointer(ScreenPointer::Hourglass);
-    const bool upgraded = upgradeWorkingDatabase();
+    upgradeWorkingDatabase();
     setScreenPointer(ScreenPointer::Default);
     mainwindow::pluSendOption = 3;
     comms::stepOverallProgress = false;
     database::commsLogOpen = false;
     bDebugMode = getConfig(cfgDebuggingMode).toBool();
-    named<QLabel>(this, "picPalquinMain")
-        ->setToolTip(versionToolTip(db.dbVersionNumber ? db.dbVersionNumber() : 0));
+    named<QLabel>(this, "picPalquinMain")->setToolTip(versionToolTip(database::dbVersionNumber));
     named<QPushButton>(this, "cmdClearGet")->setToolTip(kTickAllTip);
     named<QPushButton>(this, "cmdClearSend")->setToolTip(kTickAllTip);
     setInitialStates();
     SetAppHelp(static_cast<quintptr>(winId()));
-    frmSplash::unloadSplash();
+    unloadSplash();
     registers::lastRegisterNumberUsed.clear();
-    const bool opened = upgraded && openWorkingDatabase();
-    reportDatabaseState(opened);
-    if (db.UpdatePLUCountDisplay) db.UpdatePLUCountDisplay();
+    reportDatabaseState(openWorkingDatabase());
+    database::UpdatePLUCountDisplay();
     comms::frmTLProgress::install(this);
 }
 
@@ -455,18 +461,18 @@ void frmMain::Form_Activate() {
     if (!startup::bFirstActivation) return;
     startup::bFirstActivation = false;
     if (!configOnlyMode) return;
-    configFormDone = false;
+    startup::configFormDone = false;
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
     frmConfig editor(this);
     editor.exec();
-    while (!configFormDone)
+    while (!startup::configFormDone)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     platform::EndProgram::now(0);
 }
 
 void frmMain::Form_GotDuzuz() {
     FS_SUB_ARGS("Form_GotDuzuz", QStringLiteral("()"));
-    if (auto& update = startup::databaseStartup().UpdatePLUCountDisplay) update();
+    database::UpdatePLUCountDisplay();
 }
 
 void frmMain::showAllFilesBoxes() {
@@ -499,7 +505,7 @@ void frmMain::Form_Unload(bool& Cancel) {
         }
     }
     startup::QuitHelp();
-    if (auto& closePort = startup::startupHooks().closeSerialPort) closePort();
+    if (comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen()) comms::TlCt.MSComm->setPortOpen(false);
     startup::closeWorkingDatabase();
     platform::EndProgram::now(0);
 }

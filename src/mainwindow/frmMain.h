@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -41,6 +42,8 @@ public:
 
     // The command line that the load tests for "-c"; the program's own unless a test sets it.
     void setCommandLine(const QString& commandLine);
+    // Unloads the form that showed this window (the splash form); its load calls it.
+    void setSplashUnloader(std::function<void()> unload);
 
     // The modem connection: hang-up, the Hangup button of the "Modem Connected" frame and its menu
     // item, and the one-second tick of the connection clock.
@@ -49,8 +52,7 @@ public:
     void mnuHangupModem_Click();
     void Timer1_Timer();
 
-    bool modemResult = false;    // the modem status form's outcome: the register can be talked to
-    bool configFormDone = false; // set by the options editor when it closes
+    bool modemResult = false; // the modem status form's outcome: the register can be talked to
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +86,8 @@ private:
     void setDepartmentsToolTip(const QString& text) override;
     void unloadAfterCountFailure() override;
 
+    void unloadSplash();
+
     // What the registers and modems use of the window.
     platform::SerialControl& MSComm1() override;
     platform::SocketControl& Winsock1() override;
@@ -97,6 +101,7 @@ private:
 
     QString commandLine;
     bool commandLineSet = false;
+    std::function<void()> splashUnloader;
     bool configOnlyMode = false;
     bool shownOnce = false;
 

@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "base/AnsiText.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 namespace platform {
 
@@ -21,8 +22,7 @@ bool IniFile::load(const QString& path) {
 }
 
 void IniFile::parse(const QByteArray& bytes) {
-    QStringDecoder decode("windows-1252");
-    const QString text = decode(bytes);
+    const QString text = linkutil::fromAnsi(bytes);
     QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();

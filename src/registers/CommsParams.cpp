@@ -2,13 +2,13 @@
 
 #include "base/FailSafe.h"
 #include "base/TlMiscNullSafe.h"
-#include "database/CommsLog.h"
 #include "database/Session.h"
 #include "errortrap/Redact.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
 #include "registers/ModemStatus.h"
 #include "registers/ModemWindow.h"
+#include "runstate/CommsLogRegister.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,20 +37,6 @@ QString storedText(const QVariant& v) {
 // KV-360 and KV-380, HTTP for the others.
 int16_t defaultTcpTransport(int16_t regtype) {
     return regtype == 360 || regtype == 380 ? comms::commsMws : comms::commsWeb;
-}
-
-// What the comms log's header says of the register a run uses.
-database::RegisterConnection currentConnection() {
-    database::RegisterConnection c;
-    c.regno = comms::RNFormat(CommsParams.regno);
-    c.regtype = CommsParams.regtype;
-    c.commsType = commsKindOf(CommsParams);
-    c.port = CommsParams.port;
-    c.baudRate = CommsParams.baudRate;
-    c.parity = CommsParams.parity;
-    c.dataBits = CommsParams.dataBits;
-    c.stopBits = CommsParams.stopBits;
-    return c;
 }
 
 QString settingsText(const commsParams_t& p) {
@@ -143,7 +129,7 @@ void setCommsParamsForRegno(const QString& regno) {
         p.transport = transport < 0 ? int16_t(comms::commsSerial) : transport;
     rs.Close();
 
-    database::setCurrentRegisterSource(currentConnection);
+    comms::setLoadedSerialSettings({p.port, p.baudRate, p.parity, p.dataBits, p.stopBits});
 }
 
 bool setTlCtFromCommsParams() {

@@ -1,6 +1,7 @@
 #include "runstate/Progress.h"
 
 #include "base/FailSafe.h"
+#include "database/NonCommsLog.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace comms {
 namespace {
 QString braskText;
 void (*braskWriter)(const QString&) = nullptr;
-void (*nonCommsLog)(const QString&) = nullptr;
 
 ProgressForm& form() {
     return progressForm ? *progressForm : ProgressForm::instance();
@@ -108,7 +108,7 @@ void SetProgressBarStartValues(int& rows_Max) {
     bar.setValue(0);
     if (rows_Max <= 0) {
         rows_Max = 100;
-        if (nonCommsLog) nonCommsLog(QStringLiteral("rows_Max was 0"));
+        startup::LogNonCommsMessage(QStringLiteral("rows_Max was 0"));
     }
     bar.setMaximum(rows_Max);
 }
@@ -146,9 +146,6 @@ QString braskProgressLabelText() {
 }
 void setBraskLabelWriter(void (*writer)(const QString&)) {
     braskWriter = writer;
-}
-void setNonCommsLogWriter(void (*writer)(const QString&)) {
-    nonCommsLog = writer;
 }
 
 } // namespace comms

@@ -91,7 +91,4 @@ void BraskProgressLabel(const QString& action);
 QString braskProgressLabelText();
 void setBraskLabelWriter(void (*writer)(const QString&));
 
-// Where "rows_Max was 0" is logged; the start-up's non-comms log installs its writer.
-void setNonCommsLogWriter(void (*writer)(const QString&));
-
 } // namespace comms

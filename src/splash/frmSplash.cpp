@@ -147,6 +147,7 @@ void frmSplash::Form_Activate() {
                                     QStringLiteral("Changing Database"));
     auto main = std::make_unique<frmMain>();
     main->setAttribute(Qt::WA_DeleteOnClose);
+    main->setSplashUnloader(&frmSplash::unloadSplash);
     main->Form_Load();
     // Fill the screen also where no window manager acts on the maximised state.
     if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());

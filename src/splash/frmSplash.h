@@ -17,7 +17,7 @@ public:
     void Form_Activate(); // shows the main window
     void Form_Unload();
 
-    // The main window's load unloads the splash form through this.
+    // The main window's load unloads the splash form through this, handed to it when it is shown.
     static void unloadSplash();
     static frmSplash* current();
 

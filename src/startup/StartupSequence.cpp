@@ -4,25 +4,33 @@
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
+#include "database/Session.h"
+#include "database/housekeeping/DatabaseHousekeeping.h"
+#include "database/upgrade/UpdateDatabaseVersion.h"
 #include "platform/Settings.h"
+#include "runstate/comms_t.h"
 #include "startup/LocalNames.h"
-#include "startup/StartupServices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace startup {
 
+namespace {
+EngineLogin& engine() {
+    static EngineLogin e;
+    return e;
+}
+} // namespace
+
 void prepareSplashStage() {
     FS_SUB("prepareSplashStage");
     bMainLoaded = false;
     computerName = GetThisComputerName();
     setCompanionPaths(computerName);
-    auto& db = databaseStartup();
-    if (db.configureEngine)
-        db.configureEngine(workgroupFile,
-                           platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultUser")),
-                           platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultPassword")));
+    configureEngine(workgroupFile,
+                    platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultUser")),
+                    platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultPassword")));
     versionText = makeVersionText(programVersion());
     GetLocalNames();
     ChangeDriveAndPath(dataFolder);
@@ -44,27 +52,37 @@ void reloadDataFolderOptions() {
     (void)readConfigFile(true, programShortName + QStringLiteral(".cfg"));
 }
 
-bool upgradeWorkingDatabase() {
-    FS_FUNC("upgradeWorkingDatabase");
-    auto& db = databaseStartup();
-    if (!db.updateDatabaseVersion || !db.RenameDatabaseFiles) return false;
+void configureEngine(const QString& workgroupFile, const QString& user, const QString& password) {
+    engine() = {workgroupFile, user, password};
+}
+
+const EngineLogin& engineLogin() {
+    return engine();
+}
+
+void takeWorkspace() {
+    FS_SUB("takeWorkspace");
+    const EngineLogin& e = engine();
+    database::dbWorkspace = dao::Workspace::login(e.workgroupFile, e.user, e.password);
+    comms::TlCt.ws = &database::dbWorkspace;
+}
+
+void upgradeWorkingDatabase() {
+    FS_SUB("upgradeWorkingDatabase");
     if (!databasePath.isEmpty() && QFileInfo::exists(databasePath))
-        db.updateDatabaseVersion(databasePath);
+        dbupgrade::updateDatabaseVersion(databasePath);
     else
-        db.RenameDatabaseFiles();
-    return true;
+        housekeeping::RenameDatabaseFiles();
 }
 
 bool openWorkingDatabase() {
     FS_FUNC("openWorkingDatabase");
-    auto& db = databaseStartup();
-    return db.OpenTavikDbase && db.OpenTavikDbase(false);
+    return database::OpenTavikDbase(false);
 }
 
 void closeWorkingDatabase() {
     FS_SUB("closeWorkingDatabase");
-    auto& db = databaseStartup();
-    if (db.CloseTavikDbase) db.CloseTavikDbase();
+    database::CloseTavikDbase();
 }
 
 QString secondInstanceMessage(const QString& executable) {

@@ -15,12 +15,25 @@ bool optionsOnlyCommandLine(const QString& commandLine); // starts "-c" in any c
 
 void reloadDataFolderOptions(); // programShortName + ".cfg" in the current folder, must exist
 
-// Upgrades the working database or renames an older one into place; false when there is no
-// database layer to do it.
-bool upgradeWorkingDatabase();
-// Opens the working database shared; false when it could not be opened or there is no layer.
+// The engine's workgroup file, default user and password, given during the splash stage; the main
+// window's load logs in with them.
+struct EngineLogin {
+    QString workgroupFile;
+    QString user;
+    QString password;
+};
+void configureEngine(const QString& workgroupFile, const QString& user, const QString& password);
+const EngineLogin& engineLogin();
+// dbWorkspace: the engine's workspace for the engine login, also TlCt.ws.
+void takeWorkspace();
+
+// Upgrades the working database, or renames an older one into place and upgrades that.
+void upgradeWorkingDatabase();
+// Opens the working database shared; false when it could not be opened.
 bool openWorkingDatabase();
 void closeWorkingDatabase();
+
+inline const QString databaseNotOpenedText = QStringLiteral("The working database could not be opened.");
 
 QString secondInstanceMessage(const QString& executable);
 QString startingInMessage();

@@ -3,7 +3,6 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Prompter.h"
 #include "startup/ConfigEditing.h"
 
@@ -224,6 +223,6 @@ void frmConfig::mnuOnlyInOriginal_Click() {
 
 void frmConfig::done(int result) {
     FS_SUB_ARGS("Form_Unload", QStringLiteral("(Cancel)"));
-    if (auto* main = mainForm()) main->configFormDone = true;
+    startup::configFormDone = true;
     QDialog::done(result);
 }

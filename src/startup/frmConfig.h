@@ -7,6 +7,11 @@ class QCheckBox;
 class QComboBox;
 class QWidget;
 
+namespace startup {
+// Set by the options editor's unload; the main window's options-only start ("-c") waits for it.
+inline bool configFormDone = false;
+} // namespace startup
+
 // The options editor: one row per shown option, built when the form loads from the option table,
 // the value store and what the last read found in the file.
 class frmConfig : public QDialog {

@@ -1,7 +1,7 @@
 #include "db_helpers.h"
 
-#include "database/Neighbours.h"
 #include "database/RegisterOps.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct RegisterOps : ::testing::Test, SessionFixture {
         dbWorking.Execute(
             QStringLiteral("INSERT INTO FreeKeyFunction370 (RegType, KeyCode) VALUES (370, 1)"));
     }
-    void TearDown() override { neighbours() = {}; }
+    void TearDown() override { setRegisterDeletion({}); }
     int typeIn(const QString& table, const QString& regno) {
         return dbWorking
             .scalar(QStringLiteral("SELECT RegType FROM %1 WHERE RegisterNumber = ?").arg(table), {regno})
@@ -91,28 +91,27 @@ TEST_F(RegisterOps, AFailedRenumberingLeavesNothingHalfDone) {
 }
 
 TEST_F(RegisterOps, DeleteRegisterReportsAndLogsTheOutcome) {
-    QStringList logged;
-    neighbours().LogNonCommsMessage = [&](const QString& m) { logged << m; };
-    neighbours().ZotRegisterFromDatabase = [&](const QString& reg, bool) {
+    testsupport::CommsLogFile log;
+    setRegisterDeletion([&](const QString& reg, bool) {
         dbWorking.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {reg});
         return true;
-    };
+    });
     DeleteRegister(QStringLiteral("000012"), 5801);
     EXPECT_EQ(prompts.lastMessage(), QStringLiteral("Register 000012 successfully deleted from database."));
     EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Delete Result"));
     EXPECT_EQ(prompts.messages().last().style, platform::vbInformation);
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_EQ(logged[0], QStringLiteral("Info: Register 000012, a KV-5801, was removed from the database."));
+    EXPECT_EQ(log.messages(), QStringList{QStringLiteral(
+                                  "Info: Register 000012, a KV-5801, was removed from the database.")});
 
     // A deletion that fails part-way takes back what it did and logs nothing.
-    neighbours().ZotRegisterFromDatabase = [&](const QString& reg, bool) {
+    setRegisterDeletion([&](const QString& reg, bool) {
         dbWorking.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {reg});
         return false;
-    };
+    });
     DeleteRegister(QStringLiteral("000013"), 360);
     EXPECT_EQ(prompts.lastMessage(), QStringLiteral("There was a problem deleting register 000013."));
     EXPECT_EQ(prompts.messages().last().style, platform::vbCritical);
-    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(log.messages().size(), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("allram"), QStringLiteral("000013")), 1);
 }
 

@@ -1,9 +1,9 @@
 #include "link/Framing.h"
 #include "link/LinkOutput.h"
-#include "link/LinkServices.h"
 #include "linkutil/RegisterNumbers.h"
 #include "sim/SimKeyboard.h"
 #include "sim/SimSerial.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct FreshRecord : ::testing::Test {
     void SetUp() override { TlCt = comms_t{}; }
     void TearDown() override {
         TlCt = comms_t{};
-        linkServices().synchronousTcpipComms = nullptr;
+        testsupport::setOptions({});
     }
 };
 
@@ -150,7 +150,7 @@ TEST_F(FreshRecord, HttpRequestHeads) {
     TlCt.isSendJob = true;
     TlCt.isRamSendJob = true;
     EXPECT_TRUE(httpRequestHead(TlCt, "/40-00/").startsWith("POST /comms.cgi?job=/40-00/ HTTP/1.0\r\n"));
-    linkServices().synchronousTcpipComms = [] { return true; };
+    testsupport::setOptions("synchronoustcpipcomms = y\r\n");
     EXPECT_TRUE(httpRequestHead(TlCt, "/40-00/").startsWith("POST /scomms.cgi?job=/40-00/ HTTP/1.0\r\n"));
     TlCt.isRamSendJob = false;
     EXPECT_TRUE(httpRequestHead(TlCt, "/10-00/").startsWith("POST /comms.cgi?job="));

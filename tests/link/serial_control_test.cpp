@@ -2,7 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
-#include "link/LinkLog.h"
+#include "database/CommsLog.h"
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 
@@ -60,20 +60,19 @@ TEST_F(SerialLinkTest, AnOpenPortRefusesANewPortNumberAndTakesNewSettings) {
 }
 
 TEST_F(SerialLinkTest, TraceLinesNameTheControlCharactersOnlyWhileLogAndDebuggingAreOn) {
-    QStringList lines;
-    bool logOpen = true;
-    linkLogSinks().commsLogOpen = [&] { return logOpen; };
-    linkLogSinks().trace = [&](const QString& l) { lines.append(l); };
+    testsupport::CommsLogFile log;
+    testsupport::setOptions("debuggingmode = y\r\n");
+    database::OpenTheLogFile();
     startup::bDebugMode = true;
     ASSERT_EQ(sendIdEnq(ct()), 1);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Send: <EOT><EOT><EOT>000042<ENQ>"),
-                                  QStringLiteral("Recv: <ACK>")}));
-    lines.clear();
-    logOpen = false;
+    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("Send: <EOT><EOT><EOT>000042<ENQ>"),
+                                        QStringLiteral("Recv: <ACK>")}));
+    database::CloseTheLogFile();
     ASSERT_EQ(sendIdEnq(ct()), 1);
-    logOpen = true;
+    database::OpenTheLogFile();
     startup::bDebugMode = false;
     ASSERT_EQ(sendIdEnq(ct()), 1);
-    EXPECT_TRUE(lines.isEmpty());
-    linkLogSinks() = {};
+    EXPECT_EQ(log.lines().size(), 2);
+    database::CloseTheLogFile();
+    testsupport::setOptions({});
 }

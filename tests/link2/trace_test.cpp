@@ -1,23 +1,25 @@
 #include "base/ProgramNames.h"
-#include "link/LinkLog.h"
+#include "database/CommsLog.h"
 #include "link/TcpConversation.h"
 #include "link2_helpers.h"
+#include "support/TestSupport.h"
 
 using namespace comms;
 
 namespace {
-// Collects the comms log's trace lines while debugging mode is on.
+// Collects the comms log's trace lines while comms logging, the debugging flag and option 2 are on.
 struct TraceLines {
-    QStringList lines;
+    testsupport::CommsLogFile log;
     TraceLines() {
+        testsupport::setOptions("debuggingmode = y\r\n");
+        database::OpenTheLogFile();
         startup::bDebugMode = true;
-        linkLogSinks().commsLogOpen = [] { return true; };
-        linkLogSinks().trace = [this](const QString& line) { lines << line; };
     }
     ~TraceLines() {
         startup::bDebugMode = false;
-        linkLogSinks() = LinkLogSinks{};
+        testsupport::setOptions({});
     }
+    QStringList lines() const { return log.lines(); }
 };
 } // namespace
 
@@ -31,7 +33,7 @@ TEST(LinkTrace, CredentialsNeverReachTheCommsLog) {
     TraceLines trace;
     LinkOverTransport link(commsWeb);
     EXPECT_EQ(registerCommsTest(link.ct()), 1);
-    const QString all = trace.lines.join('\n');
+    const QString all = trace.lines().join('\n');
     EXPECT_TRUE(all.contains("Authorization: Basic ****")) << all.toStdString();
     EXPECT_FALSE(all.contains("YWRtaW46c2VjcmV0"));
     EXPECT_FALSE(all.contains("secret"));

@@ -13,7 +13,7 @@ namespace {
 
 struct FdsTest : ::testing::Test {
     fixture::WorkingDatabase work{false}; // no primary key: duplicate rows can be shown
-    comms_t ct;
+    comms::comms_t ct;
     FdsTest() { ct.regno = QStringLiteral("000001"); }
     void dropRows() { work.db().Execute(QStringLiteral("DELETE * FROM fds")); }
 };
@@ -145,7 +145,7 @@ namespace {
 
 struct SmallModelTest : ::testing::Test {
     fixture::WorkingDatabase work;
-    comms_t ct;
+    comms::comms_t ct;
     SmallModelTest() {
         ct.regno = "000007";
         ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));

@@ -1,5 +1,4 @@
 #include "linkutil/KelvoLinkMainFileNames.h"
-#include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
 #include "runstate/LinkFlags.h"
@@ -78,9 +77,9 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
     dir.write("locked.csv", "keep me");
     makeReadOnly(dir.file("locked.csv"));
     ioFilePath = dir.file("locked.csv");
-    nb::setLastLinkError(0);
+    comms::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(comms::lastLinkError, 47);
     EXPECT_EQ(ioTextStream, nullptr);
     ASSERT_EQ(scope.prompter.messages().size(), 1);
     EXPECT_EQ(scope.prompter.lastMessage(), "Permission denied opening file " + ioFilePath + ".");
@@ -89,9 +88,9 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
     scope.prompter.clear();
     ioFilePath = dir.file("no-such-folder/out.csv");
-    nb::setLastLinkError(0);
+    comms::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(nb::lastLinkError(), 47);
+    EXPECT_EQ(comms::lastLinkError, 47);
     EXPECT_EQ(scope.prompter.lastMessage(),
               "Exporting data to file " + ioFilePath + " was not successful (Error 76).");
 }

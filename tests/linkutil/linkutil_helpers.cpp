@@ -3,7 +3,6 @@
 #include "base/Config.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
-#include "linkutil/LinkNeighbours.h"
 #include "linkutil/TlMiscFds.h"
 
 #include <QBuffer>
@@ -83,12 +82,12 @@ WorkingDatabase::WorkingDatabase(bool withKeys) {
             for (const dao::IndexInfo& index : it->indexes)
                 database.tableDef(it.key()).CreateIndex(index);
     }
-    nb::dbWorking() = database;
+    database::dbWorking = database;
     fdsDirectoryChanged();
 }
 
 WorkingDatabase::~WorkingDatabase() {
-    nb::dbWorking() = dao::Database();
+    database::dbWorking = dao::Database();
     fdsDirectoryChanged();
     database.Close();
     ws.Close();

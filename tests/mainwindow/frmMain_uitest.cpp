@@ -2,8 +2,9 @@
 #include "startup/StartupFixture.h"
 
 #include "base/FailSafe.h"
-#include "database/Neighbours.h"
+#include "database/RegisterOps.h"
 #include "database/Session.h"
+#include "database/Version.h"
 #include "mainwindow/frmMain.h"
 #include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
@@ -12,6 +13,7 @@
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupWiring.h"
+#include "startup/frmConfig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,26 +31,6 @@
 using namespace startup;
 
 namespace {
-// The database layer as the start-up sees it, recording what was asked of it.
-struct FakeDatabase {
-    QStringList calls;
-    void install() {
-        auto& db = databaseStartup();
-        db.takeWorkspace = [this] { calls << "workspace"; };
-        db.updateDatabaseVersion = [this](const QString& path) {
-            calls << "update " + QFileInfo(path).fileName();
-        };
-        db.RenameDatabaseFiles = [this] { calls << "rename"; };
-        db.OpenTavikDbase = [this](bool exclusive) {
-            calls << (exclusive ? "open exclusive" : "open shared");
-            return true;
-        };
-        db.CloseTavikDbase = [this] { calls << "close"; };
-        db.UpdatePLUCountDisplay = [this] { calls << "counts"; };
-        db.dbVersionNumber = [] { return 38L; };
-    }
-};
-
 template <typename T> T* child(QWidget* w, const char* name) {
     return w->findChild<T*>(QString::fromLatin1(name));
 }
@@ -57,12 +39,15 @@ QAction* action(QWidget* w, const char* name) {
 }
 } // namespace
 
+// The real database layer on the shipped files, copied into the program folder of the test.
 class MainWindowTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        work.write(QStringLiteral("Kelvoran.mdw"), "");
+        copyShippedFiles(work.path());
         databasePath = work.file(QStringLiteral("Palquin.mdb"));
+        installStartupServices();
+        configureEngine(workgroupFile, QStringLiteral("Kelvoran Services"), QStringLiteral("kprdlow36"));
     }
     std::unique_ptr<frmMain> loaded(const QString& commandLine = {}) {
         auto main = std::make_unique<frmMain>();
@@ -70,12 +55,23 @@ protected:
         main->Form_Load();
         return main;
     }
-    FakeDatabase db;
+    // The product count of the working database, as the main window's box shows it.
+    static QString productCount() {
+        return database::dbWorking
+            .scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0"))
+            .toString();
+    }
+    // The database was upgraded to the current version and opened shared, and its counts are shown.
+    static void expectOpenedAndCounted(frmMain* main) {
+        EXPECT_EQ(database::GetDatabaseVersion(databasePath), database::currentDatabaseVersion);
+        ASSERT_TRUE(database::dbWorkingOpen);
+        EXPECT_FALSE(database::dbWorkingExclusive);
+        EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
+        EXPECT_EQ(child<QLineEdit>(main, "txtTotalPLURecords")->text(), productCount());
+    }
 };
 
 TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
-    db.install();
-    work.write(QStringLiteral("Palquin.mdb"), "");
     work.write(QStringLiteral("Palquin.cfg"),
                "qldpharmacycode = Q1\r\nconverttotaviksmart = y\r\nenablegetallfiles = y\r\n");
     mainwindow::pluSendOption = 0;
@@ -90,7 +86,8 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_FALSE(child<QLabel>(main.get(), "picKelvoLinkMain")->isVisible());
     EXPECT_FALSE(child<QLabel>(main.get(), "picTavikLink")->isVisible());
     EXPECT_EQ(child<QLabel>(main.get(), "picPalquinMain")->toolTip(),
-              QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = 38]"));
+              QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = ") +
+                  QString::number(database::dbVersionNumber) + "]");
     for (const char* name :
          {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
         EXPECT_TRUE(child<QCheckBox>(main.get(), name)->isHidden()) << name;
@@ -118,29 +115,26 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_EQ(mainwindow::pluSendOption, 3);
     EXPECT_TRUE(registers::lastRegisterNumberUsed.isEmpty());
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
-    EXPECT_EQ(db.calls, (QStringList{"workspace", "update Palquin.mdb", "open shared", "counts"}));
+    expectOpenedAndCounted(main.get());
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
     EXPECT_NE(comms::progressForm, nullptr);
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
-    db.install();
+    ASSERT_TRUE(QFile::rename(databasePath, work.file(QStringLiteral("Vostrel.mdb"))));
     auto main = loaded();
-    EXPECT_EQ(db.calls, (QStringList{"workspace", "rename", "open shared", "counts"}));
-}
-
-TEST_F(MainWindowTest, WithoutADatabaseLayerTheStatusLabelSaysSo) {
-    auto main = loaded();
-    EXPECT_EQ(child<QLabel>(main.get(), "lblStatus")->text(), databaseNotOpenedText);
+    EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("Vostrel.mdb"))));
+    EXPECT_TRUE(QFileInfo::exists(databasePath));
+    expectOpenedAndCounted(main.get());
 }
 
 TEST_F(MainWindowTest, MissingWorkgroupFileEndsBeforeAnyDatabaseIsTouched) {
-    db.install();
     QFile::remove(workgroupFile);
     auto main = std::make_unique<frmMain>();
     main->setCommandLine(QStringLiteral("-c"));
     EXPECT_THROW(main->Form_Load(), platform::ProgramEnded);
-    EXPECT_TRUE(db.calls.isEmpty());
+    EXPECT_EQ(comms::TlCt.ws, nullptr);
+    EXPECT_FALSE(database::dbWorkingOpen);
     EXPECT_EQ(prompter.messages().value(0).title, QStringLiteral("Error Opening Database"));
     EXPECT_EQ(
         prompter.lastMessage(),
@@ -151,9 +145,8 @@ TEST_F(MainWindowTest, MissingWorkgroupFileEndsBeforeAnyDatabaseIsTouched) {
 }
 
 TEST_F(MainWindowTest, DashCOpensOnlyTheOptionsEditorAfterTheFullStart) {
-    db.install();
     auto main = loaded(QStringLiteral("-C"));
-    EXPECT_TRUE(db.calls.contains("rename"));
+    expectOpenedAndCounted(main.get());
     QString shown;
     onNextModal([&](QWidget* w) {
         shown = w->objectName();
@@ -161,17 +154,20 @@ TEST_F(MainWindowTest, DashCOpensOnlyTheOptionsEditorAfterTheFullStart) {
     });
     EXPECT_THROW(main->Form_Activate(), platform::ProgramEnded);
     EXPECT_EQ(shown, QStringLiteral("frmConfig"));
-    EXPECT_TRUE(main->configFormDone);
+    EXPECT_TRUE(configFormDone);
     EXPECT_TRUE(platform::EndProgram::requested());
 }
 
 TEST_F(MainWindowTest, LeadingBlankBeforeDashCStartsNormally) {
     auto main = loaded(QStringLiteral(" -c"));
     QString shown;
-    onNextModal([&](QWidget* w) {
-        shown = w->objectName();
-        w->close();
-    });
+    QObject watch;
+    onNextModal(
+        [&](QWidget* w) {
+            shown = w->objectName();
+            w->close();
+        },
+        &watch);
     main->Form_Activate();
     QTest::qWait(50);
     EXPECT_TRUE(shown.isEmpty());
@@ -192,14 +188,12 @@ TEST_F(MainWindowTest, DataFolderWithoutOptionsFileGivesDefaults) {
 }
 
 TEST_F(MainWindowTest, ClosingWithOption30AsksAndCancelKeepsEverythingOpen) {
-    db.install();
     auto main = loaded();
     main->show();
-    db.calls.clear();
     prompter.answerMsg(platform::vbCancel);
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(db.calls.isEmpty());
+    EXPECT_TRUE(database::dbWorkingOpen);
     EXPECT_FALSE(platform::EndProgram::requested());
     const auto asked = prompter.asked();
     ASSERT_EQ(asked.size(), 3);
@@ -213,7 +207,7 @@ TEST_F(MainWindowTest, ClosingWithOption30AsksAndCancelKeepsEverythingOpen) {
     prompter.answerMsg(platform::vbOK);
     bool cancel = false;
     EXPECT_THROW(main->Form_Unload(cancel), platform::ProgramEnded);
-    EXPECT_EQ(db.calls, QStringList{"close"});
+    EXPECT_FALSE(database::dbWorkingOpen);
 }
 
 TEST_F(MainWindowTest, ClosingWithOption30OffAsksNothing) {
@@ -257,7 +251,6 @@ TEST_F(MainWindowTest, AboutMenuOpensTheAboutBox) {
 }
 
 TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
-    db.install();
     work.write(QStringLiteral("ForceRunTimeError.txt"), "13\r\n");
     frmMain main;
     try {
@@ -266,31 +259,11 @@ TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
     } catch (const fs::RuntimeError& e) {
         EXPECT_EQ(e.number(), 13);
     }
-    EXPECT_TRUE(db.calls.isEmpty());
+    EXPECT_EQ(comms::TlCt.ws, nullptr);
+    EXPECT_FALSE(database::dbWorkingOpen);
 }
 
-// The real database layer on the shipped files, copied into the program folder of the test.
-class ShippedDatabaseTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        for (const char* name : {"Palquin.mdb", "Kelvoran.mdw", "dbUpdates.mdb"}) {
-            QFile::remove(work.file(QString::fromLatin1(name)));
-            ASSERT_TRUE(QFile::copy(testsupport::binDir() + QLatin1Char('/') + QLatin1String(name),
-                                    work.file(QString::fromLatin1(name))))
-                << name;
-        }
-        updatesDatabase = work.file(QStringLiteral("dbUpdates.mdb"));
-        installStartupServices();
-        databaseStartup().configureEngine(workgroupFile, QStringLiteral("Kelvoran Services"),
-                                          QStringLiteral("kprdlow36"));
-    }
-    void TearDown() override {
-        database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
-        MainWindowTest::TearDown();
-    }
-};
+using ShippedDatabaseTest = MainWindowTest;
 
 TEST_F(ShippedDatabaseTest, LoadOpensTheShippedDatabaseAndShowsItsCounts) {
     auto main = loaded();
@@ -315,6 +288,18 @@ TEST_F(ShippedDatabaseTest, LoadOpensTheShippedDatabaseAndShowsItsCounts) {
 }
 
 TEST_F(ShippedDatabaseTest, NonCommsMessageFromTheDatabaseLayerReachesTheLog) {
-    database::neighbours().LogNonCommsMessage(QStringLiteral("Deleted register 000012"));
-    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nDeleted register 000012\r\n"));
+    // The register deletion of the database layer runs the link helpers' deletion set at start-up.
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    database::dbWorking.Execute(
+        QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, regtype) VALUES (?, ?)"),
+        {QStringLiteral("000012"), 380});
+    database::DeleteRegister(QStringLiteral("000012"), 380);
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("Register 000012 successfully deleted from database."));
+    EXPECT_EQ(database::dbWorking
+                  .scalar(QStringLiteral("SELECT count(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
+                          {QStringLiteral("000012")})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt"))
+                    .endsWith("\r\nInfo: Register 000012, a KV-380, was removed from the database.\r\n"));
 }

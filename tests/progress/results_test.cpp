@@ -149,10 +149,7 @@ TEST(ProgressBar, StepGrowsAFullBar) {
 }
 
 TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
-    QStringList logs;
-    static QStringList* sink = nullptr;
-    sink = &logs;
-    setNonCommsLogWriter([](const QString& l) { sink->append(l); });
+    testsupport::CommsLogFile log;
     progressBar = nullptr;
     for (int start : {0, -5}) {
         int rows = start;
@@ -161,11 +158,11 @@ TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
         EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
         EXPECT_EQ(ProgressForm::instance().bar().value(), 0);
     }
-    EXPECT_EQ(logs, QStringList({"rows_Max was 0", "rows_Max was 0"}));
+    EXPECT_EQ(log.messages(), QStringList({"rows_Max was 0", "rows_Max was 0"}));
     int rows = 7;
     SetProgressBarStartValues(rows);
     EXPECT_EQ(ProgressForm::instance().bar().maximum(), 7);
-    setNonCommsLogWriter(nullptr);
+    EXPECT_EQ(log.messages().size(), 2);
 }
 
 TEST(ProgressForm, UpdateProgressAndReset) {

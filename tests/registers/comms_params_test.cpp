@@ -5,6 +5,7 @@
 #include "database/CommsLog.h"
 #include "errortrap/Redact.h"
 #include "registers/CommsParams.h"
+#include "runstate/CommsLogRegister.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
@@ -264,6 +265,7 @@ TEST_F(CommsParamsTest, CommsTypeNames) {
 
 // The comms log's header names the register the run loaded.
 TEST_F(CommsParamsTest, TheCommsLogNamesTheLoadedRegister) {
+    database::setCurrentRegisterSource(comms::commsLogRegister); // as the start-up sets it
     addSerial("12", {{"RegType", 370}});
     db.addRegister("10.1.1.5", {{"RegType", 380}});
     database::commsLogPath = db.dir().file(QStringLiteral("PalquinLog.Txt"));
@@ -272,6 +274,7 @@ TEST_F(CommsParamsTest, TheCommsLogNamesTheLoadedRegister) {
         database::AppendHeaderToLogFile(true, true);
         database::CloseTheLogFile();
     }
+    database::setCurrentRegisterSource({});
     const QByteArray log = db.dir().read(QStringLiteral("PalquinLog.Txt"));
     EXPECT_TRUE(log.contains("ECR 000012, an MC-B370 on COM7 at 9600,N,8,1\r\n")) << log.toStdString();
     EXPECT_TRUE(log.contains("ECR 10.1.1.5, a KV-380 using TCP/IP\r\n")) << log.toStdString();

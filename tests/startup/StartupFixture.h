@@ -4,16 +4,19 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/NonCommsLog.h"
+#include "database/Session.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
+#include "runstate/comms_t.h"
 #include "startup/PreviousInstance.h"
-#include "startup/StartupServices.h"
+#include "startup/StartupSequence.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 // A program folder of its own (the work folder) with the Palquin names, a scripted prompter, and an
 // end of the program that is only recorded.
@@ -38,18 +41,35 @@ protected:
         startup::versionText = QStringLiteral("2.01 [build 0007]");
         startup::computerName = QStringLiteral("till-pc");
         startup::bDeveloperMachine = false;
-        startup::databaseStartup() = {};
-        startup::startupHooks() = {};
+        startup::configureEngine({}, {}, {});
         database::CloseTheLogFile();
         database::commsLogPath = QStringLiteral("PalquinLog.Txt");
         (void)startup::readConfigFile(false, work.file(QStringLiteral("none.cfg")));
     }
     void TearDown() override {
         database::CloseTheLogFile();
+        database::CloseTavikDbase();
+        database::dbWorkspace = dao::Workspace();
+        comms::TlCt.ws = nullptr;
         startup::releaseInstanceLock();
         platform::setSettingsPath({});
         platform::EndProgram::setHandler({});
         platform::EndProgram::reset();
+    }
+
+    // The shipped workgroup file and reference database beside the program (the work folder) and the
+    // shipped working database in `folder`, for a start that runs the real database layer.
+    void copyShippedFiles(const QString& folder) {
+        const auto copy = [](const QString& name, const QString& to) {
+            QFile::remove(to + QLatin1Char('/') + name);
+            ASSERT_TRUE(
+                QFile::copy(testsupport::binDir() + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
+                << name.toStdString();
+        };
+        copy(QStringLiteral("Kelvoran.mdw"), work.path());
+        copy(QStringLiteral("dbUpdates.mdb"), work.path());
+        copy(QStringLiteral("Palquin.mdb"), folder);
+        startup::updatesDatabase = work.file(QStringLiteral("dbUpdates.mdb"));
     }
 
     // Reads an options file of the given text from the work folder.

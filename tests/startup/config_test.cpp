@@ -1,7 +1,7 @@
 #include "StartupFixture.h"
 
 #include "startup/ConfigEditing.h"
-#include "startup/DuzuzLinks.h"
+#include "base/DuzuzLinks.h"
 
 #include <QBuffer>
 

@@ -55,7 +55,7 @@ TEST_F(FormsTest, SplashShowsTheVersionAndTheDataFolderMessage) {
     const QString data = work.file(QStringLiteral("data"));
     QDir(work.path()).mkdir(QStringLiteral("data"));
     work.write(executableName + QStringLiteral(".cfg"), "defaultdirectory = " + data.toUtf8() + "\r\n");
-    work.write(QStringLiteral("Kelvoran.mdw"), "");
+    copyShippedFiles(data);
     {
         frmSplash splash;
         splash.Form_Load();
@@ -151,13 +151,13 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
 TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
     readOptions("");
     frmMain main;
-    main.configFormDone = false;
+    configFormDone = false;
     {
         frmConfig editor(&main);
         onNextModal([](QWidget* w) { w->close(); });
         editor.exec();
     }
-    EXPECT_TRUE(main.configFormDone);
+    EXPECT_TRUE(configFormDone);
 }
 
 TEST_F(FormsTest, AboutBox) {

@@ -1,7 +1,10 @@
 #include "StartupFixture.h"
 
-#include "link/LinkLog.h"
-#include "link/LinkServices.h"
+#include "database/Version.h"
+#include "errortrap/FailSafeHooks.h"
+#include "linkutil/RegisterNumbers.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "startup/Help.h"
 #include "startup/LocalNames.h"
 #include "startup/StartupSequence.h"
@@ -87,16 +90,10 @@ TEST_F(StartupTest, DeveloperMachinesAreSettings) {
 }
 
 TEST_F(StartupTest, SplashStageGivesTheEngineTheWorkgroupSettings) {
-    QString user, password, file;
-    databaseStartup().configureEngine = [&](const QString& f, const QString& u, const QString& p) {
-        file = f;
-        user = u;
-        password = p;
-    };
     prepareSplashStage();
-    EXPECT_EQ(file, work.path() + QStringLiteral("/Kelvoran.mdw"));
-    EXPECT_EQ(user, QStringLiteral("Kelvoran Services"));
-    EXPECT_EQ(password, QStringLiteral("kprdlow36"));
+    EXPECT_EQ(engineLogin().workgroupFile, work.path() + QStringLiteral("/Kelvoran.mdw"));
+    EXPECT_EQ(engineLogin().user, QStringLiteral("Kelvoran Services"));
+    EXPECT_EQ(engineLogin().password, QStringLiteral("kprdlow36"));
     EXPECT_FALSE(bMainLoaded);
     EXPECT_EQ(databaseFolder, dataFolder);
 }
@@ -168,9 +165,34 @@ TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
 }
 
 TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
+    int rows = 0;
+    comms::SetProgressBarStartValues(rows);
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nrows_Max was 0\r\n"));
+    readOptions("debuggingmode = y\r\n");
+    bDebugMode = true;
+    comms::regno_type_t type;
+    EXPECT_FALSE(comms::verifyRegisterNumber(QStringLiteral("12a"), type));
+    bDebugMode = false;
+    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt"))
+                    .endsWith("\r\nError: badregno -> Not numeric = '97'\r\n"));
+}
+
+TEST_F(StartupTest, StartupServicesAnswerWhatTheLowerLayersAsk) {
     installStartupServices();
-    comms::logNonComms(QStringLiteral("register number 12 checked"));
-    EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nregister number 12 checked\r\n"));
-    readOptions("synchronoustcpipcomms = y\r\n");
-    EXPECT_TRUE(comms::linkServices().synchronousTcpipComms());
+    const int saved = database::dbVersionNumber;
+    database::dbVersionNumber = 37;
+    EXPECT_EQ(fs::databaseVersion(), 37);
+    database::dbVersionNumber = saved;
+
+    comms::TlCt = comms::comms_t{};
+    comms::TlCt.commsType = comms::commsMws;
+    comms::TlCt.regno = QStringLiteral("10.1.1.5");
+    comms::TlCt.regtype = 380;
+    database::AppendHeaderToLogFile(true, true);
+    database::CloseTheLogFile();
+    comms::TlCt = comms::comms_t{};
+    const QStringList lines =
+        QString::fromLatin1(work.read(QStringLiteral("PalquinLog.Txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[3], QStringLiteral("ECR 10.1.1.5, a KV-380 using TCP/IP"));
 }

@@ -1,5 +1,6 @@
 #include "database/upgrade/UpgradeSupport.h"
 
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
@@ -12,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 
 namespace dbupgrade {
 
@@ -129,9 +129,8 @@ void writeMaintenanceBlock(const QString& lines) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("writeMaintenanceBlock"));
-    QStringEncoder toAnsi("windows-1252");
     const QByteArray bytes =
-        toAnsi(maintenanceBlock(startup::versionText, QDateTime::currentDateTime(), lines));
+        linkutil::toAnsi(maintenanceBlock(startup::versionText, QDateTime::currentDateTime(), lines));
     if (file.write(bytes) != bytes.size())
         fs::raise(61, QStringLiteral("Disk full"), QStringLiteral("writeMaintenanceBlock"));
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "base/AnsiText.h"
+#include "base/Config.h"
 #include "database/CommsLog.h"
 
 #include <QDir>
@@ -54,6 +55,15 @@ QStringList CommsLogFile::messages() const {
     for (qsizetype i = 0; i + 2 < all.size(); ++i)
         if (all[i].startsWith(QStringLiteral("Date/Time: ")) && all[i + 1].isEmpty()) out << all[i + 2];
     return out;
+}
+
+void setOptions(const QByteArray& text) {
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("options.cfg"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
+    f.close();
+    (void)startup::readConfigFile(false, path);
 }
 
 QString fixture(const QString& name) {

@@ -43,6 +43,10 @@ private:
     QString previousPath;
 };
 
+// Loads the options from `text` as the options file would hold it ("debuggingmode = y\r\n"); an
+// empty text gives the defaults.
+void setOptions(const QByteArray& text);
+
 QString fixture(const QString& name); // path of a file in tests/fixtures
 QString binDir();                     // the folder the program and its shipped files are built into
 

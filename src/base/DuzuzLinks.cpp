@@ -1,11 +1,10 @@
-#include "startup/DuzuzLinks.h"
+#include "base/DuzuzLinks.h"
 
 #include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
 #include "base/NumberText.h"
 #include "base/ProgramNames.h"
 #include "base/csv.h"
-#include "linkutil/TlMiscFiles.h"
 
 #include <QFileInfo>
 
