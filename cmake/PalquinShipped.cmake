@@ -1,5 +1,6 @@
 # The files shipped beside the program: the reference database, the workgroup file and the working
-# database, made by makedb from the text sources in data/ whenever one of them changes.
+# database of every edition that names one, made by makedb from the text sources in data/ whenever
+# one of them changes.
 add_executable(makedb src/app/makedb.cpp)
 target_link_libraries(makedb PRIVATE palquin_core)
 set_target_properties(makedb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -8,10 +9,12 @@ set(PALQUIN_SHIPPED_SOURCES
   ${CMAKE_SOURCE_DIR}/data/base_v0.sql
   ${CMAKE_SOURCE_DIR}/data/dbUpdates.sql
   ${CMAKE_SOURCE_DIR}/data/settings.ini)
-set(PALQUIN_SHIPPED_FILES
-  ${CMAKE_BINARY_DIR}/bin/dbUpdates.mdb
-  ${CMAKE_BINARY_DIR}/bin/Kelvoran.mdw
-  ${CMAKE_BINARY_DIR}/bin/Palquin.mdb)
+# The database files that the program's edition table names (a shipped-files test checks each one).
+set(PALQUIN_WORKING_DATABASES Palquin.mdb Taviklink.mdb KelvoConfig.mdb)
+set(PALQUIN_SHIPPED_FILES ${CMAKE_BINARY_DIR}/bin/dbUpdates.mdb ${CMAKE_BINARY_DIR}/bin/Kelvoran.mdw)
+foreach(database IN LISTS PALQUIN_WORKING_DATABASES)
+  list(APPEND PALQUIN_SHIPPED_FILES ${CMAKE_BINARY_DIR}/bin/${database})
+endforeach()
 
 add_custom_command(
   OUTPUT ${PALQUIN_SHIPPED_FILES}

@@ -2,6 +2,7 @@
 #include "errortrap/QtFailSafeApplication.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
+#include "registers/frmRegSelect.h"
 #include "retrieve/HandlerDispatch.h"
 #include "retrieve/frmRomVersion.h"
 #include "sales/TlRecvSalesHandlers.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     retrieve::installRetrievalHandlers();
     sales::installSalesRecordHandlers();
     retrieve::frmRomVersion::install();
+    frmRegSelect::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

@@ -1,6 +1,7 @@
 // makedb: builds the files shipped beside the program from the text sources in data/:
 //   makedb <data folder> <output folder>
-// writes "dbUpdates.mdb", "Kelvoran.mdw" and the working database "Palquin.mdb" into the output folder.
+// writes "dbUpdates.mdb", "Kelvoran.mdw" and the working database of every edition that names one
+// ("Palquin.mdb", "Taviklink.mdb", "KelvoConfig.mdb") into the output folder.
 // Each file is built under a temporary name and moved into place only when it is complete.
 
 #include "base/ProgramNames.h"
@@ -9,6 +10,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/Settings.h"
 #include "platform/dao/Dao.h"
+#include "startup/LocalNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +24,6 @@ namespace {
 
 const QString referenceDatabaseName = QStringLiteral("dbUpdates.mdb");
 const QString workgroupFileName = QStringLiteral("Kelvoran.mdw");
-const QString workingDatabaseName = QStringLiteral("Palquin.mdb");
 
 [[noreturn]] void fail(const QString& what) {
     throw std::runtime_error(what.toStdString());
@@ -132,11 +133,14 @@ void makeVersion0Database(const QDir& data, const QString& path) {
 }
 
 // The working database as every customer's database becomes it: version 0 brought up by the upgrade,
-// which runs here as at start-up, in the database's folder and without anybody to answer a question.
-void upgradeToCurrentVersion(const QDir& data, const QString& path, const QString& referencePath) {
+// which runs here as at start-up under the edition's names, in the database's folder and without
+// anybody to answer a question.
+void upgradeToCurrentVersion(const QDir& data, const QString& path, const QString& referencePath,
+                             const startup::Edition& edition) {
     makeVersion0Database(data, path);
-    startup::programFamilyName = startup::programShortName = startup::programDisplayName =
-        QStringLiteral("Palquin");
+    startup::programShortName = edition.shortName;
+    startup::programDisplayName = edition.displayName;
+    startup::programFamilyName = edition.familyName;
     startup::databasePath = path;
     startup::updatesDatabase = referencePath;
     const QString previousFolder = QDir::currentPath();
@@ -163,9 +167,10 @@ void removeReadersJournal(const QString& path) {
     ws.Close();
 }
 
-void makeWorkingDatabase(const QDir& data, const QString& out, const QString& referencePath) {
+void makeWorkingDatabase(const QDir& data, const QString& out, const QString& referencePath,
+                         const startup::Edition& edition) {
     NewFile file(out);
-    upgradeToCurrentVersion(data, file.path(), referencePath);
+    upgradeToCurrentVersion(data, file.path(), referencePath, edition);
     file.place();
 }
 
@@ -186,7 +191,9 @@ int main(int argc, char** argv) {
         const QString referencePath = out.filePath(referenceDatabaseName);
         makeReferenceDatabase(data, referencePath);
         makeWorkgroupFile(out.filePath(workgroupFileName));
-        makeWorkingDatabase(data, out.filePath(workingDatabaseName), referencePath);
+        for (const startup::EditionDatabase& d : startup::editionDatabases())
+            makeWorkingDatabase(data, out.filePath(d.databaseFile), referencePath,
+                                startup::editionFor(d.executable, startup::programTitle));
         removeReadersJournal(referencePath);
     } catch (const fs::RuntimeError& e) {
         QTextStream(stderr) << "makedb: " << e.description() << "\n";

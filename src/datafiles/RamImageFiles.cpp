@@ -219,14 +219,17 @@ void importAllRam() {
 
 } // namespace
 
-AreName readAreName(const QString& fileName) {
-    const QString name = fileName.toUpper();
+AreName readAreName(const QString& name) {
     AreName are;
     // "XT", four type characters, "R", then at least ".ARE": eleven characters and the register between.
-    if (name.size() < 11 || !name.startsWith(QLatin1String("XT")) || name[6] != u'R' ||
-        !name.endsWith(QLatin1String("ARE")))
+    // Compared without case and without upper-casing the whole name, whose length can change ("ß" gives
+    // "SS") and would move the register's characters.
+    if (name.size() < 11 || !name.startsWith(QLatin1String("XT"), Qt::CaseInsensitive) ||
+        name[6].toUpper() != u'R' || !name.endsWith(QLatin1String("ARE"), Qt::CaseInsensitive))
         return are;
     are.regno = name.mid(7, name.size() - 11);
+    for (QChar& ch : are.regno)
+        ch = ch.toUpper();
     bool numeric = false;
     are.type = name.mid(2, 4).toInt(&numeric);
     are.check = numeric ? AreName::Ok : AreName::BadType;

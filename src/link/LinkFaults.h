@@ -12,4 +12,11 @@ inline constexpr int errRecordDoesNotFit =
 inline constexpr int errSendNotCompleted = 58; // the socket did not finish sending within its limit
 inline constexpr int errNoRecordHandler = 59;  // a receive asked for a record handler not installed
 
+// Reasons the senders set.
+inline constexpr int errNoFdsEntry = 26;        // the register's directory has no entry for the file
+inline constexpr int errBadDumpLine = 28;       // a line of the all-files dump that cannot be read
+inline constexpr int errFreeKeyConversion = 29; // a free-key value that is no 16-bit key code
+inline constexpr int errNotSupportedByEcr = 30; // the model has no such table
+inline constexpr int errBadTableData = 60;      // a stored value the register's record cannot carry
+
 } // namespace comms

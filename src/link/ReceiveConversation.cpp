@@ -38,7 +38,11 @@ void endReceive(comms_t& ct) {
 // The packet loop after the line is turned round; the step result that ended it.
 int16_t receivePackets(comms_t& ct, int16_t handler, bool gettingFDS, bool& handlerStopped) {
     for (int32_t index = 0;; ++index) {
-        if (bStopComms) return 3;
+        // A stop that came in while the previous step ended well still says why the receive ended.
+        if (bStopComms) {
+            lastLinkError = linkerr::stoppedByUser;
+            return 3;
+        }
         QByteArray packet;
         int16_t step = sendAck(ct, true, packet, !gettingFDS);
         if (step != 1 && step != 5 && step != 6) return step;

@@ -159,6 +159,15 @@ int16_t SendSession::flushFDS() {
     return s.fileInProgress != 0 ? sendBuffered(true, false) : 1;
 }
 
+void SendSession::abandon() {
+    if (s.fileInProgress == 0) return;
+    if (s.headerSent) {
+        if (target.commsType == 1 || socket()) link.closeSocket();
+        if (target.commsType == 3) link.discardKeyboardFile();
+    }
+    resetAfterFailure();
+}
+
 void SendSession::incrementCommsBlock() {
     ++s.block;
     if (socket() ? s.block > 255 : s.block > 9) s.block = 0;
@@ -292,6 +301,10 @@ public:
         if (ct.kbdStream) ct.kbdStream->close();
         ct.kbdStream.reset();
     }
+    void discardKeyboardFile() override {
+        if (ct.kbdStream) ct.kbdStream->remove();
+        ct.kbdStream.reset();
+    }
     void pause(double seconds) override { Wait(seconds); }
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
     void setLastLinkError(int code) override { lastLinkError = code; }
@@ -339,6 +352,14 @@ int16_t sendBlockFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, co
 int16_t flushFDS(comms_t& ct) {
     FS_FUNC("flushFDS");
     return onRecord(ct, [](SendSession& s) { return s.flushFDS(); });
+}
+
+void abandonFDS(comms_t& ct) {
+    FS_SUB("abandonFDS");
+    (void)onRecord(ct, [](SendSession& s) {
+        s.abandon();
+        return int16_t(1);
+    });
 }
 
 int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams) {

@@ -34,6 +34,7 @@ public:
     virtual int16_t endTransmission() = 0; // sendEot without waiting for ENQ
     virtual void closeSocket() = 0;        // closeMWSSocket
     virtual void closeKeyboardFile() = 0;
+    virtual void discardKeyboardFile() = 0; // a half-written file would read as a whole one
     virtual void pause(double seconds) = 0; // Wait
     virtual void setCurrentFile(int file) = 0;
     virtual void setLastLinkError(int code) = 0;
@@ -51,6 +52,7 @@ public:
                                              int16_t block, int16_t maxblock, const QByteArray& data,
                                              int32_t count);
     [[nodiscard]] int16_t flushFDS();
+    void abandon();
     [[nodiscard]] int16_t establishRptComms(const QByteArray& rptParams);
     void incrementCommsBlock();
 
@@ -95,6 +97,10 @@ private:
                                          const dataSize_t& dsizes, int16_t block, int16_t maxblock,
                                          const QByteArray& data, int32_t Count);
 [[nodiscard]] int16_t flushFDS(comms_t& ct);
+// Forgets a transfer left open without sending or ending it: its buffer and header state go, the socket
+// is closed and a half-written keyboard file removed when the link had been opened for it. Nothing
+// happens when no transfer is open.
+void abandonFDS(comms_t& ct);
 [[nodiscard]] int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams);
 void incrementCommsBlock(comms_t& ct);
 

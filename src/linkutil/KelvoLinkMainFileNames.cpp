@@ -23,11 +23,15 @@ double leadingNumber(const QString& text) {
 }
 
 // The register as a file name may hold it: a stored number or a dotted address, nothing else.
-QString registerPart(const QString& register_number) {
-    QString text = comms::RNFormat(register_number);
+QString checkedRegister(const QString& register_number) {
+    const QString text = comms::RNFormat(register_number);
     comms::regno_type_t type = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(text, type)) return {};
-    if (leadingNumber(text) < 10) text.prepend(u'0');
+    return comms::verifyRegisterNumber(text, type) ? text : QString();
+}
+
+QString registerPart(const QString& register_number) {
+    QString text = checkedRegister(register_number);
+    if (!text.isEmpty() && leadingNumber(text) < 10) text.prepend(u'0');
     return text;
 }
 
@@ -45,6 +49,13 @@ QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool 
     if (isGLU) return date + u'R' + reg + mainwindow::readKind + QStringLiteral("GLU.CSV");
     if (isGLUtotals) return reg + QStringLiteral(".TXT");
     return date + u'R' + reg + mainwindow::readKind + QStringLiteral(".CSV");
+}
+
+QString ramImageFileName(int16_t regtype, const QString& register_number) {
+    const QString reg = checkedRegister(register_number);
+    if (reg.isEmpty() || regtype < 0) return {};
+    return QStringLiteral("XT") + (QStringLiteral("0000") + QString::number(regtype)).right(4) + u'R' + reg +
+           QStringLiteral(".are");
 }
 
 } // namespace linkutil

@@ -1,6 +1,7 @@
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -11,6 +12,42 @@ namespace platform {
 
 namespace {
 
+// The window a prompt belongs to: the modal window in front, else the active window, else the
+// window the program shows (the splash form early in the start-up, before any window is active), so
+// that the prompt opens over it and in front of it.
+QWidget* promptOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool))
+            shown = w;
+    return shown;
+}
+
+// A prompt waits for the user, so it shows the ordinary pointer even under the start-up's hourglass;
+// the pointer the program had is put back when the prompt closes.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() {
+        if (const QCursor* pointer = QGuiApplication::overrideCursor()) {
+            saved = pointer->shape();
+            QGuiApplication::changeOverrideCursor(Qt::ArrowCursor);
+            changed = true;
+        }
+    }
+    ~ArrowWhileAsking() {
+        if (changed && QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(saved);
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    Qt::CursorShape saved = Qt::ArrowCursor;
+    bool changed = false;
+};
+
 QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty()) return r.folder;
     return r.folder.isEmpty() ? r.fileName : QDir(r.folder).filePath(r.fileName);
@@ -19,15 +56,24 @@ QString startPath(const FileDialogRequest& r) {
 } // namespace
 
 int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(promptOwner());
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     struct B {
         QMessageBox::StandardButton button;
@@ -44,10 +90,12 @@ int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
     const int set = (style & 7) < 6 ? (style & 7) : 0;
     const auto& buttons = sets[set];
     QMessageBox::StandardButtons all;
-    for (const auto& b : buttons) all |= b.button;
+    for (const auto& b : buttons)
+        all |= b.button;
     box.setStandardButtons(all);
     const int which = (style & 768) / 256;
     if (which < buttons.size()) box.setDefaultButton(buttons[which].button);
+    const ArrowWhileAsking arrow;
     const auto picked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& b : buttons)
         if (b.button == picked) return b.answer;
@@ -55,26 +103,33 @@ int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
     return set == 0 ? vbOK : (set == 4 ? vbNo : (set == 2 ? vbAbort : vbCancel));
 }
 
-QString QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) {
+QString QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                             bool* ok) {
     bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                               defaultText, &accepted);
+    const ArrowWhileAsking arrow;
+    const QString text =
+        QInputDialog::getText(promptOwner(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
     if (ok) *ok = accepted;
     return accepted ? text : QString();
 }
 
 QString QtPrompter::openFileName(const FileDialogRequest& r) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, startPath(r), r.filter);
+    const ArrowWhileAsking arrow;
+    return QFileDialog::getOpenFileName(promptOwner(), r.title, startPath(r), r.filter);
 }
 
 QString QtPrompter::saveFileName(const FileDialogRequest& r) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r), r.filter);
+    const ArrowWhileAsking arrow;
+    return QFileDialog::getSaveFileName(promptOwner(), r.title, startPath(r), r.filter);
 }
 
 QString QtPrompter::folderName(const FileDialogRequest& r) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), r.title, r.folder);
+    const ArrowWhileAsking arrow;
+    return QFileDialog::getExistingDirectory(promptOwner(), r.title, r.folder);
 }
 
-void QtPrompter::beep() { QApplication::beep(); }
+void QtPrompter::beep() {
+    QApplication::beep();
+}
 
 } // namespace platform

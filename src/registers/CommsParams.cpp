@@ -129,7 +129,7 @@ void setCommsParamsForRegno(const QString& regno) {
         p.transport = transport < 0 ? int16_t(comms::commsSerial) : transport;
     rs.Close();
 
-    comms::setLoadedSerialSettings({p.port, p.baudRate, p.parity, p.dataBits, p.stopBits});
+    comms::setLoadedSerialSettings(p.serialSettings());
 }
 
 bool setTlCtFromCommsParams() {

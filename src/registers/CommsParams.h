@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linkutil/RegisterNumbers.h"
+#include "runstate/CommsLogRegister.h"
 #include "runstate/comms_t.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ struct commsParams_t {
     QString netName;
     QString netPassword;
     comms::regno_type_t regnoType = comms::regnoNumber;
+
+    comms::LoadedSerialSettings serialSettings() const {
+        return {port, baudRate, parity, dataBits, stopBits};
+    }
 };
 
 // The settings of the register loaded last, with the modem connection, which survives every load.

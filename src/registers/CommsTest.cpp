@@ -43,15 +43,7 @@ QString establishedText(const comms::comms_t& ct) {
 }
 
 QString failedText(const comms::comms_t& ct) {
-    database::RegisterConnection c;
-    c.regno = ct.regno;
-    c.regtype = ct.regtype;
-    c.commsType = ct.commsType;
-    c.port = CommsParams.port;
-    c.baudRate = CommsParams.baudRate;
-    c.parity = CommsParams.parity;
-    c.dataBits = CommsParams.dataBits;
-    c.stopBits = CommsParams.stopBits;
+    const database::RegisterConnection c = comms::registerConnection(ct, CommsParams.serialSettings());
     return QStringLiteral("There was no register detected.  Please check "
                           "that the register is turned on, and you can "
                           "do a NoSale, it may be in the "

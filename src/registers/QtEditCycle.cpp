@@ -7,10 +7,14 @@
 namespace registers {
 
 EditCycle::EditCycle(QPushButton* addButton, QPushButton* changeButton, QPushButton* cancelButton, Captions c)
-    : add(addButton), change(changeButton), cancel(cancelButton), captions(std::move(c)) {}
+    : add(addButton), change(changeButton), cancel(cancelButton), captions(std::move(c)), found(editState) {}
+
+EditCycle::~EditCycle() {
+    release();
+}
 
 bool EditCycle::addSaves() const {
-    return add->text() != captions.add;
+    return add && add->text() != captions.add;
 }
 
 bool EditCycle::changeSaves() const {
@@ -18,30 +22,46 @@ bool EditCycle::changeSaves() const {
 }
 
 EditCycle::Step EditCycle::cancelling() const {
+    if (captions.cancelAdd == captions.cancel && captions.cancelChange == captions.cancel) {
+        if (current == editAdding) return Step::Adding;
+        if (current == editEditing) return Step::Changing;
+        return Step::Browsing;
+    }
     if (cancel->text() == captions.cancelAdd) return Step::Adding;
     if (cancel->text() == captions.cancelChange) return Step::Changing;
     return Step::Browsing;
 }
 
+void EditCycle::setState(int32_t state) {
+    current = state;
+    editState = state;
+}
+
+void EditCycle::release() {
+    if (released) return;
+    released = true;
+    editState = found;
+}
+
 void EditCycle::beginAdd() {
-    add->setText(captions.saveAdd);
+    if (add) add->setText(captions.saveAdd);
     cancel->setText(captions.cancelAdd);
     cancel->setEnabled(true);
-    editState = editAdding;
+    setState(editAdding);
 }
 
 void EditCycle::beginChange() {
     change->setText(captions.saveChange);
     cancel->setText(captions.cancelChange);
-    editState = editEditing;
+    setState(editEditing);
 }
 
 void EditCycle::endEdit() {
-    add->setText(captions.add);
+    if (add) add->setText(captions.add);
     change->setText(captions.change);
     cancel->setText(captions.cancel);
     cancel->setEnabled(true);
-    editState = editBrowsing;
+    setState(editBrowsing);
 }
 
 } // namespace registers

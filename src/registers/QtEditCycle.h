@@ -2,11 +2,18 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QPushButton;
 
 // The two-step buttons of an editor form: Add and Change enter their state on the first click and save
 // on the second, and Cancel's caption names what it cancels. Each handler decides from its own button's
 // caption; the cycle keeps the captions and the shared editState in step.
+//
+// Each form keeps its own state here as well (0 browsing, 1 editing, 2 adding), written through to the
+// shared editState. A form opened over another (the linked-EAN editor over the product editor) sets
+// editState to 0; release() (at close, and on destruction) puts back the value found when the cycle
+// was made, so the form below does not lose its pending edit.
 namespace registers {
 
 class EditCycle {
@@ -20,21 +27,34 @@ public:
     };
     enum class Step { Browsing, Adding, Changing };
 
+    // `add` may be nullptr on a form that adds nothing.
     EditCycle(QPushButton* add, QPushButton* change, QPushButton* cancel, Captions captions);
+    ~EditCycle();
+    EditCycle(const EditCycle&) = delete;
+    EditCycle& operator=(const EditCycle&) = delete;
 
     bool addSaves() const;    // the Add button's next click saves
     bool changeSaves() const; // the Change button's next click saves
-    Step cancelling() const;  // what the Cancel button's caption cancels
+    // What the Cancel button cancels: by its caption, or by the form's state where the caption stays
+    // the same in every state (the record editors' "Ca&ncel").
+    Step cancelling() const;
 
     void beginAdd();    // Add reads as its save, Cancel as "Cancel Add", editState 2
     void beginChange(); // Change reads as its save, Cancel as "Cancel Change", editState 1
     void endEdit();     // the captions of browsing, editState 0
+
+    int32_t state() const { return current; }
+    void setState(int32_t state); // this form's state and the shared editState
+    void release();               // editState back to the value found; once
 
 private:
     QPushButton* add;
     QPushButton* change;
     QPushButton* cancel;
     Captions captions;
+    int32_t current = 0;
+    int32_t found;
+    bool released = false;
 };
 
 } // namespace registers

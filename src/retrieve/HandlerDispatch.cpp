@@ -12,6 +12,7 @@
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RomVersion.h"
 #include "retrieve/SmallModelFds.h"
+#include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
@@ -74,6 +75,7 @@ void installRetrievalHandlers() {
     registerRecordHandler(28, count_handler);
     registerRecordHandler(30, presetTable_handler);
     registerRecordHandler(31, linked_ean_handler);
+    registerRecordHandler(32, suckFds_handler);
     registerRecordHandler(36, rom_version_handler);
     registerRecordHandler(42, MaxNumbers130_handler);
     registerRecordHandler(44, MaxDepartment107_handler);

@@ -32,10 +32,7 @@ void setLoadedSerialSettings(const LoadedSerialSettings& settings) {
     loaded() = settings;
 }
 
-database::RegisterConnection commsLogRegister() {
-    const comms_t& ct = TlCt;
-    const LoadedSerialSettings serial =
-        ct.commsType == commsSerial && ct.MSComm ? fromSerialControl(*ct.MSComm) : loaded();
+database::RegisterConnection registerConnection(const comms_t& ct, const LoadedSerialSettings& serial) {
     database::RegisterConnection r;
     r.regno = ct.regno;
     r.regtype = ct.regtype;
@@ -46,6 +43,12 @@ database::RegisterConnection commsLogRegister() {
     r.dataBits = serial.dataBits;
     r.stopBits = serial.stopBits;
     return r;
+}
+
+database::RegisterConnection commsLogRegister() {
+    const comms_t& ct = TlCt;
+    return registerConnection(ct, ct.commsType == commsSerial && ct.MSComm ? fromSerialControl(*ct.MSComm)
+                                                                           : loaded());
 }
 
 } // namespace comms

@@ -19,6 +19,10 @@ struct LoadedSerialSettings {
 };
 void setLoadedSerialSettings(const LoadedSerialSettings& settings);
 
+struct comms_t;
+// The register of `ct` (number, type, transport) on the given serial settings.
+database::RegisterConnection registerConnection(const comms_t& ct, const LoadedSerialSettings& serial);
+
 // TlCt's register number, type and transport, with the serial settings the run uses: those of the
 // serial control on the serial transport, else those last loaded. The start-up hands this to
 // database::setCurrentRegisterSource.

@@ -88,6 +88,8 @@ void ShowProgressForm(bool show_modal);
 
 // The main window's hidden info label, written instead of the progress form.
 void BraskProgressLabel(const QString& action);
+// Short label of the current stage of a long link job, shown with BraskProgressLabel.
+inline QString stageLabel;
 QString braskProgressLabelText();
 void setBraskLabelWriter(void (*writer)(const QString&));
 

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -28,6 +30,30 @@ QPointer<frmSplash>& currentSplash() {
     static QPointer<frmSplash> s;
     return s;
 }
+
+// Ends a local event loop once a window is exposed on the screen.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QWindow* window, QEventLoop& loop) : window(window), loop(loop) {
+        window->installEventFilter(this);
+    }
+    ~ExposureWatch() override { window->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Expose)
+            QTimer::singleShot(0, &loop, [this] {
+                if (window->isExposed()) loop.quit();
+            });
+        return false;
+    }
+
+private:
+    QWindow* window;
+    QEventLoop& loop;
+};
+
+constexpr int kExposureLimitMs = 5000;
 
 // 9825 x 4620 twips at 15 twips to the pixel.
 constexpr int kSplashWidth = 655;
@@ -138,9 +164,25 @@ void frmSplash::Form_Load() {
     lblVersion->adjustSize();
 }
 
+// The rest of the start-up keeps the one thread busy and paints nothing until it asks the user
+// something: the form must be on the screen before it starts. A window manager maps the form some
+// time after it is shown, so the pending window events run until the form's window is exposed (within
+// a limit, for a screen that never shows it), and the form is painted then.
+void frmSplash::letPendingWindowEventsRun() {
+    QWindow* window = windowHandle();
+    if (isVisible() && window && !window->isExposed()) {
+        QEventLoop loop;
+        ExposureWatch watch(window, loop);
+        QTimer::singleShot(kExposureLimitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (isVisible()) repaint();
+    QCoreApplication::processEvents();
+}
+
 void frmSplash::Form_Activate() {
     FS_SUB_ARGS("Form_Activate", QStringLiteral("()"));
-    QCoreApplication::processEvents();
+    letPendingWindowEventsRun();
     if (!startup::getConfig(startup::cfgDefaultDirectory).toString().isEmpty())
         platform::prompter().msgBox(startup::startingInMessage(),
                                     platform::vbOKOnly + platform::vbInformation,

@@ -26,6 +26,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void letPendingWindowEventsRun();
+
     QLabel* lblVersion = nullptr;
     startup::ScreenPointer savedMousePointer = startup::ScreenPointer::Default;
     bool activated = false;

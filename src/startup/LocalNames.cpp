@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace startup {
@@ -62,6 +63,17 @@ Edition editionFor(const QString& exeName, const QString& title) {
                     QLatin1String(r.familyName)};
     }
     return {title + QStringLiteral(".mdb"), title, title, title};
+}
+
+QList<EditionDatabase> editionDatabases() {
+    QList<EditionDatabase> databases;
+    for (const auto& r : kEditions) {
+        const QString file = QLatin1String(r.databaseFile);
+        const bool listed = std::any_of(databases.cbegin(), databases.cend(),
+                                        [&](const EditionDatabase& d) { return d.databaseFile == file; });
+        if (!file.isEmpty() && !listed) databases.append({file, QLatin1String(r.exe)});
+    }
+    return databases;
 }
 
 ProgramVersion programVersion() {

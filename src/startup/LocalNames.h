@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The edition names and paths that follow from the running executable's name, the version text,
@@ -16,6 +17,14 @@ struct Edition {
 // The first row of the edition table whose name equals exeName without regard to case; any other
 // name takes every name from the program title.
 Edition editionFor(const QString& exeName, const QString& title);
+
+// The working database files that the edition table names, each once in the order of the rows,
+// with the first edition that names it; the build makes one of each beside the program.
+struct EditionDatabase {
+    QString databaseFile;
+    QString executable;
+};
+QList<EditionDatabase> editionDatabases();
 
 struct ProgramVersion {
     int major = 0;

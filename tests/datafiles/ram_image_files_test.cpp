@@ -28,6 +28,11 @@ TEST(RamImageNames, ReadTypeAndRegisterByPositionInEitherCase) {
         {"XT0370R0.ARE", AreName::Ok, 370, "0"},
         {"XT0370R.ARE", AreName::Ok, 370, ""},
         {"XT037AR000001.ARE", AreName::BadType, 0, "000001"},
+        {"XT0370R00\xdf"
+         "001.ARE",
+         AreName::Ok, 370,
+         "00\xdf"
+         "001"}, // a letter that upper-cases to two
         {"XT0370R000001.TXT", AreName::NotAnExportFile, 0, ""},
         {"XY0370R000001.ARE", AreName::NotAnExportFile, 0, ""},
         {"XT03700000001.ARE", AreName::NotAnExportFile, 0, ""},

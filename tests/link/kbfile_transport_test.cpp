@@ -83,6 +83,7 @@ TEST_F(KeyboardFileTest, AnEmptyFileEndsAtOnceAndAnOverlongLineFails) {
 }
 
 TEST_F(KeyboardFileTest, ASendWritesOneLinePerMessageThatTheRegisterReads) {
+    reg.addFile(0xC3, 1, {2, 1}, 0); // a send lands in a file the register has
     TlCt.send.block = 0;
     ASSERT_EQ(sendJob(TlCt, "/10-00/"), 1);
     EXPECT_TRUE(QFile::exists(QStringLiteral("Fkl00.kb")));

@@ -190,6 +190,7 @@ TEST_F(SerialLinkTest, NoEnqAfterTheTurnAroundEotFailsAfterEveryAttempt) {
 }
 
 TEST_F(SerialLinkTest, ASendJobDeliversHeaderAndRecordsToTheRegister) {
+    reg.addFile(0x11, 2, {3, 1}, 0); // a send lands in a file the register has
     ASSERT_EQ(sendIdEnq(ct()), 1);
     ct().send.block = 0;
     ASSERT_EQ(sendJob(ct(), "/10-05/"), 1);

@@ -42,6 +42,7 @@ public:
     }
     void closeSocket() override { steps << "close"; }
     void closeKeyboardFile() override { steps << "closefile"; }
+    void discardKeyboardFile() override { steps << "discardfile"; }
     void pause(double seconds) override { steps << QString("pause %1").arg(seconds); }
     void setCurrentFile(int) override {}
     void setLastLinkError(int code) override { lastError = code; }
@@ -287,4 +288,27 @@ TEST(SendSession, ReportJobs) {
     http.link.jobResults = {7};
     EXPECT_EQ(http.session().establishRptComms("/32-01/"), 7);
     EXPECT_EQ(http.link.steps, (QStringList{"open", "job 0 /32-01/", "close"}));
+}
+
+TEST(SendSession, AnAbandonedTransferLeavesNothingForTheNextFile) {
+    for (int transport : {0, 2, 3}) {
+        Fixture f;
+        f.target.commsType = transport;
+        f.link.socketForm = transport == 2;
+        f.sizes.sizes[0] = 20;
+        for (int i = 0; i < 5; ++i) // the fifth waits for a second packet: the link is open
+            ASSERT_EQ(f.record(17, hexRecord(100), i), 1);
+        const qsizetype before = f.link.steps.size();
+        f.session().abandon();
+        const QStringList closing = transport == 2   ? QStringList{"close"}
+                                    : transport == 3 ? QStringList{"discardfile"}
+                                                     : QStringList{};
+        EXPECT_EQ(f.link.steps.mid(before), closing) << transport;
+        f.link.steps.clear();
+        ASSERT_EQ(f.record(0x31, hexRecord(44), 0), 1);
+        ASSERT_EQ(f.session().flushFDS(), 1);
+        ASSERT_EQ(f.dataPacketsHeads().size(), 1) << transport;
+        EXPECT_EQ(f.dataPacketsHeads()[0], transport == 2 ? "00000001" : "00000101");
+        EXPECT_EQ(f.link.steps[0], "open"); // a transfer of its own: link, job and header again
+    }
 }

@@ -26,6 +26,11 @@ QByteArray record(int i) {
     return sim::hexByte(i).repeated(6);
 }
 
+// The register's own file 11h, into which the records land by key.
+void giveFile(sim::SimRegister& reg) {
+    reg.addFile(0x11, 2, {3, 1}, 0);
+}
+
 int16_t sendRecords(comms_t& ct, int count, int file = 0x11) {
     for (int i = 1; i <= count; ++i) {
         const int16_t r = sendFDSRecord(ct, 0x11, int16_t(file), 50, 2, sizes(), record(i), i, 1);
@@ -39,6 +44,7 @@ const QByteArray header = "/HDR1/110000320000000101020301";
 
 TEST(SendWire, SerialSequenceByteForByte) {
     LinkOverTransport link(commsSerial);
+    giveFile(link.reg);
     loadEntry(link.ct());
     ASSERT_EQ(sendRecords(link.ct(), 3), 1);
     const QByteArray burst = QByteArray(3, EOT) + "000042" + ENQ;
@@ -58,6 +64,7 @@ TEST(SendWire, SerialHeaderRefusedGivesItsCode) {
 
 TEST(SendWire, HttpFramesThenEofThenReturn) {
     LinkOverTransport link(commsWeb);
+    giveFile(link.reg);
     loadEntry(link.ct());
     ASSERT_EQ(sendRecords(link.ct(), 3), 1);
     const QByteArray expected =
@@ -81,6 +88,7 @@ TEST(SendWire, HttpSendReturnOtherThanSuccessFails) {
 
 TEST(SendWire, SocketBlockWrapsAndTheEndFrameCloses) {
     LinkOverTransport link(commsMws);
+    giveFile(link.reg);
     loadEntry(link.ct());
     link.ct().fds.labelSize = 2;
     link.ct().fds.numRecords = 2000;
@@ -102,7 +110,7 @@ TEST(SendWire, SocketBlockWrapsAndTheEndFrameCloses) {
     EXPECT_EQ(frames.last().code, 129);
     EXPECT_TRUE(frames.last().text.isEmpty());
     EXPECT_TRUE(link.reg.sends.last().ended);
-    EXPECT_EQ(link.reg.files[0x11].records.size(), 12000);
+    EXPECT_EQ(link.reg.files[0x11].records.size(), 200); // 200 keys, each stored once
     EXPECT_EQ(link.ct().Winsock->state(), 0);
 }
 

@@ -145,3 +145,12 @@ TEST(ReadOnlyFlag, TestedAndClearedKeepingTheRest) {
     EXPECT_TRUE(QFileInfo(hidden).isHidden());
     EXPECT_TRUE(QFile::permissions(hidden) & QFileDevice::ReadGroup) << "other permissions stay";
 }
+
+TEST(RegisterFileNames, RamImageNames) {
+    EXPECT_EQ(ramImageFileName(370, "000012"), "XT0370R000012.are");
+    EXPECT_EQ(ramImageFileName(107, "12"), "XT0107R000012.are");
+    EXPECT_EQ(ramImageFileName(5800, "10.0.0.5"), "XT5800R10.0.0.5.are");
+    EXPECT_EQ(ramImageFileName(12345, "000012"), "XT2345R000012.are"); // the last four digits, as before
+    for (const char* bad : {"../x", "1.2.3", "0", "10.0.0.5/../y", ""})
+        EXPECT_EQ(ramImageFileName(370, bad), QString()) << bad;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Dao.h"
 #include "support/TestSupport.h"
+#include "support/WorkingDatabase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,25 +20,8 @@ public:
     ~OpenCommsLog();
 };
 
-// A working database of the current schema (the shipped schema's table list) in a fresh folder,
-// which is also the current directory, installed as the session's working database.
-class WorkingDatabase {
-public:
-    explicit WorkingDatabase(bool withKeys = true);
-    ~WorkingDatabase();
-    dao::Database& db() { return database; }
-    dao::Workspace& workspace() { return ws; }
-    testsupport::WorkDir& dir() { return folder; }
-    int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
-
-private:
-    testsupport::WorkDir folder;
-    dao::Workspace ws;
-    dao::Database database;
-};
-
-// One fds row of register `reg` for `file`, with the given field sizes (numfields = their count).
-void addFdsRow(dao::Database& db, const QString& reg, int file, const QList<int>& sizes, int records = 10,
-               int label = 2);
+// The working database of the shipped schema, shared by the test folders.
+using WorkingDatabase = testsupport::WorkingDatabase;
+using testsupport::addFdsRow;
 
 } // namespace linkutil::fixture

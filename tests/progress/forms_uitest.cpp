@@ -5,6 +5,8 @@
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 
+#include "support/Screenshot.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,13 +17,7 @@
 
 using namespace comms;
 
-namespace {
-// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the windows are saved as pictures.
-void saveShot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-} // namespace
+namespace {} // namespace
 
 TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     platform::ScriptedPrompter p;
@@ -43,7 +39,7 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 1);
 
-    saveShot(form, "progress");
+    testsupport::saveShot(form, "progress");
     form->close();
     EXPECT_TRUE(form->isVisible()) << "only the program closes the progress window";
 
@@ -85,7 +81,7 @@ TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
     EXPECT_TRUE(lines[0].endsWith("Started"));
     EXPECT_TRUE(lines[1].endsWith("Timed out (TCP/IP or MWS)"));
 
-    saveShot(form, "results");
+    testsupport::saveShot(form, "results");
     QTest::mouseClick(form->findChild<QPushButton*>("btClose"), Qt::LeftButton);
     EXPECT_FALSE(model.isLoaded());
     EXPECT_FALSE(form->isVisible());

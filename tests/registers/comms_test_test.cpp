@@ -52,7 +52,7 @@ protected:
     }
     comms::ProgressForm& progress() { return comms::ProgressForm::instance(); }
 
-    comms::ScopedLinkTiming linkTiming{regtest::fastLink()};
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
     registers::ScopedModemTiming modemTiming{regtest::fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;

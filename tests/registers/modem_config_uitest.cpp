@@ -7,6 +7,8 @@
 #include "registers/frModemConfig.h"
 #include "sim/SimModem.h"
 
+#include "support/Screenshot.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +24,6 @@
 using namespace registers;
 
 namespace {
-
-void saveShot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class ModemConfigForm : public ::testing::Test {
 protected:
@@ -101,7 +98,7 @@ TEST_F(ModemConfigForm, AnEmptyTable) {
     EXPECT_TRUE(option("optPostamble(0)")->isChecked());
     EXPECT_EQ(listTexts(), (QStringList{"1", "19200", "Odd", "7", "1"}));
     EXPECT_FALSE(text("txtString(1)")->isEnabled()) << "browsing: the setup controls are off";
-    saveShot(form.get(), "frModemConfig-empty");
+    testsupport::saveShot(form.get(), "frModemConfig-empty");
 }
 
 // An add and a change through the buttons, with the row written by each save.
@@ -170,7 +167,7 @@ TEST_F(ModemConfigForm, AddThenChange) {
     EXPECT_EQ(column("Office", "ModemConfigName").toString(), "Office");
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(combo("cboModemConfigName")->currentText(), "Office") << "the first setup by name";
-    saveShot(form.get(), "frModemConfig-browsing");
+    testsupport::saveShot(form.get(), "frModemConfig-browsing");
 }
 
 TEST_F(ModemConfigForm, NameRules) {

@@ -61,7 +61,7 @@ protected:
     }
 
     registers::ScopedModemTiming modemTiming{regtest::fastModem()};
-    comms::ScopedLinkTiming linkTiming{regtest::fastLink()};
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
     regtest::FakeMainWindow main;
     sim::SimModem modem;
     QString extra;

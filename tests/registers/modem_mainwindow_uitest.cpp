@@ -17,6 +17,8 @@
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 
+#include "support/Screenshot.h"
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,11 +33,6 @@ using namespace registers;
 namespace {
 
 constexpr int modemPort = 7;
-
-void saveShot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class ModemMainWindow : public ::testing::Test {
 protected:
@@ -77,7 +74,7 @@ protected:
     }
 
     regtest::ShippedDatabase db; // before the window: the window's controls outlive nothing of it
-    comms::ScopedLinkTiming linkTiming{regtest::fastLink()};
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
     registers::ScopedModemTiming modemTiming{regtest::fastModem()};
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope{&prompter};
@@ -101,7 +98,7 @@ TEST_F(ModemMainWindow, ADialShowsTheFrameTheClockRunsAndHangupEndsIt) {
     main.Timer1_Timer();
     EXPECT_EQ(c<QLabel>("lblModemStatus")->text(), "00:01:05");
     EXPECT_EQ(c<QLabel>("lblConnectedTo")->text(), "5551234");
-    saveShot(&main, "frmMain-modem-connected");
+    testsupport::saveShot(&main, "frmMain-modem-connected");
 
     regtest::openResults();
     QTest::mouseClick(c<QPushButton>("cmdHangupModem"), Qt::LeftButton);

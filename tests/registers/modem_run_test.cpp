@@ -77,7 +77,7 @@ protected:
         return handleDialModem(form, [this](const QString& s) { statuses << s; });
     }
 
-    comms::ScopedLinkTiming linkTiming{regtest::fastLink()};
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
     registers::ScopedModemTiming modemTiming{regtest::fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;

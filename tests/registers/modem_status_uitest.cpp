@@ -12,6 +12,8 @@
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
 
+#include "support/Screenshot.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -24,11 +26,6 @@ using namespace registers;
 namespace {
 
 constexpr int modemPort = 7;
-
-void saveShot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class ModemStatusForm : public ::testing::Test {
 protected:
@@ -63,7 +60,7 @@ protected:
         dialNumber = CommsParams.modemNumber.trimmed();
     }
 
-    comms::ScopedLinkTiming linkTiming{regtest::fastLink()};
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
     registers::ScopedModemTiming modemTiming{regtest::fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;
@@ -88,7 +85,7 @@ TEST_F(ModemStatusForm, DialsOnceShowsTheDialAndCloses) {
         form.close(); // the close box does nothing
         seen << (form.isVisible() ? "open" : "closed");
         form.Form_Activate(); // a second activation dials nothing
-        saveShot(&form, "frModemStatus");
+        testsupport::saveShot(&form, "frModemStatus");
     });
     watch.start(1);
     main.modemResult = false;

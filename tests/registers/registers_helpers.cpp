@@ -36,19 +36,6 @@ registers::ModemTiming fastModem() {
     return t;
 }
 
-comms::LinkTiming fastLink() {
-    comms::LinkTiming t;
-    t.burstPauseMs = 5;
-    t.serialAnswerMs = 300;
-    t.drainLimitMs = 1000;
-    t.tcpConnectMs = 400;
-    t.mwsFrameMs = 600;
-    t.mwsSendCompleteMs = 1000;
-    t.socketClosePauseMs = 5;
-    t.pollMs = 2;
-    return t;
-}
-
 sim::SimModemTiming fastSimModem() {
     sim::SimModemTiming t;
     t.dialDelayMs = 10;

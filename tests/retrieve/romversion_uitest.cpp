@@ -1,6 +1,8 @@
 // The firmware version dialog driven through its controls, offscreen.
 #include "retrieve/frmRomVersion.h"
 
+#include "support/Screenshot.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -27,12 +29,6 @@ RomVersionDetails details(const QString& entry, const QString& name) {
 QString label(const QDialog& dialog, const char* name) {
     const auto* l = dialog.findChild<QLabel*>(QString::fromLatin1(name));
     return l ? l->text() : QStringLiteral("(missing)");
-}
-
-// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the dialog is saved as a picture.
-void saveShot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 } // namespace
@@ -67,7 +63,7 @@ TEST(FirmwareDialog, OkAndEscCloseItAndTheOpenersPointerIsRestored) {
         EXPECT_EQ(ok->text(), "&Ok");
         EXPECT_EQ(ok->toolTip(), "OK!");
         QTimer::singleShot(0, &dialog, [&] {
-            saveShot(&dialog, "frmRomVersion");
+            testsupport::saveShot(&dialog, "frmRomVersion");
             if (useEsc)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else

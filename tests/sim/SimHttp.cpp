@@ -130,6 +130,10 @@ void SimHttp::onData(QTcpSocket* socket, Connection& conn) {
         frames.append(frame);
         QByteArray text;
         if (!frameText(frame, text) || !reg.storePacket(text)) c->packetRefused = true;
+        if (reg.dropRequested) {
+            socket->abort();
+            return;
+        }
     }
 }
 

@@ -167,82 +167,38 @@ void SimRegister::beginSend(const QByteArray& job) {
     s.job = job;
     s.sendType = job.startsWith("/10-") ? readHex(job, 4, 2) : -1;
     sends.append(s);
-    sendFile = 0;
-    sendArea = 0;
+    sendTarget = {};
 }
 
 bool SimRegister::storePacket(const QByteArray& text) {
     if (sends.isEmpty()) return false;
+    SimSend& send = sends.last();
     if (text.startsWith("/HDR1/")) {
-        sends.last().headers.append(text);
-        return storeHeader(text);
+        send.headers.append(text);
+        return storeSendHeader(*this, send.sendType, text, sendTarget);
     }
-    sends.last().packets.append(text);
-    if (classify(sends.last().job) == SimJobKind::RamSend) return true;
-    return storeData(text);
+    if (dataPacketsTaken == dropAtDataPacket) {
+        dropRequested = true;
+        return false;
+    }
+    if (dataPacketsTaken == refuseDataPacket) {
+        if (refusedPacket.isEmpty() || refusedPacket == text) {
+            refusedPacket = text;
+            return false;
+        }
+        refuseDataPacket = -1;
+    }
+    const bool ramImageSend = classify(send.job) == SimJobKind::RamSend;
+    if (!ramImageSend && !storeSendData(*this, text, sendTarget)) return false;
+    send.packets.append(text);
+    ++dataPacketsTaken;
+    return true;
 }
 
 void SimRegister::endSend() {
-    if (!sends.isEmpty()) sends.last().ended = true;
-}
-
-bool SimRegister::storeHeader(const QByteArray& text) {
-    if (text.size() < 26 || (text.size() - 26) % 2 != 0) return false;
-    const int file = readHex(text, 6, 2);
-    const int area = readHex(text, 8, 2);
-    const int records = readHex(text, 10, 4);
-    const int block = readHex(text, 20, 2);
-    const int lastBlock = readHex(text, 22, 2);
-    const int label = readHex(text, 24, 2);
-    if (file < 0 || area < 0 || records < 0 || block < 0 || lastBlock < 0 || label < 0) return false;
-    if (file == 0) {
-        sendFile = 0;
-        sendArea = area;
-        return true;
-    }
-    SimFile f;
-    f.number = file;
-    f.labelSize = label;
-    f.block = block;
-    f.lastBlock = lastBlock;
-    f.directoryRecords = records;
-    for (int pos = 26; pos < text.size(); pos += 2) {
-        const int size = readHex(text, pos, 2);
-        if (size < 0) return false;
-        f.fieldSizes.append(size);
-    }
-    // A later block of the same file keeps the records already received.
-    if (files.contains(file) && sendFile == file) f.records = files[file].records;
-    files.insert(file, f);
-    sendFile = file;
-    sendArea = 0;
-    return true;
-}
-
-bool SimRegister::storeData(const QByteArray& text) {
-    const bool ram = sendFile == 0 && sendArea != 0;
-    const int countDigits = ram ? ramCountDigits() : 2;
-    const int dataAt = 4 + countDigits + 2;
-    if (text.size() < dataAt) return false;
-    const int addr = readHex(text, 0, 4);
-    const int count = readHex(text, 4, countDigits);
-    const int flag = readHex(text, 4 + countDigits, 2);
-    if (addr < 0 || count < 0 || flag < 0) return false;
-    const QByteArray data = text.mid(dataAt);
-    if (ram) {
-        if (data.size() != 2 * count || readHex(data.isEmpty() ? "00" : data, 0, 2) < 0) return false;
-        QByteArray& area = ramAreas[sendArea];
-        if (area.size() < addr + count) area.resize(addr + count, '\0');
-        area.replace(addr, count, QByteArray::fromHex(data));
-        return true;
-    }
-    if (!files.contains(sendFile)) return false;
-    SimFile& f = files[sendFile];
-    const int width = 2 * f.recordBytes();
-    if (width <= 0 || data.size() != qsizetype(count) * width) return false;
-    for (int i = 0; i < count; ++i)
-        f.records.append(data.mid(qsizetype(i) * width, width));
-    return true;
+    if (sends.isEmpty()) return;
+    sends.last().ended = true;
+    if (classify(sends.last().job) == SimJobKind::RamSend) ramImage = sends.last().packets;
 }
 
 } // namespace sim

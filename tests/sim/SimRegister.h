@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimSendStore.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -58,7 +60,13 @@ public:
     int packetChars = 242;                      // most data characters the register puts in one packet
     QByteArray onlineStatusRecord = "00000101"; // answer to "/99-01/"
     QList<QByteArray> loopBackPackets = {"00"}; // answer to "/99-00/"
-    QList<QByteArray> ramImage;                 // answer to "/50-00/": the image's packets, no header
+    QList<QByteArray> ramImage; // the messages "/50-00/" answers (no header); a "/40-00/" send replaces them
+
+    // Faults of a send: the data packet of this index (counted over the register's life, from 0) is
+    // refused each time it comes until another packet arrives; or the front falls silent when it comes.
+    int refuseDataPacket = -1;
+    int dropAtDataPacket = -1;
+    bool dropRequested = false; // the fronts go silent or close when it is set
 
     // Hooks of a test area: asked once as each job arrives, and before the register's own answer
     // to a read (an empty optional leaves the answer to the register).
@@ -91,10 +99,9 @@ public:
     QByteArray received;    // every byte received by any front, in order
 
 private:
-    bool storeHeader(const QByteArray& text);
-    bool storeData(const QByteArray& text);
-    int sendFile = 0; // file of the header in force; 0 none
-    int sendArea = 0; // RAM area of the header in force
+    SimSendTarget sendTarget; // the header in force of the current send
+    int dataPacketsTaken = 0;
+    QByteArray refusedPacket;
 };
 
 // Hex helpers of the register's own (upper-case, two digits per byte).

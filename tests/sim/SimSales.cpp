@@ -1,5 +1,7 @@
 #include "SimSales.h"
 
+#include "SimRetrieval.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -23,42 +25,14 @@ SimReportJob parseReportJob(const QByteArray& job) {
 }
 
 namespace {
-// A read job of a sales file: "/20-" or "/21-", job type, file, key range, the two masks.
-struct SalesRead {
-    bool valid = false;
-    int jobType = -1;
-    int file = -1;
-    QByteArray keyRange;
-    QByteArray mask1, mask2; // hex digits, empty when the job names none
-};
-
-SalesRead parseSalesRead(const QByteArray& job) {
-    SalesRead r;
-    if (!job.startsWith("/20-") && !job.startsWith("/21-")) return r;
-    const QList<QByteArray> parts = job.split('/');
-    // "", "2x-TT", "FF", "", key range, mask 1, mask 2, ""
-    if (parts.size() < 4 || !job.endsWith('/') || parts[1].size() != 5) return r;
-    r.jobType = readHex(parts[1], 3, 2);
-    r.file = readHex(parts[2], 0, 2);
-    if (r.jobType < 0 || r.file < 0 || parts[2].size() != 2) return r;
-    if (parts.size() > 4 && !parts[3].isEmpty()) return r;
-    r.keyRange = parts.value(4);
-    r.mask1 = parts.value(5);
-    r.mask2 = parts.value(6);
-    r.valid = parts.size() <= 8;
-    return r;
-}
-
-bool maskFieldsOf(const QByteArray& mask, QSet<int>& fields) {
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        const int digit = readHex(mask, int(i), 1);
-        if (digit < 0) return false;
-        for (int bit = 0; bit < 4; ++bit)
-            if (digit & (8 >> bit)) fields.insert(int(i) * 4 + bit + 1);
-    }
+// A mask of exactly `digits` hex digits, or none (every field).
+bool maskFits(const QByteArray& mask, int digits) {
+    if (mask.isEmpty()) return true;
+    if (mask.size() != digits) return false;
+    for (int i = 0; i < mask.size(); ++i)
+        if (readHex(mask, i, 1) < 0) return false;
     return true;
 }
-
 } // namespace
 
 int SimSalesFile::recordBytes() const {
@@ -198,14 +172,11 @@ SimJobVerdict SimSales::takeJob(const QByteArray& job) {
         ++pollsSinceReport;
         return {};
     case SimJobKind::Read: {
-        const SalesRead read = parseSalesRead(job);
+        const SimReadJob read = parseReadJob(job);
         if (refusedReads.contains(read.file)) return refused;
         if (!files.contains(read.file)) return {};
         const int digits = (int(files[read.file].fieldSizes.size()) + 3) / 4;
-        QSet<int> fields;
-        const bool masksFit = (read.mask1.isEmpty() || read.mask1.size() == digits) &&
-                              (read.mask2.isEmpty() || read.mask2.size() == digits) &&
-                              maskFieldsOf(read.mask1, fields) && maskFieldsOf(read.mask2, fields);
+        const bool masksFit = maskFits(read.mask, digits) && maskFits(read.secondMask, digits);
         return read.valid && masksFit ? SimJobVerdict{} : refused;
     }
     default:
@@ -220,24 +191,27 @@ std::optional<QList<QByteArray>> SimSales::answerFor(const QByteArray& job) cons
         return QList<QByteArray>{"0000" + hexByte(lastDiscernment) + (done ? "01" : "00")};
     }
     if (kind != SimJobKind::Read) return std::nullopt;
-    const SalesRead read = parseSalesRead(job);
+    const SimReadJob read = parseReadJob(job);
     if (!read.valid || !files.contains(read.file)) return std::nullopt;
     return salesReadAnswer(files[read.file], job);
 }
 
 QList<QByteArray> SimSales::salesReadAnswer(const SimSalesFile& f, const QByteArray& job) const {
-    const SalesRead read = parseSalesRead(job);
-    QSet<int> sent, nonZero;
-    (void)maskFieldsOf(read.mask1, sent);
-    (void)maskFieldsOf(read.mask2, nonZero);
-    const bool everyField = read.mask1.isEmpty();
-    const bool onlyNonZero = read.jobType == 2 && !nonZero.isEmpty();
-
-    SimFile shape;
-    shape.number = f.number;
-    shape.labelSize = f.labelSize;
+    const SimReadJob read = parseReadJob(job);
+    const bool onlyNonZero = read.jobType == 2 && !read.secondMask.isEmpty();
+    SimFile whole;
+    whole.number = f.number;
+    whole.labelSize = f.labelSize;
+    whole.fieldSizes = f.fieldSizes;
+    SimFile shape = whole; // the header: 0 for the fields the mask leaves out
     for (int k = 1; k <= f.fieldSizes.size(); ++k)
-        shape.fieldSizes.append(everyField || sent.contains(k) ? f.fieldSizes[k - 1] : 0);
+        if (!maskSelects(read.mask, k)) shape.fieldSizes[k - 1] = 0;
+    // A record goes only when a field the second mask names is not zero.
+    const auto worthSending = [&](const QByteArray& record) {
+        for (int k = 1; k <= f.fieldSizes.size(); ++k)
+            if (maskSelects(read.secondMask, k) && !isZeroCounter(f.fieldOf(record, k))) return true;
+        return false;
+    };
 
     QList<QByteArray> out;
     const QList<SimSalesFile::Block> blocks =
@@ -246,15 +220,9 @@ QList<QByteArray> SimSales::salesReadAnswer(const SimSalesFile& f, const QByteAr
         SimFile part = shape;
         part.block = b.block;
         part.lastBlock = int(blocks.size());
-        for (const QByteArray& record : b.records) {
-            if (onlyNonZero && std::all_of(nonZero.cbegin(), nonZero.cend(),
-                                           [&](int k) { return isZeroCounter(f.fieldOf(record, k)); }))
-                continue;
-            QByteArray kept = record.left(2 * f.labelSize);
-            for (int k = 1; k <= f.fieldSizes.size(); ++k)
-                if (shape.fieldSizes[k - 1] != 0) kept += f.fieldOf(record, k);
-            part.records.append(kept);
-        }
+        for (const QByteArray& record : b.records)
+            if (!onlyNonZero || worthSending(record))
+                part.records.append(maskedRecord(whole, record, read.mask));
         out.append(reg.headerOf(part));
         out += reg.dataPacketsOf(part);
     }

@@ -239,7 +239,12 @@ void SimSerialFront::onFrame(const QByteArray& text) {
         state = State::Idle;
         return;
     }
-    reply(reg.storePacket(text) ? kAck : kNak);
+    const bool stored = reg.storePacket(text);
+    if (reg.dropRequested) {
+        dropped = true; // the line goes dead in the middle of the send
+        return;
+    }
+    reply(stored ? kAck : kNak);
 }
 
 // The program's answer to what the register sent: ACK draws the next packet, NAK the same again.

@@ -150,8 +150,9 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     if (type == 3) {
         c.ramSend = f.text.size() > 6 && uchar(f.text[6]) == 0;
         if (!reg.storePacket("/HDR1/" + f.text.mid(6).toHex().toUpper())) c.refused = true;
-    } else if (type == 4 && f.text.size() >= 4) {
-        const int digits = c.ramSend ? reg.ramCountDigits() : 2;
+    } else if ((type == 4 || type == 5) && f.text.size() >= 4) {
+        // Data, or (type 5) a message of a RAM image: kept in the form a serial line carries.
+        const int digits = c.ramSend || type == 5 ? reg.ramCountDigits() : 2;
         const int addr = uchar(f.text[0]) * 256 + uchar(f.text[1]);
         const int count = uchar(f.text[2]) * 256 + uchar(f.text[3]);
         const QByteArray countText = digits == 4 ? hexWord(count) : hexByte(count);
@@ -161,7 +162,16 @@ void SimSocket::takeFrame(Connection& c, const SimFrame& f) {
     } else {
         c.refused = true;
     }
+    if (reg.dropRequested) {
+        c.socket->abort();
+        return;
+    }
     if (f.code & 64) sendFrame(c, c.refused ? 130 : 1, {});
+    // A RAM image ends with its last message: no end frame follows it.
+    if ((f.code & 64) && SimRegister::classify(c.job) == SimJobKind::RamSend) {
+        reg.endSend();
+        c.sending = false;
+    }
 }
 
 } // namespace sim

@@ -39,9 +39,9 @@ frmLinkedEAN::frmLinkedEAN(QWidget* parent) : platform::FormDialog(parent) {
     options.cancelFocusesGrid = false;
     cycle = std::make_unique<editors::RecordCycle>(
         this, vsFgLinkedEan, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, nullptr}, options,
-        editors::EditCycle::Hooks{[this](int32_t s) { beginEdit(s); },
-                                  [this](int32_t s) { return saveEdit(s); },
-                                  [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
+        editors::RecordCycle::Hooks{
+            [this](int32_t s) { beginEdit(s); }, [this](int32_t s) { return saveEdit(s); },
+            [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
         [this] { return hasLinks(); });
     setDefaultButton(btAdd);
     setCancelButton(btCancel);

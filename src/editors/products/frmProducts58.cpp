@@ -53,9 +53,9 @@ frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
     options.editTakesDefault = true;
     cycle = std::make_unique<editors::RecordCycle>(
         this, vsFgProd, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, btClose}, options,
-        editors::EditCycle::Hooks{[this](int32_t s) { beginEdit(s); },
-                                  [this](int32_t s) { return saveEdit(s); },
-                                  [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
+        editors::RecordCycle::Hooks{
+            [this](int32_t s) { beginEdit(s); }, [this](int32_t s) { return saveEdit(s); },
+            [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
         [this] { return listHasData(); });
     setDefaultButton(btAdd);
     focus->install();

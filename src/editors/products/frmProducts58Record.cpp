@@ -1,16 +1,16 @@
 // The product editor's row mapping: one product row of tblPluRetail to the entries and back.
+#include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/RecordBinding.h"
-#include "editors/common/gui/StandInRegisters.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
-#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtKeyColour.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,10 @@
 // The linked-EAN editor opened directly, offscreen through its named controls.
 #include "editors/EditorsFixture.h"
-#include "registers/EditState.h"
 #include "editors/products/frmLinkedEAN.h"
 #include "platform/grid/gui/FlexGrid.h"
+#include "registers/EditState.h"
+
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +21,8 @@ class LinkedEan : public ::testing::Test, public EditorsDatabase {
 protected:
     std::unique_ptr<frmLinkedEAN> form;
 
-    void open(const QString& plu = QStringLiteral("000042"), const QString& description = QStringLiteral("Cola")) {
+    void open(const QString& plu = QStringLiteral("000042"),
+              const QString& description = QStringLiteral("Cola")) {
         form = std::make_unique<frmLinkedEAN>();
         form->strLinkedPluNum = plu;
         form->strLinkedPluDesc = description;
@@ -37,7 +40,8 @@ protected:
         click(form->btAdd);
     }
     QStringList links(const QString& plu = QStringLiteral("000042")) {
-        return column(QStringLiteral("SELECT EanNum FROM tblLinkedBarcodes WHERE PluNum = ? ORDER BY EanNum"), {plu});
+        return column(QStringLiteral("SELECT EanNum FROM tblLinkedBarcodes WHERE PluNum = ? ORDER BY EanNum"),
+                      {plu});
     }
     QString lastMessage() const { return prompts.lastMessage(); }
 };
@@ -87,8 +91,9 @@ TEST_F(LinkedEan, RefusesWhatIsNotSevenToFourteenDigits) {
         SCOPED_TRACE(c.entry);
         prompts.clear();
         add(QString::fromLatin1(c.entry));
-        EXPECT_EQ(lastMessage(), QStringLiteral("Please enter a valid EAN.  You entered ") + QString::fromLatin1(c.named) +
-                                     QStringLiteral(" - but these must be numeric and between 7 and 14 characters."));
+        EXPECT_EQ(lastMessage(),
+                  QStringLiteral("Please enter a valid EAN.  You entered ") + QString::fromLatin1(c.named) +
+                      QStringLiteral(" - but these must be numeric and between 7 and 14 characters."));
         EXPECT_EQ(prompts.messages().last().title, "Entry Error");
         EXPECT_EQ(prompts.asked().first().kind, platform::ScriptedPrompter::Kind::Beep);
         EXPECT_EQ(form->btAdd->text(), "&Ok") << "the add stays open";
@@ -122,8 +127,9 @@ TEST_F(LinkedEan, DropsTypedLettersAndRefusesPastedOnes) {
     EXPECT_EQ(form->txtEAN->text(), "123AB45678");
     prompts.clear();
     click(form->btAdd);
-    EXPECT_EQ(lastMessage(), "Please enter a valid EAN.  You entered 123AB45678 - but these must be numeric and "
-                             "between 7 and 14 characters.");
+    EXPECT_EQ(lastMessage(),
+              "Please enter a valid EAN.  You entered 123AB45678 - but these must be numeric and "
+              "between 7 and 14 characters.");
     EXPECT_TRUE(links().isEmpty());
 }
 
@@ -167,7 +173,8 @@ TEST_F(LinkedEan, EditingMovesTheLinkWhereItSortsAndKeepsItCurrent) {
 
 TEST_F(LinkedEan, DeletingRowThreeLeavesRowTwo) {
     for (int i = 1; i <= 4; ++i)
-        addLink(QStringLiteral("000042"), QStringLiteral("0000000") + QString::number(i) + QStringLiteral("000000"));
+        addLink(QStringLiteral("000042"),
+                QStringLiteral("0000000") + QString::number(i) + QStringLiteral("000000"));
     open();
     form->vsFgLinkedEan->setRow(3);
     prompts.answerMsg(platform::vbNo);
@@ -220,8 +227,7 @@ TEST_F(LinkedEan, ScreenshotWhileAdding) {
     open();
     click(form->btAdd);
     QTest::keyClicks(form->txtEAN, QStringLiteral("5000112637922"));
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmLinkedEAN-adding.png"));
+    testsupport::saveShot(form.get(), QStringLiteral("frmLinkedEAN-adding"));
     EXPECT_EQ(form->btAdd->text(), "&Ok");
 }
 

@@ -1,6 +1,8 @@
 // The product editor's row mapping, entry checks and focus colouring, as tables of cases, offscreen.
 #include "editors/products/ProductsFixture.h"
 
+#include "support/Screenshot.h"
+
 #include <QTabBar>
 
 #include <functional>
@@ -371,9 +373,7 @@ TEST_F(ProductFields, ScreenshotWhileEditing) {
     click(button("btEdit"));
     type(box(QStringLiteral("mebPrice(1)")), QStringLiteral("1.35"));
     EXPECT_EQ(colour(box(QStringLiteral("mebPrice(1)"))), registers::duzuzYellow);
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmProducts58-editing.png"));
+    testsupport::saveShot(form.get(), QStringLiteral("frmProducts58-editing"));
 }
 
 } // namespace

@@ -48,10 +48,12 @@ void EntryFocus::setCausesValidation(QWidget* control, bool causes) {
         noValidation.insert(control);
 }
 
-void EntryFocus::addTabStrip(QTabWidget* tabs, QList<QWidget*> targetsByPage) {
+void EntryFocus::addTabStrip(QTabWidget* tabs, QList<QWidget*> targetsByPage,
+                             std::function<void(int page)> beforeHandOff) {
     tabs->tabBar()->setFocusPolicy(Qt::StrongFocus); // a click on a tab gives the strip the focus
     tabBars.insert(tabs->tabBar(), tabs);
     targets.insert(tabs, std::move(targetsByPage));
+    if (beforeHandOff) beforeHandOffs.insert(tabs, std::move(beforeHandOff));
 }
 
 void EntryFocus::install() {
@@ -89,6 +91,9 @@ void EntryFocus::paintGain(QWidget* control) {
     case Paint::CheckBox:
         registers::setBackColor(control, registers::duzuzYellow);
         break;
+    case Paint::SharedCheckBox:
+        if (!bUserCancel) registers::setBackColor(control, registers::duzuzYellow);
+        break;
     case Paint::Select:
         registers::SelectAllText(control);
         break;
@@ -110,6 +115,9 @@ void EntryFocus::paintLose(QWidget* control) {
         break;
     case Paint::CheckBox:
         registers::setBackColor(control, buttonFace());
+        break;
+    case Paint::SharedCheckBox:
+        if (!bUserCancel) registers::setBackColor(control, buttonFace());
         break;
     case Paint::Select:
     case Paint::None:
@@ -141,6 +149,8 @@ void EntryFocus::moved(QWidget* from, QWidget* to) {
 
 void EntryFocus::handOff(QTabWidget* tabs) {
     if (!tabs->tabBar()->hasFocus()) return;
+    if (const auto hook = beforeHandOffs.constFind(tabs); hook != beforeHandOffs.constEnd())
+        (*hook)(tabs->currentIndex());
     const QList<QWidget*>& byPage = targets.value(tabs);
     const int page = tabs->currentIndex();
     QWidget* target = page >= 0 && page < byPage.size() ? byPage[page] : nullptr;

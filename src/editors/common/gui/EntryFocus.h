@@ -32,7 +32,8 @@ enum class Paint {
     Shared,   // HandleGotDuzuz / HandleLostDuzuz with the form's bUserCancel: text selected, yellow, white
     Direct,   // yellow on gaining, white on losing, whatever bUserCancel holds; selects nothing
     CheckBox, // yellow on gaining, button face on losing, whatever bUserCancel holds
-    Select    // the whole text selected on gaining; no colour
+    SharedCheckBox, // yellow on gaining, button face on losing, only while bUserCancel is False
+    Select          // the whole text selected on gaining; no colour
 };
 
 struct FocusEntry {
@@ -50,7 +51,10 @@ public:
     void add(QWidget* control, FocusEntry entry);
     void add(const QList<QWidget*>& controls, const FocusEntry& entry);
     void setCausesValidation(QWidget* control, bool causes);
-    void addTabStrip(QTabWidget* tabs, QList<QWidget*> targetsByPage);
+    // `beforeHandOff` runs with the page shown before the target is looked up (it may switch pages of
+    // an inner strip so that the target shows).
+    void addTabStrip(QTabWidget* tabs, QList<QWidget*> targetsByPage,
+                     std::function<void(int page)> beforeHandOff = {});
     void install(); // watches every control of the form that can take the focus
 
     // Connects a button's click to `handler`, unless a check refused the focus change of that click.
@@ -75,6 +79,7 @@ private:
     QSet<QWidget*> noValidation;
     QHash<QWidget*, QTabWidget*> tabBars; // tab bar -> its tab widget
     QHash<QTabWidget*, QList<QWidget*>> targets;
+    QHash<QTabWidget*, std::function<void(int)>> beforeHandOffs;
     QPointer<QWidget> leaving;
     QPointer<QWidget> blocked; // the control whose focus change a check refused
     bool restoring = false;

@@ -1,6 +1,5 @@
 #include "editors/common/gui/RecordCycle.h"
 
-#include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormDialog.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
@@ -9,38 +8,57 @@
 
 namespace editors {
 
-RecordCycle::RecordCycle(platform::FormDialog* owner, platform::FlexGrid* recordGrid, RecordButtons buttons,
-                         RecordCycleOptions cycleOptions, EditCycle::Hooks hooks,
-                         std::function<bool()> anyData)
+RecordCycle::RecordCycle(platform::FormDialog* owner, QWidget* recordGrid, RecordButtons buttons,
+                         RecordCycleOptions cycleOptions, Hooks hooks, std::function<bool()> anyData)
     : form(owner), grid(recordGrid), b(buttons), options(std::move(cycleOptions)),
       formHooks(std::move(hooks)), hasData(std::move(anyData)),
-      cycle({{b.add, options.addCaption, options.okCaption, registers::editAdding},
-             {b.edit, options.editCaption, options.okCaption, registers::editEditing}},
-            {[this](int32_t s) { begin(s); }, formHooks.save, [this](int32_t s) { saved(s); },
-             [this](int32_t s) { cancelled(s); }}) {}
+      cycle(b.add, b.edit, b.cancel,
+            registers::EditCycle::Captions{options.addCaption, options.okCaption, options.editCaption,
+                                           options.okCaption, b.cancel->text(), b.cancel->text(),
+                                           b.cancel->text()}) {
+    cycle.setState(registers::editBrowsing);
+}
 
 void RecordCycle::addClicked() {
-    cycle.click(b.add);
+    step(registers::editAdding);
 }
 
 void RecordCycle::editClicked() {
     if (!b.edit->isEnabled()) return;
-    cycle.click(b.edit);
+    step(registers::editEditing);
+}
+
+// One click of a step button, by its caption: start from browsing, or save the add or edit it opened.
+void RecordCycle::step(int32_t state) {
+    const bool adding = state == registers::editAdding;
+    QPushButton* button = adding ? b.add : b.edit;
+    const QString& start = adding ? options.addCaption : options.editCaption;
+    if (button->text() == start) {
+        if (cycle.state() != registers::editBrowsing) return;
+        adding ? cycle.beginAdd() : cycle.beginChange();
+        begin(state);
+    } else if (button->text() == options.okCaption && cycle.state() == state) {
+        if (formHooks.save && !formHooks.save(state)) return; // refused: the add or edit stays open
+        cycle.endEdit();
+        saved(state);
+    }
 }
 
 void RecordCycle::cancelClicked() {
-    if (cycle.state() == registers::editBrowsing && !b.close) {
-        form->Unload(); // a form without Close: Cancel closes it while browsing
+    const int32_t previous = cycle.state();
+    if (cycle.cancelling() == registers::EditCycle::Step::Browsing) {
+        if (!b.close) form->Unload(); // a form without Close: Cancel closes it while browsing
         return;
     }
-    cycle.cancel();
+    cycle.endEdit();
+    cancelled(previous);
 }
 
 void RecordCycle::browseButtons() {
     const bool data = hasData();
-    b.add->setEnabled(true);
+    if (b.add) b.add->setEnabled(true);
     b.edit->setEnabled(data);
-    b.del->setEnabled(data);
+    if (b.del) b.del->setEnabled(data);
     if (b.close) {
         b.cancel->setEnabled(false);
         b.close->setEnabled(true);
@@ -56,8 +74,8 @@ void RecordCycle::begin(int32_t state) {
     if (!adding && options.editTakesDefault) form->setDefaultButton(b.edit);
     b.cancel->setEnabled(true);
     form->setCancelButton(b.cancel);
-    (adding ? b.edit : b.add)->setEnabled(false);
-    b.del->setEnabled(false);
+    if (QPushButton* other = adding ? b.edit : b.add) other->setEnabled(false);
+    if (b.del) b.del->setEnabled(false);
     if (b.close) b.close->setEnabled(false);
     grid->setEnabled(false);
     if (formHooks.begin) formHooks.begin(state);
@@ -70,7 +88,7 @@ void RecordCycle::saved(int32_t state) {
     if (state == registers::editEditing && options.editTakesDefault) form->setDefaultButton(b.add);
     browseButtons();
     b.edit->setEnabled(true);
-    b.del->setEnabled(true);
+    if (b.del) b.del->setEnabled(true);
     grid->setEnabled(true);
     if (formHooks.saved) formHooks.saved(state);
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "editors/common/gui/EditCycle.h"
+#include "registers/QtEditCycle.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 
 class QPushButton;
+class QWidget;
 
 namespace platform {
-class FlexGrid;
 class FormDialog;
 } // namespace platform
 
 // The edit cycle of a record editor (a grid of records beside the entries of the current one), over the
-// two-step EditCycle: the buttons' enabling in each state, the Enter and Esc roles, the grid locked while
-// an add or edit is open, and the unload question. The form keeps what its own Part adds in the hooks.
+// two-step registers::EditCycle: the buttons' enabling in each state, the Enter and Esc roles, the grid
+// locked while an add or edit is open, and the unload question. The form keeps what its own Part adds in the
+// hooks.
 //
 //   browse   Add, Edit (with records), Delete (with records), Close; Esc presses Close (or Cancel when the
 //            form has no Close button: Cancel then closes the form)
@@ -22,14 +26,22 @@ class FormDialog;
 // With editTakesDefault, Edit becomes the Enter button while an edit is open and Add again after a save;
 // a cancelled edit leaves Edit the Enter button.
 //
+// A step button starts an add or edit when it shows its start caption ("&Add") and saves when it shows
+// "&Ok"; any other caption does nothing. The form's own work goes into hooks: begin (controls on,
+// defaults, focus), save (checks and write; false keeps the add or edit open with its entries), saved
+// (requery, select, focus) and cancel (reload the stored record).
+//
 // Use: the form's button handlers call addClicked / editClicked / cancelClicked, its Form_QueryUnload
 // calls queryUnload, and the form sets the browse state with browseButtons() after loading.
+//
+// A form of one record per register (no Add, no Delete) passes nullptr for them, and its register combo
+// as the list that is locked while the edit is open.
 namespace editors {
 
 struct RecordButtons {
-    QPushButton* add = nullptr;
+    QPushButton* add = nullptr; // nullptr: the form adds no records
     QPushButton* edit = nullptr;
-    QPushButton* del = nullptr;
+    QPushButton* del = nullptr; // nullptr: the form deletes no records
     QPushButton* cancel = nullptr;
     QPushButton* close = nullptr; // nullptr: Cancel closes the form while browsing
 };
@@ -45,11 +57,18 @@ struct RecordCycleOptions {
 
 class RecordCycle {
 public:
-    RecordCycle(platform::FormDialog* form, platform::FlexGrid* grid, RecordButtons buttons,
-                RecordCycleOptions options, EditCycle::Hooks hooks, std::function<bool()> hasData);
+    struct Hooks {
+        std::function<void(int32_t state)> begin;
+        std::function<bool(int32_t state)> save;
+        std::function<void(int32_t state)> saved;
+        std::function<void(int32_t previous)> cancel;
+    };
+
+    RecordCycle(platform::FormDialog* form, QWidget* grid, RecordButtons buttons, RecordCycleOptions options,
+                Hooks hooks, std::function<bool()> hasData);
 
     int32_t state() const { return cycle.state(); }
-    EditCycle& edits() { return cycle; }
+    registers::EditCycle& edits() { return cycle; }
 
     void addClicked();
     void editClicked(); // nothing unless Edit is enabled
@@ -58,17 +77,18 @@ public:
     void queryUnload(bool& Cancel, int UnloadMode);
 
 private:
+    void step(int32_t state);
     void begin(int32_t state);
     void saved(int32_t state);
     void cancelled(int32_t previous);
 
     platform::FormDialog* form;
-    platform::FlexGrid* grid;
+    QWidget* grid; // the list of records, or the register combo
     RecordButtons b;
     RecordCycleOptions options;
-    EditCycle::Hooks formHooks;
+    Hooks formHooks;
     std::function<bool()> hasData;
-    EditCycle cycle;
+    registers::EditCycle cycle;
 };
 
 } // namespace editors

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runstate/comms_t.h"
+
+#include <QDateTime>
+
+#include <cstdint>
+
+// The senders: each reads one table of the register named by ct.regnoKey on the run's connection
+// ct.db, encodes its rows in the register's record layout and hands them to the link. True when every
+// record was accepted and the transmission ended (or there was nothing to send); otherwise False with
+// the reason in comms::lastLinkError. None leaves a transfer open behind it.
+namespace sending {
+
+[[nodiscard]] bool SendFreeKeyTable(comms::comms_t& ct);
+[[nodiscard]] bool SendDirectKeyTable(comms::comms_t& ct);
+[[nodiscard]] bool SendAutoKeys(comms::comms_t& ct);
+
+[[nodiscard]] bool TLSendCondimentFile(comms::comms_t& ct);
+[[nodiscard]] bool TLSendPluMenuFile(comms::comms_t& ct);
+
+[[nodiscard]] bool SendFuncTextTable(comms::comms_t& ct);
+// logowidth 0: the model's line width; update_logo: send type 0 instead of 1 on the file models.
+[[nodiscard]] bool SendLogoFile(comms::comms_t& ct, int16_t logowidth, bool update_logo);
+
+[[nodiscard]] bool setDateTime(comms::comms_t& ct, const QDateTime& theDate);
+[[nodiscard]] bool SendSRVparmTable(comms::comms_t& ct);
+
+// The register's RAM image from table allram, as the messages of the all-RAM send job.
+[[nodiscard]] bool SendAllRamData(comms::comms_t& ct, bool Progress);
+// One message of the image (hex text), split on the models that take it in halves; the link result of
+// the last sendMsg.
+int16_t sendAllRamMsg(comms::comms_t& ct, const QByteArray& data, bool endFlag);
+
+// Writes back the all-files dump named by linkutil::ioFilePath, after comparing its directory with
+// the register's own.
+[[nodiscard]] bool blow_Tavik_register(comms::comms_t& ct);
+
+// Writes the RAM image of register ct.regno (type ct.regtype) to its ".are" file in the export folder.
+[[nodiscard]] bool ExportAllRamData(comms::comms_t& ct);
+
+} // namespace sending

@@ -1,0 +1,219 @@
+#include "base/AnsiTextStream.h"
+#include "base/FailSafe.h"
+#include "database/CommsLog.h"
+#include "link/LinkFaults.h"
+#include "link/LinkLog.h"
+#include "link/ReceiveConversation.h"
+#include "link/SendSession.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscFiles.h"
+#include "linkutil/TlMiscLog.h"
+#include "linkutil/TlMiscNumbers.h"
+#include "retrieve/SuckFds.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "send/TlSend.h"
+#include "send/TlSendDump.h"
+#include "send/TlSendFrame.h"
+#include "send/TlSendLayouts.h"
+
+// The all-files send: a register's all-files dump written back to a register of the same file layout.
+namespace sending {
+
+namespace {
+
+constexpr int16_t directoryHandler = 32;
+constexpr int firstTable = 192; // sections from C0h up are RAM tables, sent as raw jobs
+
+// Files of a model family that are left alone: not compared with the register's directory, not sent.
+struct LeftAlone {
+    QList<int> notCompared;
+    QList<int> notSent;
+};
+
+LeftAlone leftAloneFor(int regtype) {
+    // The 371 and 391 dump as the 370 and 390 do, and their TCP/IP settings, firmware version and SRV
+    // parameters must not go back from another register's dump either.
+    if (isOneOf(regtype, {370, 371, 390, 391}))
+        return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
+    if (isOneOf(regtype, {360, 380, 870, 871, 890, 891}))
+        return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
+    if (isOneOf(regtype, {5800, 5801, 5899}))
+        return {{14, 15, 16, 179, 195, 204, 205, 206, 252}, {14, 15, 16, 179, 195, 204, 205, 206, 247, 252}};
+    return {};
+}
+
+QString hexNumber(int n) {
+    return QString::number(n, 16).toUpper();
+}
+
+void showStage(const QString& label) {
+    comms::stageLabel = label;
+    comms::BraskProgressLabel(label);
+}
+
+void logLine(const QString& line) {
+    if (database::logComms) linkutil::WriteToTavikLinkCommsLog(line);
+}
+
+const linkutil::FDSEntry* entryOf(const QList<linkutil::FDSEntry>& entries, int32_t count, int file) {
+    for (int32_t i = 0; i <= count && i < entries.size(); ++i)
+        if (entries[i].fileNumber == file) return &entries[i];
+    return nullptr;
+}
+
+bool sameLayout(const linkutil::FDSEntry& a, const linkutil::FDSEntry& b) {
+    if (a.numFields != b.numFields || a.labelSize != b.labelSize) return false;
+    for (int i = 0; i < a.numFields; ++i)
+        if (a.fieldSizes[i] != b.fieldSizes[i]) return false;
+    return true;
+}
+
+// Every file the dump lists, but those left alone, has the same layout in the register.
+bool layoutsMatch(const LeftAlone& skip) {
+    for (int32_t k = 0; k <= retrieve::suckFdsCount && k < retrieve::suckFdsEntries.size(); ++k) {
+        const linkutil::FDSEntry& dumped = retrieve::suckFdsEntries[k];
+        showStage(QStringLiteral("Verifying FDS for File ") + hexNumber(dumped.fileNumber));
+        if (skip.notCompared.contains(dumped.fileNumber)) continue;
+        const linkutil::FDSEntry* own =
+            entryOf(retrieve::registerFdsEntries, retrieve::registerFdsCount, dumped.fileNumber);
+        if (!own || !sameLayout(dumped, *own)) return false;
+    }
+    return true;
+}
+
+// Reads the register's own directory into registerFdsEntries.
+bool readRegisterDirectory(comms_t& ct) {
+    retrieve::registerFdsCount = -1;
+    retrieve::registerFdsEntries.clear();
+    retrieve::useRegisterFds = 1;
+    comms::stageLabel = QStringLiteral("Get FDS");
+    comms::BraskProgressLabel(QStringLiteral("Retrieving FDS"));
+    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
+                          QStringLiteral("Sending All Files"),
+                          QStringLiteral("Updating File Data Structure . . ."), true, true);
+    logLine(QStringLiteral("Send: Get FDS"));
+    ct.job = "/90-00/";
+    const int16_t got = comms::establishRecvComms(ct, directoryHandler, true, true);
+    logLine(got == 1 ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
+    return got == 1;
+}
+
+// The transfer of one section: a file in the dump's own layout (which the header then lists), or a raw
+// job whose header lists as many zero sizes as the dump's file 17 has fields.
+std::optional<Transfer> sectionTransfer(comms_t& ct, int file) {
+    if (file >= firstTable) {
+        const linkutil::FDSEntry* plu =
+            entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, linkutil::pluFile);
+        ct.fds = plu ? *plu : linkutil::FDSEntry{};
+        ct.fds.registerNumber = linkutil::fdsCacheInvalid;
+        return rawTarget(file);
+    }
+    const linkutil::FDSEntry* dumped = entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, file);
+    if (!dumped) {
+        comms::lastLinkError = comms::errNoFdsEntry;
+        return std::nullopt;
+    }
+    ct.fds = *dumped;
+    ct.fds.registerNumber = linkutil::fdsCacheInvalid; // a dump's entry never answers a directory look-up
+    Transfer t;
+    t.file = int16_t(file);
+    t.maxrecno = dumped->numRecords;
+    t.labelsize = dumped->labelSize;
+    for (int i = 0; i < dumped->numFields; ++i)
+        t.dsizes.sizes[i] = dumped->fieldSizes[i];
+    return t;
+}
+
+// One data line handed over: block data when the file has blocks, else a record at its address.
+int16_t handOver(comms_t& ct, const Transfer& t, const DumpDataLine& d) {
+    if (d.maxBlock >= 2)
+        return comms::sendBlockFDSRecord(ct, 0, t.file, t.dsizes, d.block, d.maxBlock, d.data, d.count);
+    return comms::sendFDSRecord(ct, 0, t.file, t.maxrecno, t.labelsize, t.dsizes, d.data, d.address, d.count);
+}
+
+bool badDumpLine() {
+    comms::lastLinkError = comms::errBadDumpLine;
+    return false;
+}
+
+} // namespace
+
+bool blow_Tavik_register(comms_t& ct) {
+    FS_FUNC("blow_Tavik_register");
+    SenderExit exit(ct);
+    comms::stageLabel = QStringLiteral("Preamble");
+    linkutil::AnsiTextStream dump;
+    if (!dump.open(linkutil::ioFilePath, linkutil::AnsiTextStream::Mode::Read)) return false;
+    const int32_t N = linkutil::countLinesInStream(linkutil::ioFilePath);
+    int32_t barMaximum = N;
+    comms::SetProgressBarStartValues(barMaximum);
+    if (dump.atEnd() || dump.readLine() != QLatin1String("[FDS]")) return false;
+    int32_t L = 1;
+
+    retrieve::suckFdsCount = -1;
+    retrieve::suckFdsEntries.clear();
+    QString line;
+    while (!dump.atEnd()) {
+        line = dump.readLine();
+        ++L;
+        if (line.startsWith(u'[')) break;
+        const std::optional<linkutil::FDSEntry> entry = dumpDirectoryEntry(line);
+        if (!entry) return badDumpLine();
+        retrieve::suckFdsEntries.append(*entry);
+        retrieve::suckFdsCount = int32_t(retrieve::suckFdsEntries.size() - 1);
+    }
+    if (dump.atEnd()) return true; // nothing but the directory: the register is not contacted
+
+    if (!readRegisterDirectory(ct)) return false;
+    const LeftAlone skip = leftAloneFor(ct.regtype);
+    if (!layoutsMatch(skip)) return false;
+
+    // `line` is the header of the section being read. Every section's end counts: one that the register
+    // did not take makes the whole send fail, though the later sections still go.
+    bool allEnded = true;
+    while (!dump.atEnd()) {
+        const std::optional<int> file = dumpSectionNumber(line);
+        if (!file) return badDumpLine();
+        const bool skipped = skip.notSent.contains(*file);
+        const QString hexFile = hexNumber(*file);
+        showStage(QStringLiteral("About to Send file ") + hexFile);
+        std::optional<Transfer> transfer;
+        if (!skipped) {
+            transfer = sectionTransfer(ct, *file);
+            if (!transfer) return false;
+            showStage(QStringLiteral("Sending file ") + QString::number(*file));
+            logLine(QStringLiteral("Send: ") + comms::stageLabel);
+        }
+        bool nextSection = false;
+        while (!dump.atEnd() && !nextSection) {
+            line = dump.readLine();
+            ++L;
+            showStage(QStringLiteral("Sending File %1 [Line %2 of %3]").arg(hexFile).arg(L).arg(N));
+            comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
+                                  QStringLiteral("Sending File ") + hexFile,
+                                  QStringLiteral("Record %1 of %2 records").arg(L).arg(N), true, true);
+            comms::Step_Progress(comms::progressBar ? *comms::progressBar
+                                                    : comms::ProgressForm::instance().bar());
+            if (comms::linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + comms::stageLabel);
+            nextSection = line.startsWith(u'[');
+            if (nextSection || skipped) continue;
+            const std::optional<DumpDataLine> d = dumpDataLine(line);
+            if (!d) return badDumpLine();
+            if (d->count == 0 && d->data.isEmpty()) continue; // a packet that held no records
+            const bool whole =
+                transfer->raw() || d->data.size() == 2 * qint64(d->count) * transfer->recordBytes();
+            if (!whole) return badDumpLine();
+            if (handOver(ct, *transfer, *d) != 1) return false;
+        }
+        const bool ended = comms::flushFDS(ct) == 1;
+        if (!ended) comms::abandonFDS(ct);
+        allEnded = allEnded && ended;
+        if (!skipped && ended) logLine(QStringLiteral("Send: OK"));
+        if (!nextSection) break; // the file has ended
+    }
+    return allEnded;
+}
+
+} // namespace sending

@@ -1,0 +1,144 @@
+#include "send/TlSendFrame.h"
+
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "link/ScanFds.h"
+#include "link/SendSession.h"
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscDataSource.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscNumbers.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "send/TlSendLayouts.h"
+
+namespace sending {
+
+namespace {
+
+void stepBar() {
+    comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+}
+
+void showRecord(const comms_t& ct, const Stage& stage, int32_t n) {
+    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno), stage.text,
+                          QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total), true, true);
+}
+
+// A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
+int16_t shapeFault(const Transfer& t, const Record& r) {
+    if (!isHexText(r.text)) return comms::errBadTableData;
+    if (r.count < 1) return comms::linkerr::fdsRefused;
+    const qint64 bytes = t.raw() ? qint64(r.count) : qint64(r.count) * t.recordBytes();
+    return r.text.size() == 2 * bytes ? 0 : comms::linkerr::fdsRefused;
+}
+
+} // namespace
+
+int32_t Transfer::recordBytes() const {
+    int32_t n = labelsize;
+    for (int16_t s : dsizes.sizes)
+        n += s;
+    return n;
+}
+
+Transfer rawTarget(int area) {
+    Transfer t;
+    t.file = int16_t(-area);
+    t.dsizes = rawDataSizes;
+    return t;
+}
+
+std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
+                                   std::initializer_list<int> fields) {
+    FS_FUNC_ARGS("fileTarget", QString::number(file));
+    if (!linkutil::GetFDSEntry(ct, file)) {
+        comms::lastLinkError = comms::errNoFdsEntry;
+        return std::nullopt;
+    }
+    Transfer t;
+    t.sendtype = sendtype;
+    t.file = file;
+    t.dsizes = comms::fds_data_sizes(ct, file, fields);
+    t.maxrecno = comms::fds_file_size(ct, file);
+    t.labelsize = comms::fds_label_size(ct, file);
+    return t;
+}
+
+QString senderQuery(const QString& table, const QString& order, bool byType) {
+    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?") +
+           (byType ? QStringLiteral(" AND RegType = ?") : QString()) + QStringLiteral(" ORDER BY ") + order;
+}
+
+QVariantList senderParams(const comms_t& ct, bool byType) {
+    QVariantList params{comms::RNFormat(ct.regnoKey)};
+    if (byType) params.append(int(ct.regtype));
+    return params;
+}
+
+bool openSenderRows(comms_t& ct, const QString& sql, const QVariantList& params, int32_t& rows) {
+    FS_FUNC_ARGS("openSenderRows", sql);
+    rows = 0;
+    if (!linkutil::dataSource_open(ct, sql, rows, params)) return false;
+    // Rows made for another model are never sent: every row is checked, not the first alone.
+    bool sameType = true;
+    for (; !ct.rs.eof() && sameType; ct.rs.MoveNext()) {
+        const QVariant type = ct.rs.value(QStringLiteral("RegType"));
+        sameType = !type.isValid() || type.isNull() || type.toInt() == ct.regtype;
+    }
+    if (rows > 0) ct.rs.MoveFirst();
+    return sameType;
+}
+
+std::optional<int16_t> lookUpPluFile(comms_t& ct) {
+    if (linkutil::GetFDSEntry(ct, linkutil::pluFile)) return ct.fds.labelSize;
+    ct.fds = linkutil::FDSEntry{};
+    ct.fds.registerNumber = linkutil::fdsCacheInvalid;
+    return std::nullopt;
+}
+
+bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, const Stage& stage) {
+    FS_FUNC_ARGS("sendRecords", stage.text);
+    for (const Record& r : records) {
+        if (const int16_t fault = shapeFault(t, r)) {
+            comms::lastLinkError = fault;
+            return false;
+        }
+    }
+    int32_t barMaximum = stage.total;
+    comms::SetProgressBarStartValues(barMaximum);
+    int32_t addr = 0;
+    int32_t shown = 0;
+    int16_t result = 1;
+    for (const Record& r : records) {
+        shown += r.rows;
+        if (stage.progressFirst) {
+            showRecord(ct, stage, shown);
+            stepBar();
+        }
+        result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
+                                      t.raw() ? addr : 0, r.count);
+        if (result != 1) break;
+        if (!stage.progressFirst) {
+            showRecord(ct, stage, shown);
+            stepBar();
+        }
+        if (t.raw()) addr += r.count;
+    }
+    if (result == 1) result = comms::flushFDS(ct);
+    if (result != 1) comms::abandonFDS(ct);
+    return result == 1;
+}
+
+bool refuseTableData() {
+    comms::lastLinkError = comms::errBadTableData;
+    return false;
+}
+
+SenderExit::~SenderExit() {
+    ct.rs.Close();
+    comms::stepOverallProgress = false;
+    comms::abandonFDS(ct);
+}
+
+} // namespace sending

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "runstate/comms_t.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+// The frame every table sender shares: its rows, the file directory, the target and its transfer
+// values, the hand-over of each record with its progress, and the end of the transmission. A sender
+// builds all its records first, so a value the register cannot take fails before the link is opened.
+namespace sending {
+
+using comms::comms_t;
+using linkutil::dataSize_t;
+
+// The field sizes of every raw job: all zero.
+inline const dataSize_t rawDataSizes{};
+
+// What the link takes from the first record of a transfer.
+struct Transfer {
+    int16_t sendtype = 0;
+    int16_t file = 0; // a register file, or minus the RAM area of a raw job
+    int32_t maxrecno = 0;
+    int16_t labelsize = 0;
+    dataSize_t dsizes;
+
+    bool raw() const { return file < 0; }
+    int32_t recordBytes() const; // a file record: label and the declared fields
+};
+
+// A raw job into RAM area `area`.
+Transfer rawTarget(int area);
+// Register file `file` by the register's directory; nothing, with lastLinkError 26, without an entry.
+[[nodiscard]] std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
+                                                 std::initializer_list<int> fields);
+
+// One record: its hex text, the count the link adds up, and how many rows it stands for in the
+// progress texts. Raw records run on from address 0; file records go at address 0 with count 1.
+struct Record {
+    QByteArray text;
+    int32_t count = 1;
+    int32_t rows = 1;
+};
+
+// "SELECT * FROM <table> WHERE RegisterNumber = ? [AND RegType = ?] ORDER BY <order>", and its values for
+// the register of ct (the type only when asked for).
+QString senderQuery(const QString& table, const QString& order, bool byType = false);
+QVariantList senderParams(const comms_t& ct, bool byType = false);
+
+// Opens the query in ct.rs on ct.db. False when any row was made for a register of another type
+// (a Null type passes, as it does for the data source); rows holds their number.
+[[nodiscard]] bool openSenderRows(comms_t& ct, const QString& sql, const QVariantList& params, int32_t& rows);
+
+// Looks up file 17 (the PLU file) and answers its label size, the register's PLU code size. Without
+// an entry nothing is cached, so a raw header lists no field sizes rather than another file's count.
+std::optional<int16_t> lookUpPluFile(comms_t& ct);
+
+// Progress of a transfer: the stage text ("Sending Free Keys"), the total of "Record n of m records",
+// and whether a record's progress shows before it is handed over rather than after.
+struct Stage {
+    QString text;
+    int32_t total = 0;
+    bool progressFirst = false;
+};
+
+// Hands the records to the link and ends the transmission. Every record is first checked against the
+// transfer (hex of exactly its count, or of label and declared sizes: 48 otherwise), so a bad one
+// sends nothing. A refused record leaves the rest unsent and the transfer abandoned.
+[[nodiscard]] bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records,
+                               const Stage& stage);
+
+// Fails a sender whose stored values the register's records cannot carry (lastLinkError 60).
+bool refuseTableData();
+
+// Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.
+class SenderExit {
+public:
+    explicit SenderExit(comms_t& ct) : ct(ct) {}
+    ~SenderExit();
+    SenderExit(const SenderExit&) = delete;
+    SenderExit& operator=(const SenderExit&) = delete;
+
+private:
+    comms_t& ct;
+};
+
+} // namespace sending

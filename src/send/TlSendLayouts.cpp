@@ -1,0 +1,125 @@
+#include "send/TlSendLayouts.h"
+
+#include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscCodecs.h"
+
+#include <cmath>
+
+namespace sending {
+
+namespace {
+
+bool isMissing(const QVariant& v) {
+    return !v.isValid() || v.isNull() ||
+           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The decimal digits of a whole number >= 0, without leading zeros ("0" for zero).
+std::optional<QString> wholeNumberDigits(const QVariant& v) {
+    if (isMissing(v)) return QStringLiteral("0");
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString s = v.toString().trimmed();
+        for (QChar c : s)
+            if (c < u'0' || c > u'9') return std::nullopt;
+        qsizetype first = 0;
+        while (first < s.size() && s[first] == u'0')
+            ++first;
+        return first == s.size() ? QStringLiteral("0") : s.mid(first);
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d < 0 || d != std::floor(d) || d > 9e15) return std::nullopt;
+    return QString::number(qint64(d));
+}
+
+} // namespace
+
+bool isHexText(QByteArrayView text, qsizetype digits) {
+    if (digits >= 0 ? text.size() != digits : text.size() % 2 != 0) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+int32_t swapBytes(int32_t c) {
+    return (c / 256) % 256 + (c % 256) * 256;
+}
+
+std::optional<int32_t> keyCodeOf(const QVariant& v, bool missingFails) {
+    if (!v.isValid() || v.isNull()) return missingFails ? std::nullopt : std::optional<int32_t>(0);
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || d != std::floor(d) || d < -32768 || d > 65535) return std::nullopt;
+    return int32_t(d) & 0xFFFF;
+}
+
+QByteArray keyCodeHex(int32_t code, bool lowByteFirst) {
+    return comms::numToHex(int64_t(lowByteFirst ? swapBytes(code) : code), 4);
+}
+
+bool keysLowByteFirst(int regtype) {
+    return regtype == 120 || regtype == 130;
+}
+
+std::optional<QByteArray> decimalDigits(const QVariant& v, int digits) {
+    const std::optional<QString> d = wholeNumberDigits(v);
+    if (!d || d->size() > digits) return std::nullopt;
+    return d->rightJustified(digits, u'0').toLatin1();
+}
+
+std::optional<QByteArray> binaryDigits(const QVariant& v, int digits) {
+    const std::optional<QString> d = wholeNumberDigits(v);
+    if (!d || d->size() > 15) return std::nullopt;
+    const QByteArray hex = QByteArray::number(d->toLongLong(), 16).toUpper();
+    if (hex.size() > digits) return std::nullopt;
+    return hex.rightJustified(digits, '0');
+}
+
+QByteArray textField(const QVariant& text, int16_t regtype, int width) {
+    const QString s = (!text.isValid() || text.isNull()) ? QString() : text.toString();
+    const QString converted = linkutil::ConvertDoubleWidthCharacter(s, regtype, linkutil::toRegister);
+    return linkutil::StrToHex(converted, int16_t(width), QStringLiteral("20")).toLatin1();
+}
+
+std::optional<QByteArray> menuSlotText(const QVariant& slot, int W) {
+    const QString s = isMissing(slot) ? QString() : slot.toString().trimmed();
+    if (s.size() == W) return s.toLatin1();
+    if (s.startsWith(QLatin1String("FC"))) {
+        const std::optional<QByteArray> menu = decimalDigits(s.mid(2), W - 2);
+        if (!menu) return std::nullopt;
+        return "FC" + *menu;
+    }
+    return decimalDigits(s, W);
+}
+
+QString logoLine(const QVariant& text, int c, int logowidth) {
+    const int W = (logowidth <= 0 || logowidth > c) ? c : logowidth;
+    const QString s = (!text.isValid() || text.isNull()) ? QString() : text.toString().trimmed().left(W);
+    const QString centred = QString((W - s.size()) / 2, u' ') + s;
+    return centred.leftJustified(c, u' ', true);
+}
+
+QByteArray clockRecord(const QDateTime& when, int regtype) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    auto two = [](int n) { return QByteArray::number(n % 100).rightJustified(2, '0'); };
+    QByteArray r = two(d.year() % 100) + two(d.month()) + two(d.day());
+    if (regtype != 107 && regtype != 160) r += "00";
+    return r + two(t.hour()) + two(t.minute());
+}
+
+QList<QByteArray> ramMessagePieces(const QByteArray& message, int regtype) {
+    if (!isOneOf(regtype, {107, 120, 130})) return {message};
+    if (message.size() < 8) return {};
+    const qsizetype b = message.size() - 8;
+    const qsizetype firstBytes = b / 4; // the halves meet at a byte, whatever b is
+    const int address = comms::ScanHexNumber(QByteArrayView(message).sliced(2, 4));
+    const QByteArray lead = message.left(2);
+    const QByteArray first =
+        lead + comms::numToHex(int64_t(address), 4) + "00" + message.mid(8, 2 * firstBytes);
+    const QByteArray second = lead + comms::numToHex(int64_t(address + firstBytes), 4) + message.mid(6, 2) +
+                              message.mid(8 + 2 * firstBytes);
+    return {first, second};
+}
+
+} // namespace sending

@@ -1,0 +1,147 @@
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "runstate/LinkFlags.h"
+#include "send/TlSend.h"
+#include "send/TlSendFrame.h"
+#include "send/TlSendLayouts.h"
+
+#include <QMap>
+
+// Condiment tables and PLU menus: one register record per table, gathered from its slot rows.
+namespace sending {
+
+namespace {
+
+constexpr int16_t fileCondiments = 0x14;
+constexpr int16_t filePluMenus = 0xAB;
+
+// The columns of one slot table.
+struct SlotColumns {
+    QString number, seq, code, link, desc;
+};
+
+// One condiment table or PLU menu: slots 1 to N, and what its slot-1 row holds for the whole table.
+struct SlotTable {
+    QVariant number;
+    QMap<int, QVariant> codes; // by slot number; a slot without a row is empty
+    QVariant link, desc;
+    int32_t rows = 0;
+};
+
+// The rows of ct.rs (ordered by table and slot) as tables. Each record is built from one table's rows
+// only: a table whose slot 1 is missing still starts a record of its own.
+QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
+    QList<SlotTable> tables;
+    for (; !ct.rs.eof(); ct.rs.MoveNext()) {
+        const QVariant number = ct.rs.value(c.number);
+        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) tables.append({number});
+        SlotTable& t = tables.last();
+        ++t.rows;
+        const int seq = ct.rs.value(c.seq).toInt();
+        if (seq < 1 || seq > N || t.codes.contains(seq)) continue; // slots past N are not sent
+        t.codes.insert(seq, ct.rs.value(c.code));
+        if (seq == 1) {
+            if (!c.link.isEmpty()) t.link = ct.rs.value(c.link);
+            t.desc = ct.rs.value(c.desc);
+        }
+    }
+    return tables;
+}
+
+// The label and the slot codes of a table; nothing when a value does not fit.
+template <class SlotText>
+std::optional<QByteArray> labelAndSlots(const SlotTable& t, int N, SlotText slotText) {
+    std::optional<QByteArray> text = decimalDigits(t.number, 2);
+    for (int s = 1; text && s <= N; ++s) {
+        const std::optional<QByteArray> code = slotText(t.codes.value(s));
+        text = code ? std::optional<QByteArray>(*text + *code) : std::nullopt;
+    }
+    return text;
+}
+
+// The slots of field 1 of the target file, N of width W; nothing (with the reason) when the directory
+// gives no code width or no room for a slot.
+struct SlotShape {
+    int N = 0;
+    int W = 0;
+};
+
+std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesForSlots) {
+    if (!L17 || *L17 <= 0) {
+        comms::lastLinkError = comms::errNoFdsEntry;
+        return std::nullopt;
+    }
+    const SlotShape shape{bytesForSlots / *L17, 2 * *L17};
+    if (shape.N < 1) {
+        comms::lastLinkError = comms::linkerr::fdsRefused;
+        return std::nullopt;
+    }
+    return shape;
+}
+
+} // namespace
+
+bool TLSendCondimentFile(comms_t& ct) {
+    FS_FUNC("TLSendCondimentFile");
+    SenderExit exit(ct);
+    if (!isOneOf(ct.regtype, {360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899})) return false;
+    const std::optional<int16_t> L17 = lookUpPluFile(ct);
+    const std::optional<Transfer> target = fileTarget(ct, fileCondiments, 1, {1, 4});
+    if (!target) return false;
+    const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0] - 1); // the link's byte
+    if (!shape) return false;
+    const int descWidth = target->dsizes.sizes[3];
+
+    int32_t m = 0;
+    if (!openSenderRows(
+            ct,
+            senderQuery(QStringLiteral("CondimentTables"), QStringLiteral("CondoTable, CondoPluSeq"), true),
+            senderParams(ct, true), m))
+        return false;
+    QList<Record> records;
+    const SlotColumns columns{QStringLiteral("CondoTable"), QStringLiteral("CondoPluSeq"),
+                              QStringLiteral("CondoPluNum"), QStringLiteral("CondoLink"),
+                              QStringLiteral("CondoDesc")};
+    for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
+        std::optional<QByteArray> text =
+            labelAndSlots(t, shape->N, [&](const QVariant& code) { return decimalDigits(code, shape->W); });
+        const std::optional<QByteArray> link = decimalDigits(t.link, 2);
+        if (!text || !link) return refuseTableData();
+        *text += *link;
+        if (descWidth > 0) *text += textField(t.desc, ct.regtype, descWidth);
+        records.append({text->toUpper(), 1, t.rows});
+    }
+    return sendRecords(ct, *target, records, {QStringLiteral("Sending Condiments"), m});
+}
+
+bool TLSendPluMenuFile(comms_t& ct) {
+    FS_FUNC("TLSendPluMenuFile");
+    SenderExit exit(ct);
+    const std::optional<int16_t> L17 = lookUpPluFile(ct);
+    if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
+    if (!isOneOf(ct.regtype, {360, 380, 890, 891, 5800, 5801, 5899})) return false;
+    const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
+    if (!target) return false;
+    const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0]);
+    if (!shape) return false;
+    const int descWidth = target->dsizes.sizes[3];
+
+    int32_t m = 0;
+    if (!openSenderRows(
+            ct, senderQuery(QStringLiteral("PluMenuPreset"), QStringLiteral("MenuNumber, MenuPluSeq"), true),
+            senderParams(ct, true), m))
+        return false;
+    QList<Record> records;
+    const SlotColumns columns{QStringLiteral("MenuNumber"), QStringLiteral("MenuPluSeq"),
+                              QStringLiteral("MenuPluNum"), QString(), QStringLiteral("MenuDesc")};
+    for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
+        std::optional<QByteArray> text =
+            labelAndSlots(t, shape->N, [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
+        if (!text) return refuseTableData();
+        if (descWidth > 0) *text += textField(t.desc, ct.regtype, descWidth);
+        records.append({text->toUpper(), 1, t.rows});
+    }
+    return sendRecords(ct, *target, records, {QStringLiteral("Sending PLU Menus"), m});
+}
+
+} // namespace sending

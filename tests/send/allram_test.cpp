@@ -1,0 +1,107 @@
+#include "retrieve/AllRamRetrieval.h"
+#include "retrieve/HandlerDispatch.h"
+#include "runstate/LinkFlags.h"
+#include "send/TlSend.h"
+#include "send_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace comms;
+
+namespace {
+
+void image(SendRig& rig, const QList<QByteArray>& messages, int type = -1) {
+    for (int i = 0; i < messages.size(); ++i)
+        rig.insert("allram", {{"RecordNumber", i},
+                              {"data", QString::fromLatin1(messages[i])},
+                              {"RegType", type < 0 ? int(rig.ct().regtype) : type}});
+}
+
+// Reads the register's RAM image back into table allram, the way a Retrieve run does, and gives its
+// messages in RecordNumber order.
+QList<QByteArray> readBack(SendRig& rig) {
+    retrieve::installRetrievalHandlers();
+    EXPECT_TRUE(retrieve::GetAllRamData(rig.ct()));
+    QList<QByteArray> messages;
+    dao::Recordset rs = rig.db().OpenRecordset(
+        QStringLiteral("SELECT data FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
+        {rig.regno()});
+    for (; !rs.eof(); rs.MoveNext())
+        messages.append(rs.value(0).toString().toLatin1());
+    return messages;
+}
+
+} // namespace
+
+// An image as table allram keeps it: the packet text of a serial or HTTP read (address, count, end flag,
+// data), or on the socket transport the hex of the packet's bytes (address, count, data).
+QList<QByteArray> storedImage(int transport) {
+    if (transport == commsMws) return {"0000000411223344", "00040004AABBCCDD", "0008000101"};
+    return {"00000400"
+            "11223344",
+            "00040400"
+            "AABBCCDD",
+            "00080101"
+            "01"};
+}
+
+TEST(RamImage, SentThenReadBack) {
+    for (int transport : {commsSerial, commsMws, commsWeb}) {
+        SCOPED_TRACE(transportName(transport));
+        SendRig rig(transport, 370);
+        image(rig, storedImage(transport));
+        ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
+        EXPECT_EQ(rig.reg().jobs.last(), "/40-00/");
+        EXPECT_EQ(rig.reg().ramImage, storedImage(commsSerial)); // the register's own form
+        EXPECT_EQ(readBack(rig), storedImage(transport));
+    }
+}
+
+TEST(RamImage, TheOlderModelsTakeEachMessageInHalves) {
+    const QList<QByteArray> halves{"0110000011223344", "0110040055667788", "01200000AABB", "01200201CCDDEE"};
+    for (int transport : wireTransports) {
+        SCOPED_TRACE(transportName(transport));
+        SendRig rig(transport, 120);
+        image(rig, {"01100000"
+                    "1122334455667788",
+                    "01200001"
+                    "AABBCCDDEE"});
+        ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
+        // On the socket the halves go as bytes, cut before the conversion; they read back the same.
+        EXPECT_EQ(transport == commsMws ? readBack(rig) : rig.reg().ramImage, halves);
+    }
+}
+
+TEST(RamImage, WhatIsNotSent) {
+    struct Case {
+        const char* name;
+        QList<QByteArray> messages;
+        int rowType;
+        int httpReturn;
+        int regtype;
+    };
+    const Case cases[] = {
+        {"no image", {}, -1, 1, 370},
+        {"an image of another type", {"000010010011"}, 390, 1, 370},
+        {"a message too short to split", {"011000"}, -1, 1, 130},
+        {"the register refuses the image", {"000010010011"}, -1, 0, 370},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(commsWeb, c.regtype);
+        rig.link->http->returnValue = c.httpReturn;
+        image(rig, c.messages, c.rowType);
+        EXPECT_FALSE(sending::SendAllRamData(rig.ct(), true));
+        EXPECT_EQ(rig.reg().jobs.isEmpty(), c.httpReturn != 0); // only a good image is sent
+    }
+}
+
+TEST(RamImage, ADroppedLineEndsTheSendWithoutAnEnd) {
+    SendRig rig(commsSerial, 370);
+    image(rig, {"0000010011", "0001010022", "0002010133"});
+    rig.reg().dropAtDataPacket = 1;
+    EXPECT_FALSE(sending::SendAllRamData(rig.ct(), true));
+    ASSERT_EQ(rig.reg().sends.size(), 1);
+    EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{"0000010011"});
+    EXPECT_FALSE(rig.reg().sends[0].ended);
+}

@@ -1,0 +1,68 @@
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "send/TlSend.h"
+#include "send_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace comms;
+
+TEST(ClockAndSrv, TheClockByModel) {
+    const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 59));
+    struct Case {
+        int regtype;
+        const char* area;
+        const char* packet;
+    };
+    const Case cases[] = {
+        {370, "240305001407", "00000601240305001407"},
+        {107, "2403051407",
+         "0000000501"
+         "2403051407"}, // four count digits on the 107
+    };
+    for (int transport : wireTransports) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << transportName(transport) << " " << c.regtype);
+            SendRig rig(transport, c.regtype);
+            rig.fdsRow(0x11, 3, {36});
+            ASSERT_TRUE(sending::setDateTime(rig.ct(), when));
+            EXPECT_EQ(rig.reg().ramAreas[0xD0], QByteArray::fromHex(c.area));
+            if (transport == commsSerial) EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{c.packet});
+            EXPECT_EQ(ProgressForm::instance().currentCmd(), "Setting the ECRs Date && Time . . .");
+        }
+    }
+}
+
+TEST(ClockAndSrv, NoClockWithoutThePluFile) {
+    SendRig rig(commsSerial, 370);
+    EXPECT_FALSE(sending::setDateTime(rig.ct(), QDateTime::currentDateTime()));
+    EXPECT_EQ(lastLinkError, 26);
+    EXPECT_TRUE(rig.reg().received.isEmpty());
+}
+
+TEST(ClockAndSrv, SrvWordsGoOneAfterAnother) {
+    for (int transport : wireTransports) {
+        SCOPED_TRACE(transportName(transport));
+        SendRig rig(transport, 370);
+        rig.fdsRow(0x11, 3, {36});
+        rig.insert("SRVparameter", {{"SRVjob", 905}, {"SRVvalue", "0C0D"}});
+        rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}});
+        rig.insert("SRVparameter", {{"SRVjob", 902}, {"SRVvalue", "A0B0"}});
+        ASSERT_TRUE(sending::SendSRVparmTable(rig.ct()));
+        EXPECT_EQ(rig.reg().ramAreas[0xC1], QByteArray::fromHex("0102A0B00C0D"));
+        EXPECT_EQ(ProgressForm::instance().info(), "Record 3 of 3 records");
+    }
+}
+
+TEST(ClockAndSrv, SrvRowsOfAnotherTypeOrNoneAtAll) {
+    SendRig rig(commsSerial, 370);
+    rig.fdsRow(0x11, 3, {36});
+    ASSERT_TRUE(sending::SendSRVparmTable(rig.ct())); // none: nothing sent, the link not opened
+    EXPECT_TRUE(rig.reg().received.isEmpty());
+    EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
+    rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}, {"RegType", 380}});
+    lastLinkError = 77;
+    EXPECT_FALSE(sending::SendSRVparmTable(rig.ct()));
+    EXPECT_EQ(lastLinkError, 77);
+    EXPECT_TRUE(rig.reg().received.isEmpty());
+}

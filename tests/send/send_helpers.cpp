@@ -1,0 +1,66 @@
+#include "send_helpers.h"
+
+#include "link/ScanFds.h"
+#include "linkutil/RegisterNumbers.h"
+
+SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
+    ct().db = work.db();
+    ct().regno = comms::RNFormat(ct().regno);
+    ct().regnoKey = ct().regno;
+}
+
+SendRig::~SendRig() {
+    link.reset();
+}
+
+sim::SimFile& SendRig::file(int number, int label, const QList<int>& sizes, int count) {
+    sim::SimFile& f = reg().addFile(number, label, sizes, count);
+    enterDirectory(f);
+    return f;
+}
+
+void SendRig::fdsRow(int number, int label, const QList<int>& sizes, int records) {
+    sim::SimFile f;
+    f.number = number;
+    f.labelSize = label;
+    f.fieldSizes = sizes;
+    f.directoryRecords = records;
+    enterDirectory(f);
+}
+
+void SendRig::enterDirectory(const sim::SimFile& f) {
+    // The header as a serial line carries it, whatever the rig's transport, read as no field mask.
+    comms::comms_t& c = ct();
+    const int32_t transport = c.commsType;
+    const QByteArray job = c.job;
+    c.commsType = comms::commsSerial;
+    c.job.clear();
+    EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(f)));
+    c.commsType = transport;
+    c.job = job;
+}
+
+void SendRig::insert(const QString& table, QVariantMap row) {
+    row.insert(QStringLiteral("RegisterNumber"), regno());
+    if (!row.contains(QStringLiteral("RegType"))) row.insert(QStringLiteral("RegType"), int(ct().regtype));
+    QStringList marks;
+    for (int i = 0; i < row.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    work.db().Execute(
+        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+            .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        row.values());
+}
+
+const char* transportName(int transport) {
+    switch (transport) {
+    case comms::commsSerial:
+        return "serial";
+    case comms::commsWeb:
+        return "HTTP";
+    case comms::commsMws:
+        return "socket";
+    default:
+        return "keyboard file";
+    }
+}
