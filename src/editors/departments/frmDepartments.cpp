@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 using startup::ScreenPointer;
@@ -46,10 +45,7 @@ frmDepartments::frmDepartments(QWidget* parent) : platform::FormDialog(parent) {
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     vsFgDept->SelChange = [this] { vsFgDept_SelChange(); };
     vsFgDept->DblClick = [this] { vsFgDept_DblClick(); };
-    // The key colour follows every change of the selection, by the user or by a load.
-    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
-    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
-    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+    editors::bindKeyColour(cboKeyAttribute);
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
@@ -74,15 +70,11 @@ void frmDepartments::Form_Load() {
     f.bFirstActivate = true;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     vsFgDept->setRedraw(false);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    editors::centreOnScreen(this);
     f.bSkipReposition = true;
     CurrentGridRow = 0;
-    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
-                           QStringLiteral("To sort the grid, click on a column heading."));
-    mebPrice->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+    lblSearchHelp->setText(editors::gridSearchHelp());
+    editors::setPriceFormat(mebPrice);
     buildBinding();
     fillFixedLists();
     btCancel->setEnabled(false);

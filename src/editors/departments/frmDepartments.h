@@ -80,8 +80,6 @@ private:
     void buildBinding();
     SaveOutcome Primary2Db(bool add, int dept_Num);
     bool CodesExist(const QString& nDept, bool doing_add);
-    void cboKeyAttribute_Click();
-    void cboKeyAttribute_DropDown();
     void chkMinus_Click();
     void reportGone(const QString& number);
 

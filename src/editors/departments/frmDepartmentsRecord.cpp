@@ -168,14 +168,6 @@ void frmDepartments::SetEntryDefaults(bool is_add) {
     binding->setDefaults();
 }
 
-void frmDepartments::cboKeyAttribute_Click() {
-    editors::showKeyColour(cboKeyAttribute);
-}
-
-void frmDepartments::cboKeyAttribute_DropDown() {
-    editors::keyColourListOpened(cboKeyAttribute);
-}
-
 void frmDepartments::chkMinus_Click() {
     FS_SUB("chkMinus_Click");
     if (chkMinus->isChecked()) {

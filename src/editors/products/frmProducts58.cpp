@@ -4,6 +4,7 @@
 #include "database/Counts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
 #include "editors/products/ProductCodes.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 using startup::ScreenPointer;
@@ -44,10 +44,7 @@ frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
     vsFgProd->BeforeSort = [this](int col) { vsFgProd_BeforeSort(col); };
     vsFgProd->AfterSort = [this](int col) { vsFgProd_AfterSort(col); };
     vsFgProd->DblClick = [this] { vsFgProd_DblClick(); };
-    // The key colour follows every change of the selection, by the user or by a load.
-    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
-    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
-    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+    editors::bindKeyColour(cboKeyAttribute);
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
@@ -70,17 +67,13 @@ bool frmProducts58::listHasData() const {
 void frmProducts58::Form_Load() {
     FS_SUB("Form_Load");
     f.bFirstActivate = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    editors::centreOnScreen(this);
     cycle->edits().setState(registers::editBrowsing);
     lngEditRow = 0;
-    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
-                           QStringLiteral("To sort the grid, click on a column heading."));
+    lblSearchHelp->setText(editors::gridSearchHelp());
     for (int n = 1; n <= 7; ++n) {
-        mebPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
-        mebPintPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+        editors::setPriceFormat(mebPrice[n]);
+        editors::setPriceFormat(mebPintPrice[n]);
     }
     btEditEAN->hide(); // nothing shows it again
     buildBinding();

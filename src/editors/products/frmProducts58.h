@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
@@ -74,7 +75,7 @@ private:
 
     // Layout.
     void buildControls();
-    void buildMenus();
+    void buildMenus(QMenuBar* bar); // the Tools menu beside File
     void buildPages();
     void buildFocusTables();
     void setTabOrder();
@@ -84,8 +85,6 @@ private:
     void buildBinding();
     SaveOutcome Primary2Db(bool add, const QString& plu_Num);
     bool CodesExist(const QString& nCode, const QString& nCode14, bool doing_add);
-    void cboKeyAttribute_Click();
-    void cboKeyAttribute_DropDown();
     void reportGone(const QString& code);
 
     // Checks.

@@ -196,11 +196,3 @@ void frmProducts58::populate_cboDeptNo() {
         if (items[i].section(QLatin1Char(' '), 0, 0) == QLatin1String("0")) selected = i;
     cboDeptNo->setCurrentIndex(selected);
 }
-
-void frmProducts58::cboKeyAttribute_Click() {
-    editors::showKeyColour(cboKeyAttribute);
-}
-
-void frmProducts58::cboKeyAttribute_DropDown() {
-    editors::keyColourListOpened(cboKeyAttribute);
-}
