@@ -7,6 +7,7 @@
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/departments/DepartmentStore.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -201,11 +201,7 @@ void frmDepartments::afterSave(int32_t state) {
         const QString number = QString::number(savedNumber);
         int row = vsFgDept->FindRow(number, 1, 0);
         ReQueryData(row, false);
-        row = vsFgDept->FindRow(number, 1, 0);
-        if (row > 0) {
-            vsFgDept->setRow(row);
-            vsFgDept->ShowCell(row, 0);
-        }
+        editors::showKey(vsFgDept, number);
         ChangeControlState(kFalse, kWhite);
         editors::focusIfShown(btAdd);
         vsFgDept->setRedraw(true);
@@ -282,16 +278,7 @@ void frmDepartments::mnuExit_Click() {
 void frmDepartments::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    departments->resetOrder(); // the list as it now stands, in number order
-    vsFgDept->horizontalHeader()->setSortIndicatorShown(false);
-    if (vsFgDept->Rows() > 1) {
-        // A row the list no longer has (a number that was not added) selects the nearest one.
-        const int row = std::clamp(row_to_Set, 1, vsFgDept->Rows() - 1);
-        vsFgDept->setRow(row);
-        Primary2Right();
-        vsFgDept->ShowCell(vsFgDept->Row(), 0);
-    }
+    editors::requeryList(vsFgDept, departments.get(), row_to_Set, is_Delete, [this] { Primary2Right(); });
     f.bSkipReposition = false;
 }
 
@@ -309,9 +296,7 @@ void frmDepartments::readListAgain() {
 
 void frmDepartments::FlexGridMoveNext(int startingRow) {
     FS_SUB("FlexGridMoveNext");
-    if (vsFgDept->Rows() < 2) return;
-    vsFgDept->setRow(startingRow >= vsFgDept->Rows() - 1 ? 1 : startingRow + 1);
-    vsFgDept->ShowCell(vsFgDept->Row(), 0);
+    editors::moveToNextRow(vsFgDept, startingRow);
 }
 
 void frmDepartments::vsFgDept_SelChange() {

@@ -5,6 +5,7 @@
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "platform/Prompter.h"
@@ -230,11 +231,7 @@ bool frmLinkedEAN::saveEdit(int32_t state) {
 void frmLinkedEAN::afterSave(int32_t state) {
     int row = vsFgLinkedEan->FindRow(savedEan, 1, 0);
     ReQueryData(row, false);
-    row = vsFgLinkedEan->FindRow(savedEan, 1, 0);
-    if (row > 0) {
-        vsFgLinkedEan->setRow(row);
-        vsFgLinkedEan->ShowCell(row, 0);
-    }
+    editors::showKey(vsFgLinkedEan, savedEan);
     ChangeControlState(QStringLiteral("False"), kWhite);
     editors::focusIfShown(state == registers::editAdding ? btAdd : btEdit);
     if (!hasLinks()) {
@@ -299,12 +296,7 @@ bool frmLinkedEAN::Primary2Db(bool add, const QString& ean_Num, const QString& n
 void frmLinkedEAN::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    links->requery();
-    if (vsFgLinkedEan->Rows() > 1) {
-        vsFgLinkedEan->setRow(std::clamp(row_to_Set, 1, vsFgLinkedEan->Rows() - 1));
-        vsFgLinkedEan->ShowCell(vsFgLinkedEan->Row(), 0);
-    }
+    editors::requeryList(vsFgLinkedEan, links.get(), row_to_Set, is_Delete, {});
     f.bSkipReposition = false;
 }
 

@@ -7,6 +7,7 @@
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmLinkedEAN.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -226,11 +226,7 @@ void frmProducts58::afterSave(int32_t state) {
     if (state == registers::editAdding) {
         int row = vsFgProd->FindRow(savedCode, 1, 0);
         ReQueryData(row, false);
-        row = vsFgProd->FindRow(savedCode, 1, 0);
-        if (row > 0) {
-            vsFgProd->setRow(row);
-            vsFgProd->ShowCell(row, 0);
-        }
+        editors::showKey(vsFgProd, savedCode);
         ChangeControlState(QStringLiteral("False"));
         vsFgProd->setRedraw(true);
         vsFgProd->setEnabled(true);
@@ -318,23 +314,13 @@ void frmProducts58::btEditEAN_Click() {
 void frmProducts58::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    products->resetOrder(); // the list as it now stands, in Code14 order
-    vsFgProd->horizontalHeader()->setSortIndicatorShown(false);
-    if (vsFgProd->Rows() > 1) {
-        // A row the list no longer has (a code that was not added) selects the nearest one.
-        const int row = std::clamp(row_to_Set, 1, vsFgProd->Rows() - 1);
-        vsFgProd->setRow(row);
-        Primary2Right();
-        vsFgProd->ShowCell(vsFgProd->Row(), 0);
-    }
+    editors::requeryList(vsFgProd, products.get(), row_to_Set, is_Delete, [this] { Primary2Right(); });
     f.bSkipReposition = false;
 }
 
 void frmProducts58::FlexGridMoveNext(int startingRow) {
     FS_SUB("FlexGridMoveNext");
-    vsFgProd->setRow(startingRow >= vsFgProd->Rows() - 1 ? 1 : startingRow + 1);
-    vsFgProd->ShowCell(vsFgProd->Row(), 0);
+    editors::moveToNextRow(vsFgProd, startingRow);
 }
 
 void frmProducts58::vsFgProd_SelChange() {
@@ -347,10 +333,7 @@ void frmProducts58::vsFgProd_BeforeSort(int) {
 }
 
 void frmProducts58::vsFgProd_AfterSort(int) {
-    const int row = vsFgProd->FindRow(strSortCode, 1, 0);
-    if (row < 1) return;
-    vsFgProd->setRow(row);
-    vsFgProd->ShowCell(row, 0);
+    editors::showKey(vsFgProd, strSortCode);
 }
 
 void frmProducts58::vsFgProd_DblClick() {
