@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using editors::SaveOutcome;
 using startup::ScreenPointer;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "database/Session.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordCycle.h"
@@ -221,10 +222,7 @@ bool frmLinkedEAN::saveEdit(int32_t state) {
                             ? Primary2Db(true, savedEan, QString())
                             : Primary2Db(false, vsFgLinkedEan->TextMatrix(vsFgLinkedEan->Row(), 0), savedEan);
     f.bSkipReposition = false;
-    if (!stored)
-        platform::prompter().msgBox(
-            QStringLiteral("This link is no longer in the database; the list is read again."),
-            platform::vbOKOnly + platform::vbExclamation, windowTitle());
+    if (!stored) editors::reportGone(QStringLiteral("This link"), windowTitle());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Counts.h"
 #include "database/Session.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using editors::SaveOutcome;
 using startup::ScreenPointer;
 
 frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {

@@ -30,6 +30,7 @@ namespace editors {
 class EntryFocus;
 class RecordBinding;
 class RecordCycle;
+enum class SaveOutcome;
 } // namespace editors
 
 // The product editor: the product list of the whole database (tblPluRetail) in the grid vsFgProd, the
@@ -71,8 +72,6 @@ protected:
     void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
 
 private:
-    enum class SaveOutcome { Saved, Refused, Gone };
-
     // Layout.
     void buildControls();
     void buildMenus(QMenuBar* bar); // the Tools menu beside File
@@ -83,7 +82,7 @@ private:
 
     // Record mapping.
     void buildBinding();
-    SaveOutcome Primary2Db(bool add, const QString& plu_Num);
+    editors::SaveOutcome Primary2Db(bool add, const QString& plu_Num);
     bool CodesExist(const QString& nCode, const QString& nCode14, bool doing_add);
     void reportGone(const QString& code);
 
