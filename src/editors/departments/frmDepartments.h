@@ -90,7 +90,6 @@ private:
     void mebPointsX_Validate(bool& Cancel);
     void mebHalo_Validate(bool& Cancel);
     void mebPrice_Validate(bool& Cancel);
-    void refuse(QLineEdit* box, const QString& message, bool& Cancel);
 
     // Edit cycle and list.
     void beginEdit(int32_t state);

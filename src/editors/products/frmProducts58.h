@@ -89,7 +89,6 @@ private:
     // Checks.
     void mebCode_Validate(bool& Cancel);
     void txtDesc_Validate(int Index, bool& Cancel);
-    void numberCheck(platform::MaskedEdit* box);
     void mebPromoGroup_Validate(bool& Cancel);
     void mebPointsX_Validate(bool& Cancel);
     void mebPintQty_Validate();
