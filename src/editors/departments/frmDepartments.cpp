@@ -79,8 +79,6 @@ void frmDepartments::Form_Load() {
     editors::setPriceFormat(mebPrice);
     buildBinding();
     fillFixedLists();
-    btCancel->setEnabled(false);
-    setCancelButton(btClose);
     f.bUserCancel = false;
     ChangeControlState(kFalse, kWhite);
     SSTab1->setCurrentIndex(0);
@@ -101,10 +99,9 @@ void frmDepartments::Form_Load() {
         }
     } else {
         SetEntryDefaults(false);
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
         vsFgDept->setEnabled(false);
     }
+    cycle->browseButtons();
     vsFgDept->setRedraw(true);
     f.bSkipReposition = false;
     startup::setScreenPointer(ScreenPointer::Default);
@@ -252,12 +249,8 @@ void frmDepartments::btDelete_Click() {
             [[fallthrough]];
         case departments::DeleteOutcome::Deleted:
             ReQueryData(row, true);
-            if (!listHasData()) {
-                SetEntryDefaults(true);
-                btDelete->setEnabled(false);
-                btEdit->setEnabled(false);
-            }
-            btAdd->setEnabled(true);
+            if (!listHasData()) SetEntryDefaults(true);
+            cycle->browseButtons();
             break;
         }
     }
@@ -290,10 +283,7 @@ void frmDepartments::readListAgain() {
     ReQueryData(row, false);
     if (listHasData()) return;
     SetEntryDefaults(true);
-    if (cycle->state() == registers::editBrowsing) {
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
-    }
+    if (cycle->state() == registers::editBrowsing) cycle->browseButtons();
 }
 
 void frmDepartments::FlexGridMoveNext(int startingRow) {

@@ -129,9 +129,8 @@ void frmLinkedEAN::Form_Activate() {
         }
     } else {
         txtEAN->clear();
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
     }
+    cycle->browseButtons();
     f.bFirstActivate = false;
 }
 
@@ -257,12 +256,8 @@ void frmLinkedEAN::btDelete_Click() {
         int row = vsFgLinkedEan->Row();
         products::deleteLink(strLinkedPluNum, vsFgLinkedEan->TextMatrix(row, 0));
         ReQueryData(row, true);
-        if (!hasLinks()) {
-            txtEAN->clear();
-            btDelete->setEnabled(false);
-            btEdit->setEnabled(false);
-        }
-        btAdd->setEnabled(true);
+        if (!hasLinks()) txtEAN->clear();
+        cycle->browseButtons();
     }
     vsFgLinkedEan->setRedraw(true);
     startup::setScreenPointer(ScreenPointer::Default);

@@ -81,8 +81,6 @@ void frmProducts58::Form_Load() {
     buildBinding();
     populate_cboDeptNo();
     fillFixedLists();
-    btCancel->setEnabled(false);
-    setCancelButton(btClose);
     f.bUserCancel = false;
     ChangeControlState(QStringLiteral("False"));
 
@@ -100,11 +98,10 @@ void frmProducts58::Form_Load() {
         mnuPluTools->setEnabled(true);
     } else {
         SetEntryDefaults();
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
         vsFgProd->setEnabled(false);
         mnuPluTools->setEnabled(false);
     }
+    cycle->browseButtons();
     f.bSkipReposition = false;
     vsFgProd->setRedraw(true);
     database::UpdatePLUCountDisplay();
@@ -284,12 +281,10 @@ void frmProducts58::btDelete_Click() {
         } else {
             SetEntryDefaults();
             mnuPluTools->setEnabled(false);
-            btEdit->setEnabled(false);
-            btDelete->setEnabled(false);
             vsFgProd->setEnabled(false);
         }
     }
-    btAdd->setEnabled(true);
+    cycle->browseButtons();
     database::UpdatePLUCountDisplay();
     vsFgProd->setRedraw(true);
     startup::setScreenPointer(ScreenPointer::Default);
