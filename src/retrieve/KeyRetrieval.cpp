@@ -9,10 +9,10 @@
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/KeyRecords.h"
-#include "retrieve/LayoutGroups.h"
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -328,7 +328,7 @@ int16_t autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket
 int16_t autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("autokey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const bool records = isTerminalGroup(ct.regtype);
+    const bool records = comms::isTerminalGroup(ct.regtype);
     const std::optional<DataPacket> p = records ? readDataPacket(ct, buf) : readBytePacket(ct, buf);
     if (!p) return stopTransfer;
     return records ? autoKeyFieldRecords(ct, buf, *p) : autoKeyBytes(ct, buf, *p);
