@@ -10,10 +10,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -79,8 +81,12 @@ protected:
 
 private:
     // Layout.
+    struct Field; // a caption and its text box or list, in a row of a page
+    struct Check; // a check box of a page
     void buildControls();
     QLabel* caption(QWidget* parent, const char* text);
+    void addFields(QWidget* parent, QGridLayout* grid, int column, std::initializer_list<Field> fields);
+    QList<QCheckBox*> addChecks(QWidget* parent, std::initializer_list<Check> checks);
     QWidget* buildTcpPage();
     QWidget* buildModemPage();
     QWidget* buildEmailPage();
