@@ -106,6 +106,15 @@ private:
     bool hasRow() const;
 
     // Checks.
+    struct RateCheck {
+        QLineEdit* box;
+        QString title;
+        bool selectOnRefusal; // on leaving the box
+    };
+    // The rates and the addresses with their message titles and texts, in the order the accept checks them.
+    QList<RateCheck> rateChecks() const;
+    QList<QPair<QLineEdit*, QString>> addressChecks() const;
+    bool acceptTransIds();
     void rateValidate(QLineEdit* box, const QString& who_am_I, bool selectOnRefusal, bool& Cancel);
     void levelValidate(QLineEdit* box, bool& Cancel);
     void addressValidate(QLineEdit* box, const QString& message, bool& Cancel);

@@ -566,35 +566,16 @@ void frmTcpConfig::buildFocusTables() {
     auto validated = [this](QLineEdit* box, std::function<void(bool&)> check) {
         focus->add(box, FocusEntry{Paint::Shared, Paint::Shared, {}, std::move(check)});
     };
-    validated(txtGamingAccrueConv, [this](bool& Cancel) {
-        rateValidate(txtGamingAccrueConv, QStringLiteral("Edit Accrue Conversion Rate"), false, Cancel);
-    });
-    validated(txtGamingComputaGameReConvertRate, [this](bool& Cancel) {
-        rateValidate(txtGamingComputaGameReConvertRate, QStringLiteral("Edit ComputaGame Re-Conversion Rate"),
-                     false, Cancel);
-    });
-    validated(txtGamingRedeemConv, [this](bool& Cancel) {
-        rateValidate(txtGamingRedeemConv, QStringLiteral("Edit Redeem Conversion Rate"), true, Cancel);
-    });
+    for (const RateCheck& rate : rateChecks())
+        validated(rate.box, [this, rate](bool& Cancel) {
+            rateValidate(rate.box, rate.title, rate.selectOnRefusal, Cancel);
+        });
     for (QLineEdit* box :
          {txtGamingAccrueMultiple, txtGamingRedeemMinLevel, txtGamingRedeemMaxLevel, txtGamingRedeemMultiple})
         validated(box, [this, box](bool& Cancel) { levelValidate(box, Cancel); });
-    validated(txtGatewayAddress, [this](bool& Cancel) {
-        addressValidate(txtGatewayAddress, QStringLiteral("Please enter a valid Gateway IP Address."),
-                        Cancel);
-    });
-    validated(txtDNSServerAddress, [this](bool& Cancel) {
-        addressValidate(txtDNSServerAddress, QStringLiteral("Please enter a valid DNS Server IP Address."),
-                        Cancel);
-    });
-    validated(txtTLogServerAddress, [this](bool& Cancel) {
-        addressValidate(txtTLogServerAddress, QStringLiteral("Please enter a valid T-Log Server IP Address."),
-                        Cancel);
-    });
-    validated(txtGamingServerAddress, [this](bool& Cancel) {
-        addressValidate(txtGamingServerAddress,
-                        QStringLiteral("Please enter a valid Gaming Server IP Address."), Cancel);
-    });
+    for (const auto& address : addressChecks())
+        validated(address.first,
+                  [this, address](bool& Cancel) { addressValidate(address.first, address.second, Cancel); });
     validated(txtISPPhoneNumber, [this](bool& Cancel) { txtISPPhoneNumber_Validate(Cancel); });
 
     // The points tab is never painted yellow; leaving it paints it white and re-scales the point values.
