@@ -216,10 +216,11 @@ bool frmTcpConfig::storableEntries() {
         SetDuzuzOn(box);
         return false;
     }
+    const QHash<QString, int> sizes = tcpconfig::textColumnSizes();
     for (const tcpconfig::TcpColumn& c : tcpconfig::tcpColumns()) {
         if (c.kind != tcpconfig::TcpKind::Text) continue;
+        const int size = sizes.value(QString::fromLatin1(c.column).toLower());
         auto* box = findChild<QLineEdit*>(QString::fromLatin1(c.control));
-        const int size = tcpconfig::textColumnSize(QString::fromLatin1(c.column));
         if (size <= 0 || box->text().size() <= size) continue;
         editors::refuseEntry(QStringLiteral("Please enter no more than %1 characters.").arg(size));
         f.bValidationFailed = true;
