@@ -9,7 +9,6 @@
 #include "runstate/LinkFlags.h"
 #include "runstate/comms_t.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -87,11 +86,3 @@ BENCHMARK(BM_StepOnASilentLine)->Iterations(4)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_StepOnAHungUpLine)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -134,16 +134,15 @@ int16_t suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray
     const std::optional<DataPacket> p = readDataPacket(ct, buf);
     if (!p) return stopTransfer;
     const QString lead = QStringLiteral(",%1,%2,1").arg(ct.fdsByte21).arg(ct.fdsByte23);
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        QString line = QString::number(p->address + k) + lead;
-        const int16_t base = recordBase(ct, *p, k);
+    int32_t address = p->address;
+    return eachRecord(ct, *p, [&](int16_t base) {
+        QString line = QString::number(address++) + lead;
         for (int16_t part = 0; part < ct.packedCount; ++part)
             line += u',' + QString::fromLatin1(fieldAtPosition(ct, buf, base, part));
         showStep(ct, recordsUploaded(ct));
         writeLine(line);
-    }
-    return goOn;
+        return true;
+    });
 }
 
 int16_t suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {

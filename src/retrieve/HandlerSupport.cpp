@@ -13,6 +13,11 @@
 
 namespace retrieve {
 
+void deleteRegistersRows(comms::comms_t& ct, const QString& table) {
+    ct.db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?"),
+                  {comms::RNFormat(ct.regno)});
+}
+
 bool isFileHeader(int32_t packet, const QByteArray& buf) {
     return packet == 0 || buf.startsWith("/HDR1/");
 }
@@ -62,7 +67,7 @@ QByteArray fieldAtPosition(const comms::comms_t& ct, const QByteArray& buf, int1
 void showRecordProgress(const comms::comms_t& ct, const QString& command, const QString& info) {
     comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command, info,
                           true, true);
-    comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+    comms::Step_Progress(comms::activeProgressBar());
 }
 
 QString recordsUploaded(const comms::comms_t& ct) {

@@ -1,7 +1,7 @@
 #include "retrieve/KeyRecords.h"
 
 #include "retrieve/FieldReaders.h"
-#include "retrieve/LayoutGroups.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -85,7 +85,7 @@ QList<QByteArray> directKeyLevelCodes(QByteArrayView codes, int pluCodeDigits) {
 }
 
 int16_t autoKeyFileOf(int regtype) {
-    return isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
+    return comms::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
 }
 
 bool autoKeysHaveLayoutBytes(int regtype) {

@@ -9,10 +9,10 @@
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/KeyRecords.h"
-#include "retrieve/LayoutGroups.h"
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -42,11 +42,6 @@ const QStringList& rowHead() {
 
 dao::Params headOf(const comms::comms_t& ct) {
     return {comms::RNFormat(ct.regno), ct.regtype};
-}
-
-void deleteRegistersRows(comms::comms_t& ct, const QString& table) {
-    ct.db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(ct.regno)});
 }
 
 // The read job of a whole file and the receive; true when the register sent all of it.
@@ -190,9 +185,7 @@ void showDirectKeyProgress(const comms::comms_t& ct) {
 }
 
 int16_t directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
-    for (int32_t k = 0; k < p.count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, p, k);
+    return eachRecord(ct, p, [&](int16_t base) {
         dao::Params row = emptyDirectKey(ct, hexByteAt(fieldAtPosition(ct, buf, base, 0), 1));
         const QList<QByteArray> codes =
             directKeyLevelCodes(fieldAtPosition(ct, buf, base, 1), ct.pluCodeDigits);
@@ -200,9 +193,8 @@ int16_t directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const D
             row[firstLevelColumn + d] = QString::fromLatin1(codes[d]);
         row[directKeyDateColumn] = now();
         showDirectKeyProgress(ct);
-        if (!addTransferRow(row)) return stopTransfer;
-    }
-    return goOn;
+        return addTransferRow(row);
+    });
 }
 
 // Byte-wise layouts: the nine bytes of a key (three levels of three bytes, the others inhibited), or
@@ -284,9 +276,7 @@ void showAutoKeyProgress(const comms::comms_t& ct) {
 }
 
 int16_t autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
-    for (int32_t k = 0; k < p.count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, p, k);
+    return eachRecord(ct, p, [&](int16_t base) {
         const std::optional<AutoKeyRecord> r = autoKeyFieldRecord(
             fieldAtPosition(ct, buf, base, 0), fieldAtPosition(ct, buf, base, 1), ct.regtype);
         if (r) {
@@ -296,11 +286,11 @@ int16_t autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const Dat
                 if (r->layouts) row[firstLayoutColumn + s] = (*r->layouts)[s];
             }
             row[autoKeyDateColumn] = now();
-            if (!addTransferRow(row)) return stopTransfer;
+            if (!addTransferRow(row)) return false;
         }
         showAutoKeyProgress(ct);
-    }
-    return goOn;
+        return true;
+    });
 }
 
 // Fifty bytes a key, two a step.
@@ -328,7 +318,7 @@ int16_t autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket
 int16_t autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("autokey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const bool records = isTerminalGroup(ct.regtype);
+    const bool records = comms::isTerminalGroup(ct.regtype);
     const std::optional<DataPacket> p = records ? readDataPacket(ct, buf) : readBytePacket(ct, buf);
     if (!p) return stopTransfer;
     return records ? autoKeyFieldRecords(ct, buf, *p) : autoKeyBytes(ct, buf, *p);

@@ -9,24 +9,6 @@ namespace {
 constexpr int gamingConfigurationOption = 23;
 }
 
-bool isTerminalGroup(int regtype) {
-    switch (regtype) {
-    case 360:
-    case 380:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
-}
-
 LayoutGroup layoutGroupOf(int regtype) {
     switch (regtype) {
     case 107:

@@ -12,10 +12,6 @@ enum class LayoutGroup { A, B, C, D, E, F, G, none };
 
 LayoutGroup layoutGroupOf(int regtype);
 
-// The terminal group: 360, 380, 870, 871, 872, 890, 891, 5800, 5801 and 5899, with the keyed records of
-// function texts and logo lines, the double-width marker 255 and the B5h auto-key file.
-bool isTerminalGroup(int regtype);
-
 // Option 23 "Gaming Configuration": 1 points multiplier only, 2 multiplier and gaming flags.
 enum class GamingSupport { none, pointsOnly, pointsAndFlags };
 GamingSupport gamingSupportOf(int option23);

@@ -41,8 +41,7 @@ bool getMenuFile(comms::comms_t& ct, const MenuFile& m) {
         return false;
     }
     ct.pluCodeDigits = int16_t(2 * ct.fds.labelSize);
-    ct.db.Execute(QStringLiteral("DELETE FROM ") + m.table + QStringLiteral(" WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(ct.regno)});
+    deleteRegistersRows(ct, m.table);
     TransferRows rows(ct.db, m.table, m.columns);
     int maximum = 100;
     comms::SetProgressBarStartValues(maximum);
@@ -62,19 +61,14 @@ struct MenuRecord {
 template <typename Store>
 int16_t eachMenuRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, const QString& command,
                        Store store) {
-    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const std::optional<DataPacket> p = readDataPacket(ct, buf);
-    if (!p) return stopTransfer;
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const MenuRecord r{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
                            fieldAtPosition(ct, buf, base, 1),
                            registerText(fieldAtPosition(ct, buf, base, 2), ct.regtype)};
-        if (!store(r)) return stopTransfer;
+        if (!store(r)) return false;
         showRecordProgress(ct, command, recordsUploaded(ct));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 } // namespace

@@ -56,8 +56,7 @@ bool GetTcpConfig(comms::comms_t& ct) {
         comms::lastLinkError = errNotOnThisModel;
         return false;
     }
-    ct.db.Execute(QStringLiteral("DELETE FROM tblTcpConfig WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(ct.regno)});
+    deleteRegistersRows(ct, QStringLiteral("tblTcpConfig"));
     TransferRows rows(ct.db, QStringLiteral("tblTcpConfig"), {QStringLiteral("RegisterNumber")});
     comms::comms_params_init(ct, false, 0, tcpConfigFile, false, false, 1, -1);
     ct.staticInt1 = notStarted;
@@ -79,29 +78,27 @@ int16_t gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& 
     ct.staticInt1 = inPacket;
     const std::optional<DataPacket> p = readDataPacket(ct, buf);
     if (!p) return stopTransfer;
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachRecord(ct, *p, [&](int16_t base) {
         const int type = hexByteAt(fieldAtPosition(ct, buf, base, 0), 1);
         if (type == tcpStartRecord) {
             rowInProgress = TcpColumns{{QStringLiteral("RegisterNumber"), comms::RNFormat(ct.regno)}};
-            continue;
+            return true;
         }
-        if (!rowInProgress) continue; // before the start record or after the end record
+        if (!rowInProgress) return true; // before the start record or after the end record
         if (type == tcpEndRecord) {
             setColumns(*rowInProgress, {{QStringLiteral("DateUpdated"), QDateTime::currentDateTime()}});
             const bool added = storeRow(*rowInProgress);
             rowInProgress.reset();
-            if (!added) return stopTransfer;
+            if (!added) return false;
             ct.staticInt1 = stored;
-            continue;
+            return true;
         }
         QByteArray data;
         for (int16_t part = 1; part < ct.packedCount; ++part)
             data += fieldAtPosition(ct, buf, base, part);
         setColumns(*rowInProgress, tcpRecordColumns(type, data, fieldAtPosition(ct, buf, base, 1)));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 } // namespace retrieve

@@ -1,12 +1,12 @@
 #include "retrieve/TextRecords.h"
 
 #include "retrieve/FieldReaders.h"
-#include "retrieve/LayoutGroups.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 FuncTextFile funcTextFileOf(int regtype) {
-    if (isTerminalGroup(regtype)) return {0xA2, true, true, false, -1, false};
+    if (comms::isTerminalGroup(regtype)) return {0xA2, true, true, false, -1, false};
     switch (regtype) {
     case 107:
     case 160:
@@ -32,7 +32,7 @@ FuncTextFile funcTextFileOf(int regtype) {
 }
 
 LogoFile logoFileOf(int regtype) {
-    if (isTerminalGroup(regtype)) return {0xA1, 0, true};
+    if (comms::isTerminalGroup(regtype)) return {0xA1, 0, true};
     switch (regtype) {
     case 107:
     case 120:

@@ -26,11 +26,6 @@ constexpr int16_t funcTextHandler = 12, logoHandler = 13;
 constexpr int textColumn = 3; // functext and logotext
 constexpr int funcTextOrgColumn = 4, funcTextDateColumn = 5, logoDateColumn = 4;
 
-void deleteRegistersRows(comms::comms_t& ct, const QString& table) {
-    ct.db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(ct.regno)});
-}
-
 // A stream of characters, `width` a text: the first character opens the text's row, the last one
 // completes it (`finish`) and writes it. Every byte is a character, 00 and blanks included.
 template <typename Open, typename Finish>
@@ -113,16 +108,14 @@ int16_t functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& b
                 row[funcTextDateColumn] = QDateTime::currentDateTime();
             },
             command);
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachRecord(ct, *p, [&](int16_t base) {
         const QString text = registerText(fieldAtPosition(ct, buf, base, 1), ct.regtype);
         if (!addTransferRow(head + dao::Params{funcTextNumber(fieldAtPosition(ct, buf, base, 0)), text, text,
                                                QDateTime::currentDateTime()}))
-            return stopTransfer;
+            return false;
         showRecordProgress(ct, command, recordsUploaded(ct));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 bool GetLogo(comms::comms_t& ct) {
@@ -163,16 +156,14 @@ int16_t logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) 
             },
             command);
     }
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachRecord(ct, *p, [&](int16_t base) {
         if (!addTransferRow(head + dao::Params{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
                                                registerText(fieldAtPosition(ct, buf, base, 1), ct.regtype),
                                                QDateTime::currentDateTime()}))
-            return stopTransfer;
+            return false;
         showRecordProgress(ct, command, recordsUploaded(ct));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 int16_t graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {

@@ -7,6 +7,7 @@
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/FdsRetrieval.h"
 #include "retrieve/HandlerDispatch.h"
+#include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -86,13 +87,5 @@ void dropLineAfter(RetrievalRig& rig, int n) {
 }
 
 QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql, const QVariantList& params) {
-    QList<QVariantList> rows;
-    dao::Recordset rs = rig.db().OpenRecordset(sql, params);
-    for (; !rs.eof(); rs.MoveNext()) {
-        QVariantList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.value(c);
-        rows << row;
-    }
-    return rows;
+    return testsupport::queryRows(rig.db(), sql, params);
 }

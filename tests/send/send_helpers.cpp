@@ -3,6 +3,8 @@
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 
+#include <gtest/gtest.h>
+
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
     ct().db = work.db();
     ct().regno = comms::RNFormat(ct().regno);
@@ -63,4 +65,11 @@ const char* transportName(int transport) {
     default:
         return "keyboard file";
     }
+}
+
+void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
+    comms::lastLinkError = 77;
+    EXPECT_FALSE(sender(rig.ct()));
+    EXPECT_EQ(comms::lastLinkError, 77);
+    EXPECT_TRUE(rig.reg().received.isEmpty());
 }
