@@ -1,20 +1,21 @@
 #include "editors/condiments/frmAddEditCondos.h"
 
 #include "base/FailSafe.h"
+#include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/FormControls.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-using condiments::typedNumber;
-
 namespace {
 
 // Table numbers and links are whole numbers: a fraction would reach the integer CondoTable.
-bool wholeIn(double value, int low, int high) {
-    return value == double(qint64(value)) && value >= low && value <= high;
+bool wholeIn(const QString& text, int low, int high) {
+    const std::optional<int> number = editors::wholeNumber(text);
+    return number && *number >= low && *number <= high;
 }
 
 } // namespace
@@ -28,10 +29,7 @@ frmAddEditCondos::frmAddEditCondos(CondoTableHeader& owner, QWidget* parent)
     addTest(MaskEdBoxTable, [this](bool& Cancel) { MaskEdBoxTable_Validate(Cancel); });
     addTest(MaskEdBoxNextTable, [this](bool& Cancel) { MaskEdBoxNextTable_Validate(Cancel); });
     finishLayout("The Name of the Condiment Table.", 1560);
-    QWidget::setTabOrder(MaskEdBoxTable, MaskEdBoxNextTable);
-    QWidget::setTabOrder(MaskEdBoxNextTable, txtDescription);
-    QWidget::setTabOrder(txtDescription, btOk);
-    QWidget::setTabOrder(btOk, btCancel);
+    editors::chainTabOrder({MaskEdBoxTable, MaskEdBoxNextTable, txtDescription, btOk, btCancel});
 }
 
 void frmAddEditCondos::Form_Load() {
@@ -57,10 +55,9 @@ void frmAddEditCondos::Form_Load() {
 void frmAddEditCondos::MaskEdBoxTable_Validate(bool& Cancel) {
     FS_SUB("MaskEdBoxTable_Validate");
     failedTest = false;
-    const std::optional<double> number = typedNumber(MaskEdBoxTable->text());
-    if (!number) {
+    if (!editors::readsAsNumber(MaskEdBoxTable->text())) {
         refuse(MaskEdBoxTable, QString(), Cancel, true, true);
-    } else if (!wholeIn(*number, 1, 99)) {
+    } else if (!wholeIn(MaskEdBoxTable->text(), 1, 99)) {
         refuse(MaskEdBoxTable,
                QStringLiteral(
                    "Valid Condiment Table Numbers are between 1 and 99.  Please enter a valid number."),
@@ -71,10 +68,8 @@ void frmAddEditCondos::MaskEdBoxTable_Validate(bool& Cancel) {
 void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
     FS_SUB("MaskEdBoxNextTable_Validate");
     failedTest = false;
-    const std::optional<double> number = typedNumber(MaskEdBoxNextTable->text());
-    if (!number) {
-        MaskEdBoxNextTable->setText(QStringLiteral("0"));
-    } else if (!wholeIn(*number, 0, 99)) {
+    editors::zeroUnlessNumber(MaskEdBoxNextTable);
+    if (!wholeIn(MaskEdBoxNextTable->text(), 0, 99)) {
         refuse(MaskEdBoxNextTable,
                QStringLiteral("Next Table Links are between 0 and 99.  Please enter a valid number."), Cancel,
                false, false);
@@ -87,7 +82,7 @@ bool frmAddEditCondos::okTests() {
     bool Cancel = false;
     MaskEdBoxTable_Validate(Cancel);
     if (failedTest) return false;
-    if (typedNumber(MaskEdBoxNextTable->text())) {
+    if (editors::readsAsNumber(MaskEdBoxNextTable->text())) {
         MaskEdBoxNextTable_Validate(Cancel);
         if (failedTest) {
             editors::focusIfShown(MaskEdBoxNextTable);

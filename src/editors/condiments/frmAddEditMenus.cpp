@@ -1,7 +1,9 @@
 #include "editors/condiments/frmAddEditMenus.h"
 
 #include "base/FailSafe.h"
+#include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/FormControls.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 
@@ -10,7 +12,11 @@
 
 #include <cmath>
 
-using condiments::typedNumber;
+namespace {
+double typedValue(const QLineEdit* box) {
+    return box->text().trimmed().toDouble();
+}
+} // namespace
 
 frmAddEditMenus::frmAddEditMenus(PluMenuHeader& owner, QWidget* parent)
     : condiments::HeaderDialog(parent), owner(owner) {
@@ -18,9 +24,7 @@ frmAddEditMenus::frmAddEditMenus(PluMenuHeader& owner, QWidget* parent)
     MaskEdBoxMenu = numberBox("MaskEdBoxMenu", "Menu #", "The Menu Number.", 240);
     addTest(MaskEdBoxMenu, [this](bool& Cancel) { MaskEdBoxMenu_Validate(Cancel); });
     finishLayout("The Name of the PLU Menu.", 900);
-    QWidget::setTabOrder(MaskEdBoxMenu, txtDescription);
-    QWidget::setTabOrder(txtDescription, btOk);
-    QWidget::setTabOrder(btOk, btCancel);
+    editors::chainTabOrder({MaskEdBoxMenu, txtDescription, btOk, btCancel});
 }
 
 void frmAddEditMenus::Form_Load() {
@@ -39,10 +43,9 @@ void frmAddEditMenus::MaskEdBoxMenu_Validate(bool& Cancel) {
     FS_SUB("MaskEdBoxMenu_Validate");
     failedTest = false;
     if (!MaskEdBoxMenu->isEnabled()) return;
-    const std::optional<double> number = typedNumber(MaskEdBoxMenu->text());
-    if (!number) {
+    if (!editors::readsAsNumber(MaskEdBoxMenu->text())) {
         refuse(MaskEdBoxMenu, QString(), Cancel, true, true);
-    } else if (*number < 1 || *number > 50) {
+    } else if (const double number = typedValue(MaskEdBoxMenu); number < 1 || number > 50) {
         refuse(MaskEdBoxMenu,
                QStringLiteral("Valid PLU Menu Numbers are between 1 and 50.  Please enter a valid number."),
                Cancel, true, true);
@@ -57,8 +60,8 @@ bool frmAddEditMenus::okTests() {
 
 void frmAddEditMenus::writeResults() {
     // Rounded to the nearest whole number, a half to the even neighbour (2.5 gives 2, 3.5 gives 4).
-    if (const std::optional<double> number = typedNumber(MaskEdBoxMenu->text()))
-        owner.MenuNumToAdd = int16_t(std::nearbyint(*number));
+    if (editors::readsAsNumber(MaskEdBoxMenu->text()))
+        owner.MenuNumToAdd = int16_t(std::nearbyint(typedValue(MaskEdBoxMenu)));
     owner.MenuDescToAdd = txtDescription->text();
     owner.bAddEditPluMenuCancelled = false;
 }

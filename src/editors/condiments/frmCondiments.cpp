@@ -1,6 +1,8 @@
 #include "editors/condiments/frmCondiments.h"
 
 #include "base/FailSafe.h"
+#include "editors/common/FieldRules.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/condiments/frmPluLookup.h"
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
@@ -22,8 +24,10 @@ namespace {
 const condiments::SlotEditorTexts kTexts{
     "frmCondiments",
     "Condiment Tables",
+    "fraCondoTables",
     "Condiment Tables",
     "vsFgCondTables",
+    "fraCondoPlus",
     "PLU's Linked to Condiment Table",
     "vsFgCondPlus",
     " Table",
@@ -38,7 +42,7 @@ const condiments::SlotEditorTexts kTexts{
 // The dialog's texts as numbers: it has tested them, so a table number is whole and 1..99; a link that
 // holds no number is stored as 0.
 int typedWhole(const QString& text) {
-    return int(condiments::typedNumber(text).value_or(0));
+    return editors::wholeNumber(text).value_or(0);
 }
 
 } // namespace
@@ -273,13 +277,7 @@ void frmCondiments::deletePlu() {
     reloadSlots();
     SetupCmdButtons(true, false, CondoPlusExist(), true);
     if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
-    if (vsFgCondPlus->Rows() > 1) {
-        const int now = vsFgCondPlus->FindRow(seq, 1, 0);
-        if (now > 0) {
-            vsFgCondPlus->setRow(now);
-            vsFgCondPlus->ShowCell(now, 0);
-        }
-    }
+    if (vsFgCondPlus->Rows() > 1) (void)editors::showKey(vsFgCondPlus, seq);
     startup::setScreenPointer(ScreenPointer::Default);
 }
 

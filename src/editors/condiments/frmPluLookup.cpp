@@ -3,6 +3,8 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "database/Session.h"
+#include "editors/common/RecordStore.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/condiments/SlotBlocks.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/Prompter.h"
@@ -53,15 +55,9 @@ frmPluLookup::frmPluLookup(PickerOpener& opener, QWidget* parent)
         placeTwips(optAddPlus[i], 120 + i * 1800, 5880, 1695, 255);
         connect(optAddPlus[i], &QRadioButton::clicked, this, [this, i] { optAddPlus_Click(i); });
     }
-    lblLastAdded = new QLabel(this);
-    lblLastAdded->setObjectName(QStringLiteral("lblLastAdded"));
-    placeTwips(lblLastAdded, 120, 6240, 6615, 255);
-    lblAction = new QLabel(this);
-    lblAction->setObjectName(QStringLiteral("lblAction"));
-    placeTwips(lblAction, 120, 6540, 5055, 255);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    placeTwips(cmdClose, 5520, 6480, 1215, 375);
+    lblLastAdded = editors::label(this, QStringLiteral("lblLastAdded"), "", 120, 6240, 6615);
+    lblAction = editors::label(this, QStringLiteral("lblAction"), "", 120, 6540, 5055);
+    cmdClose = editors::button(this, "cmdClose", "&Close", 5520, 6480, 1215, 375);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     setCancelButton(cmdClose);
     setFixedSize(platform::twips(6855), platform::twips(7020));
@@ -78,7 +74,7 @@ QString frmPluLookup::title(const char* start) const {
 void frmPluLookup::Form_Load() {
     FS_SUB("Form_Load");
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
+    editors::centreOnScreen(this);
     LastPluAdded.clear();
     NumPluCharacters = comms::TlCt.pluCodeDigits;
     if (!lookupForMenus && !editing()) {
@@ -189,10 +185,7 @@ void frmPluLookup::vsFgPluLookup_DblClick() {
             LastPluAdded = item;
             if (!lookupForMenus) opener.refreshSlots();
         } else {
-            platform::prompter().msgBox(
-                QStringLiteral("The slot ") + number(seq) +
-                    QStringLiteral(" is no longer in the database; nothing was written."),
-                platform::vbOKOnly + platform::vbExclamation, windowTitle());
+            editors::reportGone(QStringLiteral("The slot ") + number(seq), windowTitle());
         }
         registers::editState = registers::editBrowsing;
         done(Accepted);

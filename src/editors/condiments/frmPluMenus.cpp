@@ -21,8 +21,10 @@ namespace {
 const condiments::SlotEditorTexts kTexts{
     "frmPluMenus",
     "PLU Menu Preset",
+    "fraMenuPresets",
     "PLU Menu Presets",
     "vsFgMenus",
+    "fraMenuLinks",
     "PLU's && Menus Linked to Menu",
     "vsFgMenuLinks",
     " Menu",

@@ -373,3 +373,53 @@ TEST_F(SlotEditors, ThePickerRefusesAFullTableAndWarnsWithoutProducts) {
     EXPECT_EQ(prompts.messages().last().title, "Not Enough Data To Proceed");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the picker closed itself";
 }
+
+TEST_F(SlotEditors, OnTheMcB870FamilyATablesDescriptionFollowsItsFirstPlu) {
+    addRegister("000870", 870);
+    addFds("000870", 20, 0, {29}); // listed in the combo; N is 20 whatever the directory holds
+    addSlot("CondimentTables", "000870", 1, 1, pluSlotCode("123"), "Stale");
+    addSlot("CondimentTables", "000870", 1, 2, pluSlotCode("456"));
+    addSlot("CondimentTables", "000870", 2, 1, pluSlotCode("999"), "Old");
+    registers::lastRegisterNumberUsed = "000870";
+    open(condiments);
+    EXPECT_EQ(condiments->slotCount(), 20);
+    EXPECT_TRUE(condiments->bIs870Condo);
+    const auto description = [this](int table) {
+        return value(
+                   "SELECT CondoDesc FROM CondimentTables WHERE RegisterNumber = '000870' AND CondoTable = ? "
+                   "AND CondoPluSeq = 1",
+                   {table})
+            .toString();
+    };
+    EXPECT_EQ(description(1), "Chips") << "the register's first table, current at selection";
+    EXPECT_EQ(condiments->vsFgCondTables->TextMatrix(1, 2), "Chips");
+
+    condiments->vsFgCondTables->setRow(2);
+    QApplication::processEvents();
+    EXPECT_EQ(description(2), "") << "a slot-1 code without a product";
+
+    // Deleting the first PLU of table 1 moves Peas to slot 1, and the description with it.
+    condiments->vsFgCondTables->setRow(1);
+    click(condiments->vsFgCondPlus->viewport());
+    condiments->vsFgCondPlus->setRow(1);
+    prompts.answerMsg(platform::vbYes);
+    click(condiments->btDelete);
+    EXPECT_EQ(condimentCodes(1, "000870"), (QStringList{pluSlotCode("456"), E}));
+    EXPECT_EQ(description(1), "Peas");
+}
+
+TEST_F(SlotEditors, ReplacingASlotThatIsGoneWritesNothing) {
+    addSlot("CondimentTables", kReg, 1, 1, pluSlotCode("123"), "Dips");
+    addSlot("CondimentTables", kReg, 1, 2, pluSlotCode("456"));
+    open(condiments);
+    whenShown<frmPluLookup>([this](frmPluLookup* picker) {
+        EXPECT_EQ(picker->lblLastAdded->text(), "Editing Condiment PLU 2, currently linked to PLU 456");
+        exec("DELETE FROM CondimentTables WHERE CondoPluSeq = 2");
+        doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("789", 1, 0));
+    });
+    doubleClickRow(condiments->vsFgCondPlus, 2);
+    EXPECT_EQ(prompts.lastMessage(), "The slot 2 is no longer in the database; the list is read again.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the picker closed as after an edit";
+    EXPECT_EQ(condimentCodes(1), QStringList{pluSlotCode("123")});
+    EXPECT_EQ(registers::editState, 0);
+}

@@ -3,13 +3,12 @@
 #include "base/FailSafe.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "platform/Prompter.h"
 #include "platform/gui/MaskedEdit.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 using platform::placeTwips;
 
@@ -19,47 +18,35 @@ namespace {
 constexpr int kLeft = 240;
 constexpr int kBoxWidth = 3615;
 constexpr int kRowHeight = 660;
+constexpr int kDescriptionLength = 255; // the description column's width
 } // namespace
-
-std::optional<double> typedNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    if (!number.match(text).hasMatch()) return std::nullopt;
-    return text.trimmed().toDouble();
-}
 
 HeaderDialog::HeaderDialog(QWidget* parent) : platform::FormDialog(parent) {}
 
 platform::MaskedEdit* HeaderDialog::numberBox(const char* name, const char* caption, const char* tip,
                                               int top) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
-    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
-    placeTwips(label, kLeft, top, kBoxWidth, 255);
+    const QString boxName = QString::fromLatin1(name);
+    editors::label(this, boxName + QStringLiteral("Label"), caption, kLeft, top, kBoxWidth);
     auto* box = new platform::MaskedEdit(this);
-    box->setObjectName(QString::fromLatin1(name));
+    box->setObjectName(boxName);
     box->setMaxLength(64);
     box->setFormat(QStringLiteral("0"));
-    box->setToolTip(QString::fromLatin1(tip));
+    editors::tip(box, tip);
     placeTwips(box, kLeft, top + 255, 1215, 315);
     return box;
 }
 
 void HeaderDialog::finishLayout(const char* descriptionTip, int top) {
-    auto* label = new QLabel(QStringLiteral("Description"), this);
-    label->setObjectName(QStringLiteral("txtDescriptionLabel"));
-    placeTwips(label, kLeft, top, kBoxWidth, 255);
-    txtDescription = new QLineEdit(this);
-    txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    txtDescription->setToolTip(QString::fromLatin1(descriptionTip));
-    placeTwips(txtDescription, kLeft, top + 255, kBoxWidth, 315);
+    editors::label(this, QStringLiteral("txtDescriptionLabel"), "Description", kLeft, top, kBoxWidth);
+    txtDescription =
+        editors::textBox(this, QStringLiteral("txtDescription"), kLeft, top + 255, kBoxWidth, "");
+    txtDescription->setMaxLength(kDescriptionLength);
+    editors::tip(txtDescription, descriptionTip);
     const int buttons = top + kRowHeight + 120;
-    btOk = new QPushButton(QStringLiteral("O&k"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setToolTip(QStringLiteral("Accept the changes"));
-    placeTwips(btOk, kLeft, buttons, 1215, 375);
-    btCancel = new QPushButton(QStringLiteral("Ca&ncel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setToolTip(QStringLiteral("Cancel the changes"));
-    placeTwips(btCancel, kLeft + kBoxWidth - 1215, buttons, 1215, 375);
+    btOk = editors::button(this, "btOk", "O&k", kLeft, buttons, 1215, 375);
+    editors::tip(btOk, "Accept the changes");
+    btCancel = editors::button(this, "btCancel", "Ca&ncel", kLeft + kBoxWidth - 1215, buttons, 1215, 375);
+    editors::tip(btCancel, "Cancel the changes");
     setFixedSize(platform::twips(kLeft * 2 + kBoxWidth), platform::twips(buttons + 375 + 240));
 
     if (!focus) focus = new editors::EntryFocus(this, userCancel);

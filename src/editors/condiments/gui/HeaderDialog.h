@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -65,8 +64,5 @@ private:
     bool closing = false;
     const bool userCancel = false; // no Cancel here reloads stored values: the colouring always runs
 };
-
-// A number as the dialogs read it: blanks around, an optional sign, digits with at most one decimal point.
-std::optional<double> typedNumber(const QString& text);
 
 } // namespace condiments

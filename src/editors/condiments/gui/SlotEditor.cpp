@@ -4,6 +4,8 @@
 #include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/FormControls.h"
+#include "editors/common/gui/RecordList.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/EditState.h"
@@ -51,22 +53,12 @@ void SlotEditor::buildControls() {
     small.setPixelSize(11);
     setFont(small);
 
-    auto* ecr = new QGroupBox(QStringLiteral("Current ECR"), this);
-    ecr->setObjectName(QStringLiteral("fraCurrentECR"));
-    placeTwips(ecr, 120, 60, 4455, 855);
-    auto* label = new QLabel(QStringLiteral("Register:"), ecr);
-    label->setObjectName(QStringLiteral("lblRegister"));
-    placeTwips(label, 120, 360, 735, 255);
-    cbRegno = new QComboBox(ecr);
-    cbRegno->setObjectName(QStringLiteral("cbRegno"));
-    placeTwips(cbRegno, 900, 300, 1335, 315);
-    lblRegisterName = new QLabel(ecr);
-    lblRegisterName->setObjectName(QStringLiteral("lblRegisterName"));
-    placeTwips(lblRegisterName, 2340, 360, 1335, 255);
-    lblRegisterType = new QLabel(ecr);
-    lblRegisterType->setObjectName(QStringLiteral("lblRegisterType"));
-    lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
-    placeTwips(lblRegisterType, 3720, 360, 615, 255);
+    auto* ecr = editors::frame(this, QStringLiteral("fraCurrentECR"), "Current ECR", 120, 60, 4455, 855);
+    editors::label(ecr, QStringLiteral("lblRegister"), "Register:", 120, 360, 735);
+    cbRegno = editors::combo(ecr, QStringLiteral("cbRegno"), 900, 300, 1335, false);
+    lblRegisterName = editors::label(ecr, QStringLiteral("lblRegisterName"), "", 2340, 360, 1335);
+    lblRegisterType = editors::label(ecr, QStringLiteral("lblRegisterType"), "", 3720, 360, 615);
+    editors::tip(lblRegisterType, "The selected Register Type");
 
     const auto grid = [this](QGroupBox* frame, const char* name, int rows) {
         auto* g = new platform::FlexGrid(frame);
@@ -80,15 +72,13 @@ void SlotEditor::buildControls() {
         return g;
     };
     blockFrame = new QGroupBox(QString::fromLatin1(texts.blockFrame), this);
-    blockFrame->setObjectName(texts.blockFrame[0] == 'C' ? QStringLiteral("fraCondoTables")
-                                                         : QStringLiteral("fraMenuPresets"));
+    blockFrame->setObjectName(QString::fromLatin1(texts.blockFrameName));
     blockFrame->move(platform::twips(120), platform::twips(1020));
     blockFrame->setFixedWidth(platform::twips(4455));
     blockGrid = grid(blockFrame, texts.blockGrid, kBlockRows);
     blockGrid->setFixedWidth(platform::twips(4215));
     slotFrame = new QGroupBox(QString::fromLatin1(texts.slotFrame), this);
-    slotFrame->setObjectName(texts.blockFrame[0] == 'C' ? QStringLiteral("fraCondoPlus")
-                                                        : QStringLiteral("fraMenuLinks"));
+    slotFrame->setObjectName(QString::fromLatin1(texts.slotFrameName));
     slotFrame->move(platform::twips(4695), platform::twips(60));
     slotFrame->setFixedWidth(platform::twips(5655));
     slotGrid = grid(slotFrame, texts.slotGrid, kSlotRows);
@@ -98,9 +88,8 @@ void SlotEditor::buildControls() {
         std::max(blockFrame->y() + blockFrame->height(), slotFrame->y() + slotFrame->height()) +
         platform::twips(120);
     const auto button = [this, buttonsTop](const char* name, const char* caption, int left) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(platform::twips(left), buttonsTop, platform::twips(1455), platform::twips(375));
+        auto* b = editors::button(this, name, caption, left, 0, 1455, 375);
+        b->move(b->x(), buttonsTop); // below the taller of the two grid frames
         return b;
     };
     btAdd = button("btAdd", "&Add", 120);
@@ -129,7 +118,7 @@ void SlotEditor::Form_Load() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     bFormLoading = true;
     bSyncSuppressed = false;
-    if (QWidget* screenOwner = parentWidget()) move(screenOwner->geometry().center() - rect().center());
+    editors::centreOnScreen(this);
     setCancelButton(btClose);
     setDefaultButton(btEdit);
     bBlockGridActive = true;
@@ -270,9 +259,7 @@ void SlotEditor::selectBlock(int number, bool suppressed, bool show) {
 
 void SlotEditor::selectSlot(const QString& code) {
     const int row = slotGrid->FindRow(code, 1, 1);
-    if (row <= 0) return;
-    slotGrid->setRow(row);
-    slotGrid->ShowCell(row, 0);
+    if (row > 0) editors::showRow(slotGrid, row);
 }
 
 void SlotEditor::redraw(bool on) {

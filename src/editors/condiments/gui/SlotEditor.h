@@ -26,8 +26,10 @@ namespace condiments {
 struct SlotEditorTexts {
     const char* formName;
     const char* caption;
-    const char* blockFrame;
+    const char* blockFrameName;
+    const char* blockFrame; // its caption
     const char* blockGrid;
+    const char* slotFrameName;
     const char* slotFrame;
     const char* slotGrid;
     const char* blockSuffix; // " Table", " Menu"
