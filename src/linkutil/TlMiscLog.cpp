@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "database/CommsLog.h"
+#include "errortrap/Redact.h"
 
 namespace linkutil {
 
@@ -16,7 +17,8 @@ void logTrace(const QString& trace) {
     FS_SUB("logTrace");
     if (!startup::optionIsOn(optionDebuggingMode)) return;
     // Callers test that the log is open; a closed log still takes nothing rather than failing.
-    if (database::commsLogOpen) database::AppendCommsLogLine(trace);
+    // A trace shows packets as they go, passwords inside them included: known secrets are masked.
+    if (database::commsLogOpen) database::AppendCommsLogLine(fs::redactSecrets(trace));
 }
 
 void initTotalSales() {

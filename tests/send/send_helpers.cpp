@@ -1,7 +1,27 @@
 #include "send_helpers.h"
 
+#include "base/Config.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
+
+#include <QBuffer>
+
+namespace {
+void readOptions(const QByteArray& lines) {
+    QBuffer buffer;
+    buffer.setData(lines);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(startup::readConfigDevice(buffer, false, {}));
+}
+} // namespace
+
+ScopedOptions::ScopedOptions(const QByteArray& lines) {
+    readOptions(lines);
+}
+
+ScopedOptions::~ScopedOptions() {
+    readOptions({});
+}
 
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
     ct().db = work.db();
@@ -43,13 +63,18 @@ void SendRig::enterDirectory(const sim::SimFile& f) {
 void SendRig::insert(const QString& table, QVariantMap row) {
     row.insert(QStringLiteral("RegisterNumber"), regno());
     if (!row.contains(QStringLiteral("RegType"))) row.insert(QStringLiteral("RegType"), int(ct().regtype));
-    QStringList marks;
-    for (int i = 0; i < row.size(); ++i)
+    insertRow(work.db(), table, row);
+}
+
+void insertRow(dao::Database& db, const QString& table, const QVariantMap& row) {
+    QStringList columns, marks;
+    for (const QString& c : row.keys()) {
+        columns.append(QStringLiteral("[") + c + QStringLiteral("]"));
         marks.append(QStringLiteral("?"));
-    work.db().Execute(
-        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-            .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        row.values());
+    }
+    db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               row.values());
 }
 
 const char* transportName(int transport) {
