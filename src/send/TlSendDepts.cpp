@@ -188,8 +188,9 @@ bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
     }
     dao::Recordset rs =
         ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblLinkedBarcodes ORDER BY PluNum"));
-    int32_t m = rs.RecordCount();
-    comms::SetProgressBarStartValues(m);
+    const int32_t m = rs.RecordCount();
+    int32_t barMaximum = m; // an empty table gives the bar a maximum of 100
+    comms::SetProgressBarStartValues(barMaximum);
     const std::optional<Transfer> target = fileTarget(ct, file, modifiedOnly ? 0 : 1, {1});
     if (!target) return false;
     if (m == 0) return false;

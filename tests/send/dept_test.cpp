@@ -48,13 +48,19 @@ QByteArray z(int bytes) {
     return QByteArray(2 * bytes, '0');
 }
 
+// The register's department file of 50 records, with these field sizes.
+void departmentFile(SendRig& rig, const QList<int>& sizes) {
+    rig.reg().addFile(1, 1, sizes, 0);
+    rig.fdsRow(1, 1, sizes, 50);
+}
+
 } // namespace
 
 TEST(DeptSender, WorkedExampleByteForByte) {
     for (int transport : wireTransports) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 370);
-        rig.file(1, 1, {8, 0, 3, 12});
+        departmentFile(rig, {8, 0, 3, 12});
         department(rig);
         ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
         EXPECT_EQ(rig.reg().files[1].records, QList<QByteArray>{"07"
@@ -211,7 +217,7 @@ TEST(DeptSender, RecordsPerFamily) {
         SCOPED_TRACE(c.name);
         ScopedOptions options(c.options);
         SendRig rig(commsMws, c.regtype);
-        rig.file(1, 1, c.sizes);
+        departmentFile(rig, c.sizes);
         if (c.tcpFile) rig.fdsRow(0x0F, 1, {30}, 14);
         department(rig, c.changes);
         ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));

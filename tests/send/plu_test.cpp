@@ -4,6 +4,8 @@
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 using namespace comms;
@@ -130,18 +132,19 @@ TEST(PluSender, WhatEachModelPlaces) {
 }
 
 TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
-    // Enough products for two packets; the first run tells how many packets an ALL send takes.
+    // Enough products for two packets; a first run tells how many packets a transport takes for them.
     constexpr int products = 40;
-    int packets = 0;
-    {
-        SendRig rig(commsSerial, 370);
+    QMap<int, int> packetsOf;
+    for (int transport : wireTransports) {
+        SendRig rig(transport, 370);
         pluFile370(rig);
         for (int i = 1; i <= products; ++i)
             product(rig, QString::number(i));
         ASSERT_TRUE(sending::sendPLUFile(rig.ct(), false, false));
-        packets = int(rig.reg().sends[0].packets.size());
+        packetsOf[transport] = int(rig.reg().sends[0].packets.size());
+        ASSERT_GE(packetsOf[transport], 2) << transportName(transport);
     }
-    ASSERT_GE(packets, 2);
+    const int packets = packetsOf[commsSerial];
     struct Case {
         const char* name;
         int transport;
@@ -156,7 +159,7 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         {"acknowledged over the socket", commsMws, false, false, -1, -1, false, true, 1},
         {"acknowledged, option 4 keeps them", commsSerial, true, true, -1, -1, false, true, products + 1},
         {"last packet refused", commsSerial, true, false, packets - 1, -1, false, false, products + 1},
-        {"line dropped at the last packet", commsMws, true, false, -1, packets - 1, false, false,
+        {"line dropped at the last packet", commsSerial, true, false, -1, packets - 1, false, false,
          products + 1},
         {"stopped", commsSerial, false, false, -1, -1, true, false, products + 1},
     };

@@ -1,3 +1,5 @@
+#include "base/ProgramNames.h"
+#include "database/CommsLog.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
@@ -196,12 +198,15 @@ TEST(TcpConfigSender, WhatIsNotSent) {
 }
 
 TEST(TcpConfigSender, TheTraceShowsNoPassword) {
-    ScopedOptions options("debuggingmode = 1\r\n");
+    ScopedOptions options("debuggingmode = y\r\n");
     for (int transport : wireTransports) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 370);
         rig.ct().netPassword = "net-secret";
         tcpRegister(rig, 14);
+        database::OpenTheLogFile();
+        startup::bDebugMode = true;
+        database::logComms = true;
         ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
         const QString log = rig.log.lines().join('\n');
         EXPECT_TRUE(log.contains("Send: ")) << log.toStdString();
@@ -210,4 +215,6 @@ TEST(TcpConfigSender, TheTraceShowsNoPassword) {
             EXPECT_FALSE(log.contains(QString::fromLatin1(hexText(secret))));
         }
     }
+    startup::bDebugMode = false;
+    database::logComms = false;
 }
