@@ -86,6 +86,21 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, cons
     return b;
 }
 
+// The emphasis of a frame's caption is for the caption alone: its controls keep the form's colours and
+// face, bold where the form shows them bold (captions, check boxes, the number boxes).
+void keepChildrenPlain(QGroupBox* g, const QWidget* form) {
+    for (QWidget* w : g->findChildren<QWidget*>()) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, form->palette().color(QPalette::WindowText));
+        w->setPalette(p);
+        QFont font = form->font();
+        auto* box = qobject_cast<QLineEdit*>(w);
+        font.setBold(qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) ||
+                     (box && box->alignment() & Qt::AlignRight));
+        w->setFont(font);
+    }
+}
+
 } // namespace
 
 void frmTcpConfig::buildControls() {
@@ -158,6 +173,8 @@ void frmTcpConfig::buildControls() {
     layout->addWidget(SSTabTcp, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QGroupBox* g : {fraAccrue, fraRedeem, Frame2})
+        keepChildrenPlain(g, this);
 }
 
 namespace {
