@@ -14,7 +14,6 @@
 #include "sim/SimSerial.h"
 #include "sim/SimSocket.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -120,11 +119,3 @@ void BM_SerialTransport(benchmark::State& state) {
 
 BENCHMARK(BM_SocketTransport)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SerialTransport)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

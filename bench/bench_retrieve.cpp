@@ -19,6 +19,7 @@
 #include "sim/SimRecords.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSocket.h"
+#include "support/QueryRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,16 +98,8 @@ double rawInsertMs(const QString& path, const QList<QVariantList>& rows) {
 }
 
 QList<QVariantList> storedRows(dao::Database& db) {
-    QList<QVariantList> rows;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT %1 FROM tblPluRetail").arg(retrieve::pluColumns().join(u',')));
-    for (; !rs.eof(); rs.MoveNext()) {
-        QVariantList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.value(c);
-        rows << row;
-    }
-    return rows;
+    return testsupport::queryRows(
+        db, QStringLiteral("SELECT %1 FROM tblPluRetail").arg(retrieve::pluColumns().join(u',')));
 }
 
 void BM_ProductsOverSocket(benchmark::State& state) {
@@ -172,11 +165,3 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,11 +148,3 @@ BENCHMARK(BM_UpgradeVersion0ToCurrent)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

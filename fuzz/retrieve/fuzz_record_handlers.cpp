@@ -3,12 +3,17 @@
 //
 // Input: byte 0 picks the handler, byte 1 the transport form (bit 0: socket bytes, else hex text),
 // byte 2 the register type; then packets, each a length byte and that many bytes.
+#include "linkutil/TlMiscFiles.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/DeptRetrieval.h"
 #include "retrieve/EanRetrieval.h"
 #include "retrieve/FdsRows.h"
 #include "retrieve/HandlerDispatch.h"
+#include "retrieve/KeyRetrieval.h"
+#include "retrieve/MenuRetrieval.h"
 #include "retrieve/PluRetrieval.h"
+#include "retrieve/TcpConfigRecords.h"
+#include "retrieve/TextRetrieval.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/comms_t.h"
@@ -25,10 +30,48 @@ struct Target {
     int16_t handler;
     const char* table; // the rows its transfer adds; nullptr: none
 };
-const Target targets[] = {
-    {1, "fds"},    {2, "allram"}, {3, "tblPluRetail"}, {4, "tblDepartments"}, {14, "tblPluRetail"},
-    {19, nullptr}, {20, nullptr}, {28, nullptr},       {30, nullptr},         {31, "tblLinkedBarcodes"},
-    {36, nullptr}, {42, nullptr}, {44, nullptr},       {45, nullptr},         {46, nullptr}};
+const Target targets[] = {{1, "fds"},
+                          {2, "allram"},
+                          {3, "tblPluRetail"},
+                          {4, "tblDepartments"},
+                          {14, "tblPluRetail"},
+                          {19, nullptr},
+                          {20, nullptr},
+                          {28, nullptr},
+                          {30, nullptr},
+                          {31, "tblLinkedBarcodes"},
+                          {36, nullptr},
+                          {42, nullptr},
+                          {44, nullptr},
+                          {45, nullptr},
+                          {46, nullptr},
+                          {10, "FreeKey"},
+                          {11, "DirectKey"},
+                          {12, "FuncText"},
+                          {13, "tblLogoText"},
+                          {17, "CondimentTables"},
+                          {21, "PluMenuPreset"},
+                          {27, "SRVparameter"},
+                          {32, nullptr},
+                          {33, nullptr},
+                          {34, nullptr},
+                          {35, "allram"},
+                          {37, nullptr},
+                          {38, "tblAutoKey"},
+                          {39, "tblTcpConfig"}};
+const char* const tables[] = {"fds",          "allram",          "tblDepartments", "tblLinkedBarcodes",
+                              "tblPluRetail", "FreeKey",         "DirectKey",      "FuncText",
+                              "tblLogoText",  "CondimentTables", "PluMenuPreset",  "SRVparameter",
+                              "tblAutoKey",   "tblTcpConfig"};
+
+// Every column a TCP/IP configuration record can set.
+QStringList tcpColumns() {
+    QStringList names{"RegisterNumber", "DateUpdated"};
+    for (int type = 2; type < retrieve::tcpEndRecord; ++type)
+        for (const auto& [name, value] : retrieve::tcpRecordColumns(type, QByteArray(200, '0'), "4100"))
+            if (!names.contains(name)) names << name;
+    return names;
+}
 const int16_t types[] = {107, 120, 130, 160, 244, 350, 360,  361,  370,
                          371, 380, 870, 871, 890, 891, 5800, 5801, 5899};
 
@@ -37,6 +80,15 @@ QStringList columnsOf(const QString& table) {
     if (table == u"allram") return {"RegisterNumber", "RecordNumber", "RegType", "data", "DateUpdated"};
     if (table == u"tblDepartments") return retrieve::deptColumns();
     if (table == u"tblLinkedBarcodes") return {"PluNum", "EanNum", "LocationNumber", "DateUpdated"};
+    if (table == u"FreeKey") return retrieve::freeKeyColumns();
+    if (table == u"DirectKey") return retrieve::directKeyColumns();
+    if (table == u"FuncText") return retrieve::funcTextColumns();
+    if (table == u"tblLogoText") return retrieve::logoColumns();
+    if (table == u"CondimentTables") return retrieve::condimentColumns();
+    if (table == u"PluMenuPreset") return retrieve::pluMenuColumns();
+    if (table == u"SRVparameter") return retrieve::srvColumns();
+    if (table == u"tblAutoKey") return retrieve::autoKeyColumns();
+    if (table == u"tblTcpConfig") return tcpColumns();
     return retrieve::pluColumns();
 }
 
@@ -50,9 +102,7 @@ struct Sink {
         QStringList pluAndEan = retrieve::pluColumns();
         for (const QString& c : retrieve::eanColumns())
             if (!pluAndEan.contains(c)) pluAndEan << c;
-        for (const QString& table :
-             {QStringLiteral("fds"), QStringLiteral("allram"), QStringLiteral("tblDepartments"),
-              QStringLiteral("tblLinkedBarcodes"), QStringLiteral("tblPluRetail")}) {
+        for (const QString table : tables) {
             QList<dao::FieldSpec> fields;
             for (const QString& c : table == u"tblPluRetail" ? pluAndEan : columnsOf(table))
                 fields.append({c, c == u"DateUpdated" ? dao::dbDate : dao::dbText, 0, true, false});
@@ -78,7 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<retrieve::TransferRows> rows;
     if (target.table)
         rows = std::make_unique<retrieve::TransferRows>(
-            ct.db, target.table, target.handler == 14 ? retrieve::eanColumns() : columnsOf(target.table));
+            ct.db, target.table, target.handler == 14 ? retrieve::eanColumns() : columnsOf(target.table),
+            target.handler == 11 ? QStringList{"RegisterNumber", "KeyNumber"} : QStringList{});
+    // The dump's handlers write their lines to an output file that is never put in place.
+    linkutil::ioFilePath = QDir(sink.dir.path()).filePath(QStringLiteral("Suck000001.txt"));
+    if (!linkutil::createOutputFile()) return 0;
     size_t at = 3;
     for (int32_t index = 0; at < size; ++index) {
         const size_t length = data[at++];
@@ -87,5 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += take;
         if (retrieve::handler_dispatch(ct, target.handler, index, packet) != 0) break;
     }
+    linkutil::ioTextStream.reset();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "datafiles/CsvImport.h"
 #include "datafiles/DataFilesFlags.h"
 #include "datafiles/DataFilesProgress.h"
+#include "datafiles/FileDeletion.h"
 #include "link/LinkWait.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
@@ -22,7 +23,6 @@
 #include "startup/LocalNames.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -386,30 +386,13 @@ void mnuImportAllRam_Click() {
 
 void mnuDeleteAllRamExports_Click() {
     FS_SUB("mnuDeleteAllRamExports_Click");
-    auto& ask = platform::prompter();
-    if (ask.msgBox(
-            QStringLiteral("Please confirm that you wish to delete ALL the AllRam Export Files (*.are)."),
-            platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2,
-            QStringLiteral("Delete AllRam Export Files")) != platform::vbOK)
-        return;
-    QDir folder = QDir::current();
-    const QStringList files = folder.entryList({QStringLiteral("*.are")}, QDir::Files | QDir::Hidden);
-    if (files.isEmpty()) {
-        ask.msgBox(QStringLiteral("There were no AllRam Export Files to delete."), platform::vbExclamation,
-                   QStringLiteral("Delete Files Result"));
-        return;
-    }
-    QStringList kept;
-    for (const QString& f : files)
-        if (!folder.remove(f)) kept << f;
-    if (!kept.isEmpty()) {
-        ask.msgBox(QStringLiteral("These AllRam Export Files could not be deleted:") + crlf2 +
-                       kept.join(QStringLiteral("\r\n")),
-                   platform::vbExclamation, QStringLiteral("Delete Files Result"));
-        return;
-    }
-    ask.msgBox(QStringLiteral("ALL AllRam Export Files have been deleted."), platform::vbInformation,
-               QStringLiteral("Delete Files Result"));
+    deleteMatchingFiles(
+        QStringLiteral("*.are"),
+        {QStringLiteral("Please confirm that you wish to delete ALL the AllRam Export Files (*.are)."),
+         QStringLiteral("Delete AllRam Export Files"),
+         QStringLiteral("ALL AllRam Export Files have been deleted."),
+         QStringLiteral("There were no AllRam Export Files to delete."),
+         QStringLiteral("These AllRam Export Files could not be deleted:")});
 }
 
 } // namespace datafiles

@@ -36,15 +36,10 @@ QString redactPatterns(QString text) {
 }
 } // namespace
 
-QString redactSecrets(const QString& text) {
+QString redact(const QString& text) {
     QString out = text;
     for (const QString& s : std::as_const(secrets()))
         if (out.contains(s)) out.replace(s, QString::fromLatin1(kRedacted));
-    return out;
-}
-
-QString redact(const QString& text) {
-    const QString out = redactSecrets(text);
     return mayHoldPattern(out) ? redactPatterns(out) : out;
 }
 

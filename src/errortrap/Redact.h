@@ -10,9 +10,6 @@ inline constexpr char kRedacted[] = "<redacted>";
 // The text with every known secret, every value of a password-like name ("netPassword=...",
 // "pwd=..."), every Basic-authentication credential and every password in a URL replaced.
 QString redact(const QString& text);
-// The text with every known secret replaced, nothing else (the link's traces, which mask their own
-// credentials).
-QString redactSecrets(const QString& text);
 
 // A secret that must never appear in the layer's output, such as a register's network password
 // or the ISP password as they are loaded. Values shorter than four characters are not matched

@@ -83,6 +83,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {58, QStringLiteral("TCP/IP send not completed")},
         {59, QStringLiteral("No record handler installed")},
         {60, QStringLiteral("Bad data for ECR in database")},
+        {61, QStringLiteral("Serial line lost (RS232 comms)")},
         {62, QStringLiteral("Value too large for ECR field")},
     };
     if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;

@@ -37,10 +37,29 @@ QByteArray addressBurst(const comms_t& ct) {
     return QByteArray(3, EOT) + linkutil::toAnsi(RNFormat(ct.regno)) + ENQ;
 }
 
-// Waits for input on the serial line for what is left of `limitMs` since `clock` started.
+// Waits for input on the serial line for what is left of `limitMs` since `clock` started. A lost
+// port or a device fault ends it at once; the next use of the control raises the fault.
 WaitEnd waitForInput(platform::SerialControl& port, const QElapsedTimer& clock, int limitMs) {
     const int left = limitMs - static_cast<int>(clock.elapsed());
-    return waitUntil([&] { return port.inBufferCount() > 0; }, std::max(0, left), WaitOn{}, {port.device()});
+    return waitUntil([&] { return port.faultWaiting() || port.inBufferCount() > 0; }, std::max(0, left),
+                     WaitOn{}, {port.device()});
+}
+
+bool lineLost(comms_t& ct) {
+    return ct.MSComm && ct.MSComm->portLost();
+}
+
+// A fault of the serial control ends a step with 0; a lost port leaves its own reason.
+int16_t serialFault(const fs::RuntimeError& e) {
+    if (e.number() == platform::SerialControl::errPortLost) lastLinkError = errSerialLineLost;
+    return 0;
+}
+
+// The same for the steps that record other faults with their number and place.
+int16_t caughtSerialFault(const fs::RuntimeError& e, const QString& place) {
+    if (e.number() == platform::SerialControl::errPortLost) return serialFault(e);
+    setCaughtLinkError(e.number(), place);
+    return 0;
 }
 
 // A good frame against the one before it: a repeat of the last frame (the register did not get
@@ -143,11 +162,10 @@ int16_t serialSendIdEnq(comms_t& ct) {
         try {
             writeAddressBurst(ct);
         } catch (const fs::RuntimeError& e) {
-            setCaughtLinkError(e.number(), QStringLiteral("Send Id Enq"));
-            return 0;
+            return caughtSerialFault(e, QStringLiteral("Send Id Enq"));
         }
         result = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
-        if (bStopComms || result == 1) break;
+        if (bStopComms || result == 1 || lineLost(ct)) break;
     }
     if (bStopComms) {
         lastLinkError = linkerr::stoppedByUser;
@@ -167,8 +185,8 @@ int16_t serialSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bo
             if (r == 1 || r == 2) return r;
             if (r == 3) return 0; // after Stop the message is not sent again
         }
-    } catch (const fs::RuntimeError&) {
-        return 0;
+    } catch (const fs::RuntimeError& e) {
+        return serialFault(e);
     }
     return 0;
 }
@@ -184,8 +202,8 @@ int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
             if (wait_for_resp(ct, ENQ, linkTiming().serialAnswerMs) == 1) return 1;
             if (bStopComms) return 0;
         }
-    } catch (const fs::RuntimeError&) {
-        return 0;
+    } catch (const fs::RuntimeError& e) {
+        return serialFault(e);
     }
     return 0;
 }
@@ -203,8 +221,8 @@ int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
             if (r == -2) return 0; // a lost frame ends the receive, whatever attempts are left
             if (r != 0) return r;
         }
-    } catch (const fs::RuntimeError&) {
-        return 0;
+    } catch (const fs::RuntimeError& e) {
+        return serialFault(e);
     }
     return 0;
 }
@@ -257,8 +275,7 @@ int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
             }
         }
     } catch (const fs::RuntimeError& e) {
-        setCaughtLinkError(e.number(), QStringLiteral("Wait For Response"));
-        return 0;
+        return caughtSerialFault(e, QStringLiteral("Wait For Response"));
     }
     if (bStopComms) {
         lastLinkError = linkerr::stoppedByUser;

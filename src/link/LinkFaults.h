@@ -11,6 +11,7 @@ inline constexpr int errRecordDoesNotFit =
     57; // a record longer than a packet, or a header value without a form
 inline constexpr int errSendNotCompleted = 58; // the socket did not finish sending within its limit
 inline constexpr int errNoRecordHandler = 59;  // a receive asked for a record handler not installed
+inline constexpr int errSerialLineLost = 61;   // the serial device went away or the line hung up
 
 // Reasons the senders set.
 inline constexpr int errNoFdsEntry = 26;        // the register's directory has no entry for the file

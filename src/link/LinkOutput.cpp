@@ -100,11 +100,8 @@ bool WaitForOutputToFlush(comms_t& ct) {
     if (!port || !port->portOpen()) return false;
     bool drained = false;
     const auto done = [&] {
-        try {
-            drained = port->outBufferCount() == 0;
-        } catch (const fs::RuntimeError&) {
-            return true; // a fault while reading the count ends the wait
-        }
+        if (port->faultWaiting()) return true; // a lost port or a device fault ends the wait
+        drained = port->outBufferCount() == 0;
         return drained;
     };
     (void)waitUntil(done, linkTiming().drainLimitMs, WaitOn{}, {port->device()});

@@ -61,6 +61,7 @@ WaitEnd waitUntil(const std::function<bool()>& done, int limitMs, WaitOn on,
         if (auto* dev = qobject_cast<QIODevice*>(w)) {
             QObject::connect(dev, &QIODevice::readyRead, &loop, check);
             QObject::connect(dev, &QIODevice::bytesWritten, &loop, check);
+            QObject::connect(dev, &QIODevice::aboutToClose, &loop, check); // a port that was lost
         }
     }
     loop.exec();

@@ -40,6 +40,8 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     curCmd->setFont(bold);
+    // Its line as the font draws it, inside the box: a height taken from twips clips bold text.
+    curCmd->setMinimumHeight(curCmd->fontMetrics().height() + 2 * curCmd->frameWidth() + 2);
     bar->setObjectName(QStringLiteral("ProgressBar1"));
     bar->setTextVisible(false);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -66,6 +68,7 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(bottom);
+    setFixedSize(width(), qMax(height(), minimumSizeHint().height()));
 
     connect(stop, &QPushButton::clicked, this, [] { cmdStopComms_Click(); });
     connect(&model, &ProgressForm::changed, this, &frmTLProgress::refresh);

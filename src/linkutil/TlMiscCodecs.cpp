@@ -6,6 +6,7 @@
 #include "base/TlMiscSplit.h"
 #include "base/VbValues.h"
 #include "linkutil/RegisterNumbers.h"
+#include "runstate/ModelGroups.h"
 
 #include <QRegularExpression>
 
@@ -101,33 +102,13 @@ void truncateAtNull(QString& s) {
     if (at >= 0) s.truncate(at);
 }
 
-namespace {
-bool usesMarker255(int16_t regtype) {
-    switch (regtype) {
-    case 360:
-    case 380:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 QChar doubleWidthMarker(int16_t regtype) {
-    return ansiChar(usesMarker255(regtype) ? 255 : 253);
+    return ansiChar(comms::isTerminalGroup(regtype) ? 255 : 253);
 }
 
 QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction_t direction) {
     const QChar model = doubleWidthMarker(regtype);
-    const QChar other = ansiChar(usesMarker255(regtype) ? 253 : 255);
+    const QChar other = ansiChar(comms::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
     QString out = s;
     for (QChar& ch : out) {

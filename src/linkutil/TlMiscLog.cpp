@@ -3,7 +3,6 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "database/CommsLog.h"
-#include "errortrap/Redact.h"
 
 namespace linkutil {
 
@@ -13,12 +12,24 @@ void WriteToTavikLinkCommsLog(const QString& str_to_write) {
     database::AppendCommsLogLine(str_to_write);
 }
 
+namespace {
+int withheld = 0;
+} // namespace
+
+WithheldTrace::WithheldTrace() {
+    ++withheld;
+}
+
+WithheldTrace::~WithheldTrace() {
+    --withheld;
+}
+
 void logTrace(const QString& trace) {
     FS_SUB("logTrace");
     if (!startup::optionIsOn(optionDebuggingMode)) return;
     // Callers test that the log is open; a closed log still takes nothing rather than failing.
-    // A trace shows packets as they go, passwords inside them included: known secrets are masked.
-    if (database::commsLogOpen) database::AppendCommsLogLine(fs::redactSecrets(trace));
+    if (database::commsLogOpen)
+        database::AppendCommsLogLine(withheld > 0 ? trace.left(6) + withheldTraceText : trace);
 }
 
 void initTotalSales() {

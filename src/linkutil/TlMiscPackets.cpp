@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
+#include "runstate/ModelGroups.h"
 
 #include <QStringView>
 
@@ -105,8 +106,7 @@ bool getNrecs(const comms::comms_t& ct, const QByteArray& buf, int32_t& nrecs, i
     nrecs = count;
 
     const bool socket = ct.commsType == comms::commsMws;
-    const bool wideRamCount = ct.scanFile <= 0 && oneOf(ct.regtype, {107, 120, 130, 160, 244, 254, 360, 380,
-                                                                     872, 890, 891, 5800, 5801, 5899});
+    const bool wideRamCount = ct.scanFile <= 0 && comms::packetLimitsFor(ct.regtype).countWidth == 4;
     const bool narrowRamCount =
         ct.scanFile <= 0 && oneOf(ct.regtype, {240, 250, 260, 270, 350, 370, 371, 390, 391, 870, 871});
     if (socket || wideRamCount) {

@@ -18,6 +18,7 @@
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
 #include "registers/RegSelect.h"
+#include "retrieve/frmViewData.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -365,6 +366,9 @@ void frmMain::buildMenus() {
     auto* hangupModem = item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
     connect(hangupModem, &QAction::triggered, this,
             [this] { startup::runHandler([this] { mnuHangupModem_Click(); }); });
+    auto* viewStoredData = item(tools, "mnuViewStoredData", QStringLiteral("View Currency of Stored Data"));
+    connect(viewStoredData, &QAction::triggered, this,
+            [this] { startup::runHandler([this] { retrieve::frmViewData::showModal(this); }); });
 
     auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
     programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));

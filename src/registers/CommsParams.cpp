@@ -80,6 +80,14 @@ bool isDialledNumber(const QString& modemNumber) {
     return linkutil::isVbNumeric(QVariant(modemNumber));
 }
 
+int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored) {
+    const int16_t transport = linkutil::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
+    if (kind == comms::regnoIpAddress)
+        return transport == comms::commsWeb || transport == comms::commsMws ? transport
+                                                                            : defaultTcpTransport(regtype);
+    return transport < 0 ? int16_t(comms::commsSerial) : transport;
+}
+
 int32_t commsKindOf(const commsParams_t& p) {
     if (p.regnoType == comms::regnoNumber)
         return p.regtype == keyboardFileType ? comms::commsFile : comms::commsSerial;
@@ -116,17 +124,8 @@ void setCommsParamsForRegno(const QString& regno) {
     p.netPassword = storedText(rs.value(QStringLiteral("RegisterNetPassword")));
     fs::addSecret(p.netPassword);
 
-    // A TCP/IP register goes over HTTP or the socket protocol; one without either stored (older
-    // rows, or a register renumbered from a serial one) takes its type's default, never the
-    // transport of the register loaded before it.
-    const QVariant stored = rs.value(QStringLiteral("RegisterTransportType"));
-    const int16_t transport = linkutil::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
-    if (kind == comms::regnoIpAddress)
-        p.transport = transport == comms::commsWeb || transport == comms::commsMws
-                          ? transport
-                          : defaultTcpTransport(p.regtype);
-    else if (kind == comms::regnoNumber)
-        p.transport = transport < 0 ? int16_t(comms::commsSerial) : transport;
+    if (kind != comms::regnoInvalid)
+        p.transport = registerTransport(kind, p.regtype, rs.value(QStringLiteral("RegisterTransportType")));
     rs.Close();
 
     comms::setLoadedSerialSettings(p.serialSettings());

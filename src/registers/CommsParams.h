@@ -5,6 +5,7 @@
 #include "runstate/comms_t.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -55,6 +56,11 @@ void setCommsParamsForRegno(const QString& regno);
 
 // "Serial", "WEB", "MWS", "File", or "" for another transport kind.
 QString GetCommsType(const comms::comms_t& ct);
+
+// The transport a register's comms record uses, from its stored column: an address goes over HTTP or the
+// socket protocol, its type's default when neither is stored (older rows, or a register renumbered from a
+// serial one); a register number keeps what is stored, serial for none.
+int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored);
 
 // The transport kind CommsParams gives: 0 serial, 3 keyboard file (type 5899), else its transport.
 int32_t commsKindOf(const commsParams_t& params);

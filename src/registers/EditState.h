@@ -12,5 +12,6 @@ inline int32_t editState = 0;
 inline constexpr int32_t editBrowsing = 0;
 inline constexpr int32_t editEditing = 1;
 inline constexpr int32_t editAdding = 2;
+inline constexpr int32_t editRetyping = 3;
 
 } // namespace registers

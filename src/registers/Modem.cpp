@@ -6,6 +6,7 @@
 #include "base/TlMiscSplit.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "link/LinkOutput.h"
 #include "link/LinkWait.h"
 #include "linkutil/RegisterNumbers.h"
@@ -276,10 +277,15 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     // the dial and then "CONNECT" or "BUSY" has still answered it.
     const DialWord* found = nullptr;
     bool hungUp = false;
+    bool lineLost = false;
     bool ringing = false;
     status(QStringLiteral("Waiting for Connection"));
     const int hangupsBefore = hangupsBegun;
     const auto decided = [&] {
+        if (port.portLost()) {
+            lineLost = true; // the device went away under the dial
+            return true;
+        }
         if (hangupsBegun != hangupsBefore || !port.portOpen() || bHangupRequested) {
             hungUp = true; // a Hangup button ran inside this wait
             return true;
@@ -302,6 +308,11 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     const int limitMs = dialTimeoutSeconds(modem_timeout) * modemTiming().secondMs;
     (void)comms::waitUntil(decided, limitMs, modemWaits, {port.device()});
 
+    if (lineLost) {
+        const QString lost = comms::errorReasonText(comms::errSerialLineLost, {}, {});
+        status(lost);
+        return fail(lost);
+    }
     if (hungUp) {
         status(QStringLiteral("Hangup Requested"));
         return fail(QStringLiteral("Hangup Requested"));

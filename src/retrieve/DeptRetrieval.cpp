@@ -18,7 +18,6 @@ namespace retrieve {
 namespace {
 
 constexpr int16_t tcpConfigFile = 15;
-constexpr int32_t errNoDirectoryEntry = 26;
 
 bool hasDisplayDescriptionField(int16_t regtype) {
     return regtype == 5800 || regtype == 5801 || regtype == 5899;

@@ -17,9 +17,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int32_t errNoDirectoryEntry = 26;
-constexpr int32_t errNotOnThisModel = 30;
-
 QVariantList eanRow(const EanRecord& r) {
     return {r.code.code,
             r.code.code14,
@@ -129,20 +126,15 @@ bool GetEANs(comms::comms_t& ct) {
 
 int16_t ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("ean_handler");
-    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const std::optional<DataPacket> p = readDataPacket(ct, buf);
-    if (!p) return stopTransfer;
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         auto at = [&](int16_t position) { return fieldAtPosition(ct, buf, base, position); };
         const EanRecord r = decodeEanRecord({at(0), at(1), at(2), at(3), at(4)}, ct.regtype);
-        if (!addTransferRow(eanRow(r))) return stopTransfer;
+        if (!addTransferRow(eanRow(r))) return false;
         showRecordProgress(ct, QStringLiteral("Retrieving EANs"),
                            recordsUploaded(ct) + QStringLiteral(" [EAN: ") + r.code.code14 +
                                QStringLiteral(" - ") + r.description.trimmed() + QStringLiteral("]"));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 } // namespace retrieve

@@ -30,6 +30,17 @@ int16_t hexByteAt(QByteArrayView field, int from) {
     return high < 0 || low < 0 ? int16_t(0) : static_cast<int16_t>(high * 16 + low);
 }
 
+int32_t hexAt(QByteArrayView field, int from, int count) {
+    if (from < 1 || count < 1 || count > 8 || qsizetype(from) - 1 + count > field.size()) return 0;
+    uint32_t value = 0;
+    for (qsizetype i = from - 1; i < qsizetype(from) - 1 + count; ++i) {
+        const int digit = hexDigit(field[i]);
+        if (digit < 0) return 0;
+        value = value * 16 + uint32_t(digit);
+    }
+    return static_cast<int32_t>(value);
+}
+
 int64_t decimalFromEnd(QByteArrayView field, int count) {
     return decimalAt(field, static_cast<int>(field.size()) - count + 1, count);
 }

@@ -21,6 +21,9 @@ inline int16_t digitAt(QByteArrayView field, int at) {
 }
 // cP-Q byte: characters `from` and `from + 1` read as one hexadecimal byte, 0 to 255.
 int16_t hexByteAt(QByteArrayView field, int from);
+// cP-Q hex: `count` characters from `from` (up to 8) read as hexadecimal digits, most significant
+// first; eight digits give the 32-bit value with its bits as they stand (80000000h and more negative).
+int32_t hexAt(QByteArrayView field, int from, int count);
 // The whole field read as a decimal number.
 inline int64_t decimalOf(QByteArrayView field) {
     return decimalAt(field, 1, static_cast<int>(field.size()));

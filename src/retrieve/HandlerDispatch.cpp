@@ -3,16 +3,21 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "link/ReceiveConversation.h"
+#include "retrieve/AllFilesDump.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/CountHandlers.h"
 #include "retrieve/DeptRetrieval.h"
 #include "retrieve/EanRetrieval.h"
 #include "retrieve/FdsRetrieval.h"
+#include "retrieve/KeyRetrieval.h"
 #include "retrieve/LinkedEanRetrieval.h"
+#include "retrieve/MenuRetrieval.h"
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RomVersion.h"
 #include "retrieve/SmallModelFds.h"
 #include "retrieve/SuckFds.h"
+#include "retrieve/TcpConfigRetrieval.h"
+#include "retrieve/TextRetrieval.h"
 #include "runstate/LinkFlags.h"
 
 #include <QElapsedTimer>
@@ -69,14 +74,27 @@ void installRetrievalHandlers() {
     registerRecordHandler(2, allram_handler);
     registerRecordHandler(3, plu_handler);
     registerRecordHandler(4, dept_handler);
+    registerRecordHandler(10, freekey_handler);
+    registerRecordHandler(11, directkey_handler);
+    registerRecordHandler(12, functext_handler);
+    registerRecordHandler(13, logo_handler);
     registerRecordHandler(14, ean_handler);
+    registerRecordHandler(17, condiment_handler);
     registerRecordHandler(19, status_handler);
     registerRecordHandler(20, preset160_handler);
+    registerRecordHandler(21, plumenu_handler);
+    registerRecordHandler(27, SRVparm_handler);
     registerRecordHandler(28, count_handler);
     registerRecordHandler(30, presetTable_handler);
     registerRecordHandler(31, linked_ean_handler);
     registerRecordHandler(32, suckFds_handler);
+    registerRecordHandler(33, suckFdsFile_handler);
+    registerRecordHandler(34, suckFdsTable_handler);
+    registerRecordHandler(35, graphic_logo_handler);
     registerRecordHandler(36, rom_version_handler);
+    registerRecordHandler(37, suckFdsFile_handler);
+    registerRecordHandler(38, autokey_handler);
+    registerRecordHandler(39, gamconfig_handler);
     registerRecordHandler(42, MaxNumbers130_handler);
     registerRecordHandler(44, MaxDepartment107_handler);
     registerRecordHandler(45, MemoryType107_handler);

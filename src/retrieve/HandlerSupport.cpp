@@ -13,6 +13,11 @@
 
 namespace retrieve {
 
+void deleteRegistersRows(comms::comms_t& ct, const QString& table) {
+    ct.db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?"),
+                  {comms::RNFormat(ct.regno)});
+}
+
 bool isFileHeader(int32_t packet, const QByteArray& buf) {
     return packet == 0 || buf.startsWith("/HDR1/");
 }
@@ -31,6 +36,25 @@ std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteAr
     return p;
 }
 
+int16_t byteRecord(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k) {
+    const int32_t value = comms::bufferByte(ct, buf, p.base + 2 * k, 1);
+    return static_cast<int16_t>(value < 0 ? 0 : value);
+}
+
+QByteArray byteRecordHex(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k) {
+    return QByteArray::number(byteRecord(ct, buf, p, k), 16).toUpper().rightJustified(2, '0');
+}
+
+std::optional<DataPacket> readBytePacket(const comms::comms_t& ct, const QByteArray& buf) {
+    DataPacket p;
+    if (!linkutil::getNrecs(ct, buf, p.count, p.base, p.address) ||
+        qint64(p.base) - 1 + 2 * qint64(p.count) > comms::bufferLen(ct, buf)) {
+        comms::lastLinkError = comms::errMalformedReply;
+        return std::nullopt;
+    }
+    return p;
+}
+
 QByteArray fieldByNumber(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t field) {
     return comms::nfld(ct, buf, base, field, 0, 0);
 }
@@ -43,7 +67,7 @@ QByteArray fieldAtPosition(const comms::comms_t& ct, const QByteArray& buf, int1
 void showRecordProgress(const comms::comms_t& ct, const QString& command, const QString& info) {
     comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command, info,
                           true, true);
-    comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+    comms::Step_Progress(comms::activeProgressBar());
 }
 
 QString recordsUploaded(const comms::comms_t& ct) {

@@ -8,11 +8,20 @@
 #include <cstdint>
 #include <optional>
 
-// What the record handlers share: the file header, the head of a data packet, the progress line.
+// What the retrievals and their record handlers share: the register's old rows, the file header, the head
+// of a data packet and its records, the progress line.
 namespace retrieve {
 
 inline constexpr int16_t goOn = 0;
 inline constexpr int16_t stopTransfer = 1;
+
+// lastLinkError of a retrieval that sends nothing: the register's directory has no entry for the
+// file, or the model has no such file. The Retrieve run shows both as "Not Supported (No FDS)".
+inline constexpr int32_t errNoDirectoryEntry = 26;
+inline constexpr int32_t errNotOnThisModel = 30;
+
+// Deletes the rows of the register of `ct` from `table`, which the retrieval then fills afresh.
+void deleteRegistersRows(comms::comms_t& ct, const QString& table);
 
 // The head of a data packet: how many records, where the first one starts, its record number.
 struct DataPacket {
@@ -32,10 +41,39 @@ int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf);
 // lastLinkError set, and the handler stops the transfer.
 std::optional<DataPacket> readDataPacket(const comms::comms_t& ct, const QByteArray& buf);
 
+// The head of a data packet of a byte-wise file or RAM table, whose records are one byte each
+// whatever its header says: none when the bytes it announces do not fit the packet.
+std::optional<DataPacket> readBytePacket(const comms::comms_t& ct, const QByteArray& buf);
+
 // Where record k (from 0) of the packet starts.
 inline int16_t recordBase(const comms::comms_t& ct, const DataPacket& p, int32_t k) {
     return static_cast<int16_t>(p.base + k * ct.recordWidth);
 }
+
+// Each record of a data packet, counted in ct.recordCount and handed to `record` with where it starts
+// (recordBase); the transfer stops at the first record `record` refuses (false).
+template <typename Record> int16_t eachRecord(comms::comms_t& ct, const DataPacket& p, Record record) {
+    for (int32_t k = 0; k < p.count; ++k) {
+        ++ct.recordCount;
+        if (!record(recordBase(ct, p, k))) return stopTransfer;
+    }
+    return goOn;
+}
+
+// The handler of a file of keyed records: a header laid out, the records of a data packet as eachRecord.
+template <typename Record>
+int16_t eachFileRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, Record record) {
+    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
+    const std::optional<DataPacket> p = readDataPacket(ct, buf);
+    if (!p) return stopTransfer;
+    return eachRecord(ct, *p, record);
+}
+
+// The one-byte record k of a data packet of a byte-wise file, on every transport (bufferByte: a hex
+// pair, or the byte itself on the socket); a pair that is not hexadecimal reads 0. As hex text: two
+// upper-case digits.
+int16_t byteRecord(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k);
+QByteArray byteRecordHex(const comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int32_t k);
 
 // Every field of the record at `base`: `nfld` by number (0 the key), `fld` by packed position.
 QByteArray fieldByNumber(const comms::comms_t& ct, const QByteArray& buf, int16_t base, int16_t field);

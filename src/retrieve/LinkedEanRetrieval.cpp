@@ -15,10 +15,6 @@
 
 namespace retrieve {
 
-namespace {
-constexpr int32_t errNoDirectoryEntry = 26;
-}
-
 int16_t linkFileOf(int16_t regtype) {
     switch (regtype) {
     case 370:
@@ -52,20 +48,15 @@ bool GetEanPluLinks(comms::comms_t& ct) {
 
 int16_t linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("linked_ean_handler");
-    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const std::optional<DataPacket> p = readDataPacket(ct, buf);
-    if (!p) return stopTransfer;
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const QString ean = productCodeOf(fieldAtPosition(ct, buf, base, 0)).code14;
         const QString plu = QString::fromLatin1(fieldAtPosition(ct, buf, base, 1));
-        if (!addTransferRow({plu, ean, 1, QDateTime::currentDateTime()})) return stopTransfer;
+        if (!addTransferRow({plu, ean, 1, QDateTime::currentDateTime()})) return false;
         showRecordProgress(ct, QStringLiteral("Retrieving EAN to PLU Links"),
                            recordsUploaded(ct) + QStringLiteral(" [EAN: ") + ean + QStringLiteral(" --> ") +
                                plu + QStringLiteral("]"));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 } // namespace retrieve

@@ -18,7 +18,6 @@ namespace retrieve {
 namespace {
 
 constexpr int16_t tcpConfigFile = 15;
-constexpr int32_t errNoDirectoryEntry = 26;
 
 bool countsDescriptions(int16_t regtype) {
     return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;

@@ -43,7 +43,8 @@ bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
         writeRow(ct, section.operation, false, userAborted);
         return false;
     }
-    if (section.refusedTypes.contains(ct.regtype)) {
+    const bool offered = section.offeredTypes.isEmpty() || section.offeredTypes.contains(ct.regtype);
+    if (!offered || section.refusedTypes.contains(ct.regtype)) {
         writeRow(ct, section.operation, false, section.refusalComment);
         return false;
     }

@@ -16,6 +16,7 @@ struct RetrieveSection {
     QString progressText;                           // the progress form's current command
     std::function<bool(comms::comms_t&)> procedure; // GetPLUs, ...
     QList<int> refusedTypes;                        // a failed row with refusalComment, nothing called
+    QList<int> offeredTypes;                        // when given, every other type is refused as well
     QString refusalComment = QStringLiteral("Not Supported");
     QList<int> noFdsCodes = {26, 30}; // lastLinkError codes whose row reads "Not Supported (No FDS)"
     bool useTransaction = true;       // sections that write files run without one

@@ -21,8 +21,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int32_t errNoDirectoryEntry = 26;
-
 // The texts of the transfer in progress, by kind; they reach the row only when it succeeds.
 std::array<std::optional<QString>, 6> receivedTexts;
 
@@ -100,18 +98,13 @@ FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& t
 
 int16_t rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("rom_version_handler");
-    if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const std::optional<DataPacket> p = readDataPacket(ct, buf);
-    if (!p) return stopTransfer;
-    for (int32_t k = 0; k < p->count; ++k) {
-        ++ct.recordCount;
-        const int16_t base = recordBase(ct, *p, k);
+    return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const FirmwareRecord r =
             firmwareRecordOf(fieldAtPosition(ct, buf, base, 0), fieldAtPosition(ct, buf, base, 1));
         if (r.kind >= 1 && r.kind <= 6) receivedTexts[std::size_t(r.kind - 1)] = r.text;
         showRecordProgress(ct, QStringLiteral("Retrieving ECR Firmware Version"), recordsUploaded(ct));
-    }
-    return goOn;
+        return true;
+    });
 }
 
 int16_t status_handler(comms::comms_t&, int32_t, const QByteArray&) {

@@ -104,13 +104,17 @@ void UpdateProgress(const QString& pfCaption, const QString& pfCurrentCmd, const
 
 void SetProgressBarStartValues(int& rows_Max) {
     FS_SUB_ARGS("SetProgressBarStartValues", QString::number(rows_Max));
-    auto& bar = progressBar ? *progressBar : form().bar();
+    auto& bar = activeProgressBar();
     bar.setValue(0);
     if (rows_Max <= 0) {
         rows_Max = 100;
         startup::LogNonCommsMessage(QStringLiteral("rows_Max was 0"));
     }
     bar.setMaximum(rows_Max);
+}
+
+ProgressBar& activeProgressBar() {
+    return progressBar ? *progressBar : form().bar();
 }
 
 void Step_Progress(ProgressBar& pBar) {

@@ -82,6 +82,8 @@ inline bool stepOverallProgress = false;
 void UpdateProgress(const QString& pfCaption, const QString& pfCurrentCmd, const QString& pfInfo,
                     bool display_btn = true, bool display_led = true);
 void SetProgressBarStartValues(int& rows_Max);
+// The bar the records of an operation step: the main window's, or the progress form's before it loads.
+ProgressBar& activeProgressBar();
 void Step_Progress(ProgressBar& pBar);
 void ResetProgressForm(bool unload_form = true);
 void ShowProgressForm(bool show_modal);

@@ -3,6 +3,7 @@
 #include "platform/dao/Dao.h"
 #include "runstate/FDSEntry.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -114,12 +115,5 @@ struct comms_t {
 
 // The one comms record of the program. The socket events write its socket members directly.
 inline comms_t TlCt;
-
-// Packet limits of a register type: 990 data characters and 4 count digits for the newer models.
-struct PacketLimits {
-    int16_t maxPacketChars;
-    int16_t countWidth;
-};
-PacketLimits packetLimitsFor(int regtype);
 
 } // namespace comms

@@ -1,27 +1,8 @@
 #pragma once
 
-// Model groups that the sales read and the clearing treat alike.
+// Model pairs that the sales read and the clearing treat alike; the terminal group is in
+// runstate/ModelGroups.h.
 namespace sales {
-
-// Registers of the terminal group: item sales without descriptions, no EAN sales, transaction
-// sales in file 31h.
-inline bool isTerminalGroup(int regtype) {
-    switch (regtype) {
-    case 360:
-    case 380:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The KV-360 and KV-380: "/20-" jobs only, customer sales in file 5Fh, one attempt per report job
 // followed by on-line status polls.

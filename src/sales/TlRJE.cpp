@@ -16,6 +16,7 @@
 #include "platform/Prompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -71,7 +72,7 @@ bool usesPluCodeRange(int regtype) {
 }
 
 bool hasEanClearing(int regtype) {
-    return !isMcB120Or130(regtype) && !isTerminalGroup(regtype);
+    return !isMcB120Or130(regtype) && !comms::isTerminalGroup(regtype);
 }
 
 QByteArray head(int printDigit, const QString& reportNumber) {

@@ -12,6 +12,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesModels.h"
@@ -96,13 +97,13 @@ void readItems(SalesRun& run) {
     run.run({QStringLiteral("Searching for PLU sales . . ."), itemSalesHandler,
              QStringLiteral("Collect PLU Sales"), QStringLiteral("PLU Sales"), true},
             [&] {
-                if (isTerminalGroup(ct.regtype))
+                if (comms::isTerminalGroup(ct.regtype))
                     job(ct, true, jobTypeNonZero, pluFile, {8 + t}, {8 + t});
                 else
                     job(ct, true, jobTypeNonZero, pluFile, {4, 8 + t, 24 + t}, {8 + t, 24 + t});
                 bEanSales = false;
             });
-    if (!run.ok() || isMcB120Or130(ct.regtype) || isTerminalGroup(ct.regtype) ||
+    if (!run.ok() || isMcB120Or130(ct.regtype) || comms::isTerminalGroup(ct.regtype) ||
         !linkutil::GetFDSEntry(ct, eanFile))
         return;
     const int te = run.t(eanFile);
@@ -124,7 +125,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
                 job(ct, true, jobTypeNonZero, departmentFile, {4, 8 + td}, {8 + td});
             });
     if (!run.ok()) return;
-    const bool fromFile31 = isMcB120Or130(ct.regtype) || isTerminalGroup(ct.regtype);
+    const bool fromFile31 = isMcB120Or130(ct.regtype) || comms::isTerminalGroup(ct.regtype);
     const int16_t transactionFile = fromFile31 ? 0x31 : 0x21;
     const int tt = run.t(transactionFile);
     run.run({QStringLiteral("Searching for Transaction sales . . ."), transactionSalesHandler,

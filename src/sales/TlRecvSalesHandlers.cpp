@@ -14,6 +14,7 @@
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
@@ -136,7 +137,7 @@ bool readPair(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t in
 }
 
 void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
-    const bool terminal = isTerminalGroup(ct.regtype);
+    const bool terminal = comms::isTerminalGroup(ct.regtype);
     const int16_t first = terminal ? 1 : 2;
     const std::optional<QString> item = hexKeyWithoutLeadingZeros(wholeField(ct, buf, base, 0));
     SalesPairs pairs{};

@@ -82,8 +82,7 @@ bool ExportAllRamData(comms::comms_t& ct) {
         comms::UpdateProgress(QStringLiteral("Export from ECR ") + regno,
                               QStringLiteral("Exporting All Ram Data to file ") + name.toUpper(),
                               QStringLiteral("Record %1 of %2 records").arg(i).arg(N), false, false);
-        comms::Step_Progress(comms::progressBar ? *comms::progressBar
-                                                : comms::ProgressForm::instance().bar());
+        comms::Step_Progress(comms::activeProgressBar());
         if (const int error = file.write(lineOf(rs, ct.regtype))) return exportFailed(error, path);
     }
     if (const int error = file.commit()) return exportFailed(error, path);

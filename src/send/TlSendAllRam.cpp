@@ -1,8 +1,8 @@
+#include "base/Config.h"
 #include "base/FailSafe.h"
 #include "database/CommsLog.h"
 #include "link/Conversation.h"
 #include "link/LinkFaults.h"
-#include "base/Config.h"
 #include "link/SendSession.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
@@ -85,14 +85,13 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     if (last == 1) {
         if (ct.regtype == 244 || ct.regtype == 254) comms::Wait(1.5);
         ct.send.block = 0;
-        const bool waitForStars = ct.commsType == comms::commsWeb && startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
+        const bool waitForStars =
+            ct.commsType == comms::commsWeb && startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
         int sinceReplyWait = 0;
         for (qsizetype m = 0; m < messages->size(); ++m) {
-            comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
-                                  QStringLiteral("Sending All Ram Data"),
-                                  QStringLiteral("Record %1 of %2 records").arg(m + 1).arg(N), true, true);
-            comms::Step_Progress(comms::progressBar ? *comms::progressBar
-                                                    : comms::ProgressForm::instance().bar());
+            showSendProgress(ct, QStringLiteral("Sending All Ram Data"),
+                             QStringLiteral("Record %1 of %2 records").arg(m + 1).arg(N));
+            comms::Step_Progress(comms::activeProgressBar());
             last = sendAllRamMsg(ct, messages->at(m), m + 1 == messages->size());
             if (last != 1) break;
             if (waitForStars && ++sinceReplyWait == messagesBetweenReplyWaits) {

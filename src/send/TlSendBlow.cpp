@@ -18,6 +18,8 @@
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
 
+#include <QStringList>
+
 // The all-files send: a register's all-files dump written back to a register of the same file layout.
 namespace sending {
 
@@ -90,9 +92,8 @@ bool readRegisterDirectory(comms_t& ct) {
     retrieve::useRegisterFds = 1;
     comms::stageLabel = QStringLiteral("Get FDS");
     comms::BraskProgressLabel(QStringLiteral("Retrieving FDS"));
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
-                          QStringLiteral("Sending All Files"),
-                          QStringLiteral("Updating File Data Structure . . ."), true, true);
+    showSendProgress(ct, QStringLiteral("Sending All Files"),
+                     QStringLiteral("Updating File Data Structure . . ."));
     logLine(QStringLiteral("Send: Get FDS"));
     ct.job = "/90-00/";
     const int16_t got = comms::establishRecvComms(ct, directoryHandler, true, true);
@@ -133,6 +134,23 @@ int16_t handOver(comms_t& ct, const Transfer& t, const DumpDataLine& d) {
     return comms::sendFDSRecord(ct, 0, t.file, t.maxrecno, t.labelsize, t.dsizes, d.data, d.address, d.count);
 }
 
+// The dump's lines, read once: their number sizes the progress before they are walked. L lines have been
+// taken so far.
+struct DumpLines {
+    QStringList lines;
+    int32_t L = 0;
+
+    bool read(const QString& path) {
+        linkutil::AnsiTextStream file;
+        if (!file.open(path, linkutil::AnsiTextStream::Mode::Read)) return false;
+        while (!file.atEnd())
+            lines.append(file.readLine());
+        return true;
+    }
+    bool atEnd() const { return L >= lines.size(); }
+    QString next() { return lines[L++]; }
+};
+
 bool badDumpLine() {
     comms::lastLinkError = comms::errBadDumpLine;
     return false;
@@ -144,20 +162,18 @@ bool blow_Tavik_register(comms_t& ct) {
     FS_FUNC("blow_Tavik_register");
     SenderExit exit(ct);
     comms::stageLabel = QStringLiteral("Preamble");
-    linkutil::AnsiTextStream dump;
-    if (!dump.open(linkutil::ioFilePath, linkutil::AnsiTextStream::Mode::Read)) return false;
-    const int32_t N = linkutil::countLinesInStream(linkutil::ioFilePath);
+    DumpLines dump;
+    if (!dump.read(linkutil::ioFilePath)) return false;
+    const int32_t N = int32_t(dump.lines.size());
     int32_t barMaximum = N;
     comms::SetProgressBarStartValues(barMaximum);
-    if (dump.atEnd() || dump.readLine() != QLatin1String("[FDS]")) return false;
-    int32_t L = 1;
+    if (dump.atEnd() || dump.next() != QLatin1String("[FDS]")) return false;
 
     retrieve::suckFdsCount = -1;
     retrieve::suckFdsEntries.clear();
     QString line;
     while (!dump.atEnd()) {
-        line = dump.readLine();
-        ++L;
+        line = dump.next();
         if (line.startsWith(u'[')) break;
         const std::optional<linkutil::FDSEntry> entry = dumpDirectoryEntry(line);
         if (!entry) return badDumpLine();
@@ -188,14 +204,11 @@ bool blow_Tavik_register(comms_t& ct) {
         }
         bool nextSection = false;
         while (!dump.atEnd() && !nextSection) {
-            line = dump.readLine();
-            ++L;
-            showStage(QStringLiteral("Sending File %1 [Line %2 of %3]").arg(hexFile).arg(L).arg(N));
-            comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
-                                  QStringLiteral("Sending File ") + hexFile,
-                                  QStringLiteral("Record %1 of %2 records").arg(L).arg(N), true, true);
-            comms::Step_Progress(comms::progressBar ? *comms::progressBar
-                                                    : comms::ProgressForm::instance().bar());
+            line = dump.next();
+            showStage(QStringLiteral("Sending File %1 [Line %2 of %3]").arg(hexFile).arg(dump.L).arg(N));
+            showSendProgress(ct, QStringLiteral("Sending File ") + hexFile,
+                             QStringLiteral("Record %1 of %2 records").arg(dump.L).arg(N));
+            comms::Step_Progress(comms::activeProgressBar());
             if (comms::linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + comms::stageLabel);
             nextSection = line.startsWith(u'[');
             if (nextSection || skipped) continue;

@@ -24,8 +24,7 @@ bool setDateTime(comms_t& ct, const QDateTime& theDate) {
         comms::lastLinkError = comms::errNoFdsEntry;
         return false;
     }
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno),
-                          QStringLiteral("Setting the ECRs Date && Time . . ."), QString(), true, true);
+    showSendProgress(ct, QStringLiteral("Setting the ECRs Date && Time . . ."), QString());
     const QByteArray record = clockRecord(theDate, ct.regtype);
     const Transfer t = rawTarget(areaClock);
     int16_t result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, record,
@@ -37,11 +36,9 @@ bool setDateTime(comms_t& ct, const QDateTime& theDate) {
 bool SendSRVparmTable(comms_t& ct) {
     FS_FUNC("SendSRVparmTable");
     SenderExit exit(ct);
-    int32_t n = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("SRVparameter"), QStringLiteral("SRVjob")),
-                        senderParams(ct), n))
-        return false;
-    (void)lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("SRVparameter"), QStringLiteral("SRVjob"));
+    if (!rows) return false;
     QList<Record> records;
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         // Sent as stored: the word exactly as retrieval wrote it, four hex digits.
@@ -51,7 +48,7 @@ bool SendSRVparmTable(comms_t& ct) {
         records.append({text, 2});
     }
     return sendRecords(ct, rawTarget(areaSrvParameters), records,
-                       {QStringLiteral("Sending SRV Parameters"), n, true});
+                       {QStringLiteral("Sending SRV Parameters"), rows->count, true});
 }
 
 } // namespace sending

@@ -17,13 +17,12 @@ namespace sending {
 namespace {
 
 void stepBar() {
-    comms::Step_Progress(comms::progressBar ? *comms::progressBar : comms::ProgressForm::instance().bar());
+    comms::Step_Progress(comms::activeProgressBar());
 }
 
 void showRecord(const comms_t& ct, const Stage& stage, int32_t n, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno), stage.text,
-                          QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total) + info, true,
-                          true);
+    showSendProgress(ct, stage.text,
+                     QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total) + info);
 }
 
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
@@ -99,6 +98,13 @@ std::optional<int16_t> lookUpPluFile(comms_t& ct) {
     return std::nullopt;
 }
 
+std::optional<SenderRows> openSenderTable(comms_t& ct, const QString& table, const QString& order) {
+    SenderRows rows;
+    if (!openSenderRows(ct, senderQuery(table, order), senderParams(ct), rows.count)) return std::nullopt;
+    rows.pluLabel = lookUpPluFile(ct);
+    return rows;
+}
+
 bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, const Stage& stage) {
     FS_FUNC_ARGS("sendRecords", stage.text);
     for (const Record& r : records) {
@@ -130,6 +136,11 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     if (result == 1) result = comms::flushFDS(ct);
     if (result != 1) comms::abandonFDS(ct);
     return result == 1;
+}
+
+void showSendProgress(const comms_t& ct, const QString& command, const QString& info) {
+    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno), command, info, true,
+                          true);
 }
 
 bool refuseTableData() {

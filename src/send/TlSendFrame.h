@@ -63,6 +63,16 @@ QVariantList senderParams(const comms_t& ct, bool byType = false);
 // an entry nothing is cached, so a raw header lists no field sizes rather than another file's count.
 std::optional<int16_t> lookUpPluFile(comms_t& ct);
 
+// The register's rows of a table sender, opened by openSenderRows, and file 17 looked up after them.
+struct SenderRows {
+    int32_t count = 0;
+    std::optional<int16_t> pluLabel; // see lookUpPluFile
+};
+// The start of most table senders: senderQuery of `table` in `order`, opened and checked; nothing (and
+// no look-up) when a row was made for a register of another type.
+[[nodiscard]] std::optional<SenderRows> openSenderTable(comms_t& ct, const QString& table,
+                                                        const QString& order);
+
 // Progress of a transfer: the stage text ("Sending Free Keys"), the total of "Record n of m records",
 // and whether a record's progress shows before it is handed over rather than after.
 struct Stage {
@@ -76,6 +86,10 @@ struct Stage {
 // sends nothing. A refused record leaves the rest unsent and the transfer abandoned.
 [[nodiscard]] bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records,
                                const Stage& stage);
+
+// The progress lines of a send: caption "Send to ECR " and the register number, the command and the
+// information line, the Stop button and the status light shown.
+void showSendProgress(const comms_t& ct, const QString& command, const QString& info);
 
 // Fails a sender whose stored values the register's records cannot carry (lastLinkError 60).
 bool refuseTableData();

@@ -84,11 +84,9 @@ std::optional<QByteArray> autoKeyLayouts(const comms_t& ct) {
 bool SendFreeKeyTable(comms_t& ct) {
     FS_FUNC("SendFreeKeyTable");
     SenderExit exit(ct);
-    int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("FreeKey"), QStringLiteral("KeyNumber")),
-                        senderParams(ct), m))
-        return false;
-    (void)lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("FreeKey"), QStringLiteral("KeyNumber"));
+    if (!rows) return false;
     const bool lowByteFirst = keysLowByteFirst(ct.regtype);
     QList<Record> records;
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
@@ -100,17 +98,17 @@ bool SendFreeKeyTable(comms_t& ct) {
         }
         records.append({keyCodeHex(*code, lowByteFirst), 2});
     }
-    return sendRecords(ct, rawTarget(areaFreeKeys), records, {QStringLiteral("Sending Free Keys"), m});
+    return sendRecords(ct, rawTarget(areaFreeKeys), records,
+                       {QStringLiteral("Sending Free Keys"), rows->count});
 }
 
 bool SendDirectKeyTable(comms_t& ct) {
     FS_FUNC("SendDirectKeyTable");
     SenderExit exit(ct);
-    int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("DirectKey"), QStringLiteral("KeyNumber")),
-                        senderParams(ct), m))
-        return false;
-    const std::optional<int16_t> L17 = lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("DirectKey"), QStringLiteral("KeyNumber"));
+    if (!rows) return false;
+    const std::optional<int16_t> L17 = rows->pluLabel;
     const DirectKeyLayout layout = directKeyLayout(ct.regtype);
     if (layout == DirectKeyLayout::none) return false;
 
@@ -165,17 +163,15 @@ bool SendDirectKeyTable(comms_t& ct) {
             records.append({*text, count});
         }
     }
-    return sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), m * passes});
+    return sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), rows->count * passes});
 }
 
 bool SendAutoKeys(comms_t& ct) {
     FS_FUNC("SendAutoKeys");
     SenderExit exit(ct);
-    int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("tblAutoKey"), QStringLiteral("KeyNumber")),
-                        senderParams(ct), m))
-        return false;
-    (void)lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("tblAutoKey"), QStringLiteral("KeyNumber"));
+    if (!rows) return false;
     const bool inRam = autoKeysInRam(ct.regtype);
     if (!inRam && !autoKeysInFile(ct.regtype)) return false;
 
@@ -186,9 +182,10 @@ bool SendAutoKeys(comms_t& ct) {
         target = *file;
     }
     const bool withLayouts = !inRam && target.dsizes.sizes[0] > 2 * autoKeySteps;
+    const bool lowByteFirst = inRam && keysLowByteFirst(ct.regtype);
     QList<Record> records;
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
-        const std::optional<QByteArray> codes = autoKeyCodes(ct, inRam && keysLowByteFirst(ct.regtype));
+        const std::optional<QByteArray> codes = autoKeyCodes(ct, lowByteFirst);
         if (!codes) return refuseTableData();
         if (inRam) {
             records.append({*codes, 2 * autoKeySteps});
@@ -200,7 +197,7 @@ bool SendAutoKeys(comms_t& ct) {
         if (!key || !layouts) return refuseTableData();
         records.append({*key + *codes + *layouts, 1});
     }
-    return sendRecords(ct, target, records, {QStringLiteral("Sending Auto Sequencing Keys"), m});
+    return sendRecords(ct, target, records, {QStringLiteral("Sending Auto Sequencing Keys"), rows->count});
 }
 
 } // namespace sending

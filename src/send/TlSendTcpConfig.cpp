@@ -3,6 +3,7 @@
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
+#include "linkutil/TlMiscLog.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
@@ -122,9 +123,9 @@ void recordContent(RecordBuilder& r, int k, const RowValue& v, const comms_t& ct
     }
 }
 
-// The passwords go out as hex digits (serial, HTTP) or as their characters (socket); the trace of
-// the packets must show neither.
-void keepPasswordsOutOfTraces(const QVariant& ispPassword, const QString& netPassword, int S1) {
+// The passwords go out as hex digits (serial, HTTP) or as their characters (socket): an error report
+// must show neither form. (The trace of the packets is withheld while they go.)
+void keepPasswordsOutOfReports(const QVariant& ispPassword, const QString& netPassword, int S1) {
     for (const QString& p : {ispPassword.toString(), netPassword}) {
         if (p.isEmpty()) continue;
         fs::addSecret(p);
@@ -150,7 +151,7 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
     QList<Record> records;
     const RowValue v = [&ct](const QString& column) { return ct.rs.value(column); };
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
-        keepPasswordsOutOfTraces(v(QStringLiteral("ISPPassword")), ct.netPassword, S1);
+        keepPasswordsOutOfReports(v(QStringLiteral("ISPPassword")), ct.netPassword, S1);
         for (int k = 1; k <= N; ++k) {
             RecordBuilder r;
             r.hexText(comms::numToHex(k & 0xFF, 2));
@@ -161,6 +162,7 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
             records.append({*text, 1, k == N ? 1 : 0, {}});
         }
     }
+    const linkutil::WithheldTrace secret; // records 6 and 12 hold the provider's and the network password
     return sendRecords(ct, *target, records, {QStringLiteral("Sending TCP/IP Config"), m});
 }
 

@@ -50,11 +50,9 @@ std::optional<Transfer> textTransfer(comms_t& ct, const TextTarget& target) {
 bool SendFuncTextTable(comms_t& ct) {
     FS_FUNC("SendFuncTextTable");
     SenderExit exit(ct);
-    int32_t m = 0;
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("FuncText"), QStringLiteral("FuncNo")),
-                        senderParams(ct), m))
-        return false;
-    (void)lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("FuncText"), QStringLiteral("FuncNo"));
+    if (!rows) return false;
     const TextTarget target = funcTextTarget(ct.regtype);
     if (target.file == 0) return false;
     const std::optional<Transfer> transfer = textTransfer(ct, target);
@@ -72,7 +70,7 @@ bool SendFuncTextTable(comms_t& ct) {
         if (!key) return refuseTableData();
         records.append({*key + textField(text, ct.regtype, transfer->dsizes.sizes[0]), 1});
     }
-    return sendRecords(ct, *transfer, records, {QStringLiteral("Sending Function Texts"), m});
+    return sendRecords(ct, *transfer, records, {QStringLiteral("Sending Function Texts"), rows->count});
 }
 
 bool SendLogoFile(comms_t& ct, int16_t logowidth, bool update_logo) {
@@ -80,12 +78,10 @@ bool SendLogoFile(comms_t& ct, int16_t logowidth, bool update_logo) {
                                      .arg(logowidth)
                                      .arg(update_logo ? QStringLiteral("True") : QStringLiteral("False")));
     SenderExit exit(ct);
-    int32_t m = 0;
     // Lines go in line order: in RAM each one is placed by its position.
-    if (!openSenderRows(ct, senderQuery(QStringLiteral("tblLogoText"), QStringLiteral("LogoLine")),
-                        senderParams(ct), m))
-        return false;
-    (void)lookUpPluFile(ct);
+    const std::optional<SenderRows> rows =
+        openSenderTable(ct, QStringLiteral("tblLogoText"), QStringLiteral("LogoLine"));
+    if (!rows) return false;
     const TextTarget target = logoTarget(ct.regtype, update_logo);
     if (target.file == 0) {
         comms::lastLinkError = comms::errNotSupportedByEcr;
@@ -107,7 +103,7 @@ bool SendLogoFile(comms_t& ct, int16_t logowidth, bool update_logo) {
         if (!key) return refuseTableData();
         records.append({*key + line, 1});
     }
-    return sendRecords(ct, *transfer, records, {QStringLiteral("Sending Receipt Logo"), m});
+    return sendRecords(ct, *transfer, records, {QStringLiteral("Sending Receipt Logo"), rows->count});
 }
 
 } // namespace sending

@@ -33,7 +33,10 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
 
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Sending to 000001");
-    EXPECT_EQ(form->findChild<QLabel*>("lbCurCmd")->text(), "Sending PLUs");
+    const auto* curCmd = form->findChild<QLabel*>("lbCurCmd");
+    EXPECT_EQ(curCmd->text(), "Sending PLUs");
+    EXPECT_GE(curCmd->contentsRect().height(), curCmd->fontMetrics().height())
+        << "the bold line is not clipped";
     EXPECT_EQ(form->findChild<QLabel*>("lbInfo")->text(), "PLU 1 of 3");
     auto* bar = form->findChild<QProgressBar*>("ProgressBar1");
     EXPECT_EQ(bar->maximum(), 3);

@@ -257,6 +257,26 @@ TEST_F(ModemDialTest, AHangupInsideTheDialWaitEndsIt) {
     EXPECT_FALSE(main.serial.portOpen());
 }
 
+// The device goes away while the dial waits (a USB adapter pulled): the wait ends with the lost
+// line as its reason, not as a hang-up that nobody asked for.
+TEST_F(ModemDialTest, APortLostInsideTheDialWaitEndsItWithTheLostLine) {
+    modem.addNumber("800", sim::DialAnswer::Silence);
+    openPort();
+    QTimer dialled;
+    QObject::connect(&dialled, &QTimer::timeout, [&] {
+        if (modem.dialled().isEmpty()) return;
+        dialled.stop();
+        modem.pullCable();
+    });
+    dialled.start(1);
+    EXPECT_FALSE(dial(QStringLiteral("800")));
+    EXPECT_EQ(statuses.last(), "Serial line lost (RS232 comms)");
+    EXPECT_TRUE(regtest::resultRows().contains("Dialing Modem Failed Serial line lost (RS232 comms)"))
+        << regtest::resultRows().join('|').toStdString();
+    EXPECT_FALSE(main.serial.portOpen());
+    EXPECT_TRUE(main.serial.portLost());
+}
+
 // The hang-up: the escape with its guard times, ATH0, then DTR dropped by closing the port.
 TEST_F(ModemDialTest, HangupBytesAndTheClosedPort) {
     sim::SimModem farEnd; // any pty that opens stands for the register

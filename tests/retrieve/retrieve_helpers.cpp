@@ -7,6 +7,7 @@
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/FdsRetrieval.h"
 #include "retrieve/HandlerDispatch.h"
+#include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -77,4 +78,14 @@ void setOptionLines(const QByteArray& lines) {
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
+}
+
+void dropLineAfter(RetrievalRig& rig, int n) {
+    if (rig.link.serial) rig.link.serial->faults.dropAfterPackets = n;
+    if (rig.link.http) rig.link.http->dropAfterLines = n;
+    if (rig.link.mws) rig.link.mws->dropAfterFrames = n;
+}
+
+QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql, const QVariantList& params) {
+    return testsupport::queryRows(rig.db(), sql, params);
 }

@@ -5,6 +5,7 @@
 #include "runstate/comms_t.h"
 #include "sim/SimRecords.h"
 #include "support/LinkOverTransport.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,7 +14,9 @@
 
 // A Retrieve run's setting for one register: the program's comms record talking to the simulated
 // register over one transport, and a copy of the shipped working database (its schema with its
-// indexes and reference rows) open as the working database and as the run's connection.
+// indexes and reference rows) open as the working database and as the run's connection. The program
+// names its comms log at start-up, so the rig gives the run one: a section of a model that counts no
+// packets logs "rows_Max was 0" there, and a run with the comms log on writes its traces there.
 class RetrievalRig {
 public:
     explicit RetrievalRig(int transport, int regtype = 370);
@@ -36,6 +39,7 @@ public:
     bool section(const QString& operation, bool (*procedure)(comms::comms_t&));
     QString lastResultRow() const;
 
+    testsupport::CommsLogFile log;
     LinkOverTransport link;
 
 private:
@@ -44,6 +48,12 @@ private:
     dao::Database working;
     dao::Database run;
 };
+
+// Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the next read.
+void dropLineAfter(RetrievalRig& rig, int n);
+
+// Every value of the rows of a query, in its order, to compare before and after a failure.
+QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql, const QVariantList& params = {});
 
 // The options file read from these lines (option 23 and the like).
 void setOptionLines(const QByteArray& lines);

@@ -44,26 +44,6 @@ void addProducts(RetrievalRig& rig, const QList<int>& codes) {
                                     rig.reg().regtype);
 }
 
-// Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the next read.
-void dropLineAfter(RetrievalRig& rig, int n) {
-    if (rig.link.serial) rig.link.serial->faults.dropAfterPackets = n;
-    if (rig.link.http) rig.link.http->dropAfterLines = n;
-    if (rig.link.mws) rig.link.mws->dropAfterFrames = n;
-}
-
-// Every value of the rows of a table, in key order, to compare before and after a failure.
-QList<QVariantList> snapshot(RetrievalRig& rig, const QString& sql) {
-    QList<QVariantList> rows;
-    dao::Recordset rs = rig.db().OpenRecordset(sql);
-    for (; !rs.eof(); rs.MoveNext()) {
-        QVariantList row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row << rs.value(c);
-        rows << row;
-    }
-    return rows;
-}
-
 class SectionsOverEveryTransport : public ::testing::TestWithParam<int> {};
 
 } // namespace

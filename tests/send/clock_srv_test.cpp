@@ -61,8 +61,5 @@ TEST(ClockAndSrv, SrvRowsOfAnotherTypeOrNoneAtAll) {
     EXPECT_TRUE(rig.reg().received.isEmpty());
     EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
     rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}, {"RegType", 380}});
-    lastLinkError = 77;
-    EXPECT_FALSE(sending::SendSRVparmTable(rig.ct()));
-    EXPECT_EQ(lastLinkError, 77);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectQuietRefusal(rig, sending::SendSRVparmTable);
 }

@@ -182,8 +182,5 @@ TEST(KeySenders, AutoKeysInRamAreFiftyBytesAKey) {
 TEST(KeySenders, AutoKeysOutsideTheirModelsSendNothing) {
     SendRig rig(commsSerial, 999);
     autoKey(rig, 1, 1);
-    lastLinkError = 77;
-    EXPECT_FALSE(sending::SendAutoKeys(rig.ct()));
-    EXPECT_EQ(lastLinkError, 77);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectQuietRefusal(rig, sending::SendAutoKeys);
 }

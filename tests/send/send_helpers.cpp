@@ -1,26 +1,16 @@
 #include "send_helpers.h"
 
-#include "base/Config.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 
-#include <QBuffer>
-
-namespace {
-void readOptions(const QByteArray& lines) {
-    QBuffer buffer;
-    buffer.setData(lines);
-    buffer.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(startup::readConfigDevice(buffer, false, {}));
-}
-} // namespace
+#include <gtest/gtest.h>
 
 ScopedOptions::ScopedOptions(const QByteArray& lines) {
-    readOptions(lines);
+    testsupport::setOptions(lines);
 }
 
 ScopedOptions::~ScopedOptions() {
-    readOptions({});
+    testsupport::setOptions({});
 }
 
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
@@ -88,4 +78,11 @@ const char* transportName(int transport) {
     default:
         return "keyboard file";
     }
+}
+
+void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
+    comms::lastLinkError = 77;
+    EXPECT_FALSE(sender(rig.ct()));
+    EXPECT_EQ(comms::lastLinkError, 77);
+    EXPECT_TRUE(rig.reg().received.isEmpty());
 }

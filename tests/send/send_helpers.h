@@ -54,6 +54,10 @@ public:
     ScopedOptions& operator=(const ScopedOptions&) = delete;
 };
 
+// Runs a sender that must refuse without a reason of its own: False, lastLinkError left as it was, and
+// nothing on the wire.
+void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&));
+
 // The transports every sender is shown over.
 inline const QList<int> wireTransports = {comms::commsSerial, comms::commsMws};
 const char* transportName(int transport);

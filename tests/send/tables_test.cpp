@@ -109,20 +109,14 @@ TEST(TableSenders, MenusAndCondimentsOutsideTheirModelsSendNothing) {
         rig.fdsRow(0x11, 7, {36});
         rig.file(0xAB, 1, {28, 0, 0, 0});
         menuSlot(rig, 1, 1, "1");
-        lastLinkError = 77;
-        EXPECT_FALSE(sending::TLSendPluMenuFile(rig.ct()));
-        EXPECT_EQ(lastLinkError, 77);
+        expectQuietRefusal(rig, sending::TLSendPluMenuFile);
         EXPECT_EQ(rig.ct().pluCodeDigits, 14); // set for every model
-        EXPECT_TRUE(rig.reg().received.isEmpty());
     }
     SendRig rig(commsSerial, 370);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0x14, 1, {36, 0, 0, 0});
     condimentSlot(rig, 1, 1, "1");
-    lastLinkError = 77;
-    EXPECT_FALSE(sending::TLSendCondimentFile(rig.ct()));
-    EXPECT_EQ(lastLinkError, 77);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectQuietRefusal(rig, sending::TLSendCondimentFile);
 }
 
 TEST(TableSenders, FunctionTextsOfA240AreEightBytesInRam) {

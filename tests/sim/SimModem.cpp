@@ -346,6 +346,18 @@ void SimModem::farEndHangsUp() {
     result("NO CARRIER");
 }
 
+void SimModem::pullCable() {
+    if (master < 0) return;
+    reader->setEnabled(false);
+    writer->setEnabled(false);
+    openWatch->stop();
+    pendingOut.clear();
+    portOpen = false;
+    ::close(master);
+    master = -1;
+    if (mode != Mode::Command || cable >= 0) hangUp();
+}
+
 // Verbose results: CR LF, the word, CR LF.
 void SimModem::result(const QByteArray& word) {
     if (quiet || word.isEmpty()) return;

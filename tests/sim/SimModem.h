@@ -62,6 +62,7 @@ public:
     int escapes() const { return escapesTaken; }
 
     void farEndHangsUp(); // the register's side leaves: NO CARRIER
+    void pullCable();     // the program's device goes away: the pty is closed under its port
 
 private:
     enum class Mode { Command, Dialling, OnLine, OnLineCommand };

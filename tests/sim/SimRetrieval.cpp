@@ -68,10 +68,19 @@ QList<QByteArray> packetsOf(const SimRegister& reg, const SimFile& f, const QLis
 
 } // namespace
 
+bool keyInRange(const SimFile& f, const QByteArray& record, const QByteArray& keyRange) {
+    const QList<QByteArray> ends = keyRange.split('-');
+    const QByteArray key = record.left(2 * f.labelSize);
+    if (keyRange.isEmpty() || ends.size() != 2 || ends[0].size() != key.size() ||
+        ends[1].size() != key.size())
+        return true;
+    return ends[0] <= key && key <= ends[1]; // keys of one width compare as their digits
+}
+
 QList<QByteArray> readAnswer(const SimRegister& reg, const SimFile& f, const SimReadJob& job) {
     QList<QByteArray> records;
     for (const QByteArray& r : f.records)
-        records.append(maskedRecord(f, r, job.mask));
+        if (keyInRange(f, r, job.keyRange)) records.append(maskedRecord(f, r, job.mask));
     const qsizetype total = records.size();
     const qsizetype perBlock = f.blockRecords > 0 ? f.blockRecords : std::max<qsizetype>(total, 1);
     const int blocks = int(std::max<qsizetype>(1, (total + perBlock - 1) / perBlock));

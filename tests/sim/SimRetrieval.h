@@ -26,6 +26,10 @@ SimReadJob parseReadJob(const QByteArray& job);
 // names every field.
 bool maskSelects(const QByteArray& mask, int field);
 
+// Whether the record's key lies in the job's key range ("low-high" of the key's width, hex or decimal
+// digits); a range of another width, or none, takes every record.
+bool keyInRange(const SimFile& f, const QByteArray& record, const QByteArray& keyRange);
+
 // The header and data packets of a read of `f` as the job asks, as hex text.
 QList<QByteArray> readAnswer(const SimRegister& reg, const SimFile& f, const SimReadJob& job);
 

@@ -55,6 +55,16 @@ SimSerialFront::~SimSerialFront() {
     if (slave >= 0) ::close(slave);
 }
 
+// Closing the master hangs the line up: the program's end reads nothing and cannot write.
+// Called from the notifiers' own handlers, so they are only switched off here.
+void SimSerialFront::hangUp() {
+    notifier->setEnabled(false);
+    writeNotifier->setEnabled(false);
+    ::close(master);
+    master = -1;
+    pendingOut.clear();
+}
+
 void SimSerialFront::onReadable() {
     char chunk[512];
     for (;;) {
@@ -80,7 +90,7 @@ void SimSerialFront::flushPending() {
         if (n <= 0) break;
         pendingOut.remove(0, n);
     }
-    writeNotifier->setEnabled(!pendingOut.isEmpty());
+    writeNotifier->setEnabled(isOpen() && !pendingOut.isEmpty());
 }
 
 void SimSerialFront::reply(char c) {
@@ -109,6 +119,10 @@ bool SimSerialFront::takeBurst() {
     if (before.size() < 9 || !before.endsWith(reg.regno) || !before.chopped(6).endsWith(QByteArray(3, kEot)))
         return true; // not addressed to this register
     ++bursts;
+    if (faults.hangUpAtFrame == 0) {
+        hangUp();
+        return true;
+    }
     if (faults.deadLine) return true;
     if (faults.silentBursts > 0) {
         --faults.silentBursts;
@@ -145,7 +159,7 @@ bool SimSerialFront::takeFrame(QByteArray& text, bool& good) {
 }
 
 void SimSerialFront::process() {
-    while (!inbuf.isEmpty()) {
+    while (!inbuf.isEmpty() && isOpen()) {
         if (dropped || (faults.deadLine && state != State::Idle && state != State::Finished)) {
             inbuf.clear();
             return;
@@ -173,7 +187,10 @@ void SimSerialFront::process() {
             QByteArray text;
             bool good = false;
             if (!takeFrame(text, good)) return;
-            ++frames;
+            if (++frames == faults.hangUpAtFrame) {
+                hangUp();
+                return;
+            }
             if (!good) {
                 reply(kNak);
                 break;
@@ -270,6 +287,10 @@ void SimSerialFront::onAnswer(char c) {
         return;
     }
     if (c == kAck) ++next;
+    if (c == kAck && next == faults.hangUpAfterPackets) {
+        hangUp();
+        return;
+    }
     sendPacket(c == kNak);
 }
 

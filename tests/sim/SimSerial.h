@@ -29,6 +29,11 @@ struct SimSerialFaults {
     int repeatPacket = -1;      // sends this packet once more after its ACK, as if the ACK was lost
     bool splitFrames = false;   // writes every frame in two parts, apart in time
     int dropAfterPackets = -1;  // falls silent for good after sending this many packets
+    // The cable is pulled: the register closes its end of the line, unanswered, when this frame
+    // comes in (0: the first address burst, 1: the job, 2: the next frame ...) ...
+    int hangUpAtFrame = -1;
+    // ... or when the program acknowledges this many packets of a read.
+    int hangUpAfterPackets = -1;
 };
 
 // The register's serial front on a pseudo-terminal: the program opens slavePath() as its port.
@@ -60,6 +65,7 @@ private:
     void write(const QByteArray& bytes);
     void flushPending();
     void writeFrame(const QByteArray& frame);
+    void hangUp();
 
     SimRegister& reg;
     int master = -1;

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace editors {
 
@@ -29,6 +31,26 @@ bool digitsOnly(const QString& text) {
     for (const QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.front() == QLatin1Char('-');
+        t.remove(0, 1);
+    }
+    if (!digitsOnly(t)) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : t) {
+        value = value * 10 + (c.unicode() - '0');
+        if (value > std::numeric_limits<int>::max()) {
+            value = qint64(std::numeric_limits<int>::max()) + 1;
+            break;
+        }
+    }
+    if (negative) value = -value;
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString numberText(const QVariant& stored) {

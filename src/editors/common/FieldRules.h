@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The rules by which the record editors turn stored values into what their controls show and back.
 // Plain functions over values, shared by every editor form and tested without a window.
 //
@@ -26,6 +28,10 @@ namespace editors {
 // one decimal point; no exponent, no grouping.
 bool readsAsNumber(const QString& text);
 bool digitsOnly(const QString& text); // at least one character, all 0-9
+// A whole number as typed: blanks around, an optional sign, then digits only; nothing for any other text
+// (a fraction, an exponent, grouping), so "7.6" never becomes a key. Values beyond the int range are
+// held at its limits.
+std::optional<int> wholeNumber(const QString& text);
 
 QString numberText(const QVariant& stored);
 QString textValue(const QVariant& stored);

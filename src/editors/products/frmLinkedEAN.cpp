@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordCycle.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
@@ -153,8 +154,7 @@ bool frmLinkedEAN::eventFilter(QObject* watched, QEvent* event) {
 
 void frmLinkedEAN::ChangeControlState(const QString& state, const QString& back_colour) {
     txtEAN->setEnabled(state.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
-    const uint bgr = back_colour.toUInt(); // the colour value with red in the low byte
-    registers::setBackColor(txtEAN, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    registers::setBackColor(txtEAN, editors::colourValue(back_colour));
 }
 
 void frmLinkedEAN::txtEAN_Validate(bool& Cancel) {

@@ -1,5 +1,6 @@
 // The controls of the product editor: places, captions, tool tips, masks, focus order and colouring.
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/products/frmProducts58.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace editors;
 using platform::MaskedEdit;
 using platform::placeTwips;
 
@@ -21,88 +23,6 @@ namespace {
 
 // Tops on the pages are given from the top of the tab control; its strip takes this much of them.
 constexpr int kTabStrip = 720;
-
-QString indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
-}
-
-void tip(QWidget* w, const char* text) {
-    w->setToolTip(QString::fromUtf8(text));
-}
-
-QFont bold(QWidget* w, double points = 0) {
-    QFont font = w->font();
-    font.setBold(true);
-    if (points > 0) font.setPointSizeF(points);
-    return font;
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const char* caption, int l, int t, int w, int h,
-                 const char* toolTip = nullptr) {
-    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(name);
-    placeTwips(g, l, t, w, h);
-    if (toolTip) tip(g, toolTip);
-    return g;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const char* caption, int l, int t, int w = 0,
-              int h = 255) {
-    auto* lb = new QLabel(QString::fromUtf8(caption), parent);
-    lb->setObjectName(name);
-    if (w > 0)
-        placeTwips(lb, l, t, w, h);
-    else {
-        lb->move(platform::twips(l), platform::twips(t));
-        lb->adjustSize();
-    }
-    return lb;
-}
-
-MaskedEdit* masked(QWidget* parent, const QString& name, int l, int t, int w, const char* mask,
-                   const char* format, int maxLength) {
-    auto* box = new MaskedEdit(parent);
-    box->setObjectName(name);
-    placeTwips(box, l, t, w, 300);
-    box->setFont(bold(box));
-    box->setEditMask(QString::fromLatin1(mask));
-    box->setFormat(QString::fromUtf8(format));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name, int l, int t, int w, const char* text) {
-    auto* box = new QLineEdit(QString::fromLatin1(text), parent);
-    box->setObjectName(name);
-    placeTwips(box, l, t, w, 300);
-    return box;
-}
-
-template <class Combo = QComboBox>
-Combo* combo(QWidget* parent, const QString& name, int l, int t, int w, bool isBold) {
-    auto* c = new Combo(parent);
-    c->setObjectName(name);
-    placeTwips(c, l, t, w, 315);
-    if (isBold) c->setFont(bold(c));
-    return c;
-}
-
-QCheckBox* check(QWidget* parent, const QString& name, const char* caption, int l, int t, int w, int h,
-                 bool captionLeft = false) {
-    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-    c->setObjectName(name);
-    placeTwips(c, l, t, w, h < 240 ? 240 : h);
-    if (captionLeft) c->setLayoutDirection(Qt::RightToLeft);
-    return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    placeTwips(b, l, t, w, h);
-    b->setFont(bold(b));
-    return b;
-}
 
 } // namespace
 
@@ -241,8 +161,7 @@ void frmProducts58::buildPages() {
                                     "WWWWWWWWWMWWWWWM");
     auto* frmAttributes = frame(page[1], QStringLiteral("frmAttributes"), "Key Colour", 240, on(4560), 2262,
                                 735, "The key colour for the touchscreen keyboard");
-    cboKeyAttribute = combo<platform::DropDownCombo>(frmAttributes, QStringLiteral("cboKeyAttribute"), 120,
-                                                     240, 2000, true);
+    cboKeyAttribute = dropDownCombo(frmAttributes, QStringLiteral("cboKeyAttribute"), 120, 240, 2000, true);
 
     // 2 Loyalty
     auto* fraPointsX = frame(page[2], QStringLiteral("fraPointsX"), "Gaming Settings", 240, on(840), 2715,
@@ -385,38 +304,26 @@ void frmProducts58::buildPages() {
 }
 
 void frmProducts58::fillFixedLists() {
-    auto fill = [](QComboBox* c, const QStringList& items, int selected) {
-        c->clear();
-        c->addItems(items);
-        c->setCurrentIndex(selected);
-    };
-    QStringList digits;
-    for (int d = 0; d <= 9; ++d)
-        digits << QString::number(d);
-    fill(cboPluEntryType,
-         {QStringLiteral("Inhibited"), QStringLiteral("Open"), QStringLiteral("Preset"),
-          QStringLiteral("Open & Preset")},
-         0);
-    fill(cboPriceShift, {QStringLiteral("Allowed"), QStringLiteral("Inhibit"), QStringLiteral("Compulsory")},
-         0);
-    fill(cboLinkComboType, {QStringLiteral("Normal"), QStringLiteral("Link"), QStringLiteral("Combo")}, 0);
-    fill(cboScale, {QStringLiteral("Inhibit"), QStringLiteral("Enable"), QStringLiteral("Compulsory")}, 0);
-    fill(cboCommissionGroup,
-         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 0);
-    fill(cboNonAccessedRecord, {QStringLiteral("Non Delete"), QStringLiteral("Delete by Z")}, 0);
-    fill(cboKeyAttribute,
-         {QStringLiteral("Blue"), QStringLiteral("Green"), QStringLiteral("Light Blue"),
-          QStringLiteral("Red"), QStringLiteral("Magenta"), QStringLiteral("Brown"),
-          QStringLiteral("Light Grey"), QStringLiteral("Grey"), QStringLiteral("Cyan"),
-          QStringLiteral("Light Green"), QStringLiteral("Light Cyan"), QStringLiteral("Light Red"),
-          QStringLiteral("Light Magenta"), QStringLiteral("Yellow"), QStringLiteral("White"),
-          QStringLiteral("Black")},
-         13);
-    fill(cboTareTableNo, digits, 0);
+    const QStringList digits = digitItems();
+    fillList(cboPluEntryType,
+             {QStringLiteral("Inhibited"), QStringLiteral("Open"), QStringLiteral("Preset"),
+              QStringLiteral("Open & Preset")},
+             0);
+    fillList(cboPriceShift,
+             {QStringLiteral("Allowed"), QStringLiteral("Inhibit"), QStringLiteral("Compulsory")}, 0);
+    fillList(cboLinkComboType, {QStringLiteral("Normal"), QStringLiteral("Link"), QStringLiteral("Combo")},
+             0);
+    fillList(cboScale, {QStringLiteral("Inhibit"), QStringLiteral("Enable"), QStringLiteral("Compulsory")},
+             0);
+    fillList(cboCommissionGroup,
+             {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 0);
+    fillList(cboNonAccessedRecord, {QStringLiteral("Non Delete"), QStringLiteral("Delete by Z")}, 0);
+    fillList(cboKeyAttribute, keyColourNames(), 13);
+    fillList(cboTareTableNo, digits, 0);
     for (int n = 1; n <= 3; ++n)
-        fill(cboHourlyGroup[n], digits, 0);
+        fillList(cboHourlyGroup[n], digits, 0);
     for (int n = 1; n <= 2; ++n)
-        fill(cboKP[n], digits, 0);
+        fillList(cboKP[n], digits, 0);
 }
 
 void frmProducts58::buildFocusTables() {

@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
@@ -197,15 +198,9 @@ void frmProducts58::populate_cboDeptNo() {
 }
 
 void frmProducts58::cboKeyAttribute_Click() {
-    int16_t index = int16_t(cboKeyAttribute->currentIndex()); // a copy: GetKeyColour changes it
-    registers::GetKeyColour(cboKeyAttribute, index);
+    editors::showKeyColour(cboKeyAttribute);
 }
 
 void frmProducts58::cboKeyAttribute_DropDown() {
-    QPalette p = cboKeyAttribute->palette();
-    for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        p.setColor(role, Qt::white);
-    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        p.setColor(role, Qt::black);
-    cboKeyAttribute->setPalette(p);
+    editors::keyColourListOpened(cboKeyAttribute);
 }

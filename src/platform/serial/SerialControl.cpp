@@ -7,6 +7,8 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <poll.h>
+
 namespace platform {
 namespace {
 
@@ -70,6 +72,12 @@ QSerialPort::FlowControl flowFor(SerialControl::Handshaking h) {
     default:
         return QSerialPort::NoFlowControl;
     }
+}
+
+// A tty whose other end has gone reports a hang-up on every poll; reads then give nothing for ever.
+bool lineHungUp(const QSerialPort& port) {
+    pollfd p{static_cast<int>(port.handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 } // namespace
@@ -139,14 +147,44 @@ void SerialControl::setPortOpen(bool open) {
     }
     if (dtr) serial->setDataTerminalReady(true);
     writes = 0;
+    lost = false;
+    pendingFault.reset();
+    connect(serial.get(), &QSerialPort::errorOccurred, this, &SerialControl::onDeviceError);
+}
+
+// Errors of opening and of the settings are the open's and the setters' own results; what comes
+// here while the port is in use is either the device going away or a read or write it refused.
+void SerialControl::onDeviceError(QSerialPort::SerialPortError error) {
+    const bool inUse = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                       error == QSerialPort::WriteError || error == QSerialPort::UnknownError;
+    if (!inUse || lost || !portOpen()) return; // the close below may report errors of its own
+    if (error == QSerialPort::ResourceError || lineHungUp(*serial)) {
+        // Closing stops the device's notifiers, which would otherwise fire without end.
+        lost = true;
+        pendingFault.reset();
+        serial->close();
+        return;
+    }
+    if (!pendingFault) pendingFault = Fault{errDeviceFault, serial->errorString()};
+    serial->clearError();
 }
 
 bool SerialControl::portOpen() const {
     return serial && serial->isOpen();
 }
 
+bool SerialControl::faultWaiting() const {
+    return lost || !portOpen() || pendingFault.has_value();
+}
+
 void SerialControl::requireOpen() const {
+    if (lost) fault(errPortLost, QStringLiteral("The device is no longer there (port lost)"));
     if (!portOpen()) fault(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+    if (pendingFault) {
+        const Fault f = *pendingFault;
+        pendingFault.reset();
+        fault(f.number, f.description);
+    }
 }
 
 int SerialControl::inBufferCount() const {

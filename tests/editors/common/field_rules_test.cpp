@@ -67,3 +67,30 @@ TEST(FieldRules, ReadsAsANumberAndStoresBoundNumbers) {
     EXPECT_FALSE(digitsOnly(QStringLiteral("4.2")));
     EXPECT_FALSE(digitsOnly(QString()));
 }
+
+TEST(FieldRules, WholeNumbersAsTyped) {
+    struct Case {
+        const char* typed;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {" 7 ", 7},
+        {"07", 7},
+        {"-5", -5},
+        {"+5", 5},
+        {"0", 0},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"7.6", std::nullopt},
+        {"7.", std::nullopt},
+        {"1e1", std::nullopt},
+        {"1,0", std::nullopt},
+        {"ab", std::nullopt},
+        {"-", std::nullopt},
+        {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647 - 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholeNumber(QString::fromLatin1(c.typed)), c.number) << c.typed;
+}

@@ -10,8 +10,6 @@ namespace editors {
 
 namespace {
 
-constexpr int kYellowPosition = 13;
-
 void setText(QWidget* w, const QString& text) {
     if (auto* box = qobject_cast<QLineEdit*>(w)) box->setText(text);
 }
@@ -86,7 +84,7 @@ void RecordBinding::show(const Binding& b, const QVariant& stored) const {
         break;
     case Rule::KeyColour: {
         const int n = listPosition(stored, 17, 0);
-        setPosition(first, n >= 1 ? n - 1 : kYellowPosition);
+        setPosition(first, n >= 1 ? n - 1 : b.newValue.toInt());
         break;
     }
     case Rule::Flag:
@@ -159,6 +157,7 @@ void RecordBinding::write(dao::Recordset& rs) const {
 
 void RecordBinding::setDefaults() const {
     for (const Binding& b : bindings) {
+        if (!b.newValue.isValid()) continue; // a new record keeps what the control shows
         QWidget* first = b.controls.value(0);
         switch (b.rule) {
         case Rule::ListPosition:
@@ -166,7 +165,7 @@ void RecordBinding::setDefaults() const {
             setPosition(first, b.newValue.toInt());
             break;
         case Rule::ItemNumber:
-            if (b.newValue.isValid()) setPosition(first, itemWithNumber(first, b.newValue.toString()));
+            setPosition(first, itemWithNumber(first, b.newValue.toString()));
             break;
         case Rule::Flag:
             setTicked(first, b.newValue.toBool());

@@ -24,7 +24,7 @@ enum class Rule {
     NumberText,   // box text; Null or a non-number shows "0"
     Text,         // box text; Null shows ""
     ListPosition, // combo position from 0; outside the list: `width` (the default position)
-    KeyColour,    // combo position + 1 stored (1..16); outside: position 13 ("Yellow")
+    KeyColour,    // combo position + 1 stored (1..16); outside: the new record's position
     Flag,         // check box; stored 1/0 (Yes/No in a Yes/No column)
     Bits,         // check boxes, box k = bit k; stored as the sum of the ticked weights
     PaddedNumber, // number text with at least `width` digits ("05")
@@ -37,7 +37,7 @@ struct Binding {
     QString column;
     Rule rule = Rule::Text;
     QList<QWidget*> controls;
-    QVariant newValue; // text, position, flag (bool) or bit sum of a new record
+    QVariant newValue; // text, position, flag (bool) or bit sum of a new record; none: left as it is
     int width = 0;
 };
 

@@ -1,0 +1,78 @@
+#include "datafiles/RegisterTools.h"
+
+#include "base/FailSafe.h"
+#include "base/ProgramNames.h"
+#include "database/Counts.h"
+#include "database/Session.h"
+#include "datafiles/DataFilesForms.h"
+#include "platform/Prompter.h"
+
+#include <QStringList>
+
+namespace datafiles {
+
+namespace {
+
+constexpr int kbdConversionGaming = 0;
+
+// The copy form is being opened or is open: a further click does nothing.
+bool copyFormOpen = false;
+
+// The tables whose rows make register data that can be copied, in the order they are tested.
+QStringList copyableRegisterTables() {
+    return {QStringLiteral("FreeKey"),         QStringLiteral("tblAutoKey"),
+            QStringLiteral("CondimentTables"), QStringLiteral("PluMenuPreset"),
+            QStringLiteral("tblTcpConfig"),    QStringLiteral("FuncText"),
+            QStringLiteral("FreeKey5800"),     QStringLiteral("SRVparameter")};
+}
+
+} // namespace
+
+void mnuChangeType_Click() {
+    FS_SUB("mnuChangeType_Click");
+    ShowChangeTypeForm();
+}
+
+void ShowChangeTypeForm() {
+    FS_SUB("ShowChangeTypeForm");
+    // The models that have a smart-card type: MC-B370, MC-B390, MC-B870, MC-B890 and KV-5800.
+    const bool convertible =
+        database::dbWorking
+            .scalar(QStringLiteral(
+                "SELECT count(*) FROM RegisterParameters WHERE regtype IN (370, 390, 870, 890, 5800)"))
+            .toInt() > 0;
+    if (!convertible) {
+        platform::prompter().msgBox(
+            QStringLiteral("There are no registers in the ") + startup::programShortName +
+                QStringLiteral(" Database capable of having their Type changed to support "
+                               "SmartCard."),
+            platform::vbExclamation, QStringLiteral("Change ECR Type"));
+        return;
+    }
+    if (dataFilesForms().changeType) dataFilesForms().changeType();
+}
+
+void mnuConvertkeyboardToGaming_Click() {
+    FS_SUB("mnuConvertkeyboardToGaming_Click");
+    if (dataFilesForms().convertKeyboard) dataFilesForms().convertKeyboard(kbdConversionGaming);
+}
+
+void mnuCopyDataFiles_Click() {
+    FS_SUB("mnuCopyDataFiles_Click");
+    if (copyFormOpen) return;
+    copyFormOpen = true;
+    struct Closed {
+        ~Closed() { copyFormOpen = false; }
+    } closed;
+    bool anyData = false;
+    for (const QString& table : copyableRegisterTables())
+        if ((anyData = database::TableDataExists(table))) break;
+    if (!anyData) {
+        platform::prompter().msgBox(QStringLiteral("Sorry, there is no register data to copy."),
+                                    platform::vbInformation);
+        return;
+    }
+    if (dataFilesForms().copyData) dataFilesForms().copyData();
+}
+
+} // namespace datafiles

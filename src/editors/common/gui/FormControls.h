@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class DropDownCombo;
+class MaskedEdit;
+} // namespace platform
+
+// The controls of the editor forms as their layouts give them: a name, a caption, a place in twips
+// (left, top, width, height, relative to the container) and the few settings the layouts vary. Every
+// control is created with its objectName, so tests and the forms' tables find it by the form's name.
+namespace editors {
+
+QString indexed(const char* name, int index); // "txtDesc(1)"
+void tip(QWidget* w, const char* text);
+QFont bold(QWidget* w, double points = 0);
+
+QGroupBox* frame(QWidget* parent, const QString& name, const char* caption, int l, int t, int w, int h,
+                 const char* toolTip = nullptr);
+// Without a width the label takes the size of its caption.
+QLabel* label(QWidget* parent, const QString& name, const char* caption, int l, int t, int w = 0,
+              int h = 255);
+platform::MaskedEdit* masked(QWidget* parent, const QString& name, int l, int t, int w, const char* mask,
+                             const char* format, int maxLength);
+QLineEdit* textBox(QWidget* parent, const QString& name, int l, int t, int w, const char* text);
+QComboBox* combo(QWidget* parent, const QString& name, int l, int t, int w, bool isBold);
+platform::DropDownCombo* dropDownCombo(QWidget* parent, const QString& name, int l, int t, int w,
+                                       bool isBold);
+QCheckBox* check(QWidget* parent, const QString& name, const char* caption, int l, int t, int w, int h,
+                 bool captionLeft = false);
+QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h);
+
+// The colour a form's colour argument spells: a colour value in decimal text, red in the low byte
+// ("16777215" is white).
+QColor colourValue(const QString& decimal);
+
+// A drop-down list's fixed items and the item selected.
+void fillList(QComboBox* c, const QStringList& items, int selected);
+QStringList digitItems(); // "0" .. "9"
+
+// The key colour combo: the colour names in number order; the closed combo shows the colour of its
+// item (GetKeyColour); an opened list is white with black text so the names can be read.
+QStringList keyColourNames();
+void showKeyColour(QComboBox* cb);
+void keyColourListOpened(QComboBox* cb);
+
+} // namespace editors

@@ -1,0 +1,335 @@
+#include "editors/departments/frmDepartments.h"
+
+#include "base/FailSafe.h"
+#include "database/Session.h"
+#include "editors/common/FieldRules.h"
+#include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
+#include "editors/common/gui/RecordBinding.h"
+#include "editors/common/gui/RecordCycle.h"
+#include "editors/departments/DepartmentStore.h"
+#include "platform/Prompter.h"
+#include "platform/grid/RecordGridModel.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/DropDownCombo.h"
+#include "platform/gui/MaskedEdit.h"
+#include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+using startup::ScreenPointer;
+
+namespace {
+const QString kWhite = QString::number(0xFFFFFF); // the colour value every call passes, 16777215
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+} // namespace
+
+frmDepartments::frmDepartments(QWidget* parent) : platform::FormDialog(parent) {
+    buildControls();
+    focus->onClick(btAdd, [this] { btAdd_Click(); });
+    focus->onClick(btEdit, [this] { btEdit_Click(); });
+    focus->onClick(btDelete, [this] { btDelete_Click(); });
+    focus->onClick(btCancel, [this] { btCancel_Click(); });
+    focus->onClick(btClose, [this] { btClose_Click(); });
+    // The Minus box's rule runs on the user's click only, never when the program sets the box.
+    focus->onClick(chkMinus, [this] { chkMinus_Click(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    vsFgDept->SelChange = [this] { vsFgDept_SelChange(); };
+    vsFgDept->DblClick = [this] { vsFgDept_DblClick(); };
+    // The key colour follows every change of the selection, by the user or by a load.
+    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
+    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
+    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+
+    editors::RecordCycleOptions options;
+    options.editTakesDefault = true;
+    cycle = std::make_unique<editors::RecordCycle>(
+        this, vsFgDept, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, btClose}, options,
+        editors::RecordCycle::Hooks{
+            [this](int32_t s) { beginEdit(s); }, [this](int32_t s) { return saveEdit(s); },
+            [this](int32_t s) { afterSave(s); }, [this](int32_t s) { afterCancel(s); }},
+        [this] { return listHasData(); });
+    setDefaultButton(btAdd);
+    focus->install();
+}
+
+frmDepartments::~frmDepartments() = default;
+
+bool frmDepartments::listHasData() const {
+    return departments && departments->rowCount() > 0;
+}
+
+void frmDepartments::Form_Load() {
+    FS_SUB("Form_Load");
+    f.bFirstActivate = true;
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    vsFgDept->setRedraw(false);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    f.bSkipReposition = true;
+    CurrentGridRow = 0;
+    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
+                           QStringLiteral("To sort the grid, click on a column heading."));
+    mebPrice->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+    buildBinding();
+    fillFixedLists();
+    btCancel->setEnabled(false);
+    setCancelButton(btClose);
+    f.bUserCancel = false;
+    ChangeControlState(kFalse, kWhite);
+    SSTab1->setCurrentIndex(0);
+    cycle->edits().setState(registers::editBrowsing);
+
+    departments =
+        std::make_unique<platform::RecordGridModel>(database::dbWorking, departments::departmentList());
+    departments->setAlignment(0, Qt::AlignRight);
+    departments->setAlignment(1, Qt::AlignLeft);
+    departments->setAlignment(2, Qt::AlignHCenter);
+    vsFgDept->setRecordModel(departments.get());
+    vsFgDept->setColumnWidths({platform::twips(900), platform::twips(2550), platform::twips(780)});
+    if (listHasData()) {
+        vsFgDept->setEnabled(true);
+        if (vsFgDept->Rows() > 1) {
+            vsFgDept->setRow(1);
+            Primary2Right();
+        }
+    } else {
+        SetEntryDefaults(false);
+        btEdit->setEnabled(false);
+        btDelete->setEnabled(false);
+        vsFgDept->setEnabled(false);
+    }
+    vsFgDept->setRedraw(true);
+    f.bSkipReposition = false;
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmDepartments::Form_Activate() {
+    FS_SUB("Form_Activate");
+    if (!f.bFirstActivate) return;
+    if (listHasData()) editors::focusIfShown(vsFgDept);
+    f.bFirstActivate = false;
+}
+
+void frmDepartments::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+    FS_SUB("Form_QueryUnload");
+    cycle->queryUnload(Cancel, UnloadMode);
+}
+
+void frmDepartments::ChangeControlState(const QString& state, const QString& back_colour) {
+    FS_SUB_ARGS("ChangeControlState", QStringLiteral("(state=") + state + QStringLiteral(", back_colour=") +
+                                          back_colour + QStringLiteral(")"));
+    const QColor colour = editors::colourValue(back_colour);
+    for (QLineEdit* box : {static_cast<QLineEdit*>(mebCode), txtDesc, static_cast<QLineEdit*>(mebGroup),
+                           txtDispDesc, static_cast<QLineEdit*>(mebPrice), static_cast<QLineEdit*>(mebHalo),
+                           static_cast<QLineEdit*>(mebPointsX), static_cast<QLineEdit*>(mebPromoGroup)})
+        registers::setBackColor(box, colour);
+    const bool on = state.compare(kTrue, Qt::CaseInsensitive) == 0;
+    QList<QWidget*> controls{cboKeyAttribute, cboDeptEntryType, cboKP[1],    cboKP[2],
+                             mebHalo,         mebPromoGroup,    mebCode,     mebGroup,
+                             mebPrice,        txtDesc,          txtDispDesc, chkMinus};
+    for (QCheckBox* c : chkTaxable)
+        controls << c;
+    controls << lblPointsMultiplier << chkPrintOnReceipt << chkAllowAccrue << chkAllowRedeem
+             << chkUsePointsMultiplier << chkPrintOnClkReport << mebPointsX << cboTareTableNo << cboItemVP
+             << cboReceiptType << cboScale << cboSICS << cboCommissionGroup;
+    for (QWidget* w : controls)
+        w->setEnabled(on);
+}
+
+// ---- the edit cycle ---------------------------------------------------------------------------
+
+void frmDepartments::btAdd_Click() {
+    FS_SUB("btAdd_Click");
+    cycle->addClicked();
+}
+
+void frmDepartments::btEdit_Click() {
+    FS_SUB("btEdit_Click");
+    if (!btEdit->isEnabled()) return;
+    CurrentGridRow = vsFgDept->Row();
+    cycle->editClicked();
+}
+
+void frmDepartments::btCancel_Click() {
+    FS_SUB("btCancel_Click");
+    f.bUserCancel = true; // the focus handlers and checks rest while the stored row comes back
+    cycle->cancelClicked();
+    f.bUserCancel = false;
+}
+
+void frmDepartments::beginEdit(int32_t state) {
+    ChangeControlState(kTrue, kWhite);
+    if (state == registers::editAdding) {
+        SetEntryDefaults(true);
+        editors::focusIfShown(mebCode);
+        vsFgDept->setHighLight(false);
+    } else {
+        mebCode->setEnabled(false); // a department's number cannot change
+        editors::focusIfShown(mebPrice);
+    }
+}
+
+bool frmDepartments::saveEdit(int32_t state) {
+    const bool adding = state == registers::editAdding;
+    ValidateEntries(!adding);
+    if (f.bValidationFailed) return false;
+    // The checks passed, so an add's number is a whole number from 1 to 99.
+    savedNumber = adding ? editors::wholeNumber(mebCode->text()).value_or(0)
+                         : editors::wholeNumber(vsFgDept->TextMatrix(vsFgDept->Row(), 0)).value_or(0);
+    if (adding) vsFgDept->setRedraw(false);
+    f.bSkipReposition = true;
+    const SaveOutcome outcome = Primary2Db(adding, savedNumber);
+    f.bSkipReposition = false;
+    if (outcome == SaveOutcome::Refused) {
+        vsFgDept->setRedraw(true);
+        return false; // the add stays open with its entries
+    }
+    if (outcome == SaveOutcome::Gone) {
+        reportGone(QString::number(savedNumber));
+        lostRow = true;
+    }
+    return true;
+}
+
+void frmDepartments::afterSave(int32_t state) {
+    if (state == registers::editAdding) {
+        const QString number = QString::number(savedNumber);
+        int row = vsFgDept->FindRow(number, 1, 0);
+        ReQueryData(row, false);
+        row = vsFgDept->FindRow(number, 1, 0);
+        if (row > 0) {
+            vsFgDept->setRow(row);
+            vsFgDept->ShowCell(row, 0);
+        }
+        ChangeControlState(kFalse, kWhite);
+        editors::focusIfShown(btAdd);
+        vsFgDept->setRedraw(true);
+        vsFgDept->setHighLight(true);
+        return;
+    }
+    vsFgDept->setRedraw(false);
+    ChangeControlState(kFalse, kWhite);
+    if (lostRow) {
+        lostRow = false;
+        readListAgain();
+    } else {
+        FlexGridMoveNext(CurrentGridRow);
+    }
+    vsFgDept->setRedraw(true);
+    editors::focusIfShown(btEdit);
+}
+
+void frmDepartments::afterCancel(int32_t) {
+    ChangeControlState(kFalse, kWhite);
+    Primary2Right();
+    vsFgDept->setHighLight(true);
+}
+
+void frmDepartments::btDelete_Click() {
+    FS_SUB("btDelete_Click");
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    vsFgDept->setRedraw(false);
+    const int answer = platform::prompter().msgBox(
+        QStringLiteral("Please confirm deletion of Department: ") + mebCode->text() + QStringLiteral(", ") +
+            txtDesc->text() + QStringLiteral("."),
+        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2, windowTitle());
+    if (answer == platform::vbYes) {
+        QApplication::processEvents();
+        int row = vsFgDept->Row();
+        const QString number = vsFgDept->TextMatrix(row, 0);
+        switch (departments::deleteDepartment(editors::wholeNumber(number).value_or(0))) {
+        case departments::DeleteOutcome::InUse:
+            platform::prompter().msgBox(
+                QStringLiteral("Department ") + mebCode->text() + QStringLiteral(" is currently ") +
+                    QStringLiteral("linked to a Product and cannot be deleted."),
+                platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Delete Error"));
+            break;
+        case departments::DeleteOutcome::Gone:
+            reportGone(number);
+            [[fallthrough]];
+        case departments::DeleteOutcome::Deleted:
+            ReQueryData(row, true);
+            if (!listHasData()) {
+                SetEntryDefaults(true);
+                btDelete->setEnabled(false);
+                btEdit->setEnabled(false);
+            }
+            btAdd->setEnabled(true);
+            break;
+        }
+    }
+    startup::setScreenPointer(ScreenPointer::Default);
+    vsFgDept->setRedraw(true);
+}
+
+void frmDepartments::btClose_Click() {
+    FS_SUB("btClose_Click");
+    Unload();
+}
+
+void frmDepartments::mnuExit_Click() {
+    FS_SUB("mnuExit_Click");
+    Unload(); // through the pending-edits question, as the close box
+}
+
+// ---- the list ---------------------------------------------------------------------------------
+
+void frmDepartments::ReQueryData(int& row_to_Set, bool is_Delete) {
+    FS_SUB("ReQueryData");
+    f.bSkipReposition = true;
+    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
+    departments->resetOrder(); // the list as it now stands, in number order
+    vsFgDept->horizontalHeader()->setSortIndicatorShown(false);
+    if (vsFgDept->Rows() > 1) {
+        // A row the list no longer has (a number that was not added) selects the nearest one.
+        const int row = std::clamp(row_to_Set, 1, vsFgDept->Rows() - 1);
+        vsFgDept->setRow(row);
+        Primary2Right();
+        vsFgDept->ShowCell(vsFgDept->Row(), 0);
+    }
+    f.bSkipReposition = false;
+}
+
+// After a row was found gone: the list as it stands, the current row kept where it can be.
+void frmDepartments::readListAgain() {
+    int row = vsFgDept->Row();
+    ReQueryData(row, false);
+    if (listHasData()) return;
+    SetEntryDefaults(true);
+    if (cycle->state() == registers::editBrowsing) {
+        btEdit->setEnabled(false);
+        btDelete->setEnabled(false);
+    }
+}
+
+void frmDepartments::FlexGridMoveNext(int startingRow) {
+    FS_SUB("FlexGridMoveNext");
+    if (vsFgDept->Rows() < 2) return;
+    vsFgDept->setRow(startingRow >= vsFgDept->Rows() - 1 ? 1 : startingRow + 1);
+    vsFgDept->ShowCell(vsFgDept->Row(), 0);
+}
+
+void frmDepartments::vsFgDept_SelChange() {
+    if (vsFgDept->Row() < 1) return;
+    QApplication::processEvents();
+    Primary2Right();
+}
+
+void frmDepartments::vsFgDept_DblClick() {
+    if (vsFgDept->MouseRow() == 0) return;
+    CurrentGridRow = vsFgDept->Row();
+    btEdit_Click();
+}

@@ -1,0 +1,154 @@
+// The department editor's entry checks: each entry's check as the focus leaves it, and ValidateEntries.
+#include "base/FailSafe.h"
+#include "editors/common/FieldRules.h"
+#include "editors/departments/DepartmentStore.h"
+#include "editors/departments/frmDepartments.h"
+#include "platform/gui/MaskedEdit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using editors::readsAsNumber;
+using editors::refuseEntry;
+
+namespace {
+
+// A box that holds no number reads as 0, without a word.
+void zeroUnlessNumber(QLineEdit* box) {
+    if (!readsAsNumber(box->text())) box->setText(QStringLiteral("0"));
+}
+
+double valueOf(const QLineEdit* box) {
+    return box->text().trimmed().toDouble();
+}
+
+} // namespace
+
+void frmDepartments::refuse(QLineEdit* box, const QString& message, bool& Cancel) {
+    refuseEntry(message);
+    box->setSelection(0, int(box->text().size()));
+    Cancel = true;
+    f.bValidationFailed = true;
+}
+
+void frmDepartments::mebCode_Validate(bool& Cancel) {
+    FS_SUB("mebCode_Validate");
+    const QString typed = mebCode->text().trimmed();
+    const QString ok = QStringLiteral("&Ok");
+    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    f.bValidationFailed = false;
+    if (f.bUserCancel) return;
+    const QString range = QStringLiteral("Please enter a valid Department Number between 1 and 99.");
+    // A whole number only: "7.6" reads as a number but would be stored as a key.
+    const std::optional<int> number = editors::wholeNumber(typed);
+    if (!number) {
+        refuse(mebCode,
+               QStringLiteral("The Department Number cannot be blank or contain non-numeric characters.  ") +
+                   range,
+               Cancel);
+    } else if (*number < 1 || *number > 99) {
+        refuse(mebCode, range, Cancel);
+    } else if (departments::departmentExists(*number)) {
+        refuse(mebCode, QStringLiteral("Department Number ") + typed + QStringLiteral(" already exists."),
+               Cancel);
+    }
+}
+
+void frmDepartments::txtDesc_Validate(bool& Cancel) {
+    FS_SUB("txtDesc_Validate");
+    f.bValidationFailed = false;
+    if (f.bUserCancel || !txtDesc->text().isEmpty()) return;
+    refuseEntry(QStringLiteral("The Department Description cannot be left blank. ") +
+                QStringLiteral("Please enter a Description up to 16 characters."));
+    Cancel = true;
+    f.bValidationFailed = true;
+}
+
+void frmDepartments::mebGroup_Validate(bool& Cancel) {
+    FS_SUB("mebGroup_Validate");
+    f.bValidationFailed = false;
+    if (!f.bUserCancel) {
+        const QString entry = mebGroup->text();
+        const bool number = readsAsNumber(entry);
+        // The box only, never the Minus box's own click rule.
+        if (number && valueOf(mebGroup) == 10) {
+            chkMinus->setChecked(true);
+            mebGroup->setText(QStringLiteral("0"));
+        } else if (number && valueOf(mebGroup) != 0) {
+            chkMinus->setChecked(false);
+        }
+        if (!number) {
+            refuse(mebGroup,
+                   QStringLiteral("The Department Group cannot be left blank.  ") +
+                       QStringLiteral("Valid Department Groups for Standard ECR's are between 1 and 10.  ") +
+                       QStringLiteral("Availability of Groups 11 to 18 depend on ECR initialisation."),
+                   Cancel);
+        } else if (valueOf(mebGroup) < 1 || valueOf(mebGroup) > 18) {
+            if (valueOf(mebGroup) == 0)
+                chkMinus->setChecked(true);
+            else
+                refuse(mebGroup, QStringLiteral("Please enter a valid Department Group between 1 and 18."),
+                       Cancel);
+        }
+    }
+    f.bUserCancel = false;
+}
+
+void frmDepartments::mebPromoGroup_Validate(bool& Cancel) {
+    FS_SUB("mebPromoGroup_Validate");
+    f.bValidationFailed = false;
+    zeroUnlessNumber(mebPromoGroup);
+    if (valueOf(mebPromoGroup) > 2)
+        refuse(mebPromoGroup,
+               QStringLiteral("Promotion Groups are either 0, 1 or 2.  Please enter a valid number."),
+               Cancel);
+}
+
+void frmDepartments::mebPointsX_Validate(bool& Cancel) {
+    FS_SUB("mebPointsX_Validate");
+    f.bValidationFailed = false;
+    zeroUnlessNumber(mebPointsX);
+    // The box holds hundredths: 999 is the 9.99 of the message. A stored value above it is reported here,
+    // never cut by a save.
+    if (valueOf(mebPointsX) > 999)
+        refuse(mebPointsX,
+               QStringLiteral(
+                   "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number."),
+               Cancel);
+}
+
+void frmDepartments::mebHalo_Validate(bool&) {
+    FS_SUB("mebHalo_Validate");
+    zeroUnlessNumber(mebHalo);
+}
+
+void frmDepartments::mebPrice_Validate(bool&) {
+    FS_SUB("mebPrice_Validate");
+    zeroUnlessNumber(mebPrice);
+}
+
+void frmDepartments::ValidateEntries(bool edit) {
+    FS_SUB_ARGS("ValidateEntries", QStringLiteral("(edit=%1)").arg(edit ? "True" : "False"));
+    bool ignored = false; // the handlers' own Cancel is not looked at here
+    const auto step = [&](void (frmDepartments::*check)(bool&), QWidget* box) {
+        return editors::CheckStep{[this, check, &ignored] {
+                                      (this->*check)(ignored);
+                                      return !f.bValidationFailed;
+                                  },
+                                  box};
+    };
+    QList<editors::CheckStep> steps;
+    if (!edit) steps << step(&frmDepartments::mebCode_Validate, mebCode);
+    steps << step(&frmDepartments::txtDesc_Validate, txtDesc);
+    steps << editors::CheckStep{[this] {
+                                    if (txtDispDesc->text().isEmpty()) txtDispDesc->setText(txtDesc->text());
+                                    return true;
+                                },
+                                nullptr};
+    steps << step(&frmDepartments::mebGroup_Validate, mebGroup)
+          << step(&frmDepartments::mebPromoGroup_Validate, mebPromoGroup)
+          << step(&frmDepartments::mebPointsX_Validate, mebPointsX);
+    if (!editors::runChecks(steps)) return;
+    mebPrice_Validate(ignored);
+    zeroUnlessNumber(mebPrice);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The desktop's text viewer, which the program opens on the text files it has written (a report) and
+// does not wait for. The viewer is the program the site settings name ([Viewer] TextViewer), started
+// with the file as its only argument and never through a shell ("xdg-open" when the settings are silent).
+namespace platform {
+
+// Starts a program with its arguments, detached; false when it could not be started.
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+void setProgramStarter(ProgramStarter start); // tests record the call; empty: QProcess::startDetached
+
+[[nodiscard]] bool openInTextViewer(const QString& path);
+
+} // namespace platform

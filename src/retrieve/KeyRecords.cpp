@@ -1,0 +1,120 @@
+#include "retrieve/KeyRecords.h"
+
+#include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
+
+namespace retrieve {
+
+namespace {
+bool lowByteFirst(int regtype) {
+    return regtype == 120 || regtype == 130;
+}
+
+bool decimalDigits(QByteArrayView text) {
+    if (text.isEmpty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
+int32_t byteWeight(int regtype, bool firstOfPair) {
+    return lowByteFirst(regtype) == firstOfPair ? 1 : 256;
+}
+
+DirectKeyFile directKeyFileOf(int regtype) {
+    switch (regtype) {
+    case 5800:
+    case 5801:
+    case 5899:
+        return {};
+    case 360:
+    case 380:
+    case 870:
+    case 871:
+    case 872:
+    case 890:
+    case 891:
+        return {0xB3, DirectKeyLayout::fieldRecords};
+    case 120:
+    case 130:
+        return {0xD5, DirectKeyLayout::nineByteKeys};
+    case 350:
+        return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
+    case 260:
+    case 270:
+        return {0xD5, DirectKeyLayout::levelMajor, 3, 120};
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return {0xD5, DirectKeyLayout::levelMajor, 3, 160};
+    default:
+        return {0xD5, DirectKeyLayout::levelMajor, 3, 999};
+    }
+}
+
+DirectKeyByte directKeyByteAt(const DirectKeyFile& f, int32_t address) {
+    DirectKeyByte b;
+    if (f.layout == DirectKeyLayout::nineByteKeys) {
+        const int32_t o = address % 9;
+        b.code = address / 3;
+        b.key = address / 9 + 1;
+        b.level = o / 3 + 1;
+        b.byteInCode = int16_t(o % 3);
+        b.codeBytes = 3;
+        return b;
+    }
+    if (f.codeBytes <= 0 || f.keysPerLevel <= 0) return b;
+    b.code = address / f.codeBytes;
+    b.key = b.code % f.keysPerLevel + 1;
+    b.level = b.code / f.keysPerLevel + 1;
+    b.byteInCode = int16_t(address % f.codeBytes);
+    b.codeBytes = f.codeBytes;
+    return b;
+}
+
+QList<QByteArray> directKeyLevelCodes(QByteArrayView codes, int pluCodeDigits) {
+    if (pluCodeDigits <= 0) return {};
+    const qsizetype width = codes.size();
+    const qsizetype levels = width / pluCodeDigits;
+    QList<QByteArray> out;
+    for (qsizetype d = 1; d <= levels && d <= directKeyLevels; ++d)
+        out.append(codes.sliced((d - 1) * width / levels, width / levels).toByteArray());
+    return out;
+}
+
+int16_t autoKeyFileOf(int regtype) {
+    return comms::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
+}
+
+bool autoKeysHaveLayoutBytes(int regtype) {
+    switch (regtype) {
+    case 890:
+    case 891:
+    case 5800:
+    case 5801:
+    case 5899:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayView codes, int regtype) {
+    if (!decimalDigits(key)) return std::nullopt;
+    AutoKeyRecord r;
+    r.keyNumber = int32_t(decimalOf(key));
+    for (int s = 0; s < autoKeySteps; ++s)
+        r.steps[s] = hexAt(codes, 1 + 4 * s, 4);
+    if (autoKeysHaveLayoutBytes(regtype)) {
+        std::array<int32_t, autoKeySteps> layouts{};
+        if (codes.size() > 100)
+            for (int s = 0; s < autoKeySteps; ++s)
+                layouts[s] = hexByteAt(codes, 101 + 2 * s);
+        r.layouts = layouts;
+    }
+    return r;
+}
+
+} // namespace retrieve
