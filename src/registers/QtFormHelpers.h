@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 class QWidget;
 
 // The focus colouring and the closing question that every editor form shares.
 namespace registers {
+
+// A new control given its objectName: the forms' procedures and their tests find controls by name.
+template <typename T> T* named(T* control, const QString& name) {
+    control->setObjectName(name);
+    return control;
+}
 
 inline const QColor duzuzYellow{255, 255, 0};  // the field being edited
 inline const QColor duzuzWhite{255, 255, 255}; // a field after editing

@@ -100,13 +100,6 @@ QString storedRegisterNumber(const QString& regno) {
     return kind == comms::regnoNumber ? comms::RNFormat(regno) : regno;
 }
 
-bool registerExists(const QString& storedRegno) {
-    return database::dbWorking
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
-                       {storedRegno})
-               .toInt() > 0;
-}
-
 void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries) {
     FS_SUB_ARGS("addRegisterRow", storedRegno);
     dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral("RegisterParameters"));

@@ -38,7 +38,6 @@ struct RegisterEntries {
 // Whether regno is a register number or address the settings form accepts, and its stored form (six
 // digits for a number, the address as typed); empty when it is not valid.
 QString storedRegisterNumber(const QString& regno);
-bool registerExists(const QString& storedRegno);
 
 // A new row, marked modified so the next Send reads the register's directory first.
 void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries);

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
+#include "database/Counts.h"
 #include "database/Descriptions.h"
 #include "database/NonCommsLog.h"
 #include "database/RegisterOps.h"
@@ -47,16 +48,8 @@ const QString kAdd = QStringLiteral("Add New Register");
 const QString kSaveAdd = QStringLiteral("Save New Register");
 const QString kChange = QStringLiteral("Change Details");
 const QString kSaveChange = QStringLiteral("Save Details");
-const QString kCancel = QStringLiteral("Cancel");
-const QString kCancelAdd = QStringLiteral("Cancel Add");
-const QString kCancelChange = QStringLiteral("Cancel Change");
 const QString kAddTitle = QStringLiteral("Add New Register");
 const QString kSelectValid = QStringLiteral("Please select a valid register number");
-
-template <typename T> T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items) {
     auto* c = named(new QComboBox(parent), QString::fromLatin1(name));
@@ -145,19 +138,18 @@ void frCommSettings::buildControls() {
                 [this, i] { startup::runHandler([&] { opTransport_Click(int16_t(i)); }); });
     }
 
+    // A label array: "lblSerial(0)", "lblSerial(1)", ...
+    const auto labelArray = [&](auto& labels, const char* base, const auto& captions) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            labels[i] = named(new QLabel(QString::fromLatin1(captions[i]), this), indexed(base, int(i)));
+    };
     const char* serialCaptions[] = {"&Port:",      "&Baud Rate:", "&Modem Number:", "P&arity:",
                                     "&Data Bits:", "&Stop Bits:", "M&odemTimeout:"};
-    for (int i = 0; i < 7; ++i)
-        lblSerial[i] = label("", QString::fromLatin1(serialCaptions[i])),
-        lblSerial[i]->setObjectName(indexed("lblSerial", i));
+    labelArray(lblSerial, "lblSerial", serialCaptions);
     const char* commonCaptions[] = {"Comms &Logging:", "Logo &Width:", "Register &Name:", "Comms R&etries:"};
-    for (int i = 0; i < 4; ++i)
-        lblCommon[i] = label("", QString::fromLatin1(commonCaptions[i])),
-        lblCommon[i]->setObjectName(indexed("lblCommon", i));
+    labelArray(lblCommon, "lblCommon", commonCaptions);
     const char* tcpCaptions[] = {"Realm User Name:", "Realm Password:", "Transport T&ype:"};
-    for (int i = 0; i < 3; ++i)
-        lblTcp[i] = label("", QString::fromLatin1(tcpCaptions[i])),
-        lblTcp[i]->setObjectName(indexed("lblTcp", i));
+    labelArray(lblTcp, "lblTcp", tcpCaptions);
 
     QStringList ports;
     for (int p = 1; p <= 16; ++p)
@@ -197,7 +189,7 @@ void frCommSettings::buildControls() {
     btAddRegister = button(this, "btAddRegister", kAdd);
     btChangeDetails = button(this, "btChangeDetails", kChange);
     btROMVersion = button(this, "btROMVersion", QStringLiteral("Firmware Version"));
-    btCancel = button(this, "btCancel", kCancel);
+    btCancel = button(this, "btCancel", QStringLiteral("Cancel"));
     btCommand = button(this, "btCommand", QStringLiteral("Action"));
     btCommand->setFont(bold);
 
@@ -208,33 +200,24 @@ void frCommSettings::buildControls() {
         grid->addWidget(l, row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
     };
+    const auto line = [&](QLabel* leftCaption, QWidget* left, QLabel* rightCaption, QWidget* right) {
+        pair(leftCaption, left, 0);
+        pair(rightCaption, right, 1);
+        ++row;
+    };
     auto* number = new QWidget(this);
     auto* numberLayout = new QGridLayout(number);
     numberLayout->setContentsMargins(0, 0, 0, 0);
     numberLayout->addWidget(cbRegno, 0, 0); // the number box lies exactly over the list
     numberLayout->addWidget(tbRegno, 0, 0);
-    pair(labelRegNo, number, 0);
+    line(labelRegNo, number, lblSerial[0], cbPortNumber);
     labelRegNo->setBuddy(cbRegno);
-    pair(lblSerial[0], cbPortNumber, 1);
-    ++row;
-    pair(lblCommon[2], tbRegisterName, 0);
-    pair(lblSerial[1], cbBaudRate, 1);
-    ++row;
-    pair(lblRegType, cbRegisterType, 0);
-    pair(lblSerial[3], cbParity, 1);
-    ++row;
-    pair(lblTcp[2], frTransportType, 0);
-    pair(lblSerial[4], cbDataBits, 1);
-    ++row;
-    pair(lblCommon[0], cbCommsLog, 0);
-    pair(lblSerial[5], cbStopBits, 1);
-    ++row;
-    pair(lblCommon[1], cbLogoWidth, 0);
-    pair(lblSerial[2], tbModemNumber, 1);
-    ++row;
-    pair(lblCommon[3], cbRetries, 0);
-    pair(lblSerial[6], cbModemTimeout, 1);
-    ++row;
+    line(lblCommon[2], tbRegisterName, lblSerial[1], cbBaudRate);
+    line(lblRegType, cbRegisterType, lblSerial[3], cbParity);
+    line(lblTcp[2], frTransportType, lblSerial[4], cbDataBits);
+    line(lblCommon[0], cbCommsLog, lblSerial[5], cbStopBits);
+    line(lblCommon[1], cbLogoWidth, lblSerial[2], tbModemNumber);
+    line(lblCommon[3], cbRetries, lblSerial[6], cbModemTimeout);
     pair(lblTcp[0], tbNetworkName, 0);
     grid->addWidget(chkModemHangup, row, 2, 1, 2);
     ++row;
@@ -268,6 +251,8 @@ void frCommSettings::buildControls() {
         w->installEventFilter(this);
     setCancelButton(btCancel);
     setDefaultButton(btCommand);
+    cycle = std::make_unique<EditCycle>(btAddRegister, btChangeDetails, btCancel,
+                                        EditCycle::Captions{kAdd, kSaveAdd, kChange, kSaveChange});
 }
 
 // The focus colouring of the four text boxes, and the number check when the focus leaves tbRegno for a
@@ -301,7 +286,7 @@ void frCommSettings::Form_Load() {
     const QString localIP = hasModemWindow() ? modemWindow().Winsock1().localIP() : QString();
     labelLocalIP->setText(startup::programShortName + QStringLiteral(" IP Address: ") + localIP);
     labelLocalIP->setStyleSheet(QStringLiteral("color: blue;"));
-    editState = editBrowsing;
+    cycle->setState(editBrowsing);
     btChangeSerialToTcp->setEnabled(true);
     cmdChangeRegType->setVisible(startup::bDeveloperMachine);
     startup::setScreenPointer(startup::ScreenPointer::Default);
@@ -470,7 +455,7 @@ bool frCommSettings::refuseNumber(const QString& typed) {
         platform::prompter().msgBox(QStringLiteral("Please ensure the register number [") + typed +
                                         QStringLiteral("] is valid."),
                                     platform::vbExclamation, kAddTitle);
-    } else if (registerExists(stored)) {
+    } else if (database::CheckIfRegisterExists(stored)) {
         regnoAlreadyDefined = true;
         platform::prompter().msgBox(QStringLiteral("Register ") + stored +
                                         QStringLiteral(" is already defined. Select it and click Change "
@@ -552,14 +537,12 @@ void frCommSettings::cbRegno_Click() {
 
 void frCommSettings::btAddRegister_Click() {
     FS_SUB("btAddRegister_Click");
-    if (btAddRegister->text() == kAdd) {
-        btAddRegister->setText(kSaveAdd);
-        editState = editAdding;
+    if (!cycle->addSaves()) {
+        cycle->beginAdd();
         for (QPushButton* b : {btChangeDetails, btCommand, btChangeSerialToTcp, btDeleteRegister})
             b->setEnabled(false);
         setDefaultButton(btCancel);
         SetNonButtonState(true, true);
-        btCancel->setText(kCancelAdd);
         cbRegno->hide();
         tbRegno->show();
         if (tbRegno->isEnabled()) tbRegno->setFocus();
@@ -581,12 +564,10 @@ void frCommSettings::btAddRegister_Click() {
     const QString stored = storedRegisterNumber(tbRegno->text().trimmed());
     tbRegno->setText(stored);
     addRegisterRow(stored, entries());
-    btAddRegister->setText(kAdd);
-    editState = editBrowsing;
+    cycle->endEdit();
     for (QPushButton* b : {btChangeDetails, btCommand, btChangeSerialToTcp, btDeleteRegister})
         b->setEnabled(true);
     SetNonButtonState(false, true);
-    btCancel->setText(kCancel);
     tbRegno->hide();
     cbRegno->show();
     populate_cbRegno();
@@ -600,14 +581,13 @@ void frCommSettings::btAddRegister_Click() {
 
 void frCommSettings::btChangeDetails_Click() {
     FS_SUB("btChangeDetails_Click");
-    if (btChangeDetails->text() == kChange) {
+    if (!cycle->changeSaves()) {
         comms::regno_type_t kind = comms::regnoInvalid;
         if (!comms::verifyRegisterNumber(shownRegisterNumber(), kind)) {
             platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
             return;
         }
-        editState = editEditing; // only once editing starts: a refusal leaves nothing pending
-        btChangeDetails->setText(kSaveChange);
+        cycle->beginChange(); // only once editing starts: a refusal leaves nothing pending
         setDefaultButton(btCancel);
         for (QWidget* w : {static_cast<QWidget*>(btCommand), static_cast<QWidget*>(btChangeSerialToTcp),
                            static_cast<QWidget*>(btDeleteRegister), static_cast<QWidget*>(cbRegno),
@@ -631,7 +611,6 @@ void frCommSettings::btChangeDetails_Click() {
         }
         for (QLabel* l : lblCommon)
             l->setEnabled(true);
-        btCancel->setText(kCancelChange);
         return;
     }
     // The type column is the type change's own: the disabled combo may show a model that is not the
@@ -642,19 +621,16 @@ void frCommSettings::btChangeDetails_Click() {
                        static_cast<QWidget*>(btChangeSerialToTcp), static_cast<QWidget*>(btAddRegister),
                        static_cast<QWidget*>(btDeleteRegister)})
         w->setEnabled(true);
-    btChangeDetails->setText(kChange);
-    editState = editBrowsing;
+    cycle->endEdit();
     SetNonButtonState(false, true);
-    btCancel->setText(kCancel);
     populate_cbRegno();
 }
 
 void frCommSettings::btCancel_Click() {
     FS_SUB("btCancel_Click");
     usrCancel = true;
-    const QString caption = btCancel->text();
-    if (caption == kCancelAdd) {
-        btAddRegister->setText(kAdd);
+    const EditCycle::Step pending = cycle->cancelling();
+    if (pending == EditCycle::Step::Adding) {
         btChangeSerialToTcp->setEnabled(true);
         tbRegno->hide();
         cbRegno->show();
@@ -662,8 +638,7 @@ void frCommSettings::btCancel_Click() {
             cbRegno->setCurrentIndex(-1);
             cbRegno->setCurrentIndex(0);
         }
-    } else if (caption == kCancelChange) {
-        btChangeDetails->setText(kChange);
+    } else if (pending == EditCycle::Step::Changing) {
         for (QWidget* w : {static_cast<QWidget*>(btCommand), static_cast<QWidget*>(btChangeSerialToTcp),
                            static_cast<QWidget*>(cbRegno), static_cast<QWidget*>(btAddRegister)})
             w->setEnabled(true);
@@ -678,9 +653,8 @@ void frCommSettings::btCancel_Click() {
         Unload();
         return;
     }
-    btCancel->setText(kCancel);
+    cycle->endEdit();
     SetNonButtonState(false, true);
-    editState = editBrowsing;
     setDefaultButton(btCommand);
     if (btCommand->isEnabled() && btCommand->isVisible()) btCommand->setFocus();
     usrCancel = false;
@@ -852,7 +826,7 @@ void frCommSettings::cmdChangeRegType_Click() {
         // The retype and the save of the edited details are one change.
         dao::Transaction txn(database::dbWorkspace);
         database::ChangeRegTypeInAllTables(database::dbWorking, regno, newType);
-        editState = editRetyping;
+        cycle->setState(editRetyping);
         btChangeDetails_Click();
         txn.commit();
     }

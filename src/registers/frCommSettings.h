@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/gui/FormDialog.h"
+#include "registers/QtEditCycle.h"
 #include "registers/RegisterSettings.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,9 +18,9 @@ class QRadioButton;
 namespace registers {
 
 // "Register Communication Settings": the register list with each register's comms settings. Browses a
-// register, adds and changes one with two-step buttons, deletes one with its data, and picks one for
-// the operation that opened it (operationTitle, operationVerb; bRegSelectOk says a register was picked).
-// Some procedures pick controls by the first letters of their names ("bt", "cb", "tb"), so the names
+// register, adds and changes one with the two-step buttons of the edit cycle, deletes one with its data, and
+// picks one for the operation that opened it (operationTitle, operationVerb; bRegSelectOk says a register was
+// picked). Some procedures pick controls by the first letters of their names ("bt", "cb", "tb"), so the names
 // are part of the form's behaviour.
 class frCommSettings : public platform::FormDialog {
     Q_OBJECT
@@ -86,6 +88,7 @@ private:
     QPushButton *cmdChangeRegType, *btChangeSerialToTcp, *btDeleteRegister, *btAddRegister, *btChangeDetails,
         *btROMVersion, *btCancel, *btCommand;
     bool checkingNumber = false;
+    std::unique_ptr<EditCycle> cycle;
 };
 
 } // namespace registers

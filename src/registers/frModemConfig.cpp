@@ -37,11 +37,6 @@ const QString kWorking = QStringLiteral("Working . . .");
 const QString kNameTitle = QStringLiteral("Add New Setup");
 const QString kDeleteTitle = QStringLiteral("Delete Modem Config");
 
-template <typename T> T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items, const char* tip) {
     auto* c = named(new QComboBox(parent), QString::fromLatin1(name));
     c->addItems(items);

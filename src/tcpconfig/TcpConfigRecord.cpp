@@ -129,9 +129,11 @@ dao::Recordset openTcpConfig(const QString& regno) {
         QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {regno});
 }
 
-int textColumnSize(const QString& column) {
-    const dao::FieldInfo f = database::dbWorking.tableDef(tcpConfigTable).field(column);
-    return f.type == dao::dbText ? f.size : 0;
+QHash<QString, int> textColumnSizes() {
+    QHash<QString, int> sizes;
+    for (const dao::FieldInfo& f : database::dbWorking.tableDef(tcpConfigTable).Fields())
+        if (f.type == dao::dbText && f.size > 0) sizes.insert(f.name.toLower(), f.size);
+    return sizes;
 }
 
 } // namespace tcpconfig

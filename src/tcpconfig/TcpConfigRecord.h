@@ -2,6 +2,7 @@
 
 #include "platform/dao/Dao.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,8 @@ int64_t storedWhole(const QVariant& stored);
 // The register's row, or an empty recordset; the text key compares as the register list holds it.
 [[nodiscard]] dao::Recordset openTcpConfig(const QString& regno);
 
-// The longest text each text column takes (0: no limit), from the table's catalogue.
-int textColumnSize(const QString& column);
+// The longest text each text column takes, by column name in lower case (no entry: no limit), from one
+// reading of the table's catalogue.
+QHash<QString, int> textColumnSizes();
 
 } // namespace tcpconfig

@@ -10,10 +10,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -79,8 +81,12 @@ protected:
 
 private:
     // Layout.
+    struct Field; // a caption and its text box or list, in a row of a page
+    struct Check; // a check box of a page
     void buildControls();
     QLabel* caption(QWidget* parent, const char* text);
+    void addFields(QWidget* parent, QGridLayout* grid, int column, std::initializer_list<Field> fields);
+    QList<QCheckBox*> addChecks(QWidget* parent, std::initializer_list<Check> checks);
     QWidget* buildTcpPage();
     QWidget* buildModemPage();
     QWidget* buildEmailPage();
@@ -100,6 +106,15 @@ private:
     bool hasRow() const;
 
     // Checks.
+    struct RateCheck {
+        QLineEdit* box;
+        QString title;
+        bool selectOnRefusal; // on leaving the box
+    };
+    // The rates and the addresses with their message titles and texts, in the order the accept checks them.
+    QList<RateCheck> rateChecks() const;
+    QList<QPair<QLineEdit*, QString>> addressChecks() const;
+    bool acceptTransIds();
     void rateValidate(QLineEdit* box, const QString& who_am_I, bool selectOnRefusal, bool& Cancel);
     void levelValidate(QLineEdit* box, bool& Cancel);
     void addressValidate(QLineEdit* box, const QString& message, bool& Cancel);

@@ -155,7 +155,6 @@ int frmTcpConfig::HandleTransIdValidate() {
     return 0;
 }
 
-// What a refused range code asks of its caller: the box to focus, or nothing (code 3 has done it).
 void frmTcpConfig::cmdEditTransactionID_Click() {
     FS_SUB("cmdEditTransactionID_Click");
     if (cmdEditTransactionID->text() == kEditIds) {
@@ -166,20 +165,26 @@ void frmTcpConfig::cmdEditTransactionID_Click() {
         editors::focusIfShown(txtGamingTransIdLow);
         return;
     }
+    (void)acceptTransIds();
+}
+
+// The range check and what its refusal asks: the box to focus (a refused number has been focused
+// already); an accepted range locks the boxes again.
+bool frmTcpConfig::acceptTransIds() {
     switch (HandleTransIdValidate()) {
+    case 0:
+        InitTransIdThings();
+        return true;
     case 1:
         SetDuzuzOn(txtGamingTransIdLow);
         f.bValidationFailed = true;
-        break;
+        return false;
     case 2:
         SetDuzuzOn(txtGamingTransIdCurrent);
         f.bValidationFailed = true;
-        break;
-    case 3:
-        break;
+        return false;
     default:
-        InitTransIdThings();
-        break;
+        return false;
     }
 }
 
@@ -211,10 +216,11 @@ bool frmTcpConfig::storableEntries() {
         SetDuzuzOn(box);
         return false;
     }
+    const QHash<QString, int> sizes = tcpconfig::textColumnSizes();
     for (const tcpconfig::TcpColumn& c : tcpconfig::tcpColumns()) {
         if (c.kind != tcpconfig::TcpKind::Text) continue;
+        const int size = sizes.value(QString::fromLatin1(c.column).toLower());
         auto* box = findChild<QLineEdit*>(QString::fromLatin1(c.control));
-        const int size = tcpconfig::textColumnSize(QString::fromLatin1(c.column));
         if (size <= 0 || box->text().size() <= size) continue;
         editors::refuseEntry(QStringLiteral("Please enter no more than %1 characters.").arg(size));
         f.bValidationFailed = true;
@@ -228,19 +234,10 @@ void frmTcpConfig::ValidateEntries() {
     FS_SUB("ValidateEntries");
     for (QLineEdit* box : levelBoxes())
         if (!HandleInputValidate(box)) return SetDuzuzOn(box);
-    const QList<QPair<QLineEdit*, QString>> rates{
-        {txtGamingAccrueConv, QStringLiteral("Edit Accrue Conversion Rate")},
-        {txtGamingRedeemConv, QStringLiteral("Edit Redeem Conversion Rate")},
-        {txtGamingComputaGameReConvertRate, QStringLiteral("Edit ComputaGame Re-Conversion Rate")}};
-    for (const auto& [box, title] : rates)
-        if (!HandleNumericEntryValidate(box, tcpconfig::rateHigh, tcpconfig::rateDecimals, title))
-            return SetDuzuzOn(box);
-    const QList<QPair<QLineEdit*, QString>> addresses{
-        {txtDNSServerAddress, QStringLiteral("Please enter a valid DNS Server IP Address.")},
-        {txtGamingServerAddress, QStringLiteral("Please enter a valid Gaming Server IP Address.")},
-        {txtGatewayAddress, QStringLiteral("Please enter a valid Gateway IP Address.")},
-        {txtTLogServerAddress, QStringLiteral("Please enter a valid T-Log Server IP Address.")}};
-    for (const auto& [box, message] : addresses) {
+    for (const RateCheck& rate : rateChecks())
+        if (!HandleNumericEntryValidate(rate.box, tcpconfig::rateHigh, tcpconfig::rateDecimals, rate.title))
+            return SetDuzuzOn(rate.box);
+    for (const auto& [box, message] : addressChecks()) {
         bool ignored = false;
         addressValidate(box, message, ignored);
         if (f.bValidationFailed) return SetDuzuzOn(box);
@@ -248,20 +245,20 @@ void frmTcpConfig::ValidateEntries() {
     bool ignored = false;
     txtISPPhoneNumber_Validate(ignored);
     if (f.bValidationFailed) return SetDuzuzOn(txtISPPhoneNumber);
-    switch (HandleTransIdValidate()) {
-    case 0:
-        InitTransIdThings();
-        break;
-    case 1:
-        SetDuzuzOn(txtGamingTransIdLow);
-        f.bValidationFailed = true;
-        return;
-    case 2:
-        SetDuzuzOn(txtGamingTransIdCurrent);
-        f.bValidationFailed = true;
-        return;
-    default:
-        return;
-    }
+    if (!acceptTransIds()) return;
     (void)storableEntries();
+}
+
+QList<frmTcpConfig::RateCheck> frmTcpConfig::rateChecks() const {
+    return {
+        {txtGamingAccrueConv, QStringLiteral("Edit Accrue Conversion Rate"), false},
+        {txtGamingRedeemConv, QStringLiteral("Edit Redeem Conversion Rate"), true},
+        {txtGamingComputaGameReConvertRate, QStringLiteral("Edit ComputaGame Re-Conversion Rate"), false}};
+}
+
+QList<QPair<QLineEdit*, QString>> frmTcpConfig::addressChecks() const {
+    return {{txtDNSServerAddress, QStringLiteral("Please enter a valid DNS Server IP Address.")},
+            {txtGamingServerAddress, QStringLiteral("Please enter a valid Gaming Server IP Address.")},
+            {txtGatewayAddress, QStringLiteral("Please enter a valid Gateway IP Address.")},
+            {txtTLogServerAddress, QStringLiteral("Please enter a valid T-Log Server IP Address.")}};
 }

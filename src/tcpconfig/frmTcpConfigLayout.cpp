@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace {
 
 const QColor kDarkBlue{0, 0, 192};
@@ -36,6 +38,8 @@ QFont bold(const QWidget* w, double scale = 1.0) {
     if (scale != 1.0) font.setPointSizeF(font.pointSizeF() * scale);
     return font;
 }
+
+constexpr bool kFigures = true; // textBox's number: a box of figures, right-aligned and bold
 
 QLineEdit* textBox(QWidget* parent, const char* name, const char* toolTip = nullptr, bool number = false) {
     auto* box = new QLineEdit(parent);
@@ -193,6 +197,23 @@ void rows(QGridLayout* grid, int column, const QList<QPair<QLabel*, QWidget*>>& 
 
 } // namespace
 
+// One row of a page: a text box or a drop-down list, with the caption standing left of it.
+struct frmTcpConfig::Field {
+    std::variant<QLineEdit * frmTcpConfig::*, QComboBox * frmTcpConfig::*> control;
+    const char* name;
+    const char* caption;
+    const char* toolTip = nullptr;
+    bool figures = false; // kFigures for a number box
+};
+
+// A check box of a page, its caption on the left.
+struct frmTcpConfig::Check {
+    QCheckBox* frmTcpConfig::*box;
+    const char* name;
+    const char* caption;
+    const char* toolTip;
+};
+
 // A caption label of the label array, standing left of its control.
 QLabel* frmTcpConfig::caption(QWidget* parent, const char* text) {
     auto* lb = new QLabel(QString::fromUtf8(text), parent);
@@ -201,21 +222,42 @@ QLabel* frmTcpConfig::caption(QWidget* parent, const char* text) {
     return lb;
 }
 
+void frmTcpConfig::addFields(QWidget* parent, QGridLayout* grid, int column,
+                             std::initializer_list<Field> fields) {
+    QList<QPair<QLabel*, QWidget*>> items;
+    for (const Field& field : fields) {
+        QLabel* lb = caption(parent, field.caption);
+        QWidget* control = nullptr;
+        if (const auto* box = std::get_if<QLineEdit * frmTcpConfig::*>(&field.control))
+            control = this->*(*box) = textBox(parent, field.name, field.toolTip, field.figures);
+        else
+            control = this->*std::get<QComboBox * frmTcpConfig::*>(field.control) =
+                          comboBox(parent, field.name, field.toolTip);
+        items.append({lb, control});
+    }
+    rows(grid, column, items);
+}
+
+QList<QCheckBox*> frmTcpConfig::addChecks(QWidget* parent, std::initializer_list<Check> checks) {
+    QList<QCheckBox*> made;
+    for (const Check& c : checks)
+        made << (this->*c.box = checkBox(parent, c.name, c.caption, c.toolTip));
+    return made;
+}
+
 QWidget* frmTcpConfig::buildTcpPage() {
     auto* page = new QWidget;
-    txtGatewayAddress = textBox(page, "txtGatewayAddress");
-    txtDNSServerAddress = textBox(page, "txtDNSServerAddress");
     auto* grid = new QGridLayout;
-    rows(grid, 0,
-         {{caption(page, "Gateway Address"), txtGatewayAddress},
-          {caption(page, "DNS Server Address"), txtDNSServerAddress}});
+    addFields(page, grid, 0,
+              {{&frmTcpConfig::txtGatewayAddress, "txtGatewayAddress", "Gateway Address"},
+               {&frmTcpConfig::txtDNSServerAddress, "txtDNSServerAddress", "DNS Server Address"}});
     fraTLog = frame(page, "fraTLog", "T-Log");
-    txtTLogServerAddress = textBox(fraTLog, "txtTLogServerAddress");
+    auto* tlog = new QGridLayout(fraTLog);
+    addFields(fraTLog, tlog, 0,
+              {{&frmTcpConfig::txtTLogServerAddress, "txtTLogServerAddress", "T-Log Server Address"}});
     chkTLogSendingEnabled =
         checkBox(fraTLog, "chkTLogSendingEnabled", "Enable Sending of T-Log Data to T-Log Server",
                  "Check to allow sending of T-Log Data to the T-Log Server");
-    auto* tlog = new QGridLayout(fraTLog);
-    rows(tlog, 0, {{caption(fraTLog, "T-Log Server Address"), txtTLogServerAddress}});
     tlog->addWidget(chkTLogSendingEnabled, 1, 0, 1, 2);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
@@ -226,46 +268,37 @@ QWidget* frmTcpConfig::buildTcpPage() {
 
 QWidget* frmTcpConfig::buildModemPage() {
     auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* baud = new QLabel(QStringLiteral("Baud Rate"), page);
+    baud->setObjectName(QStringLiteral("lblSerial"));
+    baud->setFont(bold(baud));
     cboModemBaudRate = comboBox(page, "cboModemBaudRate", "Modem Baud Rate or WorldPad On-Line Baud Rate");
-    cboModemRetries = comboBox(page, "cboModemRetries");
-    cboModemTimeout = comboBox(page, "cboModemTimeout");
-    cboModemHoldoff = comboBox(page, "cboModemHoldoff");
-    cboConnectUsing = comboBox(page, "cboConnectUsing");
-    txtISPPhoneNumber = textBox(page, "txtISPPhoneNumber");
-    txtISPUserName = textBox(page, "txtISPUserName");
-    txtISPPassword = textBox(page, "txtISPPassword");
+    rows(grid, 0, {{baud, cboModemBaudRate}});
+    addFields(page, grid, 0,
+              {{&frmTcpConfig::cboModemRetries, "cboModemRetries", "Modem Retries"},
+               {&frmTcpConfig::cboModemTimeout, "cboModemTimeout", "Modem Timeout"},
+               {&frmTcpConfig::cboModemHoldoff, "cboModemHoldoff", "Modem Holdoff"},
+               {&frmTcpConfig::cboConnectUsing, "cboConnectUsing", "Connect Using"}});
+    addFields(page, grid, 2,
+              {{&frmTcpConfig::txtISPPhoneNumber, "txtISPPhoneNumber", "ISP Phone Number"},
+               {&frmTcpConfig::txtISPUserName, "txtISPUserName", "ISP User Name"},
+               {&frmTcpConfig::txtISPPassword, "txtISPPassword", "ISP Password"}});
     txtISPPassword->setEchoMode(QLineEdit::Password);
     auto* stars = new StarPasswordStyle;
     stars->setParent(txtISPPassword);
     txtISPPassword->setStyle(stars);
-    auto* baud = new QLabel(QStringLiteral("Baud Rate"), page);
-    baud->setObjectName(QStringLiteral("lblSerial"));
-    baud->setFont(bold(baud));
-    auto* grid = new QGridLayout(page);
-    rows(grid, 0,
-         {{baud, cboModemBaudRate},
-          {caption(page, "Modem Retries"), cboModemRetries},
-          {caption(page, "Modem Timeout"), cboModemTimeout},
-          {caption(page, "Modem Holdoff"), cboModemHoldoff},
-          {caption(page, "Connect Using"), cboConnectUsing}});
-    rows(grid, 2,
-         {{caption(page, "ISP Phone Number"), txtISPPhoneNumber},
-          {caption(page, "ISP User Name"), txtISPUserName},
-          {caption(page, "ISP Password"), txtISPPassword}});
     grid->setRowStretch(5, 1);
     return page;
 }
 
 QWidget* frmTcpConfig::buildEmailPage() {
     auto* page = new QWidget;
-    txtSMTPServer = textBox(page, "txtSMTPServer");
-    txtEmailRecipient = textBox(page, "txtEmailRecipient");
+    auto* grid = new QGridLayout(page);
+    addFields(page, grid, 0,
+              {{&frmTcpConfig::txtSMTPServer, "txtSMTPServer", "SMTP Server"},
+               {&frmTcpConfig::txtEmailRecipient, "txtEmailRecipient", "Email Recipient"}});
     for (QLineEdit* box : {txtSMTPServer, txtEmailRecipient})
         box->setMinimumWidth(420);
-    auto* grid = new QGridLayout(page);
-    rows(grid, 0,
-         {{caption(page, "SMTP Server"), txtSMTPServer},
-          {caption(page, "Email Recipient"), txtEmailRecipient}});
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(2, 1);
     return page;
@@ -273,25 +306,18 @@ QWidget* frmTcpConfig::buildEmailPage() {
 
 QWidget* frmTcpConfig::buildServerPage() {
     auto* page = new QWidget;
-    cboGamingInterface = comboBox(page, "cboGamingInterface");
-    txtGamingSystemID = textBox(page, "txtGamingSystemID");
-    txtGamingServerPort = textBox(page, "txtGamingServerPort");
-    txtGamingServerAddress = textBox(page, "txtGamingServerAddress");
-    txtGamingRegisterName =
-        textBox(page, "txtGamingRegisterName",
-                "The Register Name which will identify the transaction on some Gaming Servers");
-    cboMCRTrack = comboBox(page, "cboMCRTrack");
-    cboGamingPointsTab = comboBox(page, "cboGamingPointsTab", "The number of decimal places for points");
     auto* grid = new QGridLayout;
-    rows(grid, 0,
-         {{caption(page, "Interface"), cboGamingInterface},
-          {caption(page, "System ID"), txtGamingSystemID},
-          {caption(page, "Server Port"), txtGamingServerPort},
-          {caption(page, "Server Address"), txtGamingServerAddress},
-          {caption(page, "Register Name"), txtGamingRegisterName}});
-    rows(grid, 2,
-         {{caption(page, "MCR Track Number"), cboMCRTrack},
-          {caption(page, "Points Tab"), cboGamingPointsTab}});
+    addFields(page, grid, 0,
+              {{&frmTcpConfig::cboGamingInterface, "cboGamingInterface", "Interface"},
+               {&frmTcpConfig::txtGamingSystemID, "txtGamingSystemID", "System ID"},
+               {&frmTcpConfig::txtGamingServerPort, "txtGamingServerPort", "Server Port"},
+               {&frmTcpConfig::txtGamingServerAddress, "txtGamingServerAddress", "Server Address"},
+               {&frmTcpConfig::txtGamingRegisterName, "txtGamingRegisterName", "Register Name",
+                "The Register Name which will identify the transaction on some Gaming Servers"}});
+    addFields(page, grid, 2,
+              {{&frmTcpConfig::cboMCRTrack, "cboMCRTrack", "MCR Track Number"},
+               {&frmTcpConfig::cboGamingPointsTab, "cboGamingPointsTab", "Points Tab",
+                "The number of decimal places for points"}});
 
     fraTransactionIDs = frame(page, "fraTransactionIDs", "Halcyra Transaction ID's");
     cmdEditTransactionID =
@@ -307,11 +333,12 @@ QWidget* frmTcpConfig::buildServerPage() {
     lbltransIdHigh = idLabel("lbltransIdHigh", "High");
     lblTransIdCurrent = idLabel("lblTransIdCurrent", "Current");
     txtGamingTransIdLow = textBox(fraTransactionIDs, "txtGamingTransIdLow",
-                                  "The low end of the Transaction ID Range for this ECR", true);
+                                  "The low end of the Transaction ID Range for this ECR", kFigures);
     txtGamingTransIdHigh = textBox(fraTransactionIDs, "txtGamingTransIdHigh",
-                                   "The high end of the Transaction ID Range for this ECR", true);
-    txtGamingTransIdCurrent = textBox(fraTransactionIDs, "txtGamingTransIdCurrent",
-                                      "The current Transaction ID within the above range for this ECR", true);
+                                   "The high end of the Transaction ID Range for this ECR", kFigures);
+    txtGamingTransIdCurrent =
+        textBox(fraTransactionIDs, "txtGamingTransIdCurrent",
+                "The current Transaction ID within the above range for this ECR", kFigures);
     auto* ids = new QGridLayout(fraTransactionIDs);
     ids->addWidget(cmdEditTransactionID, 0, 0, 3, 1);
     rows(ids, 1,
@@ -329,31 +356,24 @@ QWidget* frmTcpConfig::buildServerPage() {
 QWidget* frmTcpConfig::buildAccruePage() {
     auto* page = new QWidget;
     fraAccrue = frame(page, "fraAccrue", "Accrual Settings", true);
-    cboGamingAccrueAcc = comboBox(fraAccrue, "cboGamingAccrueAcc", "The account to accrue points to");
-    txtGamingAccrueConv = textBox(
-        fraAccrue, "txtGamingAccrueConv",
-        "This is the number that the sale value (displayed) is multiplied by to calculate points to accrue",
-        true);
-    cboGamingAccrueRounding =
-        comboBox(fraAccrue, "cboGamingAccrueRounding", "Accrued points are rounded using this method");
-    txtGamingAccrueMinLevel = textBox(fraAccrue, "txtGamingAccrueMinLevel",
-                                      "Cannot accrue less than this number (per transaction)", true);
-    txtGamingAccrueMaxLevel = textBox(fraAccrue, "txtGamingAccrueMaxLevel",
-                                      "Cannot accrue more than this number (per transaction)", true);
-    txtGamingAccrueMultiple = textBox(fraAccrue, "txtGamingAccrueMultiple",
-                                      "Points can only be accrued in multiples of this number", true);
-    txtGamingComputaGameReConvertRate =
-        textBox(fraAccrue, "txtGamingComputaGameReConvertRate",
-                "This Rate used to convert Points back to Dollars for ComputaGame.", true);
-    auto* grid = new QGridLayout(fraAccrue);
-    rows(grid, 0,
-         {{caption(fraAccrue, "Account"), cboGamingAccrueAcc},
-          {caption(fraAccrue, "Conversion Rate"), txtGamingAccrueConv},
-          {caption(fraAccrue, "Rounding"), cboGamingAccrueRounding},
-          {caption(fraAccrue, "Minimum Level"), txtGamingAccrueMinLevel},
-          {caption(fraAccrue, "Maximum Level"), txtGamingAccrueMaxLevel},
-          {caption(fraAccrue, "Multiples of"), txtGamingAccrueMultiple},
-          {caption(fraAccrue, "ComputaGame Re-\nConversion Rate"), txtGamingComputaGameReConvertRate}});
+    addFields(
+        fraAccrue, new QGridLayout(fraAccrue), 0,
+        {{&frmTcpConfig::cboGamingAccrueAcc, "cboGamingAccrueAcc", "Account",
+          "The account to accrue points to"},
+         {&frmTcpConfig::txtGamingAccrueConv, "txtGamingAccrueConv", "Conversion Rate",
+          "This is the number that the sale value (displayed) is multiplied by to calculate points to accrue",
+          kFigures},
+         {&frmTcpConfig::cboGamingAccrueRounding, "cboGamingAccrueRounding", "Rounding",
+          "Accrued points are rounded using this method"},
+         {&frmTcpConfig::txtGamingAccrueMinLevel, "txtGamingAccrueMinLevel", "Minimum Level",
+          "Cannot accrue less than this number (per transaction)", kFigures},
+         {&frmTcpConfig::txtGamingAccrueMaxLevel, "txtGamingAccrueMaxLevel", "Maximum Level",
+          "Cannot accrue more than this number (per transaction)", kFigures},
+         {&frmTcpConfig::txtGamingAccrueMultiple, "txtGamingAccrueMultiple", "Multiples of",
+          "Points can only be accrued in multiples of this number", kFigures},
+         {&frmTcpConfig::txtGamingComputaGameReConvertRate, "txtGamingComputaGameReConvertRate",
+          "ComputaGame Re-\nConversion Rate",
+          "This Rate used to convert Points back to Dollars for ComputaGame.", kFigures}});
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fraAccrue);
     layout->addStretch();
@@ -363,59 +383,49 @@ QWidget* frmTcpConfig::buildAccruePage() {
 QWidget* frmTcpConfig::buildRedeemPage() {
     auto* page = new QWidget;
     fraRedeem = frame(page, "fraRedeem", "Redemption Settings", true);
-    cboGamingRedeemAcc = comboBox(fraRedeem, "cboGamingRedeemAcc", "The account to redeem points from");
-    txtGamingRedeemConv = textBox(
-        fraRedeem, "txtGamingRedeemConv",
-        "This is the number that the sale value (displayed) is multiplied by to calculate points to redeem",
-        true);
-    cboGamingRedeemRounding =
-        comboBox(fraRedeem, "cboGamingRedeemRounding", "Redeemed points are rounded using this method");
-    txtGamingRedeemMinLevel = textBox(fraRedeem, "txtGamingRedeemMinLevel",
-                                      "Cannot redeem less than this number (per transaction)", true);
-    txtGamingRedeemMaxLevel = textBox(fraRedeem, "txtGamingRedeemMaxLevel",
-                                      "Cannot redeem more than this number (per transaction)", true);
-    txtGamingRedeemMultiple = textBox(fraRedeem, "txtGamingRedeemMultiple",
-                                      "Points can only be redeemed in multiples of this number", true);
-    auto* grid = new QGridLayout(fraRedeem);
-    rows(grid, 0,
-         {{caption(fraRedeem, "Account"), cboGamingRedeemAcc},
-          {caption(fraRedeem, "Conversion Rate"), txtGamingRedeemConv},
-          {caption(fraRedeem, "Rounding"), cboGamingRedeemRounding},
-          {caption(fraRedeem, "Minimum Level"), txtGamingRedeemMinLevel},
-          {caption(fraRedeem, "Maximum Level"), txtGamingRedeemMaxLevel},
-          {caption(fraRedeem, "Multiples of"), txtGamingRedeemMultiple}});
+    addFields(
+        fraRedeem, new QGridLayout(fraRedeem), 0,
+        {{&frmTcpConfig::cboGamingRedeemAcc, "cboGamingRedeemAcc", "Account",
+          "The account to redeem points from"},
+         {&frmTcpConfig::txtGamingRedeemConv, "txtGamingRedeemConv", "Conversion Rate",
+          "This is the number that the sale value (displayed) is multiplied by to calculate points to redeem",
+          kFigures},
+         {&frmTcpConfig::cboGamingRedeemRounding, "cboGamingRedeemRounding", "Rounding",
+          "Redeemed points are rounded using this method"},
+         {&frmTcpConfig::txtGamingRedeemMinLevel, "txtGamingRedeemMinLevel", "Minimum Level",
+          "Cannot redeem less than this number (per transaction)", kFigures},
+         {&frmTcpConfig::txtGamingRedeemMaxLevel, "txtGamingRedeemMaxLevel", "Maximum Level",
+          "Cannot redeem more than this number (per transaction)", kFigures},
+         {&frmTcpConfig::txtGamingRedeemMultiple, "txtGamingRedeemMultiple", "Multiples of",
+          "Points can only be redeemed in multiples of this number", kFigures}});
 
     Frame2 = frame(page, "Frame2", "Redemption Flags", true);
-    chkGamingAllowVoids = checkBox(Frame2, "chkGamingAllowVoids", "Allow Void Transactions to Redeem",
-                                   "Check to allow points redemption in Void Mode");
-    chkGamingAllowRefunds = checkBox(Frame2, "chkGamingAllowRefunds", "Allow Refund Transactions to Redeem",
-                                     "Check to allow points redemption in Refund Mode");
-    chkGamingPreCheckPoints =
-        checkBox(Frame2, "chkGamingPreCheckPoints", "Pre-Check Points Sufficiency",
-                 "Allow Pre-Check of points in Pay-ByPoints (before contacting server).");
-    chkGamingAllowPPtsOnServerTimeout =
-        checkBox(Frame2, "chkGamingAllowPPtsOnServerTimeout", "Allow P/Pts on Server Timeout",
-                 "Allow Pay-By-Points to proceed even if server didn't respond.");
-    chkGamingSuppressErrorOnServerTimeout =
-        checkBox(Frame2, "chkGamingSuppressErrorOnServerTimeout", "Suppress Error on Server Timeout",
-                 "Suppress error message on operator display when server times out on a Redeem");
-    chkGamingDisallowPartPPts =
-        checkBox(Frame2, "chkGamingDisallowPartPPts", "Disallow Partial Pay By Points",
-                 "Tick to not allow partial Payment By Points");
-    chkDisallowPartVisaTend =
-        checkBox(Frame2, "chkDisallowPartVisaTend", "Disallow Partial Pay By Visa Cash Tender",
-                 "Tick to not allow partial Payment By Visa Cash (World Pad)");
-    chkGamingRestrictPPtsToAccruePoints =
-        checkBox(Frame2, "chkGamingRestrictPPtsToAccruePoints", "Restrict P/Pts to Transaction Accrue Points",
-                 "Tick to restrict the maximum number of points to Redeem to no more than you would Accrue");
-    chkGamingRestrictPPtsToOncePerTransaction =
-        checkBox(Frame2, "chkGamingRestrictPPtsToOncePerTransaction", "Restrict P/Pts to One Per Transaction",
-                 "Tick to restrict Pay By Points to once per transaction");
     auto* flagsLayout = new QVBoxLayout(Frame2);
-    for (QCheckBox* c : {chkGamingAllowVoids, chkGamingAllowRefunds, chkGamingPreCheckPoints,
-                         chkGamingAllowPPtsOnServerTimeout, chkGamingSuppressErrorOnServerTimeout,
-                         chkGamingDisallowPartPPts, chkDisallowPartVisaTend,
-                         chkGamingRestrictPPtsToAccruePoints, chkGamingRestrictPPtsToOncePerTransaction})
+    const QList<QCheckBox*> flags = addChecks(
+        Frame2,
+        {{&frmTcpConfig::chkGamingAllowVoids, "chkGamingAllowVoids", "Allow Void Transactions to Redeem",
+          "Check to allow points redemption in Void Mode"},
+         {&frmTcpConfig::chkGamingAllowRefunds, "chkGamingAllowRefunds",
+          "Allow Refund Transactions to Redeem", "Check to allow points redemption in Refund Mode"},
+         {&frmTcpConfig::chkGamingPreCheckPoints, "chkGamingPreCheckPoints", "Pre-Check Points Sufficiency",
+          "Allow Pre-Check of points in Pay-ByPoints (before contacting server)."},
+         {&frmTcpConfig::chkGamingAllowPPtsOnServerTimeout, "chkGamingAllowPPtsOnServerTimeout",
+          "Allow P/Pts on Server Timeout", "Allow Pay-By-Points to proceed even if server didn't respond."},
+         {&frmTcpConfig::chkGamingSuppressErrorOnServerTimeout, "chkGamingSuppressErrorOnServerTimeout",
+          "Suppress Error on Server Timeout",
+          "Suppress error message on operator display when server times out on a Redeem"},
+         {&frmTcpConfig::chkGamingDisallowPartPPts, "chkGamingDisallowPartPPts",
+          "Disallow Partial Pay By Points", "Tick to not allow partial Payment By Points"},
+         {&frmTcpConfig::chkDisallowPartVisaTend, "chkDisallowPartVisaTend",
+          "Disallow Partial Pay By Visa Cash Tender",
+          "Tick to not allow partial Payment By Visa Cash (World Pad)"},
+         {&frmTcpConfig::chkGamingRestrictPPtsToAccruePoints, "chkGamingRestrictPPtsToAccruePoints",
+          "Restrict P/Pts to Transaction Accrue Points",
+          "Tick to restrict the maximum number of points to Redeem to no more than you would Accrue"},
+         {&frmTcpConfig::chkGamingRestrictPPtsToOncePerTransaction,
+          "chkGamingRestrictPPtsToOncePerTransaction", "Restrict P/Pts to One Per Transaction",
+          "Tick to restrict Pay By Points to once per transaction"}});
+    for (QCheckBox* c : flags)
         flagsLayout->addWidget(c);
 
     auto* layout = new QHBoxLayout(page);
@@ -429,47 +439,36 @@ QWidget* frmTcpConfig::buildRedeemPage() {
 
 QWidget* frmTcpConfig::buildMiscPage() {
     auto* page = new QWidget;
-    cboGamingServerTimeout =
-        comboBox(page, "cboGamingServerTimeout", "How long to wait for the Gaming Server to respond.");
-    cboGamingCountdownTimer =
-        comboBox(page, "cboGamingCountdownTimer",
-                 "How long  (in seconds) you have to start a transaction after the Gaming Server responds.");
-    cboGamingServerRedeemTimeout =
-        comboBox(page, "cboGamingServerRedeemTimeout",
-                 "How long to wait for the Gaming Server to respond to a redeem request.");
-    cboGamingMemberPricelevel = comboBox(page, "cboGamingMemberPricelevel",
-                                         "Change to this price level when the member card is swiped");
-    cboGamingPointsCalc = comboBox(page, "cboGamingPointsCalc", "Points are calculated using this method");
-    cboGamingCardDigitsToDisplay =
-        comboBox(page, "cboGamingCardDigitsToDisplay",
-                 "The member number is this many digits from the RHS (0 = Display All)");
-    cboGamingPosnEqualSign =
-        comboBox(page, "cboGamingPosnEqualSign",
-                 "The position of the 'equal' sign in the card number used by some older Turbo NSW Sites");
-    chkAllowManualCardEntryMGRmode =
-        checkBox(page, "chkAllowManualCardEntryMGRmode", "Allow Manual Card Entry in MGR Mode",
-                 "Check to allow manual card number entry in MGR Mode");
-    chkAllowManualCardEntryVOIDmode =
-        checkBox(page, "chkAllowManualCardEntryVOIDmode", "Allow Manual Card Entry in VOID Mode",
-                 "Check to allow manual card number entry in VOID Mode");
-    chkAllowManualCardEntryREGmode =
-        checkBox(page, "chkAllowManualCardEntryREGmode", "Allow Manual Card Entry in REG Mode",
-                 "Check to allow manual card number entry in REG Mode");
-    chkAllowPPtsOnManualCardEntryREGmode = checkBox(
-        page, "chkAllowPPtsOnManualCardEntryREGmode", "Allow Pay-By-Points on Manual Card Entry in REG Mode",
-        "Check to allow Pay-By-Points when manual card number is entered in REG Mode");
     auto* grid = new QGridLayout(page);
-    rows(grid, 0,
-         {{caption(page, "Server Timeout"), cboGamingServerTimeout},
-          {caption(page, "Countdown Timer"), cboGamingCountdownTimer},
-          {caption(page, "Redeem Timeout"), cboGamingServerRedeemTimeout},
-          {caption(page, "Member Price Level"), cboGamingMemberPricelevel},
-          {caption(page, "Points Calculation"), cboGamingPointsCalc},
-          {caption(page, "Card Digits to Display"), cboGamingCardDigitsToDisplay},
-          {caption(page, "Posn of Turbo '=' Sign"), cboGamingPosnEqualSign}});
+    addFields(
+        page, grid, 0,
+        {{&frmTcpConfig::cboGamingServerTimeout, "cboGamingServerTimeout", "Server Timeout",
+          "How long to wait for the Gaming Server to respond."},
+         {&frmTcpConfig::cboGamingCountdownTimer, "cboGamingCountdownTimer", "Countdown Timer",
+          "How long  (in seconds) you have to start a transaction after the Gaming Server responds."},
+         {&frmTcpConfig::cboGamingServerRedeemTimeout, "cboGamingServerRedeemTimeout", "Redeem Timeout",
+          "How long to wait for the Gaming Server to respond to a redeem request."},
+         {&frmTcpConfig::cboGamingMemberPricelevel, "cboGamingMemberPricelevel", "Member Price Level",
+          "Change to this price level when the member card is swiped"},
+         {&frmTcpConfig::cboGamingPointsCalc, "cboGamingPointsCalc", "Points Calculation",
+          "Points are calculated using this method"},
+         {&frmTcpConfig::cboGamingCardDigitsToDisplay, "cboGamingCardDigitsToDisplay",
+          "Card Digits to Display", "The member number is this many digits from the RHS (0 = Display All)"},
+         {&frmTcpConfig::cboGamingPosnEqualSign, "cboGamingPosnEqualSign", "Posn of Turbo '=' Sign",
+          "The position of the 'equal' sign in the card number used by some older Turbo NSW Sites"}});
+    const QList<QCheckBox*> manualEntry = addChecks(
+        page,
+        {{&frmTcpConfig::chkAllowManualCardEntryMGRmode, "chkAllowManualCardEntryMGRmode",
+          "Allow Manual Card Entry in MGR Mode", "Check to allow manual card number entry in MGR Mode"},
+         {&frmTcpConfig::chkAllowManualCardEntryVOIDmode, "chkAllowManualCardEntryVOIDmode",
+          "Allow Manual Card Entry in VOID Mode", "Check to allow manual card number entry in VOID Mode"},
+         {&frmTcpConfig::chkAllowManualCardEntryREGmode, "chkAllowManualCardEntryREGmode",
+          "Allow Manual Card Entry in REG Mode", "Check to allow manual card number entry in REG Mode"},
+         {&frmTcpConfig::chkAllowPPtsOnManualCardEntryREGmode, "chkAllowPPtsOnManualCardEntryREGmode",
+          "Allow Pay-By-Points on Manual Card Entry in REG Mode",
+          "Check to allow Pay-By-Points when manual card number is entered in REG Mode"}});
     int row = 0;
-    for (QCheckBox* c : {chkAllowManualCardEntryMGRmode, chkAllowManualCardEntryVOIDmode,
-                         chkAllowManualCardEntryREGmode, chkAllowPPtsOnManualCardEntryREGmode})
+    for (QCheckBox* c : manualEntry)
         grid->addWidget(c, row++, 2);
     grid->setColumnMinimumWidth(2, 360);
     return page;
@@ -567,35 +566,16 @@ void frmTcpConfig::buildFocusTables() {
     auto validated = [this](QLineEdit* box, std::function<void(bool&)> check) {
         focus->add(box, FocusEntry{Paint::Shared, Paint::Shared, {}, std::move(check)});
     };
-    validated(txtGamingAccrueConv, [this](bool& Cancel) {
-        rateValidate(txtGamingAccrueConv, QStringLiteral("Edit Accrue Conversion Rate"), false, Cancel);
-    });
-    validated(txtGamingComputaGameReConvertRate, [this](bool& Cancel) {
-        rateValidate(txtGamingComputaGameReConvertRate, QStringLiteral("Edit ComputaGame Re-Conversion Rate"),
-                     false, Cancel);
-    });
-    validated(txtGamingRedeemConv, [this](bool& Cancel) {
-        rateValidate(txtGamingRedeemConv, QStringLiteral("Edit Redeem Conversion Rate"), true, Cancel);
-    });
+    for (const RateCheck& rate : rateChecks())
+        validated(rate.box, [this, rate](bool& Cancel) {
+            rateValidate(rate.box, rate.title, rate.selectOnRefusal, Cancel);
+        });
     for (QLineEdit* box :
          {txtGamingAccrueMultiple, txtGamingRedeemMinLevel, txtGamingRedeemMaxLevel, txtGamingRedeemMultiple})
         validated(box, [this, box](bool& Cancel) { levelValidate(box, Cancel); });
-    validated(txtGatewayAddress, [this](bool& Cancel) {
-        addressValidate(txtGatewayAddress, QStringLiteral("Please enter a valid Gateway IP Address."),
-                        Cancel);
-    });
-    validated(txtDNSServerAddress, [this](bool& Cancel) {
-        addressValidate(txtDNSServerAddress, QStringLiteral("Please enter a valid DNS Server IP Address."),
-                        Cancel);
-    });
-    validated(txtTLogServerAddress, [this](bool& Cancel) {
-        addressValidate(txtTLogServerAddress, QStringLiteral("Please enter a valid T-Log Server IP Address."),
-                        Cancel);
-    });
-    validated(txtGamingServerAddress, [this](bool& Cancel) {
-        addressValidate(txtGamingServerAddress,
-                        QStringLiteral("Please enter a valid Gaming Server IP Address."), Cancel);
-    });
+    for (const auto& address : addressChecks())
+        validated(address.first,
+                  [this, address](bool& Cancel) { addressValidate(address.first, address.second, Cancel); });
     validated(txtISPPhoneNumber, [this](bool& Cancel) { txtISPPhoneNumber_Validate(Cancel); });
 
     // The points tab is never painted yellow; leaving it paints it white and re-scales the point values.

@@ -1,5 +1,6 @@
 // The register settings form driven offscreen through its controls on a copy of the shipped database:
 // what each mode enables, how stored rows show, and the rows its saves and deletes leave.
+#include "registers_form_helpers.h"
 #include "registers_helpers.h"
 
 #include "base/ProgramNames.h"
@@ -59,18 +60,8 @@ protected:
         regtest::resetRegisterState();
     }
 
-    frCommSettings& open() {
-        form = std::make_unique<frCommSettings>();
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return *form;
-    }
-    template <typename T = QWidget> T* c(const QString& name) {
-        T* w = form->findChild<T*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
+    frCommSettings& open() { return regtest::showActive(form); }
+    template <typename T = QWidget> T* c(const QString& name) { return regtest::control<T>(*form, name); }
     QPushButton* b(const char* name) { return c<QPushButton>(QString::fromLatin1(name)); }
     QComboBox* cb(const char* name) { return c<QComboBox>(QString::fromLatin1(name)); }
     QLineEdit* tb(const char* name) { return c<QLineEdit>(QString::fromLatin1(name)); }

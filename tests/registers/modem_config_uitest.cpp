@@ -1,5 +1,6 @@
 // The modem setups editor driven offscreen through its controls, on a copy of the shipped database,
 // with the focus colouring and closing question every editor shares.
+#include "registers_form_helpers.h"
 #include "registers_helpers.h"
 
 #include "registers/EditState.h"
@@ -46,18 +47,8 @@ protected:
     }
     int rows() { return db.count(QStringLiteral("ModemConfig")); }
 
-    frModemConfig& open() {
-        form = std::make_unique<frModemConfig>();
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return *form;
-    }
-    template <typename T = QWidget> T* c(const QString& name) {
-        T* w = form->findChild<T*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
+    frModemConfig& open() { return regtest::showActive(form); }
+    template <typename T = QWidget> T* c(const QString& name) { return regtest::control<T>(*form, name); }
     QPushButton* b(const QString& name) { return c<QPushButton>(name); }
     QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
     QLineEdit* text(const QString& name) { return c<QLineEdit>(name); }

@@ -1,40 +1,23 @@
 #pragma once
 
-#include "editors/EditorsFixture.h"
+#include "editors/EditorFormFixture.h"
 #include "editors/common/gui/EntryFocus.h"
-#include "registers/EditState.h"
-#include "registers/QtFormHelpers.h"
 #include "registers/RegSelect.h"
 #include "tcpconfig/frmTcpConfig.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 #include <QVariantMap>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 // The TCP/IP settings editor on a small register list: 000012 "Bar" with a settings row, 192.168.1.20
 // "Till 2" with the settings file in its directory but no row, and 000007, whose directory lacks the file.
-struct TcpConfigFixture : EditorsDatabase {
-    std::unique_ptr<frmTcpConfig> form;
-
+struct TcpConfigFixture : EditorFormFixture<frmTcpConfig> {
     TcpConfigFixture() {
-        registers::editState = 0;
         registers::lastRegisterNumberUsed.clear();
         addRegister(QStringLiteral("000012"), QStringLiteral("Bar"), true);
         addRegister(QStringLiteral("192.168.1.20"), QStringLiteral("Till 2"), true);
         addRegister(QStringLiteral("000007"), QStringLiteral("Back"), false);
         addSettingsRow(QStringLiteral("000012"), fixtureRow());
-    }
-    ~TcpConfigFixture() {
-        if (form) form->hide();
     }
 
     static void addRegister(const QString& regno, const QString& name, bool hasTcpFile) {
@@ -134,21 +117,6 @@ struct TcpConfigFixture : EditorsDatabase {
         return out;
     }
 
-    void open() {
-        form = std::make_unique<frmTcpConfig>();
-        form->show();
-        (void)QTest::qWaitForWindowActive(form.get());
-        QApplication::processEvents();
-    }
-    template <class T = QWidget> T* ctl(const QString& name) const {
-        T* w = form->findChild<T*>(name);
-        if (!w) ADD_FAILURE() << "no control " << name.toStdString();
-        return w;
-    }
-    QPushButton* button(const char* name) const { return ctl<QPushButton>(QString::fromLatin1(name)); }
-    QLineEdit* edit(const char* name) const { return ctl<QLineEdit>(QString::fromLatin1(name)); }
-    QComboBox* combo(const char* name) const { return ctl<QComboBox>(QString::fromLatin1(name)); }
-    QCheckBox* check(const char* name) const { return ctl<QCheckBox>(QString::fromLatin1(name)); }
     QString label(const char* name) const { return ctl<QLabel>(QString::fromLatin1(name))->text(); }
 
     // Shows a page of the outer tab strip (0 TCP/IP, 1 Modem, 2 Email, 3 Gaming) and of the inner one
@@ -156,10 +124,6 @@ struct TcpConfigFixture : EditorsDatabase {
     void page(int outer, int inner = -1) const {
         ctl<QTabWidget>(QStringLiteral("SSTabTcp"))->setCurrentIndex(outer);
         if (inner >= 0) ctl<QTabWidget>(QStringLiteral("SSTabGaming"))->setCurrentIndex(inner);
-        QApplication::processEvents();
-    }
-    static void click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton);
         QApplication::processEvents();
     }
     // Picks an item as the user does: the combo gets the focus and its current item changes.
@@ -180,17 +144,6 @@ struct TcpConfigFixture : EditorsDatabase {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     }
-    void press(Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), key);
-        QApplication::processEvents();
-    }
-    QStringList messages() const {
-        QStringList out;
-        for (const auto& m : prompts.messages())
-            out << m.prompt;
-        return out;
-    }
-    static QColor colour(QWidget* w) { return registers::backColor(w); }
     QString lastTitle() const {
         return prompts.messages().isEmpty() ? QString() : prompts.messages().last().title;
     }

@@ -3,10 +3,12 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/departments/DepartmentStore.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
@@ -20,12 +22,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
+using editors::SaveOutcome;
 using startup::ScreenPointer;
 
 namespace {
@@ -46,10 +47,7 @@ frmDepartments::frmDepartments(QWidget* parent) : platform::FormDialog(parent) {
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     vsFgDept->SelChange = [this] { vsFgDept_SelChange(); };
     vsFgDept->DblClick = [this] { vsFgDept_DblClick(); };
-    // The key colour follows every change of the selection, by the user or by a load.
-    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
-    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
-    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+    editors::bindKeyColour(cboKeyAttribute);
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
@@ -74,19 +72,13 @@ void frmDepartments::Form_Load() {
     f.bFirstActivate = true;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     vsFgDept->setRedraw(false);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    editors::centreOnScreen(this);
     f.bSkipReposition = true;
     CurrentGridRow = 0;
-    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
-                           QStringLiteral("To sort the grid, click on a column heading."));
-    mebPrice->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+    lblSearchHelp->setText(editors::gridSearchHelp());
+    editors::setPriceFormat(mebPrice);
     buildBinding();
     fillFixedLists();
-    btCancel->setEnabled(false);
-    setCancelButton(btClose);
     f.bUserCancel = false;
     ChangeControlState(kFalse, kWhite);
     SSTab1->setCurrentIndex(0);
@@ -107,10 +99,9 @@ void frmDepartments::Form_Load() {
         }
     } else {
         SetEntryDefaults(false);
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
         vsFgDept->setEnabled(false);
     }
+    cycle->browseButtons();
     vsFgDept->setRedraw(true);
     f.bSkipReposition = false;
     startup::setScreenPointer(ScreenPointer::Default);
@@ -209,11 +200,7 @@ void frmDepartments::afterSave(int32_t state) {
         const QString number = QString::number(savedNumber);
         int row = vsFgDept->FindRow(number, 1, 0);
         ReQueryData(row, false);
-        row = vsFgDept->FindRow(number, 1, 0);
-        if (row > 0) {
-            vsFgDept->setRow(row);
-            vsFgDept->ShowCell(row, 0);
-        }
+        editors::showKey(vsFgDept, number);
         ChangeControlState(kFalse, kWhite);
         editors::focusIfShown(btAdd);
         vsFgDept->setRedraw(true);
@@ -262,12 +249,8 @@ void frmDepartments::btDelete_Click() {
             [[fallthrough]];
         case departments::DeleteOutcome::Deleted:
             ReQueryData(row, true);
-            if (!listHasData()) {
-                SetEntryDefaults(true);
-                btDelete->setEnabled(false);
-                btEdit->setEnabled(false);
-            }
-            btAdd->setEnabled(true);
+            if (!listHasData()) SetEntryDefaults(true);
+            cycle->browseButtons();
             break;
         }
     }
@@ -290,16 +273,7 @@ void frmDepartments::mnuExit_Click() {
 void frmDepartments::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    departments->resetOrder(); // the list as it now stands, in number order
-    vsFgDept->horizontalHeader()->setSortIndicatorShown(false);
-    if (vsFgDept->Rows() > 1) {
-        // A row the list no longer has (a number that was not added) selects the nearest one.
-        const int row = std::clamp(row_to_Set, 1, vsFgDept->Rows() - 1);
-        vsFgDept->setRow(row);
-        Primary2Right();
-        vsFgDept->ShowCell(vsFgDept->Row(), 0);
-    }
+    editors::requeryList(vsFgDept, departments.get(), row_to_Set, is_Delete, [this] { Primary2Right(); });
     f.bSkipReposition = false;
 }
 
@@ -309,17 +283,12 @@ void frmDepartments::readListAgain() {
     ReQueryData(row, false);
     if (listHasData()) return;
     SetEntryDefaults(true);
-    if (cycle->state() == registers::editBrowsing) {
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
-    }
+    if (cycle->state() == registers::editBrowsing) cycle->browseButtons();
 }
 
 void frmDepartments::FlexGridMoveNext(int startingRow) {
     FS_SUB("FlexGridMoveNext");
-    if (vsFgDept->Rows() < 2) return;
-    vsFgDept->setRow(startingRow >= vsFgDept->Rows() - 1 ? 1 : startingRow + 1);
-    vsFgDept->ShowCell(vsFgDept->Row(), 0);
+    editors::moveToNextRow(vsFgDept, startingRow);
 }
 
 void frmDepartments::vsFgDept_SelChange() {

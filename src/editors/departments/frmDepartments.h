@@ -30,6 +30,7 @@ namespace editors {
 class EntryFocus;
 class RecordBinding;
 class RecordCycle;
+enum class SaveOutcome;
 } // namespace editors
 
 // The department editor: the department list of the whole database (tblDepartments) in the grid
@@ -67,8 +68,6 @@ protected:
     void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
 
 private:
-    enum class SaveOutcome { Saved, Refused, Gone };
-
     // Layout.
     void buildControls();
     void buildPages();
@@ -78,10 +77,8 @@ private:
 
     // Record mapping.
     void buildBinding();
-    SaveOutcome Primary2Db(bool add, int dept_Num);
+    editors::SaveOutcome Primary2Db(bool add, int dept_Num);
     bool CodesExist(const QString& nDept, bool doing_add);
-    void cboKeyAttribute_Click();
-    void cboKeyAttribute_DropDown();
     void chkMinus_Click();
     void reportGone(const QString& number);
 
@@ -93,7 +90,6 @@ private:
     void mebPointsX_Validate(bool& Cancel);
     void mebHalo_Validate(bool& Cancel);
     void mebPrice_Validate(bool& Cancel);
-    void refuse(QLineEdit* box, const QString& message, bool& Cancel);
 
     // Edit cycle and list.
     void beginEdit(int32_t state);

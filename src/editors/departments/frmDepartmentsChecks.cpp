@@ -9,27 +9,17 @@
 #include <QPushButton>
 
 using editors::readsAsNumber;
+using editors::refuseBox;
 using editors::refuseEntry;
+using editors::zeroUnlessNumber;
 
 namespace {
-
-// A box that holds no number reads as 0, without a word.
-void zeroUnlessNumber(QLineEdit* box) {
-    if (!readsAsNumber(box->text())) box->setText(QStringLiteral("0"));
-}
 
 double valueOf(const QLineEdit* box) {
     return box->text().trimmed().toDouble();
 }
 
 } // namespace
-
-void frmDepartments::refuse(QLineEdit* box, const QString& message, bool& Cancel) {
-    refuseEntry(message);
-    box->setSelection(0, int(box->text().size()));
-    Cancel = true;
-    f.bValidationFailed = true;
-}
 
 void frmDepartments::mebCode_Validate(bool& Cancel) {
     FS_SUB("mebCode_Validate");
@@ -42,15 +32,16 @@ void frmDepartments::mebCode_Validate(bool& Cancel) {
     // A whole number only: "7.6" reads as a number but would be stored as a key.
     const std::optional<int> number = editors::wholeNumber(typed);
     if (!number) {
-        refuse(mebCode,
-               QStringLiteral("The Department Number cannot be blank or contain non-numeric characters.  ") +
-                   range,
-               Cancel);
+        refuseBox(
+            mebCode,
+            QStringLiteral("The Department Number cannot be blank or contain non-numeric characters.  ") +
+                range,
+            Cancel, f);
     } else if (*number < 1 || *number > 99) {
-        refuse(mebCode, range, Cancel);
+        refuseBox(mebCode, range, Cancel, f);
     } else if (departments::departmentExists(*number)) {
-        refuse(mebCode, QStringLiteral("Department Number ") + typed + QStringLiteral(" already exists."),
-               Cancel);
+        refuseBox(mebCode, QStringLiteral("Department Number ") + typed + QStringLiteral(" already exists."),
+                  Cancel, f);
     }
 }
 
@@ -78,17 +69,18 @@ void frmDepartments::mebGroup_Validate(bool& Cancel) {
             chkMinus->setChecked(false);
         }
         if (!number) {
-            refuse(mebGroup,
-                   QStringLiteral("The Department Group cannot be left blank.  ") +
-                       QStringLiteral("Valid Department Groups for Standard ECR's are between 1 and 10.  ") +
-                       QStringLiteral("Availability of Groups 11 to 18 depend on ECR initialisation."),
-                   Cancel);
+            refuseBox(
+                mebGroup,
+                QStringLiteral("The Department Group cannot be left blank.  ") +
+                    QStringLiteral("Valid Department Groups for Standard ECR's are between 1 and 10.  ") +
+                    QStringLiteral("Availability of Groups 11 to 18 depend on ECR initialisation."),
+                Cancel, f);
         } else if (valueOf(mebGroup) < 1 || valueOf(mebGroup) > 18) {
             if (valueOf(mebGroup) == 0)
                 chkMinus->setChecked(true);
             else
-                refuse(mebGroup, QStringLiteral("Please enter a valid Department Group between 1 and 18."),
-                       Cancel);
+                refuseBox(mebGroup, QStringLiteral("Please enter a valid Department Group between 1 and 18."),
+                          Cancel, f);
         }
     }
     f.bUserCancel = false;
@@ -97,24 +89,13 @@ void frmDepartments::mebGroup_Validate(bool& Cancel) {
 void frmDepartments::mebPromoGroup_Validate(bool& Cancel) {
     FS_SUB("mebPromoGroup_Validate");
     f.bValidationFailed = false;
-    zeroUnlessNumber(mebPromoGroup);
-    if (valueOf(mebPromoGroup) > 2)
-        refuse(mebPromoGroup,
-               QStringLiteral("Promotion Groups are either 0, 1 or 2.  Please enter a valid number."),
-               Cancel);
+    editors::checkPromoGroup(mebPromoGroup, Cancel, f);
 }
 
 void frmDepartments::mebPointsX_Validate(bool& Cancel) {
     FS_SUB("mebPointsX_Validate");
     f.bValidationFailed = false;
-    zeroUnlessNumber(mebPointsX);
-    // The box holds hundredths: 999 is the 9.99 of the message. A stored value above it is reported here,
-    // never cut by a save.
-    if (valueOf(mebPointsX) > 999)
-        refuse(mebPointsX,
-               QStringLiteral(
-                   "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number."),
-               Cancel);
+    editors::checkPointsMultiplier(mebPointsX, Cancel, f);
 }
 
 void frmDepartments::mebHalo_Validate(bool&) {

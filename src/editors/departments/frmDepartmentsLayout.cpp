@@ -10,10 +10,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace editors;
 using platform::MaskedEdit;
@@ -33,24 +31,10 @@ int onPage(int top) {
 void frmDepartments::buildControls() {
     setObjectName(QStringLiteral("frmDepartments"));
     setWindowTitle(QStringLiteral("Edit Departments"));
-    // The layout is given for an 8-point sans serif at 96 dots to the inch: about 11 pixels.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = bar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(bar);
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("body"));
-    layout->addWidget(body);
-    body->setFixedSize(platform::twips(10995), platform::twips(6270));
+    const MenuForm shell = menuForm(this, 10995, 6270);
+    mnuFile = shell.file;
+    mnuExit = shell.exit;
+    QWidget* body = shell.body;
 
     vsFgDept = new platform::FlexGrid(body);
     vsFgDept->setObjectName(QStringLiteral("vsFgDept"));
@@ -106,13 +90,9 @@ void frmDepartments::buildControls() {
 }
 
 void frmDepartments::buildPages() {
-    const char* captions[] = {"Pricing", "Tables", "Printing", "Loyalty", "TavikSmart"};
-    QWidget* page[5];
-    for (int p = 0; p < 5; ++p) {
-        page[p] = new QWidget;
-        page[p]->setObjectName(QStringLiteral("SSTab1Page(%1)").arg(p));
-        SSTab1->addTab(page[p], QString::fromLatin1(captions[p]));
-    }
+    const QList<QWidget*> page =
+        addPages(SSTab1, {QStringLiteral("Pricing"), QStringLiteral("Tables"), QStringLiteral("Printing"),
+                          QStringLiteral("Loyalty"), QStringLiteral("TavikSmart")});
 
     // 0 Pricing
     auto* fraPrices =
@@ -254,6 +234,5 @@ void frmDepartments::setTabOrder() {
           << cboReceiptType << chkPrintOnReceipt << chkPrintOnClkReport << mebPointsX
           << chkUsePointsMultiplier << chkAllowAccrue << chkAllowRedeem << mebPromoGroup << SSTab1->tabBar()
           << btDelete << btCancel << btAdd << btEdit << btClose << vsFgDept;
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
 }

@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/departments/DepartmentStore.h"
@@ -17,6 +18,7 @@
 
 using editors::Binding;
 using editors::Rule;
+using editors::SaveOutcome;
 
 namespace {
 constexpr int kOpenAndPreset = 3;
@@ -78,9 +80,7 @@ void frmDepartments::buildBinding() {
 }
 
 void frmDepartments::reportGone(const QString& number) {
-    platform::prompter().msgBox(QStringLiteral("The department ") + number +
-                                    QStringLiteral(" is no longer in the database; the list is read again."),
-                                platform::vbOKOnly + platform::vbExclamation, windowTitle());
+    editors::reportGone(QStringLiteral("The department ") + number, windowTitle());
 }
 
 void frmDepartments::Primary2Right() {
@@ -107,7 +107,7 @@ void frmDepartments::Primary2Right() {
     rs.Close();
 }
 
-frmDepartments::SaveOutcome frmDepartments::Primary2Db(bool add, int dept_Num) {
+SaveOutcome frmDepartments::Primary2Db(bool add, int dept_Num) {
     FS_FUNC_ARGS("Primary2Db",
                  QStringLiteral("(add=%1, dept_Num=%2)").arg(add ? "True" : "False").arg(dept_Num));
     const QString typed = mebCode->text().trimmed();
@@ -123,24 +123,15 @@ frmDepartments::SaveOutcome frmDepartments::Primary2Db(bool add, int dept_Num) {
     binding->write(rs);
     if (!editors::readsAsNumber(mebHalo->text())) rs.setValue(QStringLiteral("Halo"), 0);
     const QVariant group = binding->valueFor(QStringLiteral("Group"));
-    const auto refuse = [&] {
+    const auto refused = [&] {
         QApplication::processEvents();
         platform::prompter().msgBox(
             QStringLiteral("Something funny happened there.  The Department you tried to enter [") + typed +
                 QStringLiteral("], already exists in the database."),
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Department"));
-        rs.CancelUpdate();
-        rs.Close();
-        return SaveOutcome::Refused;
     };
-    if (CodesExist(typed, add)) return refuse();
-    try {
-        rs.Update();
-    } catch (const dao::DaoError& e) {
-        if (e.number() != dao::errc::DuplicateKey) throw;
-        return refuse(); // stored meanwhile by another program
-    }
-    rs.Close();
+    if (editors::storeUnlessKeyTaken(rs, CodesExist(typed, add), refused) == SaveOutcome::Refused)
+        return SaveOutcome::Refused;
     if (add) {
         vsFgDept->AddItem({QString::number(dept_Num), txtDesc->text(), editors::numberText(group)});
     } else {
@@ -166,14 +157,6 @@ void frmDepartments::SetEntryDefaults(bool is_add) {
         txtDispDesc->setText(QString());
     }
     binding->setDefaults();
-}
-
-void frmDepartments::cboKeyAttribute_Click() {
-    editors::showKeyColour(cboKeyAttribute);
-}
-
-void frmDepartments::cboKeyAttribute_DropDown() {
-    editors::keyColourListOpened(cboKeyAttribute);
 }
 
 void frmDepartments::chkMinus_Click() {

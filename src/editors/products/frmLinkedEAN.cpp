@@ -2,9 +2,11 @@
 
 #include "base/FailSafe.h"
 #include "database/Session.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "platform/Prompter.h"
@@ -127,9 +129,8 @@ void frmLinkedEAN::Form_Activate() {
         }
     } else {
         txtEAN->clear();
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
     }
+    cycle->browseButtons();
     f.bFirstActivate = false;
 }
 
@@ -220,21 +221,14 @@ bool frmLinkedEAN::saveEdit(int32_t state) {
                             ? Primary2Db(true, savedEan, QString())
                             : Primary2Db(false, vsFgLinkedEan->TextMatrix(vsFgLinkedEan->Row(), 0), savedEan);
     f.bSkipReposition = false;
-    if (!stored)
-        platform::prompter().msgBox(
-            QStringLiteral("This link is no longer in the database; the list is read again."),
-            platform::vbOKOnly + platform::vbExclamation, windowTitle());
+    if (!stored) editors::reportGone(QStringLiteral("This link"), windowTitle());
     return true;
 }
 
 void frmLinkedEAN::afterSave(int32_t state) {
     int row = vsFgLinkedEan->FindRow(savedEan, 1, 0);
     ReQueryData(row, false);
-    row = vsFgLinkedEan->FindRow(savedEan, 1, 0);
-    if (row > 0) {
-        vsFgLinkedEan->setRow(row);
-        vsFgLinkedEan->ShowCell(row, 0);
-    }
+    editors::showKey(vsFgLinkedEan, savedEan);
     ChangeControlState(QStringLiteral("False"), kWhite);
     editors::focusIfShown(state == registers::editAdding ? btAdd : btEdit);
     if (!hasLinks()) {
@@ -262,12 +256,8 @@ void frmLinkedEAN::btDelete_Click() {
         int row = vsFgLinkedEan->Row();
         products::deleteLink(strLinkedPluNum, vsFgLinkedEan->TextMatrix(row, 0));
         ReQueryData(row, true);
-        if (!hasLinks()) {
-            txtEAN->clear();
-            btDelete->setEnabled(false);
-            btEdit->setEnabled(false);
-        }
-        btAdd->setEnabled(true);
+        if (!hasLinks()) txtEAN->clear();
+        cycle->browseButtons();
     }
     vsFgLinkedEan->setRedraw(true);
     startup::setScreenPointer(ScreenPointer::Default);
@@ -299,12 +289,7 @@ bool frmLinkedEAN::Primary2Db(bool add, const QString& ean_Num, const QString& n
 void frmLinkedEAN::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    links->requery();
-    if (vsFgLinkedEan->Rows() > 1) {
-        vsFgLinkedEan->setRow(std::clamp(row_to_Set, 1, vsFgLinkedEan->Rows() - 1));
-        vsFgLinkedEan->ShowCell(vsFgLinkedEan->Row(), 0);
-    }
+    editors::requeryList(vsFgLinkedEan, links.get(), row_to_Set, is_Delete, {});
     f.bSkipReposition = false;
 }
 

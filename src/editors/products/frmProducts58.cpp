@@ -3,9 +3,12 @@
 #include "base/FailSafe.h"
 #include "database/Counts.h"
 #include "database/Session.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/common/gui/RecordCycle.h"
+#include "editors/common/gui/RecordList.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmLinkedEAN.h"
@@ -20,13 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
+using editors::SaveOutcome;
 using startup::ScreenPointer;
 
 frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
@@ -44,10 +46,7 @@ frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
     vsFgProd->BeforeSort = [this](int col) { vsFgProd_BeforeSort(col); };
     vsFgProd->AfterSort = [this](int col) { vsFgProd_AfterSort(col); };
     vsFgProd->DblClick = [this] { vsFgProd_DblClick(); };
-    // The key colour follows every change of the selection, by the user or by a load.
-    connect(cboKeyAttribute, &QComboBox::currentIndexChanged, this, [this] { cboKeyAttribute_Click(); });
-    connect(cboKeyAttribute, &QComboBox::activated, this, [this] { cboKeyAttribute_Click(); });
-    cboKeyAttribute->DropDown = [this] { cboKeyAttribute_DropDown(); };
+    editors::bindKeyColour(cboKeyAttribute);
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
@@ -70,24 +69,18 @@ bool frmProducts58::listHasData() const {
 void frmProducts58::Form_Load() {
     FS_SUB("Form_Load");
     f.bFirstActivate = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    editors::centreOnScreen(this);
     cycle->edits().setState(registers::editBrowsing);
     lngEditRow = 0;
-    lblSearchHelp->setText(QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
-                           QStringLiteral("To sort the grid, click on a column heading."));
+    lblSearchHelp->setText(editors::gridSearchHelp());
     for (int n = 1; n <= 7; ++n) {
-        mebPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
-        mebPintPrice[n]->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+        editors::setPriceFormat(mebPrice[n]);
+        editors::setPriceFormat(mebPintPrice[n]);
     }
     btEditEAN->hide(); // nothing shows it again
     buildBinding();
     populate_cboDeptNo();
     fillFixedLists();
-    btCancel->setEnabled(false);
-    setCancelButton(btClose);
     f.bUserCancel = false;
     ChangeControlState(QStringLiteral("False"));
 
@@ -105,11 +98,10 @@ void frmProducts58::Form_Load() {
         mnuPluTools->setEnabled(true);
     } else {
         SetEntryDefaults();
-        btEdit->setEnabled(false);
-        btDelete->setEnabled(false);
         vsFgProd->setEnabled(false);
         mnuPluTools->setEnabled(false);
     }
+    cycle->browseButtons();
     f.bSkipReposition = false;
     vsFgProd->setRedraw(true);
     database::UpdatePLUCountDisplay();
@@ -233,11 +225,7 @@ void frmProducts58::afterSave(int32_t state) {
     if (state == registers::editAdding) {
         int row = vsFgProd->FindRow(savedCode, 1, 0);
         ReQueryData(row, false);
-        row = vsFgProd->FindRow(savedCode, 1, 0);
-        if (row > 0) {
-            vsFgProd->setRow(row);
-            vsFgProd->ShowCell(row, 0);
-        }
+        editors::showKey(vsFgProd, savedCode);
         ChangeControlState(QStringLiteral("False"));
         vsFgProd->setRedraw(true);
         vsFgProd->setEnabled(true);
@@ -293,12 +281,10 @@ void frmProducts58::btDelete_Click() {
         } else {
             SetEntryDefaults();
             mnuPluTools->setEnabled(false);
-            btEdit->setEnabled(false);
-            btDelete->setEnabled(false);
             vsFgProd->setEnabled(false);
         }
     }
-    btAdd->setEnabled(true);
+    cycle->browseButtons();
     database::UpdatePLUCountDisplay();
     vsFgProd->setRedraw(true);
     startup::setScreenPointer(ScreenPointer::Default);
@@ -325,23 +311,13 @@ void frmProducts58::btEditEAN_Click() {
 void frmProducts58::ReQueryData(int& row_to_Set, bool is_Delete) {
     FS_SUB("ReQueryData");
     f.bSkipReposition = true;
-    if (is_Delete && row_to_Set != 1) row_to_Set -= 1;
-    products->resetOrder(); // the list as it now stands, in Code14 order
-    vsFgProd->horizontalHeader()->setSortIndicatorShown(false);
-    if (vsFgProd->Rows() > 1) {
-        // A row the list no longer has (a code that was not added) selects the nearest one.
-        const int row = std::clamp(row_to_Set, 1, vsFgProd->Rows() - 1);
-        vsFgProd->setRow(row);
-        Primary2Right();
-        vsFgProd->ShowCell(vsFgProd->Row(), 0);
-    }
+    editors::requeryList(vsFgProd, products.get(), row_to_Set, is_Delete, [this] { Primary2Right(); });
     f.bSkipReposition = false;
 }
 
 void frmProducts58::FlexGridMoveNext(int startingRow) {
     FS_SUB("FlexGridMoveNext");
-    vsFgProd->setRow(startingRow >= vsFgProd->Rows() - 1 ? 1 : startingRow + 1);
-    vsFgProd->ShowCell(vsFgProd->Row(), 0);
+    editors::moveToNextRow(vsFgProd, startingRow);
 }
 
 void frmProducts58::vsFgProd_SelChange() {
@@ -354,10 +330,7 @@ void frmProducts58::vsFgProd_BeforeSort(int) {
 }
 
 void frmProducts58::vsFgProd_AfterSort(int) {
-    const int row = vsFgProd->FindRow(strSortCode, 1, 0);
-    if (row < 1) return;
-    vsFgProd->setRow(row);
-    vsFgProd->ShowCell(row, 0);
+    editors::showKey(vsFgProd, strSortCode);
 }
 
 void frmProducts58::vsFgProd_DblClick() {

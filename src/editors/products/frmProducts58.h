@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 
@@ -29,6 +30,7 @@ namespace editors {
 class EntryFocus;
 class RecordBinding;
 class RecordCycle;
+enum class SaveOutcome;
 } // namespace editors
 
 // The product editor: the product list of the whole database (tblPluRetail) in the grid vsFgProd, the
@@ -70,11 +72,9 @@ protected:
     void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
 
 private:
-    enum class SaveOutcome { Saved, Refused, Gone };
-
     // Layout.
     void buildControls();
-    void buildMenus();
+    void buildMenus(QMenuBar* bar); // the Tools menu beside File
     void buildPages();
     void buildFocusTables();
     void setTabOrder();
@@ -82,16 +82,13 @@ private:
 
     // Record mapping.
     void buildBinding();
-    SaveOutcome Primary2Db(bool add, const QString& plu_Num);
+    editors::SaveOutcome Primary2Db(bool add, const QString& plu_Num);
     bool CodesExist(const QString& nCode, const QString& nCode14, bool doing_add);
-    void cboKeyAttribute_Click();
-    void cboKeyAttribute_DropDown();
     void reportGone(const QString& code);
 
     // Checks.
     void mebCode_Validate(bool& Cancel);
     void txtDesc_Validate(int Index, bool& Cancel);
-    void numberCheck(platform::MaskedEdit* box);
     void mebPromoGroup_Validate(bool& Cancel);
     void mebPointsX_Validate(bool& Cancel);
     void mebPintQty_Validate();

@@ -1,10 +1,10 @@
 // The product editor's entry checks: each entry's check as the focus leaves it, and ValidateEntries.
+#include "base/FailSafe.h"
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
-#include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"
@@ -108,33 +108,15 @@ void frmProducts58::txtDesc_Validate(int Index, bool& Cancel) {
     }
 }
 
-void frmProducts58::numberCheck(platform::MaskedEdit* box) {
-    if (!editors::readsAsNumber(box->text())) box->setText(QStringLiteral("0"));
-}
-
 void frmProducts58::mebPromoGroup_Validate(bool& Cancel) {
     FS_SUB("mebPromoGroup_Validate");
-    numberCheck(mebPromoGroup);
-    if (mebPromoGroup->text().trimmed().toDouble() > 2) {
-        refuseEntry(QStringLiteral("Promotion Groups are either 0, 1 or 2.  Please enter a valid number."));
-        selectWhole(mebPromoGroup);
-        Cancel = true;
-        f.bValidationFailed = true;
-    }
+    editors::checkPromoGroup(mebPromoGroup, Cancel, f);
 }
 
 void frmProducts58::mebPointsX_Validate(bool& Cancel) {
     FS_SUB("mebPointsX_Validate");
     f.bValidationFailed = false;
-    numberCheck(mebPointsX);
-    // The box holds hundredths: 999 is the 9.99 of the message.
-    if (mebPointsX->text().trimmed().toDouble() > 999) {
-        refuseEntry(QStringLiteral(
-            "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number."));
-        selectWhole(mebPointsX);
-        Cancel = true;
-        f.bValidationFailed = true;
-    }
+    editors::checkPointsMultiplier(mebPointsX, Cancel, f);
 }
 
 void frmProducts58::mebPintQty_Validate() {
@@ -196,7 +178,7 @@ void frmProducts58::ValidateEntries(bool edit) {
     for (int n = 1; n <= 7; ++n)
         rest << mebPintPrice[n];
     for (platform::MaskedEdit* box : rest)
-        numberCheck(box);
+        editors::zeroUnlessNumber(box);
     mebPintQty_Validate();
-    numberCheck(mebPluGroup);
+    editors::zeroUnlessNumber(mebPluGroup);
 }

@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace editors;
 using platform::MaskedEdit;
@@ -26,36 +25,23 @@ constexpr int kTabStrip = 720;
 
 } // namespace
 
-void frmProducts58::buildMenus() {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    mnuFile = bar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+void frmProducts58::buildMenus(QMenuBar* bar) {
     mnuPluTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuPluTools->setObjectName(QStringLiteral("mnuPluTools"));
     mnuModifyAll = mnuPluTools->addAction(QStringLiteral("Mark ALL Products as Modified"));
     mnuModifyAll->setObjectName(QStringLiteral("mnuModifyAll"));
     mnuUnModifyAll = mnuPluTools->addAction(QStringLiteral("Mark ALL Products as Un-Modified"));
     mnuUnModifyAll->setObjectName(QStringLiteral("mnuUnModifyAll"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(bar);
 }
 
 void frmProducts58::buildControls() {
     setObjectName(QStringLiteral("frmProducts58"));
     setWindowTitle(QStringLiteral("Edit Products"));
-    // The layout is given for an 8-point sans serif at 96 dots to the inch: about 11 pixels.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    buildMenus();
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("body"));
-    layout()->addWidget(body);
-    body->setFixedSize(platform::twips(11685), platform::twips(7710));
+    const MenuForm shell = menuForm(this, 11685, 7710);
+    mnuFile = shell.file;
+    mnuExit = shell.exit;
+    buildMenus(shell.bar);
+    QWidget* body = shell.body;
 
     vsFgProd = new platform::FlexGrid(body);
     vsFgProd->setObjectName(QStringLiteral("vsFgProd"));
@@ -129,14 +115,10 @@ void frmProducts58::buildControls() {
 }
 
 void frmProducts58::buildPages() {
-    const char* captions[] = {"Descriptions", "Display", "Loyalty", "TavikSmart",
-                              "Printing",     "Tables",  "Pint",    "Misc"};
-    QWidget* page[8];
-    for (int p = 0; p < 8; ++p) {
-        page[p] = new QWidget;
-        page[p]->setObjectName(QStringLiteral("SSTab1Page(%1)").arg(p));
-        SSTab1->addTab(page[p], QString::fromLatin1(captions[p]));
-    }
+    const QList<QWidget*> page =
+        addPages(SSTab1, {QStringLiteral("Descriptions"), QStringLiteral("Display"),
+                          QStringLiteral("Loyalty"), QStringLiteral("TavikSmart"), QStringLiteral("Printing"),
+                          QStringLiteral("Tables"), QStringLiteral("Pint"), QStringLiteral("Misc")});
     const auto on = [](int top) { return top - kTabStrip; };
 
     // 0 Descriptions
@@ -337,7 +319,7 @@ void frmProducts58::buildFocusTables() {
         e.validate = std::move(check);
         focus->add(w, e);
     };
-    const auto numberBox = [&](MaskedEdit* box) { withCheck(box, [this, box](bool&) { numberCheck(box); }); };
+    const auto numberBox = [&](MaskedEdit* box) { withCheck(box, [box](bool&) { zeroUnlessNumber(box); }); };
 
     focus->add(mebCode,
                {Paint::Direct, Paint::Direct, {}, [this](bool& Cancel) { mebCode_Validate(Cancel); }});
@@ -401,6 +383,5 @@ void frmProducts58::setTabOrder() {
     order << mebPluGroup << cboCommissionGroup << cboScale << mebUserCode << mebPricingQty << mebBaseQty
           << cboNonAccessedRecord << cboPriceShift << SSTab1->tabBar() << btClose << btEdit << btAdd
           << btCancel << btDelete << vsFgProd;
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    chainTabOrder(order);
 }

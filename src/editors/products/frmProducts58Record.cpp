@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/RecordStore.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/common/gui/RecordBinding.h"
 #include "editors/products/ProductCodes.h"
@@ -19,6 +20,7 @@
 
 using editors::Binding;
 using editors::Rule;
+using editors::SaveOutcome;
 
 namespace {
 constexpr int kPreset = 2;
@@ -96,9 +98,7 @@ void frmProducts58::buildBinding() {
 }
 
 void frmProducts58::reportGone(const QString& code) {
-    platform::prompter().msgBox(QStringLiteral("The product ") + code +
-                                    QStringLiteral(" is no longer in the database; the list is read again."),
-                                platform::vbOKOnly + platform::vbExclamation, windowTitle());
+    editors::reportGone(QStringLiteral("The product ") + code, windowTitle());
 }
 
 void frmProducts58::Primary2Right() {
@@ -123,7 +123,7 @@ void frmProducts58::Primary2Right() {
     vsFgProd->setRedraw(true);
 }
 
-frmProducts58::SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
+SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
     FS_FUNC_ARGS("Primary2Db", QStringLiteral("(add=%1, plu_Num=%2)").arg(add ? "True" : "False", plu_Num));
     const QString code = mebCode->text().trimmed();
     const QString c14 = products::code14(code);
@@ -139,24 +139,15 @@ frmProducts58::SaveOutcome frmProducts58::Primary2Db(bool add, const QString& pl
         rs.Edit();
     }
     binding->write(rs);
-    const auto refuse = [&] {
+    const auto refused = [&] {
         QApplication::processEvents();
         platform::prompter().msgBox(
             QStringLiteral("Something funny happened there.  The code you tried to enter [") + code +
                 QStringLiteral("], already exists in the database."),
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Product"));
-        rs.CancelUpdate();
-        rs.Close();
-        return SaveOutcome::Refused;
     };
-    if (CodesExist(code, c14, add)) return refuse();
-    try {
-        rs.Update();
-    } catch (const dao::DaoError& e) {
-        if (e.number() != dao::errc::DuplicateKey) throw;
-        return refuse(); // stored meanwhile by someone else
-    }
-    rs.Close();
+    if (editors::storeUnlessKeyTaken(rs, CodesExist(code, c14, add), refused) == SaveOutcome::Refused)
+        return SaveOutcome::Refused;
     if (add) {
         vsFgProd->AddItem({code, txtDesc[1]->text(), QStringLiteral("Yes")});
     } else {
@@ -195,12 +186,4 @@ void frmProducts58::populate_cboDeptNo() {
     for (int i = 0; i < items.size(); ++i)
         if (items[i].section(QLatin1Char(' '), 0, 0) == QLatin1String("0")) selected = i;
     cboDeptNo->setCurrentIndex(selected);
-}
-
-void frmProducts58::cboKeyAttribute_Click() {
-    editors::showKeyColour(cboKeyAttribute);
-}
-
-void frmProducts58::cboKeyAttribute_DropDown() {
-    editors::keyColourListOpened(cboKeyAttribute);
 }

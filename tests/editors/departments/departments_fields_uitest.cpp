@@ -21,20 +21,7 @@ const QString kGroupBlank =
                    "10.  Availability of Groups 11 to 18 depend on ECR initialisation.");
 const QString kGroupRange = QStringLiteral("Please enter a valid Department Group between 1 and 18.");
 
-class DepartmentFields : public ::testing::Test, public DepartmentsFixture {
-public:
-    QStringList checkedBoxes() {
-        QStringList out;
-        for (QCheckBox* c : form->findChildren<QCheckBox*>())
-            if (c->isChecked()) out << c->objectName();
-        out.sort();
-        return out;
-    }
-    void startAdd() {
-        click(button("btAdd"));
-        prompts.clear();
-    }
-};
+class DepartmentFields : public ::testing::Test, public DepartmentsFixture {};
 
 // One stored value per case: what the form shows, and what an unchanged save writes back.
 TEST_F(DepartmentFields, StoredValuesShowAndSaveByTheirRules) {

@@ -1,8 +1,6 @@
 // The linked-EAN editor opened directly, offscreen through its named controls.
-#include "editors/EditorsFixture.h"
+#include "editors/EditorFormFixture.h"
 #include "editors/products/frmLinkedEAN.h"
-#include "platform/grid/gui/FlexGrid.h"
-#include "registers/EditState.h"
 
 #include "support/Screenshot.h"
 
@@ -17,22 +15,14 @@
 
 namespace {
 
-class LinkedEan : public ::testing::Test, public EditorsDatabase {
+class LinkedEan : public ::testing::Test, public EditorFormFixture<frmLinkedEAN> {
 protected:
-    std::unique_ptr<frmLinkedEAN> form;
-
     void open(const QString& plu = QStringLiteral("000042"),
               const QString& description = QStringLiteral("Cola")) {
-        form = std::make_unique<frmLinkedEAN>();
-        form->strLinkedPluNum = plu;
-        form->strLinkedPluDesc = description;
-        form->show();
-        (void)QTest::qWaitForWindowActive(form.get());
-        QApplication::processEvents();
-    }
-    void click(QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton);
-        QApplication::processEvents();
+        EditorFormFixture::open([&](frmLinkedEAN& links) {
+            links.strLinkedPluNum = plu;
+            links.strLinkedPluDesc = description;
+        });
     }
     void add(const QString& typed) {
         click(form->btAdd);
@@ -43,7 +33,6 @@ protected:
         return column(QStringLiteral("SELECT EanNum FROM tblLinkedBarcodes WHERE PluNum = ? ORDER BY EanNum"),
                       {plu});
     }
-    QString lastMessage() const { return prompts.lastMessage(); }
 };
 
 TEST_F(LinkedEan, OpensOnAPluWithoutLinksAndAddsOneInStoredForm) {

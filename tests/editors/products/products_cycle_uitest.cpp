@@ -18,11 +18,6 @@ protected:
         type(edit(QStringLiteral("txtDesc(1)")), description);
         click(button("btAdd"));
     }
-    bool rowVisible(int gridRow) {
-        platform::FlexGrid* g = grid();
-        const QRect cell = g->visualRect(g->recordModel()->index(gridRow - 1, 0));
-        return g->viewport()->rect().contains(cell);
-    }
 };
 
 TEST_F(ProductEditor, OpensOnAnEmptyTableWithDefaultsAndOnlyAdd) {

@@ -19,20 +19,7 @@ const QString kRangeMessage = QStringLiteral(
     "Please enter a valid PLU Code or EAN.  These must be numeric and up to 14 characters.  PLU "
     "Codes can be between 1 and 999999.  Codes greater than this are EAN's.");
 
-class ProductFields : public ::testing::Test, public ProductsFixture {
-public:
-    void startAdd() {
-        click(button("btAdd"));
-        prompts.clear();
-    }
-    QStringList checkedBoxes() {
-        QStringList out;
-        for (QCheckBox* c : form->findChildren<QCheckBox*>())
-            if (c->isChecked()) out << c->objectName();
-        out.sort();
-        return out;
-    }
-};
+class ProductFields : public ::testing::Test, public ProductsFixture {};
 
 // One stored value per case: what the form shows, and what an unchanged save writes back.
 TEST_F(ProductFields, StoredValuesShowAndSaveByTheirRules) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 // The entry checks of the record editors: one way of reporting a refused entry and one runner for the
@@ -23,6 +24,16 @@ struct EditorFlags {
 
 // A refused entry: the message in a box titled "Entry Error" with an OK button and the exclamation icon.
 void refuseEntry(const QString& message);
+
+// A refused entry in a box: the message, the box's whole text selected, the focus kept in the box
+// (Cancel) and the form's bValidationFailed raised.
+void refuseBox(QLineEdit* box, const QString& message, bool& Cancel, EditorFlags& flags);
+// A box that holds no number reads as 0, without a word.
+void zeroUnlessNumber(QLineEdit* box);
+// The loyalty entries the record editors share, each read as a number first: a promotion group is 0, 1
+// or 2; a points multiplier, held in hundredths, is at most 9.99. Neither lowers bValidationFailed.
+void checkPromoGroup(QLineEdit* box, bool& Cancel, EditorFlags& flags);
+void checkPointsMultiplier(QLineEdit* box, bool& Cancel, EditorFlags& flags);
 
 // Gives the control the focus when it is enabled and visible (the forms' "when it is enabled and visible").
 void focusIfShown(QWidget* control);

@@ -5,16 +5,76 @@
 #include "platform/gui/MaskedEdit.h"
 #include "registers/QtKeyColour.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using platform::placeTwips;
 
 namespace editors {
+
+MenuForm menuForm(QWidget* form, int width, int height) {
+    QFont small = form->font();
+    small.setPixelSize(11);
+    form->setFont(small);
+    MenuForm shell;
+    shell.bar = new QMenuBar(form);
+    shell.bar->setObjectName(QStringLiteral("menuBar"));
+    shell.file = shell.bar->addMenu(QStringLiteral("&File"));
+    shell.file->setObjectName(QStringLiteral("mnuFile"));
+    shell.exit = shell.file->addAction(QStringLiteral("E&xit"));
+    shell.exit->setObjectName(QStringLiteral("mnuExit"));
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(shell.bar);
+    shell.body = new QWidget(form);
+    shell.body->setObjectName(QStringLiteral("body"));
+    layout->addWidget(shell.body);
+    shell.body->setFixedSize(platform::twips(width), platform::twips(height));
+    return shell;
+}
+
+QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions) {
+    QList<QWidget*> pages;
+    for (const QString& caption : captions) {
+        auto* page = new QWidget;
+        page->setObjectName(tabs->objectName() + QStringLiteral("Page(%1)").arg(pages.size()));
+        tabs->addTab(page, caption);
+        pages << page;
+    }
+    return pages;
+}
+
+void chainTabOrder(const QList<QWidget*>& order) {
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void centreOnScreen(QWidget* form) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form->move(area.x() + (area.width() - form->width()) / 2,
+                   area.y() + (area.height() - form->height()) / 2);
+    }
+}
+
+QString gridSearchHelp() {
+    return QStringLiteral("To search the grid, click in a column and start typing.\r\n") +
+           QStringLiteral("To sort the grid, click on a column heading.");
+}
+
+void setPriceFormat(platform::MaskedEdit* box) {
+    box->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+}
 
 QString indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
@@ -135,6 +195,8 @@ QStringList keyColourNames() {
             QStringLiteral("Black")};
 }
 
+namespace {
+
 void showKeyColour(QComboBox* cb) {
     int16_t index = int16_t(cb->currentIndex()); // a copy: GetKeyColour changes it
     registers::GetKeyColour(cb, index);
@@ -147,6 +209,14 @@ void keyColourListOpened(QComboBox* cb) {
     for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
         p.setColor(role, Qt::black);
     cb->setPalette(p);
+}
+
+} // namespace
+
+void bindKeyColour(platform::DropDownCombo* cb) {
+    QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [cb] { showKeyColour(cb); });
+    QObject::connect(cb, &QComboBox::activated, cb, [cb] { showKeyColour(cb); });
+    cb->DropDown = [cb] { keyColourListOpened(cb); };
 }
 
 } // namespace editors

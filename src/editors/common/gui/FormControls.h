@@ -10,7 +10,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace platform {
@@ -22,6 +26,30 @@ class MaskedEdit;
 // (left, top, width, height, relative to the container) and the few settings the layouts vary. Every
 // control is created with its objectName, so tests and the forms' tables find it by the form's name.
 namespace editors {
+
+// The frame of an editor form with a menu bar: the form's font is the 8-point sans serif its layout is
+// given for (about 11 pixels at 96 dots to the inch), the bar holds the File menu with its one item,
+// Exit, and the body below the bar (a widget of the given size in twips) holds the controls. A form
+// adds its own menus to the bar.
+struct MenuForm {
+    QMenuBar* bar = nullptr;
+    QMenu* file = nullptr;
+    QAction* exit = nullptr;
+    QWidget* body = nullptr;
+};
+MenuForm menuForm(QWidget* form, int width, int height);
+
+// The pages of a tab strip, by their captions; each page is named after the strip ("SSTab1Page(0)").
+QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions);
+// The tab order runs through the controls in the order given.
+void chainTabOrder(const QList<QWidget*>& order);
+// A form opens in the middle of the primary screen's free area.
+void centreOnScreen(QWidget* form);
+
+// The help under a record grid that searches and sorts.
+QString gridSearchHelp();
+// The format of a price box: pounds and pence, a negative price in brackets.
+void setPriceFormat(platform::MaskedEdit* box);
 
 QString indexed(const char* name, int index); // "txtDesc(1)"
 void tip(QWidget* w, const char* text);
@@ -51,9 +79,9 @@ void fillList(QComboBox* c, const QStringList& items, int selected);
 QStringList digitItems(); // "0" .. "9"
 
 // The key colour combo: the colour names in number order; the closed combo shows the colour of its
-// item (GetKeyColour); an opened list is white with black text so the names can be read.
+// item (GetKeyColour) after every change of the selection, by the user or by a load; an opened list is
+// white with black text so the names can be read.
 QStringList keyColourNames();
-void showKeyColour(QComboBox* cb);
-void keyColourListOpened(QComboBox* cb);
+void bindKeyColour(platform::DropDownCombo* cb);
 
 } // namespace editors

@@ -1,0 +1,31 @@
+#include "editors/common/RecordStore.h"
+
+#include "platform/Prompter.h"
+
+namespace editors {
+
+SaveOutcome storeUnlessKeyTaken(dao::Recordset& rs, bool keyTaken, const std::function<void()>& refused) {
+    const auto refuse = [&] {
+        refused();
+        rs.CancelUpdate();
+        rs.Close();
+        return SaveOutcome::Refused;
+    };
+    if (keyTaken) return refuse();
+    try {
+        rs.Update();
+    } catch (const dao::DaoError& e) {
+        if (e.number() != dao::errc::DuplicateKey) throw;
+        return refuse();
+    }
+    rs.Close();
+    return SaveOutcome::Saved;
+}
+
+void reportGone(const QString& record, const QString& title) {
+    platform::prompter().msgBox(record +
+                                    QStringLiteral(" is no longer in the database; the list is read again."),
+                                platform::vbOKOnly + platform::vbExclamation, title);
+}
+
+} // namespace editors
