@@ -1,9 +1,12 @@
 #include "retrieve/DeptRetrieval.h"
 #include "retrieve/EanRetrieval.h"
 #include "retrieve/HandlerDispatch.h"
+#include "retrieve/LinkedEanRetrieval.h"
 #include "retrieve/PluRetrieval.h"
+#include "retrieve/TcpConfigRetrieval.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
+#include "support/QueryRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +17,10 @@ namespace {
 // The rows as text, one line a row: the engine's types differ by the path a value took.
 QStringList rowsOf(SendRig& rig, const QString& sql) {
     QStringList rows;
-    dao::Recordset rs = rig.db().OpenRecordset(sql);
-    for (; !rs.eof(); rs.MoveNext()) {
+    for (const QVariantList& values : testsupport::queryRows(rig.db(), sql)) {
         QStringList row;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row.append(rs.value(i).toString());
+        for (const QVariant& v : values)
+            row.append(v.toString());
         rows.append(row.join(" | "));
     }
     return rows;
@@ -116,4 +118,87 @@ TEST(SendRoundTrip, DepartmentsComeBack) {
     EXPECT_EQ(
         rowsOf(rig, "SELECT " + columns + " FROM tblDepartments ORDER BY DeptNum").join('\n').toStdString(),
         sent.join('\n').toStdString());
+}
+
+// The register keeps both codes of a link as digits of its fields (the EAN in the 14-digit key, the PLU
+// in field 1), and the retrieval stores them so: the same numbers come back, zero-padded.
+TEST(SendRoundTrip, LinkedEansComeBack) {
+    SendRig rig(commsSerial, 370);
+    rig.file(0xB2, 7, {7});
+    insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "4006381333931"}, {"PluNum", "000123"}});
+    insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "5012345678900"}, {"PluNum", "000456"}});
+    const QString sql = "SELECT CAST(EanNum AS INTEGER), CAST(PluNum AS INTEGER) FROM tblLinkedBarcodes "
+                        "ORDER BY EanNum";
+    const QStringList sent = rowsOf(rig, sql);
+    ASSERT_TRUE(sending::sendLinkedEanFile(rig.ct(), false, false));
+
+    retrieve::installRetrievalHandlers();
+    ASSERT_TRUE(retrieve::GetEanPluLinks(rig.ct()));
+    EXPECT_EQ(rowsOf(rig, sql).join('\n').toStdString(), sent.join('\n').toStdString());
+}
+
+// A register with the twenty records of file 0Fh: the twentieth, sent with its number alone, is the end
+// record the retrieval stores the row at.
+TEST(SendRoundTrip, TcpConfigComesBack) {
+    SendRig rig(commsMws, 370);
+    rig.reg().addFile(0x0F, 1, {30}, 0);
+    rig.fdsRow(0x0F, 1, {30}, 20);
+    const QVariantMap settings{{"GamingInterface", 1},
+                               {"GamingMcrTrack", 2},
+                               {"GamingSystemID", 258},
+                               {"GamingAccrueAcc", 3},
+                               {"GamingRedeemAcc", 4},
+                               {"GamingMemberPriceLevel", 2},
+                               {"GamingVoidsRedeem", -1},
+                               {"GamingPointsCalc", -1},
+                               {"GamingSuppressErrorOnServerTimeout", -1},
+                               {"GamingServerPort", 8080},
+                               {"GamingAccrueConv", 1000000},
+                               {"GamingRedeemConv", 250},
+                               {"GamingServerTimeout", 10},
+                               {"GamingCountdownTimer", 5},
+                               {"GamingPointsTab", 1},
+                               {"GamingAccrueRounding", 2},
+                               {"GamingRedeemRounding", 3},
+                               {"GamingCardDigitsToDisplay", 4},
+                               {"GamingServerRedeemTimeout", 20},
+                               {"GamingManualCardEntryREG", -1},
+                               {"TLogSendingEnabled", -1},
+                               {"GamingPosnEqualSign", 1},
+                               {"GamingRestrictPPtsToOncePerTransaction", -1},
+                               {"GatewayAddress", "192.168.1.1"},
+                               {"DNSServerAddress", "192.168.1.2"},
+                               {"Modemretries", 3},
+                               {"ModemTimeout", 30},
+                               {"ModemHoldoff", 2},
+                               {"UseModem", 1},
+                               {"GamingComputaGameReConvertRate", 1500000},
+                               {"GamingModemBaudRate", 4},
+                               {"ISPPhoneNumber", "0123456789"},
+                               {"ISPUserName", "dealer"},
+                               {"ISPPassword", "isp-secret"},
+                               {"SMTPServer", "mail.example.test"},
+                               {"EmailRecipient", "shop@example.test"},
+                               {"GamingServerAddress", "10.0.0.9"},
+                               {"GamingTransIdLow", 1},
+                               {"GamingTransIdHigh", 999999},
+                               {"GamingTransIdCurrent", 5},
+                               {"GamingAccrueMinLevel", 100},
+                               {"GamingAccrueMaxLevel", 5000},
+                               {"GamingAccrueMultiple", 10},
+                               {"GamingRedeemMinLevel", 200},
+                               {"GamingRedeemMaxLevel", 6000},
+                               {"GamingRedeemMultiple", 20},
+                               {"TLogServerAddress", "10.0.0.2"}};
+    QVariantMap row = settings;
+    row.insert("RegisterNumber", rig.regno());
+    insertRow(rig.db(), "tblTcpConfig", row);
+    const QString sql = "SELECT " + QStringList(settings.keys()).join(", ") + " FROM tblTcpConfig";
+    const QStringList sent = rowsOf(rig, sql);
+    ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
+
+    rig.db().Execute("DELETE FROM tblTcpConfig");
+    retrieve::installRetrievalHandlers();
+    ASSERT_TRUE(retrieve::GetTcpConfig(rig.ct()));
+    EXPECT_EQ(rowsOf(rig, sql).join('\n').toStdString(), sent.join('\n').toStdString());
 }
