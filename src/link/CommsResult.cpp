@@ -84,6 +84,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {59, QStringLiteral("No record handler installed")},
         {60, QStringLiteral("Bad data for ECR in database")},
         {61, QStringLiteral("Serial line lost (RS232 comms)")},
+        {62, QStringLiteral("Value too large for ECR field")},
     };
     if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
     return texts.value(code, QStringLiteral("No register detected"));

@@ -19,5 +19,6 @@ inline constexpr int errBadDumpLine = 28;       // a line of the all-files dump 
 inline constexpr int errFreeKeyConversion = 29; // a free-key value that is no 16-bit key code
 inline constexpr int errNotSupportedByEcr = 30; // the model has no such table
 inline constexpr int errBadTableData = 60;      // a stored value the register's record cannot carry
+inline constexpr int errValueDoesNotFit = 62;   // a stored number its field would cut or lose the sign of
 
 } // namespace comms

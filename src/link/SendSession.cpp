@@ -326,12 +326,18 @@ SendTarget targetOf(const comms_t& ct) {
             .fdsNumRecords = ct.fds.numRecords};
 }
 
+SendLink* measuringLink = nullptr;
+
 template <class Step> int16_t onRecord(comms_t& ct, Step step) {
     CommsSendLink link(ct);
-    SendSession session(ct.send, targetOf(ct), link);
+    SendSession session(ct.send, targetOf(ct), measuringLink ? *measuringLink : link);
     return step(session);
 }
 } // namespace
+
+void setMeasuringSendLink(SendLink* link) {
+    measuringLink = link;
+}
 
 int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno, int16_t labelsize,
                       const dataSize_t& dsizes, const QByteArray& data, int32_t addr, int32_t Count) {

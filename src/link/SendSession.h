@@ -89,6 +89,10 @@ private:
     SendLink& link;
 };
 
+// For benchmarks: a link that stands in for the record's conversation procedures (nullptr: those again),
+// so that a sender's own work can be timed without the wire.
+void setMeasuringSendLink(SendLink* link);
+
 // The session on the comms record, with the record's conversation procedures as its link.
 [[nodiscard]] int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno,
                                     int16_t labelsize, const dataSize_t& dsizes, const QByteArray& data,

@@ -26,6 +26,21 @@ namespace sending {
 [[nodiscard]] bool setDateTime(comms::comms_t& ct, const QDateTime& theDate);
 [[nodiscard]] bool SendSRVparmTable(comms::comms_t& ct);
 
+// The products (tblPluRetail) to the PLU file and, on the models that keep EANs apart, to the EAN file.
+// ALL mode (modifiedOnly False) sends every product with send type 1 (0 on the 107 and 160); Modified
+// is cleared for the products of a pass the register acknowledged, unless DontClearModifiedFlag.
+[[nodiscard]] bool sendPLUFile(comms::comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag);
+
+// The departments (tblDepartments) to file 1: every row, whatever modifiedOnly says; send type 0 on
+// the 107 and 160, 1 elsewhere.
+[[nodiscard]] bool sendDEPTFile(comms::comms_t& ct, bool modifiedOnly);
+// The links of EANs to PLUs (tblLinkedBarcodes, in PluNum order) to file B2h (370, 390) or 0Dh (890,
+// 5800, 5899); False for an empty table.
+[[nodiscard]] bool sendLinkedEanFile(comms::comms_t& ct, bool Progress, bool modifiedOnly);
+// The register's row of tblTcpConfig as the records 1 to N of file 0Fh; allowHalcTransChange lets
+// the register take the transaction ids.
+[[nodiscard]] bool SendTcpConfig(comms::comms_t& ct, bool allowHalcTransChange);
+
 // The register's RAM image from table allram, as the messages of the all-RAM send job.
 [[nodiscard]] bool SendAllRamData(comms::comms_t& ct, bool Progress);
 // One message of the image (hex text), split on the models that take it in halves; the link result of

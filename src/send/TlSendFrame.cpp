@@ -20,8 +20,9 @@ void stepBar() {
     comms::Step_Progress(comms::activeProgressBar());
 }
 
-void showRecord(const comms_t& ct, const Stage& stage, int32_t n) {
-    showSendProgress(ct, stage.text, QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total));
+void showRecord(const comms_t& ct, const Stage& stage, int32_t n, const QString& info) {
+    showSendProgress(ct, stage.text,
+                     QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total) + info);
 }
 
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
@@ -48,8 +49,7 @@ Transfer rawTarget(int area) {
     return t;
 }
 
-std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
-                                   std::initializer_list<int> fields) {
+std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype, const QList<int>& fields) {
     FS_FUNC_ARGS("fileTarget", QString::number(file));
     if (!linkutil::GetFDSEntry(ct, file)) {
         comms::lastLinkError = comms::errNoFdsEntry;
@@ -58,7 +58,9 @@ std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
     Transfer t;
     t.sendtype = sendtype;
     t.file = file;
-    t.dsizes = comms::fds_data_sizes(ct, file, fields);
+    const dataSize_t all = comms::fds_data_sizes(ct, file, {-1});
+    for (int f : fields)
+        if (f >= 1 && f <= linkutil::maxFdsFields) t.dsizes.sizes[f - 1] = all.sizes[f - 1];
     t.maxrecno = comms::fds_file_size(ct, file);
     t.labelsize = comms::fds_label_size(ct, file);
     return t;
@@ -119,14 +121,14 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     for (const Record& r : records) {
         shown += r.rows;
         if (stage.progressFirst) {
-            showRecord(ct, stage, shown);
+            showRecord(ct, stage, shown, r.info);
             stepBar();
         }
         result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
                                       t.raw() ? addr : 0, r.count);
         if (result != 1) break;
         if (!stage.progressFirst) {
-            showRecord(ct, stage, shown);
+            showRecord(ct, stage, shown, r.info);
             stepBar();
         }
         if (t.raw()) addr += r.count;
@@ -143,6 +145,11 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 
 bool refuseTableData() {
     comms::lastLinkError = comms::errBadTableData;
+    return false;
+}
+
+bool refuseValueTooLarge() {
+    comms::lastLinkError = comms::errValueDoesNotFit;
     return false;
 }
 

@@ -38,14 +38,16 @@ struct Transfer {
 Transfer rawTarget(int area);
 // Register file `file` by the register's directory; nothing, with lastLinkError 26, without an entry.
 [[nodiscard]] std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype,
-                                                 std::initializer_list<int> fields);
+                                                 const QList<int>& fields);
 
 // One record: its hex text, the count the link adds up, and how many rows it stands for in the
-// progress texts. Raw records run on from address 0; file records go at address 0 with count 1.
+// progress texts, with what follows "Record n of m records" for it (" [PLU: ...]"). Raw records run on
+// from address 0; file records go at address 0 with count 1.
 struct Record {
     QByteArray text;
     int32_t count = 1;
     int32_t rows = 1;
+    QString info;
 };
 
 // "SELECT * FROM <table> WHERE RegisterNumber = ? [AND RegType = ?] ORDER BY <order>", and its values for
@@ -91,6 +93,8 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 
 // Fails a sender whose stored values the register's records cannot carry (lastLinkError 60).
 bool refuseTableData();
+// Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
+bool refuseValueTooLarge();
 
 // Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.
 class SenderExit {

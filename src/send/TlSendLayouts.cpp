@@ -61,6 +61,20 @@ bool keysLowByteFirst(int regtype) {
     return regtype == 120 || regtype == 130;
 }
 
+std::optional<qint64> wholeNumber(const QVariant& v) {
+    const std::optional<QString> d = wholeNumberDigits(v);
+    if (!d) return std::nullopt;
+    return d->toLongLong();
+}
+
+std::optional<QByteArray> moneyDigits(const QVariant& amount, int digits) {
+    if (isMissing(amount)) return QByteArray(digits, '0');
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    if (!ok || value < 0 || value > 9e13) return std::nullopt;
+    return decimalDigits(QVariant(qint64(std::nearbyint(value * 100))), digits); // rounds half to even
+}
+
 std::optional<QByteArray> decimalDigits(const QVariant& v, int digits) {
     const std::optional<QString> d = wholeNumberDigits(v);
     if (!d || d->size() > digits) return std::nullopt;
@@ -75,10 +89,10 @@ std::optional<QByteArray> binaryDigits(const QVariant& v, int digits) {
     return hex.rightJustified(digits, '0');
 }
 
-QByteArray textField(const QVariant& text, int16_t regtype, int width) {
+QByteArray textField(const QVariant& text, int16_t regtype, int width, const QString& pad) {
     const QString s = (!text.isValid() || text.isNull()) ? QString() : text.toString();
     const QString converted = linkutil::ConvertDoubleWidthCharacter(s, regtype, linkutil::toRegister);
-    return linkutil::StrToHex(converted, int16_t(width), QStringLiteral("20")).toLatin1();
+    return linkutil::StrToHex(converted, int16_t(width), pad).toLatin1();
 }
 
 std::optional<QByteArray> menuSlotText(const QVariant& slot, int W) {

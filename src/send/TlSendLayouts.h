@@ -36,14 +36,20 @@ QByteArray keyCodeHex(int32_t code, bool lowByteFirst);
 // The MC-B120 and MC-B130 keep key codes low byte first.
 bool keysLowByteFirst(int regtype);
 
+// A whole number >= 0 (a missing value is 0); nothing when it is negative or no whole number.
+std::optional<qint64> wholeNumber(const QVariant& v);
 // A decimal-coded number of `digits` digits (a missing value is 0); nothing when it is negative, no
 // whole number, or has more digits.
 std::optional<QByteArray> decimalDigits(const QVariant& v, int digits);
 // A binary number of `digits` hex digits (a missing value is 0); nothing when negative or wider.
 std::optional<QByteArray> binaryDigits(const QVariant& v, int digits);
+// An amount in hundredths (a half to the even hundredth) as `digits` decimal digits (a missing amount
+// is 0); nothing for a negative amount or one with more digits: its sign or first digits would be lost.
+std::optional<QByteArray> moneyDigits(const QVariant& amount, int digits);
 // A text of exactly `width` characters for the model (its double-width marker in place of "^"), cut or
-// blank-padded; a missing text is empty.
-QByteArray textField(const QVariant& text, int16_t regtype, int width);
+// padded with `pad` (blanks unless given); a missing text is empty.
+QByteArray textField(const QVariant& text, int16_t regtype, int width,
+                     const QString& pad = QStringLiteral("20"));
 
 // A PLU-menu slot brought to the code width W: a PLU code zero-padded, a link "FC" + menu number.
 std::optional<QByteArray> menuSlotText(const QVariant& slot, int W);

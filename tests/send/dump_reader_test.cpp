@@ -28,8 +28,8 @@ TEST(DumpReader, DirectoryLines) {
     EXPECT_TRUE(dumpDirectoryEntry("10.0.0.5,370,1,0,10,1"));
     for (const char* bad : {"000012,370,17,3,500,7,36,0", // fewer than 6 + n fields
                             "000012,370,17,80,500,7",     // more than 79 fields
-                            "000012,370,17,-1,500,7",     "000012,370,256,0,5,1", "000012,370,17,1,5,1,300",
-                            "000012,370,x,0,5,1",         "000012,370,17,0,5", "\"000012,370,17,0,5,1"})
+                            "000012,370,17,-1,500,7", "000012,370,256,0,5,1", "000012,370,17,1,5,1,300",
+                            "000012,370,x,0,5,1", "000012,370,17,0,5", "\"000012,370,17,0,5,1"})
         EXPECT_FALSE(dumpDirectoryEntry(bad)) << bad;
 }
 
@@ -43,7 +43,7 @@ TEST(DumpReader, DataLinesJoinTheirDataFields) {
     ASSERT_TRUE(block);
     EXPECT_EQ(block->block, 2);
     EXPECT_EQ(block->maxBlock, 3);
-    for (const char* bad : {"12,0,0,1", "12,0,0", "12,0,0,1,0a", "12,0,0,1,ABC", "x,0,0,1,00", "70000,0,0,1,00",
-                            "12,0,0,-1,00"})
+    for (const char* bad : {"12,0,0,1", "12,0,0", "12,0,0,1,0a", "12,0,0,1,ABC", "x,0,0,1,00",
+                            "70000,0,0,1,00", "12,0,0,-1,00"})
         EXPECT_FALSE(dumpDataLine(bad)) << bad;
 }

@@ -19,9 +19,11 @@ TEST(SendLayouts, KeyCodesAreSixteenBitsOrNothing) {
         std::optional<int32_t> code;
     };
     const Case cases[] = {
-        {0x123, false, 0x123},     {65535, false, 0xFFFF},       {-1, false, 0xFFFF}, // two's complement
-        {QVariant(), false, 0},    {QVariant(), true, std::nullopt}, {65536, false, std::nullopt},
-        {"12x", false, std::nullopt}, {1.5, false, std::nullopt}, {" 42 ", false, 42},
+        {0x123, false, 0x123},        {65535, false, 0xFFFF},
+        {-1, false, 0xFFFF}, // two's complement
+        {QVariant(), false, 0},       {QVariant(), true, std::nullopt},
+        {65536, false, std::nullopt}, {"12x", false, std::nullopt},
+        {1.5, false, std::nullopt},   {" 42 ", false, 42},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyCodeOf(c.value, c.missingFails), c.code) << c.value.toString().toStdString();
@@ -87,13 +89,18 @@ TEST(SendLayouts, ClockRecordByModel) {
 }
 
 TEST(SendLayouts, RamMessagesSplitAtAByteOnTheOlderModels) {
-    const QByteArray message = "01100000" "1122334455667788";
+    const QByteArray message = "01100000"
+                               "1122334455667788";
     EXPECT_EQ(ramMessagePieces(message, 120), (QList<QByteArray>{"0110000011223344", "0110040055667788"}));
-    EXPECT_EQ(ramMessagePieces("01100001" "1122334455667788", 130),
+    EXPECT_EQ(ramMessagePieces("01100001"
+                               "1122334455667788",
+                               130),
               (QList<QByteArray>{"0110000011223344", "0110040155667788"}));
     EXPECT_EQ(ramMessagePieces(message, 370), QList<QByteArray>{message});
     // Nine data bytes: four in the first half, five in the second addressed four on; never half a byte.
-    EXPECT_EQ(ramMessagePieces("0110FFFE" "112233445566778899", 107),
+    EXPECT_EQ(ramMessagePieces("0110FFFE"
+                               "112233445566778899",
+                               107),
               (QList<QByteArray>{"0110FF0011223344", "011103FE5566778899"}));
     EXPECT_EQ(ramMessagePieces("01100000", 120), (QList<QByteArray>{"01100000", "01100000"}));
     EXPECT_TRUE(ramMessagePieces("011000", 120).isEmpty());

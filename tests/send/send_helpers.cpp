@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+ScopedOptions::ScopedOptions(const QByteArray& lines) {
+    testsupport::setOptions(lines);
+}
+
+ScopedOptions::~ScopedOptions() {
+    testsupport::setOptions({});
+}
+
 SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
     ct().db = work.db();
     ct().regno = comms::RNFormat(ct().regno);
@@ -45,13 +53,18 @@ void SendRig::enterDirectory(const sim::SimFile& f) {
 void SendRig::insert(const QString& table, QVariantMap row) {
     row.insert(QStringLiteral("RegisterNumber"), regno());
     if (!row.contains(QStringLiteral("RegType"))) row.insert(QStringLiteral("RegType"), int(ct().regtype));
-    QStringList marks;
-    for (int i = 0; i < row.size(); ++i)
+    insertRow(work.db(), table, row);
+}
+
+void insertRow(dao::Database& db, const QString& table, const QVariantMap& row) {
+    QStringList columns, marks;
+    for (const QString& c : row.keys()) {
+        columns.append(QStringLiteral("[") + c + QStringLiteral("]"));
         marks.append(QStringLiteral("?"));
-    work.db().Execute(
-        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-            .arg(table, row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        row.values());
+    }
+    db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               row.values());
 }
 
 const char* transportName(int transport) {

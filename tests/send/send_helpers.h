@@ -42,6 +42,18 @@ private:
     void enterDirectory(const sim::SimFile& f);
 };
 
+// A row of a table every register shares (products, departments, links).
+void insertRow(dao::Database& db, const QString& table, const QVariantMap& row);
+
+// Options read from "key = value" lines for the life of the object; the defaults again afterwards.
+class ScopedOptions {
+public:
+    explicit ScopedOptions(const QByteArray& lines);
+    ~ScopedOptions();
+    ScopedOptions(const ScopedOptions&) = delete;
+    ScopedOptions& operator=(const ScopedOptions&) = delete;
+};
+
 // Runs a sender that must refuse without a reason of its own: False, lastLinkError left as it was, and
 // nothing on the wire.
 void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&));

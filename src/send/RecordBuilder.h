@@ -1,0 +1,84 @@
+#pragma once
+
+#include "send/TlSendLayouts.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+// A record's hex text put together field by field. A value its field cannot hold spoils the record:
+// result() then gives nothing, so the caller refuses or skips the row instead of sending a cut value.
+namespace sending {
+
+class RecordBuilder {
+public:
+    void dec(const QVariant& v, int digits) { add(decimalDigits(v, digits)); }
+    void dec(const std::optional<qint64>& v, int digits) {
+        add(v ? decimalDigits(QVariant(*v), digits) : std::nullopt);
+    }
+    void bin(const QVariant& v, int digits) { add(binaryDigits(v, digits)); }
+    void bin(const std::optional<qint64>& v, int digits) {
+        add(v ? binaryDigits(QVariant(*v), digits) : std::nullopt);
+    }
+    void money(const QVariant& v, int digits) { add(moneyDigits(v, digits)); }
+    void text(const QVariant& v, int16_t regtype, int width, const QString& pad) {
+        if (width > 0) hex += textField(v, regtype, width, pad);
+    }
+    void hexText(const QByteArray& h) { hex += h; }
+    void zeros(int bytes) {
+        if (bytes > 0) hex += QByteArray(2 * bytes, '0');
+    }
+    // Zero bytes until the part begun at `start` holds `bytes` bytes; a longer part stays whole.
+    void padTo(qsizetype start, int bytes) { zeros(int(start + 2 * qsizetype(bytes) - hex.size()) / 2); }
+    qsizetype size() const { return hex.size(); }
+    void fail() { ok = false; }
+    std::optional<QByteArray> result() const {
+        return ok ? std::optional<QByteArray>(hex.toUpper()) : std::nullopt;
+    }
+
+private:
+    void add(const std::optional<QByteArray>& part) {
+        if (part)
+            hex += *part;
+        else
+            ok = false;
+    }
+    QByteArray hex;
+    bool ok = true;
+};
+
+// A row's stored value by column name (an invalid QVariant for Null).
+using RowValue = std::function<QVariant(const QString& column)>;
+
+// base + the sum of each column's whole value times its weight; nothing when a value is no whole
+// number >= 0.
+inline std::optional<qint64>
+weighted(const RowValue& v, std::initializer_list<std::pair<const char*, int>> terms, qint64 base = 0) {
+    qint64 sum = base;
+    for (const auto& [column, weight] : terms) {
+        const std::optional<qint64> n = wholeNumber(v(QString::fromLatin1(column)));
+        if (!n) return std::nullopt;
+        sum += *n * weight;
+    }
+    return sum;
+}
+
+// A Yes/No column: Yes is any non-zero value (the engine stores Yes as -1), No and Null 0.
+inline bool isYes(const QVariant& v) {
+    return v.isValid() && !v.isNull() && v.toString() != QLatin1String("0") && v.toBool();
+}
+
+// The sum of the weights of the Yes/No columns that hold Yes.
+inline qint64 flagSum(const RowValue& v, std::initializer_list<std::pair<const char*, int>> terms) {
+    qint64 sum = 0;
+    for (const auto& [column, weight] : terms)
+        if (isYes(v(QString::fromLatin1(column)))) sum += weight;
+    return sum;
+}
+
+} // namespace sending

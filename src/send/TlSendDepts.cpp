@@ -1,0 +1,215 @@
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "link/LinkFaults.h"
+#include "link/ScanFds.h"
+#include "linkutil/TlMiscFds.h"
+#include "platform/dao/Dao.h"
+#include "runstate/Progress.h"
+#include "send/RecordBuilder.h"
+#include "send/TlSend.h"
+#include "send/TlSendFrame.h"
+#include "send/TlSendLayouts.h"
+
+// Departments (tblDepartments, one list for every register) to the department file 1, and the links
+// of EANs to PLUs (tblLinkedBarcodes) to the register's link file.
+namespace sending {
+
+namespace {
+
+constexpr int16_t fileDepartments = 1;
+constexpr int16_t fileTcpConfig = 0x0F;
+constexpr int optionGamingConfiguration = 23;
+
+bool isKv5800(int regtype) {
+    return isOneOf(regtype, {5800, 5801, 5899});
+}
+// The odd codes but the 107 end field 1 with the promotion group.
+bool endsWithPromoGroup(int regtype) {
+    return isOneOf(regtype, {371, 391, 871, 891, 5801, 5899});
+}
+
+bool hasDeptLayout(int regtype) {
+    return isOneOf(regtype, {107, 160, 120, 130, 240, 260, 270, 244, 254, 350,  370,  371,
+                             390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+}
+
+// The attribute bytes of field 1 by model.
+void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
+    const bool minus = isYes(v(QStringLiteral("Discount")));
+    const std::optional<qint64> group =
+        minus ? std::optional<qint64>(10) : wholeNumber(v(QStringLiteral("Group")));
+    const std::optional<qint64> halo = t == 107   ? std::optional<qint64>(8)
+                                       : t == 160 ? std::optional<qint64>(7)
+                                                  : wholeNumber(v(QStringLiteral("Halo")));
+    const std::optional<qint64> status = weighted(v, {{"ProgramAmountEntry", 1},
+                                                      {"ProgramReceiptType", 4},
+                                                      {"Program3", 8},
+                                                      {"ProgramSICS", 16},
+                                                      {"ProgramPrintOnClerkReport", 64},
+                                                      {"ProgramItemVP", 128}});
+    const QVariant tax = v(QStringLiteral("ProgramTax"));
+    const QVariant commission = v(QStringLiteral("CommissionNo"));
+    auto printers = [&] {
+        r.dec(v(QStringLiteral("KP1")), 1);
+        r.dec(v(QStringLiteral("KP2")), 1);
+    };
+    auto printFlags = [&] { r.dec(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
+    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+
+    if (isOneOf(t, {107, 160})) {
+        r.dec(tax, 2);
+        r.zeros(1);
+        r.bin(status ? std::optional<qint64>(*status & 3) : std::nullopt, 2);
+        r.dec(halo, 2);
+        r.dec(std::optional<qint64>(minus || (group && *group == 10) ? 2 : 0), 2);
+    } else if (isOneOf(t, {120, 130, 240, 260, 270, 244, 254})) {
+        r.dec(group, 2);
+        r.dec(halo, 2);
+        r.bin(status, 2);
+        r.bin(tax, 2);
+        if (!isOneOf(t, {240, 260, 270})) r.dec(commission, 2);
+        r.zeros(isOneOf(t, {120, 130}) ? 1 : 2);
+    } else if (t == 350) {
+        r.dec(group, 2);
+        r.dec(halo, 2);
+        printers();
+        r.bin(status, 2);
+        r.bin(tax, 2);
+        r.zeros(1);
+    } else if (isOneOf(t, {370, 371, 390, 391})) {
+        r.dec(group, 2);
+        r.dec(halo, 2);
+        printers();
+        printFlags();
+        r.bin(status, 2);
+        r.bin(tax, 2);
+        r.dec(commission, 2);
+        tare();
+    } else {
+        r.bin(status, 2);
+        tare();
+        r.bin(tax, 2);
+        r.dec(halo, 2);
+        r.dec(commission, 2);
+        r.dec(group, 2);
+        printers();
+        printFlags();
+        if (isOneOf(t, {360, 380})) r.zeros(2);
+        if (isOneOf(t, {890, 891, 5800, 5801, 5899})) {
+            const std::optional<qint64> a = wholeNumber(v(QStringLiteral("KeyAttribute")));
+            r.bin(a && *a == 0 ? std::optional<qint64>(11) : a, 2);
+        }
+    }
+}
+
+// Field 1: the model bytes padded with zero bytes, then the trailer. The odd codes carry the promotion
+// group alone, so they pad to one byte short of the field whatever the gaming option says.
+void deptFieldOne(RecordBuilder& r, const RowValue& v, int t, int S1, bool hasTcpConfig, int gaming) {
+    const qsizetype start = r.size();
+    deptModelBytes(r, v, t);
+    if (endsWithPromoGroup(t)) {
+        r.padTo(start, S1 - 1);
+        r.dec(v(QStringLiteral("PromoGroup")), 2);
+        return;
+    }
+    const int trailer = !hasTcpConfig ? 0 : gaming == 1 ? 2 : gaming == 2 ? 3 : 0;
+    r.padTo(start, S1 - trailer - (t == 107 ? 1 : 0));
+    if (trailer == 3)
+        r.bin(std::optional<qint64>(flagSum(
+                  v, {{"GamingAllowAccrue", 1}, {"GamingAllowRedeem", 2}, {"GamingUseMultiplier", 4}})),
+              2);
+    if (trailer > 0) r.dec(v(QStringLiteral("PointsX")), 4);
+}
+
+// A dao recordset's current row as a row value.
+RowValue currentRow(const dao::Recordset& rs) {
+    return [&rs](const QString& column) {
+        return rs.fieldNames().contains(column, Qt::CaseInsensitive) ? rs.value(column) : QVariant();
+    };
+}
+
+} // namespace
+
+bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) {
+    FS_FUNC("sendDEPTFile");
+    SenderExit exit(ct);
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, fileTcpConfig);
+    const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
+    const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
+    const std::optional<Transfer> target = fileTarget(ct, fileDepartments, sendtype, fields);
+    if (!target) return false;
+    const int S1 = target->dsizes.sizes[0];
+    const int F4 = target->dsizes.sizes[3];
+    const int F20 = target->dsizes.sizes[19];
+    const int gaming = startup::getConfig(optionGamingConfiguration).toInt();
+    const QString pad = isKv5800(ct.regtype) ? QStringLiteral("00") : QStringLiteral("20");
+
+    dao::Recordset rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblDepartments"));
+    const int32_t m = rs.RecordCount();
+    if (m > target->maxrecno) return false;
+    if (m > 0 && !hasDeptLayout(ct.regtype)) return false;
+
+    QList<Record> records;
+    const RowValue v = currentRow(rs);
+    for (; !rs.eof(); rs.MoveNext()) {
+        const QVariant number = v(QStringLiteral("DeptNum"));
+        if (!number.isValid() || number.isNull()) return refuseTableData();
+        RecordBuilder r;
+        r.dec(number, 2);
+        deptFieldOne(r, v, ct.regtype, S1, ct.hasTcpConfig, gaming);
+        r.money(v(QStringLiteral("Price")), 6);
+        r.text(v(QStringLiteral("DEPTDescription")), ct.regtype, F4, pad);
+        if (isKv5800(ct.regtype)) {
+            const QVariant display = v(QStringLiteral("DEPTDispDesc"));
+            r.text(display.toString().isEmpty() ? v(QStringLiteral("DEPTDescription")) : display, ct.regtype,
+                   F20, pad);
+        }
+        const std::optional<QByteArray> text = r.result();
+        if (!text) return refuseValueTooLarge();
+        const QString description = v(QStringLiteral("DEPTDescription")).toString().trimmed();
+        records.append({*text, 1, 1,
+                        QStringLiteral(" [Dept: ") + number.toString() + QStringLiteral(" - ") + description +
+                            QStringLiteral("]")});
+    }
+    rs.Close();
+    return sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m});
+}
+
+bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
+    FS_FUNC("sendLinkedEanFile");
+    SenderExit exit(ct);
+    comms::stepOverallProgress = Progress;
+    const int16_t file = isOneOf(ct.regtype, {370, 390})          ? 0xB2
+                         : isOneOf(ct.regtype, {890, 5800, 5899}) ? 0x0D
+                                                                  : 0;
+    if (file == 0) {
+        comms::lastLinkError = comms::errNotSupportedByEcr;
+        return false;
+    }
+    dao::Recordset rs =
+        ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblLinkedBarcodes ORDER BY PluNum"));
+    const int32_t m = rs.RecordCount();
+    int32_t barMaximum = m; // an empty table gives the bar a maximum of 100
+    comms::SetProgressBarStartValues(barMaximum);
+    const std::optional<Transfer> target = fileTarget(ct, file, modifiedOnly ? 0 : 1, {1});
+    if (!target) return false;
+    if (m == 0) return false;
+
+    QList<Record> records;
+    for (; !rs.eof(); rs.MoveNext()) {
+        const QVariant ean = rs.value(QStringLiteral("EanNum"));
+        const QVariant plu = rs.value(QStringLiteral("PluNum"));
+        RecordBuilder r;
+        r.dec(ean, 2 * target->labelsize);
+        r.dec(plu, 2 * target->dsizes.sizes[0]);
+        const std::optional<QByteArray> text = r.result();
+        if (!text) return refuseValueTooLarge();
+        records.append({*text, 1, 1,
+                        QStringLiteral(" [EAN: ") + ean.toString() + QStringLiteral(" --> ") +
+                            QString::number(plu.toString().toLongLong()) + QStringLiteral("]")});
+    }
+    rs.Close();
+    return sendRecords(ct, *target, records, {QStringLiteral("Sending EAN to PLU Links"), m});
+}
+
+} // namespace sending

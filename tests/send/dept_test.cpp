@@ -1,0 +1,308 @@
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "send/TlSend.h"
+#include "send_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace comms;
+
+namespace {
+
+constexpr int untouched = 77;
+
+// The department of the worked example: 7 SALAD at 12.50, status 51h, tax 3, tare 11h.
+QVariantMap salad() {
+    return {{"DeptNum", 7},
+            {"Group", 3},
+            {"Discount", 0},
+            {"Halo", 17},
+            {"KP1", 1},
+            {"KP2", 2},
+            {"PS2PrintOnReceipt", 1},
+            {"PS21to7", 0},
+            {"ProgramAmountEntry", 1},
+            {"ProgramSICS", 1},
+            {"ProgramPrintOnClerkReport", 1},
+            {"ProgramTax", 3},
+            {"CommissionNo", 2},
+            {"TareTableTareNo", 1},
+            {"TareTableScaleEntry", 1},
+            {"Price", 12.50},
+            {"DEPTDescription", "SALAD"}};
+}
+
+void department(SendRig& rig, QVariantMap changes = {}) {
+    QVariantMap row = salad();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        row.insert(it.key(), it.value());
+    insertRow(rig.db(), "tblDepartments", row);
+}
+
+const QByteArray saladText = "53414C4144";
+
+QByteArray blanks(int bytes) {
+    return QByteArray("20").repeated(bytes);
+}
+QByteArray z(int bytes) {
+    return QByteArray(2 * bytes, '0');
+}
+
+// The register's department file of 50 records, with these field sizes.
+void departmentFile(SendRig& rig, const QList<int>& sizes) {
+    rig.reg().addFile(1, 1, sizes, 0);
+    rig.fdsRow(1, 1, sizes, 50);
+}
+
+} // namespace
+
+TEST(DeptSender, WorkedExampleByteForByte) {
+    for (int transport : wireTransports) {
+        SCOPED_TRACE(transportName(transport));
+        SendRig rig(transport, 370);
+        departmentFile(rig, {8, 0, 3, 12});
+        department(rig);
+        ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
+        EXPECT_EQ(rig.reg().files[1].records, QList<QByteArray>{"07"
+                                                                "0317120151030211"
+                                                                "001250" +
+                                                                saladText + blanks(7)});
+        ASSERT_EQ(rig.reg().sends.size(), 1);
+        EXPECT_EQ(rig.reg().sends[0].sendType, 1);
+        EXPECT_EQ(ProgressForm::instance().info(), "Record 1 of 1 records [Dept: 7 - SALAD]");
+    }
+}
+
+TEST(DeptSender, RecordsPerFamily) {
+    struct Case {
+        const char* name;
+        int regtype;
+        QList<int> sizes; // of file 1
+        bool tcpFile;
+        QByteArray options;
+        QVariantMap changes;
+        QByteArray record;
+        int sendType;
+    };
+    const Case cases[] = {
+        {"107: tax as digits, status AND 3, halo 8",
+         107,
+         {5, 0, 3, 8},
+         false,
+         "",
+         {{"ProgramTax", 12}},
+         "07"
+         "1200010800"
+         "001250" +
+             saladText + blanks(3),
+         0},
+        {"160: a minus department has the flag byte 02",
+         160,
+         {5, 0, 3, 5},
+         false,
+         "",
+         {{"Discount", -1}},
+         "07"
+         "0300010702"
+         "001250" +
+             saladText,
+         0},
+        {"120: tax as a binary byte",
+         120,
+         {6, 0, 3, 5},
+         false,
+         "",
+         {{"ProgramTax", 12}},
+         "07"
+         "0317510C0200"
+         "001250" +
+             saladText,
+         1},
+        {"370: a minus department goes out in group 10",
+         370,
+         {8, 0, 3, 5},
+         false,
+         "",
+         {{"Discount", -1}},
+         "07"
+         "1017120151030211"
+         "001250" +
+             saladText,
+         1},
+        {"350: printers right after the halo",
+         350,
+         {6, 0, 3, 5},
+         false,
+         "",
+         {},
+         "07"
+         "031712510300"
+         "001250" +
+             saladText,
+         1},
+        {"890: key attribute 0 goes out as 0B",
+         890,
+         {9, 0, 3, 5},
+         false,
+         "",
+         {},
+         "07"
+         "51110317020312010B"
+         "001250" +
+             saladText,
+         1},
+        {"5800: zero-byte pads, the description again in field 20",
+         5800,
+         {9, 0, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6},
+         false,
+         "",
+         {{"KeyAttribute", 4}},
+         "07"
+         "511103170203120104"
+         "001250" +
+             saladText + z(3) + saladText + z(1),
+         1},
+        {"370 with file 15, option 23 = 2: flags and PointsX",
+         370,
+         {11, 0, 3, 5},
+         true,
+         "gamingconfiguration = 2\r\n",
+         {{"GamingAllowRedeem", -1}, {"PointsX", 150}},
+         "07"
+         "0317120151030211"
+         "02"
+         "0150"
+         "001250" +
+             saladText,
+         1},
+        {"370 without file 15: no trailer",
+         370,
+         {8, 0, 3, 5},
+         false,
+         "gamingconfiguration = 2\r\n",
+         {{"PointsX", 150}},
+         "07"
+         "0317120151030211"
+         "001250" +
+             saladText,
+         1},
+        {"371: padded, then the promotion group",
+         371,
+         {10, 0, 3, 5},
+         false,
+         "",
+         {{"PromoGroup", 9}},
+         "07"
+         "0317120151030211"
+         "00"
+         "09"
+         "001250" +
+             saladText,
+         1},
+        {"371 with file 15 and gaming: the promotion group alone still ends the field",
+         371,
+         {10, 0, 3, 5},
+         true,
+         "gamingconfiguration = 2\r\n",
+         {{"PromoGroup", 9}, {"PointsX", 150}},
+         "07"
+         "0317120151030211"
+         "00"
+         "09"
+         "001250" +
+             saladText,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedOptions options(c.options);
+        SendRig rig(commsMws, c.regtype);
+        departmentFile(rig, c.sizes);
+        if (c.tcpFile) rig.fdsRow(0x0F, 1, {30}, 14);
+        department(rig, c.changes);
+        ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
+        EXPECT_EQ(rig.reg().files[1].records, QList<QByteArray>{c.record});
+        EXPECT_EQ(rig.reg().sends[0].sendType, c.sendType);
+    }
+}
+
+TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
+    struct Case {
+        const char* name;
+        int regtype;
+        int records; // of file 1; 0: no entry
+        int rows;
+        QVariantMap changes;
+        bool result;
+        int reason;
+    };
+    const Case cases[] = {
+        {"empty table", 370, 50, 0, {}, true, untouched},
+        {"no department file", 370, 0, 1, {}, false, 26},
+        {"more rows than the file holds", 370, 2, 3, {}, false, untouched},
+        {"a model without a department record", 361, 50, 1, {}, false, untouched},
+        {"... and an empty table", 361, 50, 0, {}, true, untouched},
+        {"department 105 in a one-byte key", 370, 50, 1, {{"DeptNum", 105}}, false, 62},
+        {"a price of -12.50", 370, 50, 1, {{"Price", -12.5}}, false, 62},
+        {"a price of 12345.67", 370, 50, 1, {{"Price", 12345.67}}, false, 62},
+        {"a Null department number", 370, 50, 1, {{"DeptNum", QVariant()}}, false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(commsSerial, c.regtype);
+        if (c.records > 0) rig.fdsRow(1, 1, {8, 0, 3, 5}, c.records);
+        for (int i = 1; i <= c.rows; ++i) {
+            QVariantMap changes = c.changes;
+            if (!changes.contains("DeptNum")) changes.insert("DeptNum", i);
+            if (i > 1) changes.insert("DeptNum", 10 + i);
+            department(rig, changes);
+        }
+        lastLinkError = untouched;
+        EXPECT_EQ(sending::sendDEPTFile(rig.ct(), false), c.result);
+        EXPECT_EQ(lastLinkError, c.reason);
+        EXPECT_TRUE(rig.reg().received.isEmpty());
+    }
+}
+
+TEST(LinkedEanSender, ThirteenDigitEanLinkedToPlu123) {
+    for (int transport : wireTransports) {
+        SCOPED_TRACE(transportName(transport));
+        SendRig rig(transport, 890);
+        rig.file(0x0D, 7, {7});
+        insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "5012345678900"}, {"PluNum", "000456"}});
+        insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "4006381333931"}, {"PluNum", "000123"}});
+        ASSERT_TRUE(sending::sendLinkedEanFile(rig.ct(), false, false));
+        // In PluNum order, not the order entered.
+        EXPECT_EQ(rig.reg().files[0x0D].records, (QList<QByteArray>{"04006381333931"
+                                                                    "00000000000123",
+                                                                    "05012345678900"
+                                                                    "00000000000456"}));
+        EXPECT_EQ(rig.reg().sends[0].sendType, 1);
+        EXPECT_EQ(ProgressForm::instance().info(), "Record 2 of 2 records [EAN: 5012345678900 --> 456]");
+    }
+}
+
+TEST(LinkedEanSender, WhatIsNotSent) {
+    struct Case {
+        const char* name;
+        int regtype;
+        QString ean;
+        int reason;
+    };
+    const Case cases[] = {
+        {"371 has no link file", 371, "4006381333931", 30},
+        {"an empty table", 370, "", untouched},
+        {"an EAN longer than the key", 370, "123456789012345", 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(commsSerial, c.regtype);
+        rig.fdsRow(0xB2, 7, {7});
+        if (!c.ean.isEmpty())
+            insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", c.ean}, {"PluNum", "000123"}});
+        lastLinkError = untouched;
+        EXPECT_FALSE(sending::sendLinkedEanFile(rig.ct(), false, false));
+        EXPECT_EQ(lastLinkError, c.reason);
+        EXPECT_TRUE(rig.reg().received.isEmpty());
+    }
+}

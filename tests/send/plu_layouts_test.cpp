@@ -1,0 +1,320 @@
+#include "send/TlSendPluLayouts.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+using namespace sending;
+
+namespace {
+
+// The product of the worked example: code 123, department 7, COFFEE at 2.50.
+QVariantMap coffee() {
+    return {{"DeptNum", 7},
+            {"BaseQty", 1},
+            {"KP1", 1},
+            {"KP2", 2},
+            {"PS2PrintOnReceipt", 1},
+            {"PS21to7", 0},
+            {"ProgramAmountEntry", 1},
+            {"ProgramPrintOnClerkReport", 1},
+            {"ProgramPriceShift", 0},
+            {"Program3to4", 0},
+            {"ProgramTax", 3},
+            {"CommissionNo", 2},
+            {"TareTableTareNo", 1},
+            {"TareTableScaleEntry", 1},
+            {"GroupNumber", 4},
+            {"PintQty", 0},
+            {"Price1", 2.50},
+            {"Description1", "COFFEE"}};
+}
+
+// Sizes of fields 1, 3, 4, 7, 20 and 47 as the directory gives them.
+struct Sizes {
+    int f1 = 0, f3 = 0, f4 = 0, f7 = 0, f20 = 0, f47 = 0;
+};
+
+PluRecordShape shapeOf(int regtype, int label, Sizes z, bool tcp = false, int gaming = 0) {
+    PluRecordShape s;
+    s.regtype = int16_t(regtype);
+    s.labelSize = int16_t(label);
+    s.sizes.sizes[0] = int16_t(z.f1);
+    s.sizes.sizes[2] = int16_t(z.f3);
+    s.sizes.sizes[3] = int16_t(z.f4);
+    s.sizes.sizes[6] = int16_t(z.f7);
+    s.sizes.sizes[19] = int16_t(z.f20);
+    s.sizes.sizes[46] = int16_t(z.f47);
+    s.hasTcpConfig = tcp;
+    s.gaming = gaming;
+    if (regtype == 890 || regtype == 891)
+        EXPECT_EQ(descriptionLayoutOf(int16_t(z.f3), int16_t(z.f4), s.descriptions), DescriptionFault::none);
+    return s;
+}
+
+std::optional<QByteArray> recordOf(const QVariantMap& product, const QString& code, const PluRecordShape& s) {
+    return pluRecord([&](const QString& c) { return product.value(c); }, code, s);
+}
+
+QByteArray z(int bytes) {
+    return QByteArray(2 * bytes, '0');
+}
+QByteArray blanks(int bytes) {
+    return QByteArray("20").repeated(bytes);
+}
+
+const QByteArray coffeeText = "434F46464545";
+const QByteArray coffee370 = "07011201810302110400"; // field 1 content of the 370 family
+// Field 1 of the 890 family: ... recipes 1 to 7, hourly groups, group 4, KP 12, print 01, pint 00, key 0E.
+const QByteArray coffee890 = "0781030211"
+                             "0000000000"
+                             "01" +
+                             z(14) + z(3) +
+                             "04"
+                             "12"
+                             "01"
+                             "00"
+                             "0E";
+
+} // namespace
+
+TEST(PluLayouts, RecordsPerFamily) {
+    struct Case {
+        const char* name;
+        int regtype;
+        int label;
+        Sizes sizes;
+        bool tcp;
+        int gaming;
+        QVariantMap changes;
+        QByteArray record;
+    };
+    const Case cases[] = {
+        {"370 worked example",
+         370,
+         3,
+         {10, 3, 12},
+         false,
+         0,
+         {},
+         "000123" + coffee370 + "000250" + coffeeText + z(6)},
+        {"120 pads texts with blanks",
+         120,
+         2,
+         {7, 3, 20},
+         false,
+         0,
+         {{"Description1", "TE^"}},
+         "0123"
+         "07018103020000"
+         "000250"
+         "5445FD" +
+             blanks(17)},
+        {"370 pads them with zero bytes",
+         370,
+         3,
+         {10, 3, 20},
+         false,
+         0,
+         {{"Description1", "TE^"}},
+         "000123" + coffee370 +
+             "000250"
+             "5445FD" +
+             z(17)},
+        {"107: department and program byte fill field 1",
+         107,
+         2,
+         {2, 3, 8},
+         false,
+         0,
+         {},
+         "0123"
+         "0700"
+         "000250" +
+             coffeeText + z(2)},
+        {"5800: two descriptions in 25 bytes, two display texts in 32",
+         5800,
+         7,
+         {33, 3, 25, 0, 32},
+         false,
+         0,
+         {{"DisplayDesc2", "CUP"}},
+         "00000000000123" + coffee890 + "000250" + coffeeText + z(6) + coffeeText + z(6) + z(1) + coffeeText +
+             z(10) + "435550" + z(13)},
+        {"890, F4 41: two of 20 bytes, field 1 ends with HappyHour",
+         890,
+         7,
+         {34, 3, 41},
+         false,
+         0,
+         {{"HappyHour", 5}},
+         "00000000000123" + coffee890 +
+             "05"
+             "000250" +
+             coffeeText + z(14) + coffeeText + z(14) + z(1)},
+        {"890, F4 48 and F3 12: four of 12 bytes",
+         890,
+         7,
+         {33, 12, 48},
+         false,
+         0,
+         {{"Price4", 1.05}},
+         "00000000000123" + coffee890 + "000250" + z(6) + "000105" + (coffeeText + z(6)).repeated(4)},
+        {"890, F4 48 and F3 9: three of 16 bytes",
+         890,
+         7,
+         {33, 9, 48},
+         false,
+         0,
+         {},
+         "00000000000123" + coffee890 + "000250" + z(6) + (coffeeText + z(10)).repeated(3)},
+        {"370, F1 12, no TCP/IP file: two zero bytes",
+         370,
+         3,
+         {12, 3, 6},
+         false,
+         2,
+         {},
+         "000123" + coffee370 + z(2) + "000250" + coffeeText},
+        {"370, F1 13, TCP/IP file, option 23 = 2: flags and PointsX",
+         370,
+         3,
+         {13, 3, 6},
+         true,
+         2,
+         {{"GamingAllowAccrue", -1}, {"GamingUseMultiplier", true}, {"PointsX", 150}},
+         "000123" + coffee370 +
+             "05"
+             "0150"
+             "000250" +
+             coffeeText},
+        {"370, option 23 = 1: PointsX only",
+         370,
+         3,
+         {12, 3, 6},
+         true,
+         1,
+         {{"PointsX", 150}},
+         "000123" + coffee370 +
+             "0150"
+             "000250" +
+             coffeeText},
+        {"371, F1 12, no TCP/IP file: a zero byte, then PromoGroup",
+         371,
+         3,
+         {12, 3, 6, 0, 0, 4},
+         false,
+         0,
+         {{"PromoGroup", 9}, {"Points1", 12}, {"Points2", 9999}},
+         "000123" + coffee370 + z(1) +
+             "09"
+             "000250" +
+             coffeeText +
+             "0012"
+             "9999"},
+        {"a price of 12.34, a pint price, slots past the seventh",
+         370,
+         3,
+         {10, 24, 6, 6},
+         false,
+         0,
+         {{"Price1", 12.34}, {"Price7", 0.125}, {"PintPrice2", 3}},
+         "000123" + coffee370 + "001234" + z(15) + "000012" /* 12.5 hundredths to the even one */ + z(3) +
+             coffeeText +
+             "000000"
+             "000300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap product = coffee();
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
+            product.insert(it.key(), it.value());
+        EXPECT_EQ(recordOf(product, "123", shapeOf(c.regtype, c.label, c.sizes, c.tcp, c.gaming)), c.record);
+    }
+}
+
+TEST(PluLayouts, EanRecordsCarryTheirOwnFieldOne) {
+    PluRecordShape s = shapeOf(370, 7, {9, 3, 6});
+    s.eanFile = true;
+    QVariantMap product = coffee();
+    product.insert("MixMatchTableNo", 12);
+    EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
+                                                     "070112018103021112"
+                                                     "000250" +
+                                                         coffeeText);
+    s = shapeOf(244, 7, {6, 3, 6});
+    s.eanFile = true;
+    EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
+                                                     "070181030200"
+                                                     "000250" +
+                                                         coffeeText);
+    EXPECT_EQ(pluFieldList(371, true), (QList<int>{1, 3, 4, 7, 47}));
+    EXPECT_EQ(pluFieldList(5899, false), (QList<int>{1, 3, 4, 7, 20}));
+}
+
+TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
+    struct Case {
+        const char* name;
+        int regtype;
+        Sizes sizes;
+        bool tcp;
+        int gaming;
+        QVariantMap changes;
+    };
+    const Case cases[] = {
+        {"DeptNum 123", 370, {10, 3, 6}, false, 0, {{"DeptNum", 123}}},
+        {"a price of 12345.67", 370, {10, 3, 6}, false, 0, {{"Price1", 12345.67}}},
+        {"a negative price", 370, {10, 3, 6}, false, 0, {{"Price1", -2.5}}},
+        {"a pint price of 10000.00", 370, {10, 3, 6, 3}, false, 0, {{"PintPrice1", 10000}}},
+        {"points over 9999", 371, {11, 3, 6, 0, 0, 2}, false, 0, {{"Points1", 10000}}},
+        {"PointsX over 9999", 370, {12, 3, 6}, true, 1, {{"PointsX", 10000}}},
+        {"KP1 of two digits", 370, {10, 3, 6}, false, 0, {{"KP1", 10}}},
+        {"amount entry 4 on a 160", 160, {2, 3, 6}, false, 0, {{"ProgramAmountEntry", 4}}},
+        {"a program byte over FF", 890, {33, 3, 12}, false, 0, {{"ProgramPriceShift", 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap product = coffee();
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
+            product.insert(it.key(), it.value());
+        EXPECT_EQ(recordOf(product, "123", shapeOf(c.regtype, 3, c.sizes, c.tcp, c.gaming)), std::nullopt);
+    }
+}
+
+TEST(PluLayouts, OptionThirtyFourCutsTheFirstDescriptionOnly) {
+    PluRecordShape s = shapeOf(890, 7, {33, 3, 96}); // six descriptions of 16 bytes
+    s.trimDescription = true;
+    QVariantMap product = coffee();
+    product.insert("Description1", "ABCDEFGHIJKLMNOPQRST");
+    product.insert("Description2", "abcdefghijklmnopqrst");
+    const QByteArray first = QByteArray("ABCDEFGHIJKLMNO").toHex().toUpper() + z(1);
+    const QByteArray second = QByteArray("abcdefghijklmnop").toHex().toUpper();
+    EXPECT_EQ(recordOf(product, "123", s),
+              "00000000000123" + coffee890 + "000250" + first + second + first.repeated(4));
+}
+
+TEST(PluLayouts, DescriptionCountOfTheLongFamilies) {
+    struct Case {
+        int f3, f4;
+        DescriptionFault fault;
+        int count;
+        bool second;
+    };
+    const Case cases[] = {
+        {12, 48, DescriptionFault::none, 4, false},
+        {9, 48, DescriptionFault::none, 3, false},
+        {15, 48, DescriptionFault::pricesNotThreeOrFour, 0, false},
+        {3, 41, DescriptionFault::none, 2, true},
+        {3, 90, DescriptionFault::none, 3, true},
+        {3, 64, DescriptionFault::none, 4, false},
+        {3, 50, DescriptionFault::noRule, 0, false},
+    };
+    for (const Case& c : cases) {
+        DescriptionLayout layout;
+        EXPECT_EQ(descriptionLayoutOf(int16_t(c.f3), int16_t(c.f4), layout), c.fault) << c.f4;
+        if (c.fault == DescriptionFault::none) {
+            EXPECT_EQ(layout.count, c.count) << c.f4;
+            EXPECT_EQ(layout.second, c.second) << c.f4;
+        }
+    }
+}
