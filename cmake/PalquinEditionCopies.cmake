@@ -1,6 +1,6 @@
-# Run by the palquin_editions target: copies PROGRAM into FOLDER under each name of NAMES.
+# Run by the palquin_editions target: gives PROGRAM each name of NAMES in FOLDER. A hard link keeps the
+# name the program is started by (a symbolic link would resolve to the program's own name) without a copy
+# of the executable per edition; a file system without hard links gets copies.
 foreach(name IN LISTS NAMES)
-  file(COPY_FILE ${PROGRAM} ${FOLDER}/${name} ONLY_IF_DIFFERENT)
-  file(CHMOD ${FOLDER}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-       WORLD_READ WORLD_EXECUTE)
+  file(CREATE_LINK ${PROGRAM} ${FOLDER}/${name} COPY_ON_ERROR)
 endforeach()

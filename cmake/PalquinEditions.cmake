@@ -1,5 +1,5 @@
 # The edition follows from the running executable's name, so every edition of the edition table
-# gets its own copy of the program (a symbolic link would resolve to the program's own name).
+# gets the program under its own name.
 set(PALQUIN_EDITION_NAMES TavikLink Quenlith KelvoLink KelvoConfig Worbel Tessop Brask KelvoKeys)
 
 set(_palquin_edition_outputs "")
@@ -12,6 +12,6 @@ add_custom_command(
   DEPENDS Palquin
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:Palquin> -DFOLDER=${CMAKE_BINARY_DIR}/bin
           "-DNAMES=${PALQUIN_EDITION_NAMES}" -P ${CMAKE_CURRENT_LIST_DIR}/PalquinEditionCopies.cmake
-  COMMENT "Copying the program under the names of the other editions"
+  COMMENT "Linking the program under the names of the other editions"
   VERBATIM)
 add_custom_target(palquin_editions ALL DEPENDS ${_palquin_edition_outputs})
