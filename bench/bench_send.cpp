@@ -172,11 +172,3 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
