@@ -423,3 +423,30 @@ TEST_F(SlotEditors, ReplacingASlotThatIsGoneWritesNothing) {
     EXPECT_EQ(condimentCodes(1), QStringList{pluSlotCode("123")});
     EXPECT_EQ(registers::editState, 0);
 }
+
+// Stored numbers outside the dialogs' ranges (as a retrieval may bring them) leave a free number to
+// try once a register holds the most tables or menus.
+TEST_F(SlotEditors, AtMostNinetyNineTablesAndFiftyMenus) {
+    for (int t = 2; t <= 100; ++t)
+        addSlot("CondimentTables", kReg, t, 1, E, "T");
+    for (int m = 2; m <= 51; ++m)
+        addSlot("PluMenuPreset", kReg, m, 1, E, "M");
+    open(condiments);
+    addCondimentTable("5", "", "Again");
+    EXPECT_EQ(prompts.lastMessage(), "Condiment Table 5 already exists.") << "tested before the count";
+    addCondimentTable("1", "", "One more");
+    EXPECT_EQ(prompts.lastMessage(), "Sorry, you already have the maximum of 99 Condiment Tables.");
+    EXPECT_EQ(prompts.messages().last().title, "Error Adding Condiment Table");
+    EXPECT_FALSE(SlotBlocks(db(), condimentSlots()).blockExists(kReg, 1));
+    condiments->hide();
+
+    open(menus);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->MaskEdBoxMenu, "1");
+        click(d->btOk);
+    });
+    click(menus->btAdd);
+    EXPECT_EQ(prompts.lastMessage(), "Sorry, you already have the maximum of 50 PLU Menus.");
+    EXPECT_EQ(prompts.messages().last().title, "Error Adding PLU Menu");
+    EXPECT_FALSE(SlotBlocks(db(), menuSlots()).blockExists(kReg, 1));
+}
