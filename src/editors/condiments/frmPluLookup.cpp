@@ -139,6 +139,7 @@ void frmPluLookup::requery(dao::PagedSource source) {
     vsFgPluLookup->setRedraw(false);
     rows = std::make_unique<platform::RecordGridModel>(database::dbWorking, std::move(source));
     vsFgPluLookup->setRecordModel(rows.get());
+    vsFgPluLookup->fitColumnsToContents();
     vsFgPluLookup->setRedraw(true);
 }
 

@@ -213,6 +213,7 @@ void SlotEditor::reloadBlocks() {
     blockModel = std::make_unique<platform::RecordGridModel>(
         database::dbWorking, blockSource(registers::GetRegisterNumber(*this)));
     blockGrid->setRecordModel(blockModel.get());
+    blockGrid->fitColumnsToContents();
     if (blockGrid->Rows() > 1) {
         const bool was = bSyncSuppressed;
         bSyncSuppressed = true;
@@ -228,6 +229,7 @@ void SlotEditor::reloadSlots() {
         database::dbWorking,
         blocksHaveData() ? slotSource(registers::GetRegisterNumber(*this), block) : noSlots());
     slotGrid->setRecordModel(slotModel.get());
+    slotGrid->fitColumnsToContents();
 }
 
 // The block grid's current row moved or was read again: show that block's slots.

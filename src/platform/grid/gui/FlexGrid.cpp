@@ -105,6 +105,13 @@ void FlexGrid::setColumnWidths(const QList<int>& pixels) {
         setColumnWidth(c, pixels[c]);
 }
 
+void FlexGrid::fitColumnsToContents() {
+    if (!model()) return;
+    horizontalHeader()->setResizeContentsPrecision(0); // the rows in view only: a long list stays paged
+    for (int c = 0; c + 1 < model()->columnCount(); ++c)
+        resizeColumnToContents(c);
+}
+
 qint64 FlexGrid::now() const {
     return clock ? clock() : monotonic.elapsed();
 }

@@ -44,6 +44,8 @@ public:
     void setHighLight(bool always); // the selected row highlighted always, or never
     bool highLight() const { return highlighted; }
     void setColumnWidths(const QList<int>& pixels);
+    // Every column but the stretched last one as wide as its heading and the rows in view.
+    void fitColumnsToContents();
     void setSortable(bool on) { sortable = on; } // a click on a heading sorts (on by default)
 
     void setClock(std::function<qint64()> msNow) { clock = std::move(msNow); }
