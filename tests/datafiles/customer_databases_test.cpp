@@ -329,3 +329,19 @@ TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
     EXPECT_EQ(window.caption, QString()); // nothing refreshed, no "Now using"
     held.Close();
 }
+
+TEST_F(CustomerDatabases, NoToTheReadOnlyQuestionEndsTheProgramWithNothingRenamed) {
+    const QString other = dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString secure = QDir(other).filePath(QStringLiteral("Secure Palquin.mdb"));
+    ASSERT_TRUE(QFile::copy(binFile(QStringLiteral("Palquin.mdb")), secure));
+    QFile::setPermissions(secure, QFile::ReadOwner);
+    prompts.answerInput(QString());
+    prompts.answerFile(other);
+    prompts.answerMsg(vbNo);
+    EXPECT_THROW(mnuOpenDatabase_Click(), platform::ProgramEnded);
+    EXPECT_TRUE(platform::EndProgram::requested());
+    EXPECT_EQ(filesIn(other), QStringList{QStringLiteral("Secure Palquin.mdb")});
+    EXPECT_FALSE(database::dbWorkingOpen);
+    EXPECT_EQ(startup::databasePath, working);
+}
