@@ -1,5 +1,6 @@
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
 #include "registers/frmRegSelect.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     startup::installStartupServices();
     retrieve::installRetrievalHandlers();
     sales::installSalesRecordHandlers();
+    keyboard::installKeyboardRecordHandlers();
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
     try {
