@@ -1,3 +1,4 @@
+#include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
 #include "keyboard/KeyboardRetrieval.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     keyboard::installKeyboardRecordHandlers();
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
+    frmDeleteData::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();
