@@ -48,6 +48,10 @@ QString formatStartedLine(const QString& startTime) {
     return rightColumn(startTime, 11) + QString(59, QLatin1Char(' ')) + QStringLiteral("Started");
 }
 
+QString formatFinishedLine(const QTime& now) {
+    return formatRunRow(now, {}, QStringLiteral("Finished"));
+}
+
 QString resultHeadings(const QString& word) {
     if (word == QLatin1String("Sending"))
         return QStringLiteral(

@@ -98,7 +98,7 @@ void openResultsWindow(const QString& word) {
 
 void finishResults() {
     comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
-    results.append(comms::formatRunRow(QTime::currentTime(), {}, QStringLiteral("Finished")));
+    results.append(comms::formatFinishedLine(QTime::currentTime()));
     if (startup::optionIsOn(startup::cfgCommsResultOnErrorOnly) && !comms::bCommsError) results.unload();
 }
 

@@ -73,7 +73,7 @@ bool CommsTest(bool display_Message) {
         progress().setCurrentCmd(QStringLiteral("Comms OK"));
         if (display_Message) {
             comms::CommsResultWindow::instance().append(
-                comms::formatRunRow(QTime::currentTime(), {}, QStringLiteral("Finished")));
+                comms::formatFinishedLine(QTime::currentTime()));
             platform::prompter().msgBox(establishedText(ct), platform::vbInformation,
                                         QStringLiteral("Comms Test Result"));
         } else {
