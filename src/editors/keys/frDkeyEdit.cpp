@@ -51,8 +51,8 @@ frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, QWidget* parent)
                                    top + 45, 855);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFont(editors::bold(Label1[i]));
-        cboKeyType[i] = editors::combo(frame, editors::indexed("cboKeyType", i), left + 915, top, 855, false);
-        medLevel[i] = editors::textBox(frame, editors::indexed("medLevel", i), left + 1830, top, 1455, "");
+        cboKeyType[i] = editors::combo(frame, editors::indexed("cboKeyType", i), left + 915, top, 1005, false);
+        medLevel[i] = editors::textBox(frame, editors::indexed("medLevel", i), left + 1980, top, 1455, "");
         const int index = i;
         connect(cboKeyType[i], &QComboBox::currentIndexChanged, this, [this, index](int item) {
             if (item >= 0) cboKeyType_Click(index);

@@ -19,7 +19,7 @@ frFkeyEdit::frFkeyEdit(bool& FKeyEdit, QWidget* parent) : platform::FormDialog(p
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    setFixedSize(twips(3870), twips(6795 - 400)); // the client area below the title bar
+    setFixedSize(twips(3870), twips(6735));
 
     auto* lblKey = editors::label(this, QStringLiteral("lblKey"), "Current Key:", 0, 240, 1500);
     lblKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -43,8 +43,8 @@ frFkeyEdit::frFkeyEdit(bool& FKeyEdit, QWidget* parent) : platform::FormDialog(p
     lblInfo->setAlignment(Qt::AlignCenter);
     lblInfo->setWordWrap(true);
     lblInfo->setFont(editors::bold(lblInfo, 9.75));
-    btOK = editors::button(this, "btOK", "OK", 1440, 6240 - 400 + 40, 975, 375);
-    btCancel = editors::button(this, "btCancel", "Cancel", 2640, 6240 - 400 + 40, 975, 375);
+    btOK = editors::button(this, "btOK", "OK", 1440, 6240, 975, 375);
+    btCancel = editors::button(this, "btCancel", "Cancel", 2640, 6240, 975, 375);
     editors::chainTabOrder({lstKeyFunctions, btCancel, btOK});
     setDefaultButton(nullptr);
     setCancelButton(btCancel);

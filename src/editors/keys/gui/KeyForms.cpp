@@ -19,9 +19,9 @@ RegisterFrame registerFrame(QWidget* form, int left, int top, std::function<void
     RegisterFrame f;
     f.frame = editors::frame(form, QStringLiteral("fraCurrentECR"), "Current ECR", left, top, 4455, 855);
     editors::label(f.frame, QStringLiteral("lblRegister"), "Register:", 120, 360, 735);
-    f.cbRegno = editors::combo(f.frame, QStringLiteral("cbRegno"), 900, 300, 1335, false);
-    f.lblRegisterName = editors::label(f.frame, QStringLiteral("lblRegisterName"), "", 2340, 360, 1335);
-    f.lblRegisterType = editors::label(f.frame, QStringLiteral("lblRegisterType"), "", 3720, 360, 615);
+    f.cbRegno = editors::combo(f.frame, QStringLiteral("cbRegno"), 900, 300, 1800, false);
+    f.lblRegisterName = editors::label(f.frame, QStringLiteral("lblRegisterName"), "", 2790, 360, 1050);
+    f.lblRegisterType = editors::label(f.frame, QStringLiteral("lblRegisterType"), "", 3900, 360, 495);
     editors::tip(f.lblRegisterType, "The selected Register Type");
     QObject::connect(f.cbRegno, &QComboBox::currentIndexChanged, form,
                      [onChoice = std::move(onChoice)](int index) {
