@@ -1,3 +1,4 @@
+#include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
 #include "platform/EndProgram.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     sales::installSalesRecordHandlers();
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
+    frmDeleteData::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();
