@@ -8,6 +8,7 @@
 #include "editors/common/gui/FormControls.h"
 #include "editors/keys/frDkeyEdit.h"
 #include "editors/keys/gui/KeyForms.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
@@ -145,6 +146,8 @@ void frDKeys::cbRegno_Click() {
         NumberOfDirectKeys = int16_t(loaded.size());
         keys::directKeyList = {keys::DirectKeyEntry{}};
         keys::directKeyList.append(loaded);
+        // The keyboard-file reader keeps a preset key's levels at [key position - 1][block].
+        keyboard::directKeyMatrix.resize(NumberOfDirectKeys);
         for (int i = 1; i <= NumberOfDirectKeys; ++i)
             vsFgDkeys->AddItem({});
         for (int i = 1; i <= NumberOfDirectKeys; ++i)

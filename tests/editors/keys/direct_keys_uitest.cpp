@@ -5,6 +5,7 @@
 #include "editors/keys/KeysFormFixture.h"
 #include "editors/keys/frDKeys.h"
 #include "editors/keys/frDkeyEdit.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "registers/RegSelect.h"
 #include "support/Screenshot.h"
 
@@ -132,6 +133,7 @@ TEST_F(DirectKeysEditor, OkStoresEveryLevelInTheRegistersCodeWidthAndRefreshesEv
     EXPECT_EQ(row(1), QStringList({"5", "2", "000042", "Inh.", "Inh."})) << "both rows of DK# 5";
     EXPECT_EQ(row(2), QStringList({"5", "9", "000042", "Inh.", "Inh."}));
     EXPECT_EQ(grid()->Row(), 1) << "after the last row the first";
+    EXPECT_EQ(keyboard::directKeyMatrix.size(), 2) << "sized for the keyboard files' direct keys";
 }
 
 TEST_F(DirectKeysEditor, DepartmentsOnLevelOneOnAFourteenDigitRegisterAndTheChecks) {
