@@ -1,3 +1,4 @@
+#include "datafiles/QtRegisterTools.h"
 #include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
     frmDeleteData::install();
+    datafiles::installRegisterTools();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

@@ -7,6 +7,8 @@
 
 #include "database/Counts.h"
 #include "database/RegisterOps.h"
+#include "datafiles/QtRegisterTools.h"
+#include "datafiles/RegisterTools.h"
 #include "datafiles/frmDeleteData.h"
 #include "linkutil/TlMiscZot.h"
 #include "registers/RegSelect.h"
@@ -244,5 +246,19 @@ TEST_F(DeleteDataForm, TheDeleteDataFilesCommandOpensItAfterTheWarning) {
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Enter Delete Data")});
     EXPECT_EQ(shown, QStringLiteral("Delete Data"));
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 1);
+    datafiles::dataFilesForms() = {};
+}
+
+TEST_F(DeleteDataForm, TheChangeTypeCommandOpensTheSmartCardForm) {
+    datafiles::installRegisterTools();
+    addRegister(QStringLiteral("000001"), 870, QStringLiteral("BAR"));
+    QString shown;
+    onNextModal([&](QWidget* modal) {
+        shown = modal->windowTitle();
+        modal->close();
+    });
+    datafiles::mnuChangeType_Click();
+    EXPECT_EQ(shown, QStringLiteral("Change ECR to SmartCard Type"));
+    EXPECT_EQ(titles(), QStringList{});
     datafiles::dataFilesForms() = {};
 }
