@@ -3,6 +3,7 @@
 #include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
 #include "registers/frmRegSelect.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     startup::installStartupServices();
     retrieve::installRetrievalHandlers();
     sales::installSalesRecordHandlers();
+    keyboard::installKeyboardRecordHandlers();
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
     frmDeleteData::install();
