@@ -62,7 +62,8 @@ int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progr
                              "WHERE RegisterNumber = ?");
         params << int(comms::TlCt.regtype);
     } else {
-        sql = QStringLiteral("INSERT INTO %1 (RegisterNumber, %2) SELECT ?, %2 FROM %1 WHERE RegisterNumber = ?");
+        sql = QStringLiteral(
+            "INSERT INTO %1 (RegisterNumber, %2) SELECT ?, %2 FROM %1 WHERE RegisterNumber = ?");
     }
     params << sourceRegno;
     database::dbWorking.Execute(sql.arg(t.table, columns), params);
@@ -120,8 +121,10 @@ struct BlockCopy {
     QString insertSql;
 };
 
-void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& destECR, CopyProgress& progress) {
-    database::dbWorking.Execute(QStringLiteral("DELETE FROM %1 WHERE RegisterNumber = ?").arg(b.table), {destECR});
+void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& destECR,
+                CopyProgress& progress) {
+    database::dbWorking.Execute(QStringLiteral("DELETE FROM %1 WHERE RegisterNumber = ?").arg(b.table),
+                                {destECR});
     dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM %1 WHERE RegisterNumber = ? ORDER BY %2 ASC, %3 ASC")
             .arg(b.table, b.blockColumn, b.seqColumn),
@@ -129,7 +132,8 @@ void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& des
     const int rows = rs.RecordCount();
     if (rows > 0) progress.start(rows, b.status + destECR);
     const std::optional<CopyShape> shape = copyShape(sourceECR, b.shapeFile);
-    if (!shape) throw fs::RuntimeError(0, QStringLiteral("No file directory shape for register ") + sourceECR);
+    if (!shape)
+        throw fs::RuntimeError(0, QStringLiteral("No file directory shape for register ") + sourceECR);
     dao::Statement insert = database::dbWorking.Prepare(b.insertSql);
     int32_t block = 0;
     int32_t lastSlot = 0;
@@ -173,7 +177,8 @@ std::optional<CopyShape> copyShape(const QString& sourceECR, int16_t file) {
 
 bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress) {
     FS_SUB("CopyFreeKeys");
-    return copyTables({{QStringLiteral("FreeKey"), {QStringLiteral("KeyNumber"), QStringLiteral("KeyValue")},
+    return copyTables({{QStringLiteral("FreeKey"),
+                        {QStringLiteral("KeyNumber"), QStringLiteral("KeyValue")},
                         QStringLiteral("Copying Free Keys to ECR ")},
                        {QStringLiteral("DirectKey"),
                         QStringList{QStringLiteral("KeyNumber")} + numbered(QStringLiteral("CodeLevel"), 10) +
@@ -191,8 +196,8 @@ bool CopyAutoKeys(const QString& sourceRegno, CopyProgress& progress) {
                       sourceRegno, progress);
 }
 
-bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QString& destECR, int32_t destECRtype,
-                    CopyProgress& progress) {
+bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QString& destECR,
+                    int32_t destECRtype, CopyProgress& progress) {
     FS_SUB("CopyCondiments");
     Q_UNUSED(sourceECRtype);
     const QString dest = comms::RNFormat(destECR);
@@ -205,8 +210,9 @@ bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QStri
     b.seqColumn = QStringLiteral("CondoPluSeq");
     b.status = QStringLiteral("Copying Condiments to ECR ");
     b.shapeFile = condimentFile;
-    b.insertSql = QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, RegType, CondoTable, CondoLink, "
-                                 "CondoDesc, CondoPluSeq, CondoPluNum) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    b.insertSql =
+        QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, RegType, CondoTable, CondoLink, "
+                       "CondoDesc, CondoPluSeq, CondoPluNum) VALUES (?, ?, ?, ?, ?, ?, ?)");
     b.copied = [&](const dao::Recordset& rs) {
         lastLink = wholeNumber(rs.value(QStringLiteral("CondoLink")));
         lastDesc = text(rs.value(QStringLiteral("CondoDesc")));
@@ -224,8 +230,8 @@ bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QStri
     return inOwnTransaction([&] { copyBlocks(b, sourceECR, dest, progress); });
 }
 
-bool CopyPluMenus(const QString& sourceECR, int32_t sourceECRtype, const QString& destECR, int32_t destECRtype,
-                  CopyProgress& progress) {
+bool CopyPluMenus(const QString& sourceECR, int32_t sourceECRtype, const QString& destECR,
+                  int32_t destECRtype, CopyProgress& progress) {
     FS_SUB("CopyPluMenus");
     Q_UNUSED(sourceECRtype);
     const QString dest = comms::RNFormat(destECR);
@@ -260,28 +266,34 @@ bool CopyTouchScreen(const QString& sourceRegno, CopyProgress& progress) {
     FS_SUB("CopyTouchScreen");
     const QList<TableCopy> tables = {
         {QStringLiteral("FreeKey5800"),
-         {QStringLiteral("KeySize"), QStringLiteral("KeyBoard"), QStringLiteral("Keye"), QStringLiteral("Xpos"),
-          QStringLiteral("Ypos"), QStringLiteral("Height"), QStringLiteral("Width"), QStringLiteral("DataHeight"),
-          QStringLiteral("DataWidth"), QStringLiteral("SKSN"), QStringLiteral("AttributeIndex")},
+         {QStringLiteral("KeySize"), QStringLiteral("KeyBoard"), QStringLiteral("Keye"),
+          QStringLiteral("Xpos"), QStringLiteral("Ypos"), QStringLiteral("Height"), QStringLiteral("Width"),
+          QStringLiteral("DataHeight"), QStringLiteral("DataWidth"), QStringLiteral("SKSN"),
+          QStringLiteral("AttributeIndex")},
          QStringLiteral("Copying Free Keys to ECR ")},
         {QStringLiteral("DirectKey5800"),
-         QStringList{QStringLiteral("BlockNumber"), QStringLiteral("KeyPosition"), QStringLiteral("RowType")} +
+         QStringList{QStringLiteral("BlockNumber"), QStringLiteral("KeyPosition"),
+                     QStringLiteral("RowType")} +
              numbered(QStringLiteral("CodeLevel"), 10),
          QStringLiteral("Copying Direct Keys to ECR ")},
         {QStringLiteral("KeyAttribute5800"),
          {QStringLiteral("AttributeIndex"), QStringLiteral("Attribute"), QStringLiteral("Keyname")},
          QStringLiteral("Copying Key Attributes to ECR ")},
-        {QStringLiteral("KeyboardName5800"), {QStringLiteral("KeyBoard"), QStringLiteral("Description")},
+        {QStringLiteral("KeyboardName5800"),
+         {QStringLiteral("KeyBoard"), QStringLiteral("Description")},
          QStringLiteral("Copying Keyboard Names to ECR ")},
-        {QStringLiteral("KeySize5800"), {QStringLiteral("Address"), QStringLiteral("Data")},
+        {QStringLiteral("KeySize5800"),
+         {QStringLiteral("Address"), QStringLiteral("Data")},
          QStringLiteral("Copying Key Sizes to ECR ")},
     };
     return inOwnTransaction([&] {
-        for (const char* table : {"DirectKey5800", "FreeKey5800", "KeyAttribute5800", "KeyboardName5800", "KeySize5800"})
+        for (const char* table :
+             {"DirectKey5800", "FreeKey5800", "KeyAttribute5800", "KeyboardName5800", "KeySize5800"})
             deleteTargetRows(QString::fromLatin1(table));
         for (const TableCopy& t : tables) {
             // The register takes its keyboard names and key sizes with a pause after each.
-            const bool pauses = t.table == QLatin1String("KeyboardName5800") || t.table == QLatin1String("KeySize5800");
+            const bool pauses =
+                t.table == QLatin1String("KeyboardName5800") || t.table == QLatin1String("KeySize5800");
             if (copyRows(t, sourceRegno, progress) > 0 && pauses)
                 comms::Wait(comms::linkTiming().keyboardCopyPauseMs / 1000.0);
         }
@@ -290,7 +302,8 @@ bool CopyTouchScreen(const QString& sourceRegno, CopyProgress& progress) {
 
 bool CopySrvParameters(const QString& sourceRegno, CopyProgress& progress) {
     FS_SUB("CopySrvParameters");
-    return copyTables({{QStringLiteral("SRVparameter"), {QStringLiteral("SRVjob"), QStringLiteral("SRVvalue")},
+    return copyTables({{QStringLiteral("SRVparameter"),
+                        {QStringLiteral("SRVjob"), QStringLiteral("SRVvalue")},
                         QStringLiteral("SRV Parameters to ECR ")}},
                       sourceRegno, progress);
 }
@@ -305,10 +318,11 @@ bool CopyFunctionText(const QString& sourceRegno, CopyProgress& progress) {
 
 bool CopyLogo(const QString& sourceRegno, CopyProgress& progress) {
     FS_SUB("CopyLogo");
-    return copyTables({{QStringLiteral("tblLogoText"),
-                        {QStringLiteral("LogoLine"), QStringLiteral("LogoText"), QStringLiteral("DateUpdated")},
-                        QStringLiteral("Logo to ECR ")}},
-                      sourceRegno, progress);
+    return copyTables(
+        {{QStringLiteral("tblLogoText"),
+          {QStringLiteral("LogoLine"), QStringLiteral("LogoText"), QStringLiteral("DateUpdated")},
+          QStringLiteral("Logo to ECR ")}},
+        sourceRegno, progress);
 }
 
 namespace {
@@ -424,8 +438,9 @@ bool CopyTcpConfig(const QString& sourceRegno, bool blank_SystemID, CopyProgress
             names << QString::fromLatin1(f.name);
             marks << QStringLiteral("?");
         }
-        dao::Statement insert = database::dbWorking.Prepare(
-            QStringLiteral("INSERT INTO tblTcpConfig (%1) VALUES (%2)").arg(names.join(", "), marks.join(", ")));
+        dao::Statement insert =
+            database::dbWorking.Prepare(QStringLiteral("INSERT INTO tblTcpConfig (%1) VALUES (%2)")
+                                            .arg(names.join(", "), marks.join(", ")));
         int copied = 0;
         for (; !rs.eof(); rs.MoveNext()) {
             dao::Params values;

@@ -58,7 +58,8 @@ const ThingInfo& thingInfo(int thing) {
          QStringLiteral("FreeKey5800")},
         {QStringLiteral("SRV Parameters"), QStringLiteral("Copy: Service Parameters - ECR "),
          QStringLiteral("SRVparameter")},
-        {QStringLiteral("Function Text"), QStringLiteral("Copy: Function Text - ECR "), QStringLiteral("FuncText")},
+        {QStringLiteral("Function Text"), QStringLiteral("Copy: Function Text - ECR "),
+         QStringLiteral("FuncText")},
         {QStringLiteral("TCP/IP Configuration"), QStringLiteral("Copy: TCP/IP Configuration - ECR "),
          QStringLiteral("tblTcpConfig")},
         {QStringLiteral("ECR Logo"), QStringLiteral("Copy: Logo - ECR "), QStringLiteral("tblLogoText")},
@@ -172,9 +173,10 @@ QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const
         marks << QStringLiteral("?");
         params << t;
     }
-    const QString sql = QStringLiteral("SELECT RegisterNumber, RegType, RegisterTicked FROM RegisterParameters "
-                                       "WHERE RegisterNumber <> ? AND RegType IN (%1) ORDER BY RegisterNumber")
-                            .arg(marks.join(QLatin1Char(',')));
+    const QString sql =
+        QStringLiteral("SELECT RegisterNumber, RegType, RegisterTicked FROM RegisterParameters "
+                       "WHERE RegisterNumber <> ? AND RegType IN (%1) ORDER BY RegisterNumber")
+            .arg(marks.join(QLatin1Char(',')));
     QList<TargetRow> rows;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext())

@@ -43,7 +43,7 @@ QList<int32_t> thingExclusions(int thing, int32_t sourceType);
 // One register type of the form's table.
 struct RegTypeEntry {
     int32_t code = 0;
-    bool excluded = false;                         // outside the source's family
+    bool excluded = false;                            // outside the source's family
     std::array<bool, thingCount + 1> thingExcluded{}; // [i]: cannot take ticked thing i; [0] unused
 };
 

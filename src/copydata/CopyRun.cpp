@@ -47,8 +47,9 @@ bool confirmed() {
                          QStringLiteral("idea to backup your database before doing this ") +
                          QStringLiteral("operation, as the original Target ECR Data cannot ") +
                          QStringLiteral("be restored if you continue!");
-    return platform::prompter().msgBox(text, platform::vbOKCancel + platform::vbExclamation + platform::vbDefaultButton2,
-                                       QStringLiteral("Copy Keyboard Data Warning")) == platform::vbOK;
+    return platform::prompter().msgBox(
+               text, platform::vbOKCancel + platform::vbExclamation + platform::vbDefaultButton2,
+               QStringLiteral("Copy Keyboard Data Warning")) == platform::vbOK;
 }
 
 // The condiment tables and PLU menus are shaped by the source's file directory: without it, or with a
@@ -57,10 +58,11 @@ bool sourceShapesKnown(const CopyRunRequest& r) {
     for (int thing : {int(thingCondiments), int(thingPluMenus)}) {
         if (!ticked(r, thing)) continue;
         if (copyShape(r.sourceRegno, thing == thingCondiments ? condimentFile : pluMenuFile)) continue;
-        platform::prompter().msgBox(startup::programShortName +
-                                        QStringLiteral(" requires FDS Data for the source register before copying the ") +
-                                        thingNoun(thing) + QStringLiteral("."),
-                                    platform::vbExclamation, copyDataError);
+        platform::prompter().msgBox(
+            startup::programShortName +
+                QStringLiteral(" requires FDS Data for the source register before copying the ") +
+                thingNoun(thing) + QStringLiteral("."),
+            platform::vbExclamation, copyDataError);
         return false;
     }
     return true;
@@ -73,7 +75,8 @@ struct TargetRegister {
 
 std::optional<TargetRegister> targetRegister(const QString& regno) {
     dao::Recordset rs = database::dbWorking.OpenRecordset(
-        QStringLiteral("SELECT RegisterNumber, RegType FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
+        QStringLiteral("SELECT RegisterNumber, RegType FROM RegisterParameters WHERE RegisterNumber = ?"),
+        {regno});
     if (rs.eof()) return std::nullopt;
     return TargetRegister{linkutil::NullSafeStr(rs.value(0)).toString(),
                           int16_t(linkutil::NullSafeNum(rs.value(1)).toInt())};
@@ -127,10 +130,11 @@ bool Run::targetTakesThings(const std::optional<TargetRegister>& target, const Q
     if (linkutil::GetFDSEntry(comms::TlCt, pluFile)) return true;
     for (int thing : {int(thingCondiments), int(thingPluMenus)}) {
         if (!ticked(r, thing)) continue;
-        platform::prompter().msgBox(startup::programShortName +
-                                        QStringLiteral(" requires FDS Data for the target register before copying the ") +
-                                        thingNoun(thing) + QStringLiteral("."),
-                                    platform::vbExclamation, copyDataError);
+        platform::prompter().msgBox(
+            startup::programShortName +
+                QStringLiteral(" requires FDS Data for the target register before copying the ") +
+                thingNoun(thing) + QStringLiteral("."),
+            platform::vbExclamation, copyDataError);
         logLine(thingLine(thing, r.sourceRegno, target->regno, QStringLiteral(" - Failed [No FDS]")));
     }
     return false;
@@ -158,8 +162,9 @@ bool Run::copyThing(int thing, const TargetRegister& target) {
                                  QStringLiteral("for each register.  To blank the System ID in the ") + crlf +
                                  QStringLiteral("target registers select YES. ") + crlf + crlf +
                                  QStringLiteral("Blank System ID?");
-            blankSystemId = platform::prompter().msgBox(text, platform::vbYesNo + platform::vbQuestion,
-                                                        QStringLiteral("TCP/IP Copy Settings")) == platform::vbYes;
+            blankSystemId =
+                platform::prompter().msgBox(text, platform::vbYesNo + platform::vbQuestion,
+                                            QStringLiteral("TCP/IP Copy Settings")) == platform::vbYes;
         }
         return CopyTcpConfig(r.sourceRegno, *blankSystemId, progress);
     case thingLogo:
@@ -186,7 +191,8 @@ bool Run::copyTo(const QString& marked) {
         for (int thing = 1; thing <= thingCount && !failed; ++thing) {
             if (!ticked(r, thing)) continue;
             failed = !copyThing(thing, *target);
-            lines << thingLine(thing, r.sourceRegno, target->regno, failed ? QStringLiteral(" - Failed") : QString());
+            lines << thingLine(thing, r.sourceRegno, target->regno,
+                               failed ? QStringLiteral(" - Failed") : QString());
         }
         if (!failed) {
             // The next Send takes the free keys with the direct keys only of a register that got them.
@@ -212,8 +218,8 @@ void finalMessage(const CopyRunResult& result) {
                                     QStringLiteral("Copy Keyboard Data"));
         return;
     }
-    platform::prompter().msgBox(QStringLiteral("Copy completed, but there were some errors.") + details + crlf +
-                                    crlf + QStringLiteral("Nothing was copied to ECR ") +
+    platform::prompter().msgBox(QStringLiteral("Copy completed, but there were some errors.") + details +
+                                    crlf + crlf + QStringLiteral("Nothing was copied to ECR ") +
                                     result.notCopied.join(QStringLiteral(", ")) + QStringLiteral("."),
                                 platform::vbExclamation, QStringLiteral("Copy Keyboard Data"));
 }
@@ -230,8 +236,9 @@ CopyRunResult runCopy(const CopyRunRequest& request, const RegTypeTable& types, 
     CopyRunResult result;
     if (request.targets.isEmpty()) {
         registers::selectedRegisters = {registers::SelectedRegister{}};
-        platform::prompter().msgBox(QStringLiteral("It helps to select at least one register before pressing Copy!"),
-                                    platform::vbExclamation);
+        platform::prompter().msgBox(
+            QStringLiteral("It helps to select at least one register before pressing Copy!"),
+            platform::vbExclamation);
         return result;
     }
     registers::selectedRegisters.clear();

@@ -48,7 +48,8 @@ QVariant TargetGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant TargetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 3) return {};
-    static const QStringList headings = {QStringLiteral("ECR"), QStringLiteral("Type"), QStringLiteral("Select")};
+    static const QStringList headings = {QStringLiteral("ECR"), QStringLiteral("Type"),
+                                         QStringLiteral("Select")};
     return headings[section];
 }
 

@@ -29,7 +29,7 @@ using registers::named;
 
 namespace {
 
-constexpr int gridRows = 10;    // rows in view
+constexpr int gridRows = 10; // rows in view
 constexpr int gridRowPixels = 18;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
@@ -49,8 +49,8 @@ QLabel* detailLabel(QWidget* parent, const QString& name, int left, int top, int
     return l;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip, int left,
-                    int top, int width) {
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                    int left, int top, int width) {
     auto* b = named(new QPushButton(caption, parent), name);
     platform::placeTwips(b, left, top, width, 375);
     b->setToolTip(tip);
@@ -87,20 +87,22 @@ private:
 frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(parent) {
     setObjectName(QStringLiteral("frmDuplicateData"));
     setWindowTitle(QStringLiteral("Copy Register Data"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::twips(6435), platform::twips(7575));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twips(7500), platform::twips(7575));
 
     Frame1 = named(new QGroupBox(QStringLiteral("Source ECR"), this), QStringLiteral("Frame1"));
-    platform::placeTwips(Frame1, 120, 60, 6195, 1155);
+    platform::placeTwips(Frame1, 120, 60, 7260, 1155);
     label(Frame1, QStringLiteral("lblRegisterNumber(0)"), QStringLiteral("Register:"), 120, 360, 855);
     cbRegno = named(new QComboBox(Frame1), QStringLiteral("cbRegno"));
     platform::placeTwips(cbRegno, 1020, 300, 3615, 315);
-    lblRegisterType = detailLabel(Frame1, QStringLiteral("lblRegisterType"), 4755, 300, 1215);
+    lblRegisterType = detailLabel(Frame1, QStringLiteral("lblRegisterType"), 4800, 300, 1215);
     lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
     lblRegisterName = detailLabel(Frame1, QStringLiteral("lblRegisterName"), 1020, 720, 4950);
 
-    fraThingsToCopy = named(new QGroupBox(QStringLiteral("Things to Copy"), this), QStringLiteral("fraThingsToCopy"));
-    platform::placeTwips(fraThingsToCopy, 120, 1290, 6195, 1755);
+    fraThingsToCopy =
+        named(new QGroupBox(QStringLiteral("Things to Copy"), this), QStringLiteral("fraThingsToCopy"));
+    platform::placeTwips(fraThingsToCopy, 120, 1290, 7260, 1755);
     const int leftColumn[] = {thingTouchScreen, thingFreeKeys, thingAutoKeys, thingCondiments, thingPluMenus};
     const int rightColumn[] = {thingTcpConfig, thingSrvParameters, thingFunctionText, thingLogo};
     const auto place = [this](int thing, int left, int slot) {
@@ -114,10 +116,10 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
     for (int i = 0; i < 5; ++i)
         place(leftColumn[i], 240, i);
     for (int i = 0; i < 4; ++i)
-        place(rightColumn[i], 3240, i);
+        place(rightColumn[i], 3720, i);
 
     Frame2 = named(new QGroupBox(QStringLiteral("Destination ECR(s)"), this), QStringLiteral("Frame2"));
-    platform::placeTwips(Frame2, 120, 3120, 6195, 3660);
+    platform::placeTwips(Frame2, 120, 3120, 7260, 3660);
     vsFgTarget = named(new QTableView(Frame2), QStringLiteral("vsFgTarget"));
     grid = new TargetGridModel(this);
     vsFgTarget->setModel(grid);
@@ -127,34 +129,36 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
     vsFgTarget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsFgTarget->setSelectionMode(QAbstractItemView::NoSelection);
     vsFgTarget->setFocusPolicy(Qt::NoFocus); // rows are marked with the mouse and the two buttons
+    vsFgTarget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vsFgTarget->viewport()->installEventFilter(this);
     cmdSelectAll = button(Frame2, QStringLiteral("cmdSelectAll"), QStringLiteral("Select All"),
-                          QStringLiteral("Select ALL the displayed ECR's."), 3960, 300, 2055);
+                          QStringLiteral("Select ALL the displayed ECR's."), 4920, 300, 2160);
     cmdSelectNone = button(Frame2, QStringLiteral("cmdSelectNone"), QStringLiteral("Select None"),
-                           QStringLiteral("De-Select ALL the displayed ECR's."), 3960, 780, 2055);
-    lblGridInfo = label(Frame2, QStringLiteral("lblGridInfo"),
-                        QStringLiteral("Select an ECR by clicking on its row in the grid."), 3960, 1260, 2055, 735);
+                           QStringLiteral("De-Select ALL the displayed ECR's."), 4920, 780, 2160);
+    lblGridInfo =
+        label(Frame2, QStringLiteral("lblGridInfo"),
+              QStringLiteral("Select an ECR by clicking on its row in the grid."), 4920, 1260, 2160, 735);
     lblGridInfo->setAlignment(Qt::AlignCenter);
     lblGridInfo->setWordWrap(true);
     lblGridInfo->setForegroundRole(QPalette::Highlight);
     cmdCopy = button(Frame2, QStringLiteral("cmdCopy"), QStringLiteral("Cop&y"),
-                     QStringLiteral("Copy the selected things from the Source ECR to the Target ECR(s)."), 3960, 2160,
-                     2055);
+                     QStringLiteral("Copy the selected things from the Source ECR to the Target ECR(s)."),
+                     4920, 2160, 2160);
     ProgressBar = named(new QProgressBar(Frame2), QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
     ProgressBar->setValue(0);
 
-    lblOperation = label(this, QStringLiteral("lblOperation"), {}, 120, 6840, 4560, 555);
+    lblOperation = label(this, QStringLiteral("lblOperation"), {}, 120, 6840, 5640, 555);
     lblOperation->setAlignment(Qt::AlignCenter);
-    lblOperation->setWordWrap(true);
-    btClose = button(this, QStringLiteral("btClose"), QStringLiteral("&Close"), QStringLiteral("Close the form"), 4860,
-                     6900, 1455);
+    btClose = button(this, QStringLiteral("btClose"), QStringLiteral("&Close"),
+                     QStringLiteral("Close the form"), 5925, 6900, 1455);
     setDefaultButton(btClose);
     setCancelButton(btClose);
     progress = std::make_unique<FormProgress>(ProgressBar, lblOperation);
 
     const auto handle = [this](QPushButton* b, void (frmDuplicateData::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { startup::runHandler([this, slot] { (this->*slot)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { startup::runHandler([this, slot] { (this->*slot)(); }); });
     };
     handle(cmdSelectAll, &frmDuplicateData::cmdSelectAll_Click);
     handle(cmdSelectNone, &frmDuplicateData::cmdSelectNone_Click);
@@ -181,7 +185,9 @@ void frmDuplicateData::Form_Load() {
     // Ten rows in view under the heading.
     const int heading = vsFgTarget->horizontalHeader()->sizeHint().height();
     const int height = heading + gridRows * gridRowPixels + 2 * vsFgTarget->frameWidth();
-    vsFgTarget->setGeometry(platform::twips(120), platform::twips(300), platform::twips(3660), height);
+    vsFgTarget->setGeometry(platform::twips(120), platform::twips(300), platform::twips(4620), height);
+    vsFgTarget->setColumnWidth(0, platform::twips(1800));
+    vsFgTarget->setColumnWidth(1, platform::twips(1050));
     ProgressBar->setGeometry(platform::twips(120), vsFgTarget->geometry().bottom() + 8,
                              Frame2->width() - 2 * platform::twips(120), 14);
     showWarning();
@@ -383,7 +389,8 @@ void frmDuplicateData::vsFgTarget_MouseDown(int y, int row) {
 
 void frmDuplicateData::vsFgTarget_MouseUp(int row) {
     const int rows = grid->rowCount();
-    const int lastBottom = rows == 0 ? 0 : vsFgTarget->rowViewportPosition(rows - 1) + vsFgTarget->rowHeight(rows - 1);
+    const int lastBottom =
+        rows == 0 ? 0 : vsFgTarget->rowViewportPosition(rows - 1) + vsFgTarget->rowHeight(rows - 1);
     registers::markOnRelease(mouseDownRow, row, mouseDownY >= 0 && mouseDownY < lastBottom,
                              [this](int r, int s) { grid->setRowSelect(r, s); });
     mouseDownY = -1;

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-
 namespace {
 
 constexpr int columnCount = 5;

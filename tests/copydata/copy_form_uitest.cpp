@@ -58,7 +58,9 @@ protected:
                         (form->targetGrid().isMarked(r + 1) ? "*" : "");
         return rows;
     }
-    QPoint rowPoint(int gridRow) { return grid()->visualRect(form->targetGrid().index(gridRow - 1, 0)).center(); }
+    QPoint rowPoint(int gridRow) {
+        return grid()->visualRect(form->targetGrid().index(gridRow - 1, 0)).center();
+    }
     void drag(QPoint from, QPoint to) {
         QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
         QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, to);
@@ -129,8 +131,8 @@ TEST_F(CopyForm, TheGridModelKeepsTheModelContract) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setRows({{"000001", 370, false}, {"000002", 371, true}, {"10.0.0.9", 390, false}});
     EXPECT_EQ(model.markedRegisters(), QStringList{"000002"}); // RegisterTicked comes marked
-    model.setRowSelect(0, registers::selectMark); // the heading
-    model.setRowSelect(4, registers::selectMark); // no such row
+    model.setRowSelect(0, registers::selectMark);              // the heading
+    model.setRowSelect(4, registers::selectMark);              // no such row
     model.setRowSelect(3, registers::selectToggle);
     model.setRowSelect(2, registers::selectUnmark);
     model.setRowSelect(1, 7); // no such request
@@ -152,7 +154,8 @@ TEST_F(CopyForm, CopyRunsOverTheMarkedRowsAndResetsTheForm) {
                     {reg::r871, reg::r871b}),
               2);
     EXPECT_FALSE(thing(thingFreeKeys)->isChecked());
-    EXPECT_EQ(listed(), (QStringList{"000012", "000013", "000014", "000015", "10.0.0.5"})); // the family again
+    EXPECT_EQ(listed(),
+              (QStringList{"000012", "000013", "000014", "000015", "10.0.0.5"})); // the family again
     EXPECT_EQ(control<QLabel>("lblOperation")->text(), copyWarningText());
     EXPECT_TRUE(control<QPushButton>("btClose")->isEnabled());
     EXPECT_TRUE(control<QComboBox>("cbRegno")->isEnabled());

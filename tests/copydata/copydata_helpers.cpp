@@ -19,8 +19,9 @@ void insert(dao::Database& db, const QString& table, const QStringList& columns,
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')),
-               values);
+    db.Execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')),
+        values);
 }
 
 QStringList numbered(const QString& prefix, int n) {
@@ -31,8 +32,9 @@ QStringList numbered(const QString& prefix, int n) {
 }
 
 // 32 types, more than the 30 the form once had room for.
-const QList<int> registerTypes = {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 360, 361, 370, 371, 380, 381,
-                                  390, 391, 500, 600, 700, 800, 870, 871, 872, 890, 891, 900, 950, 5800, 5801, 5899};
+const QList<int> registerTypes = {107, 120, 130, 160, 240, 244, 254, 260,  270,  350, 360,
+                                  361, 370, 371, 380, 381, 390, 391, 500,  600,  700, 800,
+                                  870, 871, 872, 890, 891, 900, 950, 5800, 5801, 5899};
 
 } // namespace
 
@@ -58,8 +60,9 @@ CopyFixture::CopyFixture() {
         insert(db(), QStringLiteral("tblRegisterTypes"), {QStringLiteral("RegisterCode")}, {t});
 
     const QList<QPair<QString, int>> registers = {
-        {reg::r370, 370}, {reg::r371, 371}, {reg::r390, 390},   {reg::r391, 391},   {reg::r870, 870},  {reg::r871, 871},
-        {reg::r871b, 871}, {reg::r890, 890}, {reg::r5800, 5800}, {reg::r5801, 5801}, {reg::r350, 350},
+        {reg::r370, 370},   {reg::r371, 371},   {reg::r390, 390},  {reg::r391, 391},
+        {reg::r870, 870},   {reg::r871, 871},   {reg::r871b, 871}, {reg::r890, 890},
+        {reg::r5800, 5800}, {reg::r5801, 5801}, {reg::r350, 350},
     };
     for (const auto& [regno, type] : registers) {
         addRegister(regno, type, QStringLiteral("Till ") + regno, regno == reg::r390);
@@ -141,8 +144,8 @@ void CopyFixture::fillRegister(const QString& regno, int type, const QString& ta
                    numbered("Layout", 25),
                v);
     }
-    const QStringList condo{"RegisterNumber", "RegType", "CondoTable", "CondoLink", "CondoDesc", "CondoPluSeq",
-                            "CondoPluNum"};
+    const QStringList condo{"RegisterNumber", "RegType",     "CondoTable", "CondoLink",
+                            "CondoDesc",      "CondoPluSeq", "CondoPluNum"};
     for (int s = 1; s <= 3; ++s)
         insert(db(), "CondimentTables", condo,
                {regno, type, 1, 2, tag + "-C1", s, QStringLiteral("0000000000000") + QString::number(s)});
@@ -165,7 +168,8 @@ void CopyFixture::fillRegister(const QString& regno, int type, const QString& ta
                v);
     }
     for (int a = 1; a <= 3; ++a)
-        insert(db(), "KeyAttribute5800", {"RegisterNumber", "RegType", "AttributeIndex", "Attribute", "Keyname"},
+        insert(db(), "KeyAttribute5800",
+               {"RegisterNumber", "RegType", "AttributeIndex", "Attribute", "Keyname"},
                {regno, type, a, 50 + a, tag + "-A" + QString::number(a)});
     insert(db(), "KeyboardName5800", {"RegisterNumber", "RegType", "KeyBoard", "Description"},
            {regno, type, 1, tag + "-kbd"});
@@ -174,14 +178,16 @@ void CopyFixture::fillRegister(const QString& regno, int type, const QString& ta
         insert(db(), "SRVparameter", {"RegisterNumber", "RegType", "SRVjob", "SRVvalue", "DateUpdated"},
                {regno, type, 900 + j, tag + "-S" + QString::number(j), date});
     for (int f = 1; f <= 2; ++f)
-        insert(db(), "FuncText", {"RegisterNumber", "RegType", "FuncNo", "FuncText", "FuncTextOrg", "DateUpdated"},
+        insert(db(), "FuncText",
+               {"RegisterNumber", "RegType", "FuncNo", "FuncText", "FuncTextOrg", "DateUpdated"},
                {regno, type, f, tag + "-F", tag + "-Forg", date});
     for (int l = 1; l <= 2; ++l)
         insert(db(), "tblLogoText", {"RegisterNumber", "RegType", "LogoLine", "LogoText", "DateUpdated"},
                {regno, type, l, tag + "-logo" + QString::number(l), date});
     insert(db(), "tblTcpConfig",
-           {"RegisterNumber", "GamingSystemID", "GamingTransIdLow", "GamingTransIdHigh", "GamingTransIdCurrent",
-            "GatewayAddress", "DNSServerAddress", "GamingServerPort", "TLogSendingEnabled", "DateUpdated"},
+           {"RegisterNumber", "GamingSystemID", "GamingTransIdLow", "GamingTransIdHigh",
+            "GamingTransIdCurrent", "GatewayAddress", "DNSServerAddress", "GamingServerPort",
+            "TLogSendingEnabled", "DateUpdated"},
            {regno, 77, 5, 6, 7, tag + "-gw", QVariant(), QVariant(), QVariant(), date});
 }
 

@@ -9,7 +9,7 @@ using namespace copydata;
 namespace {
 
 QList<int32_t> allCodes() {
-    return {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 360, 361, 370, 371, 380, 381,
+    return {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 360, 361, 370, 371,  380,  381,
             390, 391, 500, 600, 700, 800, 870, 871, 872, 890, 891, 900, 950, 5800, 5801, 5899};
 }
 
@@ -104,7 +104,7 @@ TEST(CopyRules, TargetsAreTheOtherRegistersOfTheAllowedTypesInNumberOrder) {
     ASSERT_EQ(fromOther.size(), 1);
     EXPECT_TRUE(fromOther[0].ticked); // RegisterTicked shows as a mark
 
-    EXPECT_TRUE(targetRows(f.db(), reg::r370, {}).isEmpty());          // no types: no query at all
+    EXPECT_TRUE(targetRows(f.db(), reg::r370, {}).isEmpty()); // no types: no query at all
     EXPECT_EQ(targetRows(f.db(), QStringLiteral("1' OR '1'='1"), {871}).size(), 2); // a value, not SQL
 }
 

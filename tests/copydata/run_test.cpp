@@ -20,7 +20,8 @@ struct CopyCase {
     CopyRunRequest request;
     RegTypeTable types;
 
-    CopyCase(CopyFixture& f, const QString& source, int type, const QList<int>& ticks, const QStringList& targets)
+    CopyCase(CopyFixture& f, const QString& source, int type, const QList<int>& ticks,
+             const QStringList& targets)
         : f(f), types(RegTypeTable::load(f.db())) {
         request.sourceRegno = source;
         request.sourceRegtype = type;
@@ -48,11 +49,14 @@ QStringList copyLines(const QString& log) {
 }
 
 QString flags(CopyFixture& f, const QString& regno) {
-    return f.rows("SELECT RegisterTicked, RegisterKbdCopied FROM RegisterParameters WHERE RegisterNumber = ?", {regno})
+    return f
+        .rows("SELECT RegisterTicked, RegisterKbdCopied FROM RegisterParameters WHERE RegisterNumber = ?",
+              {regno})
         .value(0);
 }
 
-const QString logDetails = QStringLiteral("  The Log File (PalquinLog.txt), contains details of the copy operation.");
+const QString logDetails =
+    QStringLiteral("  The Log File (PalquinLog.txt), contains details of the copy operation.");
 
 } // namespace
 
@@ -92,7 +96,8 @@ TEST(CopyRun, CopiesEveryTickedThingToEveryTargetAndLogsEachOne) {
 
 TEST(CopyRun, AFailureAtTheLastRowOfTheLastThingLeavesThatTargetAsItWas) {
     CopyFixture f;
-    const QString ownRows = "SELECT KeyNumber, KeyValue, RegType, DateUpdated FROM FreeKey WHERE RegisterNumber = ?";
+    const QString ownRows =
+        "SELECT KeyNumber, KeyValue, RegType, DateUpdated FROM FreeKey WHERE RegisterNumber = ?";
     const QStringList before = f.rows(ownRows, {reg::r871});
     f.failInsertOf("tblLogoText", reg::r871, "NEW.LogoLine = 2");
     CopyCase run(f, reg::r870, 870, {thingFreeKeys, thingLogo}, {reg::r871, reg::r871b});
@@ -101,7 +106,8 @@ TEST(CopyRun, AFailureAtTheLastRowOfTheLastThingLeavesThatTargetAsItWas) {
     EXPECT_EQ(result.notCopied, QStringList{reg::r871});
     EXPECT_EQ(result.copied, QStringList{reg::r871b});
     EXPECT_EQ(f.rows(ownRows, {reg::r871}), before);
-    EXPECT_EQ(f.rows("SELECT DISTINCT LogoText FROM tblLogoText WHERE RegisterNumber = ?", {reg::r871}).size(), 2);
+    EXPECT_EQ(
+        f.rows("SELECT DISTINCT LogoText FROM tblLogoText WHERE RegisterNumber = ?", {reg::r871}).size(), 2);
     EXPECT_EQ(flags(f, reg::r871), "0|0"); // no keys reached it: the next Send must not take them
     EXPECT_EQ(flags(f, reg::r871b), "0|-1");
     EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
@@ -123,8 +129,8 @@ TEST(CopyRun, TargetsThatCannotTakeTheThingsAreSkippedBeforeAnythingIsWritten) {
     f.prompts.answerMsg(platform::vbOK);
     EXPECT_EQ(noFds().notCopied, QStringList{reg::r391});
     EXPECT_EQ(f.rows(autoKeys, {reg::r391}), before391);
-    EXPECT_EQ(f.messageTitles(),
-              (QStringList{"Copy Keyboard Data Warning", "Copy Data Error", "Copy Data Error", "Copy Keyboard Data"}));
+    EXPECT_EQ(f.messageTitles(), (QStringList{"Copy Keyboard Data Warning", "Copy Data Error",
+                                              "Copy Data Error", "Copy Keyboard Data"}));
     EXPECT_EQ(f.prompts.messages()[1].prompt,
               "Palquin requires FDS Data for the target register before copying the Condiment Tables.");
     EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
@@ -153,7 +159,8 @@ TEST(CopyRun, NothingMarkedOrCancelledWritesNothing) {
 
     CopyCase cancelled(f, reg::r870, 870, {thingFreeKeys}, {reg::r871});
     EXPECT_EQ(cancelled().end, CopyRunEnd::Cancelled); // Cancel is the default answer
-    EXPECT_EQ(f.count("FreeKey", "RegisterNumber = ? AND KeyValue = 101 AND DateUpdated IS NULL", {reg::r871}), 0);
+    EXPECT_EQ(
+        f.count("FreeKey", "RegisterNumber = ? AND KeyValue = 101 AND DateUpdated IS NULL", {reg::r871}), 0);
     EXPECT_FALSE(QFile::exists(f.dir.file("PalquinLog.Txt")));
 }
 
@@ -175,8 +182,10 @@ TEST(CopyRun, TheSystemIdQuestionComesOnceForAllTargets) {
     f.prompts.answerMsg(platform::vbOK);
     f.prompts.answerMsg(platform::vbYes);
     EXPECT_EQ(run().copied.size(), 2);
-    EXPECT_EQ(f.messageTitles(), (QStringList{"Copy Keyboard Data Warning", "TCP/IP Copy Settings", "Copy Keyboard Data"}));
-    EXPECT_EQ(f.rows("SELECT GamingSystemID || '/' || GamingTransIdLow FROM tblTcpConfig WHERE RegisterNumber IN (?, ?)",
+    EXPECT_EQ(f.messageTitles(),
+              (QStringList{"Copy Keyboard Data Warning", "TCP/IP Copy Settings", "Copy Keyboard Data"}));
+    EXPECT_EQ(f.rows("SELECT GamingSystemID || '/' || GamingTransIdLow FROM tblTcpConfig WHERE "
+                     "RegisterNumber IN (?, ?)",
                      {reg::r371, reg::r390}),
               (QStringList{"0/0", "0/0"}));
 }
