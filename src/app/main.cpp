@@ -1,5 +1,7 @@
+#include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
 #include "registers/frmRegSelect.h"
@@ -20,8 +22,10 @@ int main(int argc, char** argv) {
     startup::installStartupServices();
     retrieve::installRetrievalHandlers();
     sales::installSalesRecordHandlers();
+    keyboard::installKeyboardRecordHandlers();
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
+    frmDeleteData::install();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

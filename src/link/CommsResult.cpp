@@ -42,6 +42,11 @@ QString formatStartedLine(const QString& startTime) {
     return rightColumn(startTime, 11) + QString(59, QLatin1Char(' ')) + QStringLiteral("Started");
 }
 
+QString formatFinishedLine(const QTime& now) {
+    return rightColumn(now.toString(QStringLiteral("hh:mm:ss")), 11) + QString(59, QLatin1Char(' ')) +
+           QStringLiteral("Finished");
+}
+
 QString resultHeadings(const QString& word) {
     if (word == QLatin1String("Sending"))
         return QStringLiteral(

@@ -122,3 +122,20 @@ QByteArray productHeaderLine() {
     (void)datafiles::appendCsvRecord(out, datafiles::productHeaders());
     return out;
 }
+
+void loadSqlFile(const QString& dbPath, const QString& sqlPath) {
+    QFile f(sqlPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << sqlPath.toStdString();
+    dao::Workspace ws;
+    dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
+    QString statement;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+        statement += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            db.Execute(statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+    db.Close();
+}

@@ -48,3 +48,7 @@ void addProducts(dao::Database& db, int n);
 // A 50-column product line: the code and the columns given by position, the rest empty.
 QByteArray productLine(const QString& code, const QList<QPair<int, QString>>& columns = {});
 QByteArray productHeaderLine();
+
+// Runs the statements of an SQL source such as data/base_v0.sql into a new or existing database file
+// (statements end with ";" at a line end, lines starting "--" are comments).
+void loadSqlFile(const QString& dbPath, const QString& sqlPath);

@@ -64,7 +64,7 @@ protected:
 TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
     fill();
 
-    housekeeping::deleteAllDatabaseData(copy);
+    EXPECT_TRUE(housekeeping::deleteAllDatabaseData(copy));
 
     dao::Database db = ws.OpenDatabase(copy);
     for (const char* table : {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes", "RegisterParameters",
@@ -83,7 +83,7 @@ TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
 
 TEST_F(DeleteAllData, AMissingFileIsNotOpenedButStillCompacted) {
     const QString missing = work.file(QStringLiteral("Elsewhere.mdb"));
-    housekeeping::deleteAllDatabaseData(missing);
+    EXPECT_FALSE(housekeeping::deleteAllDatabaseData(missing));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(compacted, QStringList{missing});
 }

@@ -30,7 +30,7 @@ bool SimKeyboardFront::writeLines(int fileNumber, const QByteArray& content) con
 }
 
 bool SimKeyboardFront::writeFileFor(int fileNumber) const {
-    if (!reg.files.contains(fileNumber)) return false;
+    if (!reg.files.contains(fileNumber) && !reg.ramAreas.contains(fileNumber)) return false;
     QByteArray content;
     for (const QByteArray& p : reg.answer("/20-00/" + hexByte(fileNumber) + "/"))
         content += line(p);

@@ -30,8 +30,14 @@ constexpr int loggedObsoleteDeletes = 3; // only the first three deletions are m
 // The program's own procedures unless a test puts others in their place.
 struct Collaborators {
     UpgradeProcedure upgrade = [](const QString& dbName) { dbupgrade::updateDatabaseVersion(dbName); };
+    // The file is not the working database and nobody has it open: the copy made for a new customer.
     CompactProcedure compact = [](const QString& dbName) {
-        return database::CompactOrRepairTheSecureDatabase(false, true, false, dbName);
+        try {
+            dao::CompactDatabaseInPlace(dbName, database::compactedPathFor(dbName));
+            return true;
+        } catch (const dao::DaoError&) {
+            return false;
+        }
     };
     WorkspaceProvider workspace = []() -> dao::Workspace& { return database::dbWorkspace; };
     MaintenanceNote note = [](const QString& line) { dbupgrade::maint::record(line); };
@@ -208,7 +214,7 @@ private:
 
 void emptyTables(dao::Workspace& ws, const QString& path) {
     dao::Database db = ws.OpenDatabase(path, true);
-    {
+    try {
         // One transaction over all tables: a failing delete leaves the copy as it was.
         TransactionGuard transaction(ws);
         for (const dao::TableDef& table : db.TableDefs()) {
@@ -219,20 +225,29 @@ void emptyTables(dao::Workspace& ws, const QString& path) {
             db.Execute(QStringLiteral("Delete * from [") + table.Name() + QStringLiteral("]"), {}, true);
         }
         transaction.commit();
+    } catch (...) {
+        db.Close(); // the file must be free for its removal
+        throw;
     }
     db.Close();
 }
 
 } // namespace
 
-void deleteAllDatabaseData(const QString& DBpath_and_Name) {
-    FS_SUB_ARGS("deleteAllDatabaseData", DBpath_and_Name);
+bool deleteAllDatabaseData(const QString& DBpath_and_Name) {
+    FS_FUNC_ARGS("deleteAllDatabaseData", DBpath_and_Name);
+    bool emptied = false;
     if (QFileInfo::exists(DBpath_and_Name)) {
         if (!collaborators().workspace)
             fs::raise(91, QStringLiteral("No database workspace"), QStringLiteral("deleteAllDatabaseData"));
-        emptyTables(collaborators().workspace(), DBpath_and_Name);
+        try {
+            emptyTables(collaborators().workspace(), DBpath_and_Name);
+            emptied = true;
+        } catch (const dao::DaoError&) {
+        }
     }
-    if (collaborators().compact) (void)collaborators().compact(DBpath_and_Name);
+    const bool compacted = !collaborators().compact || collaborators().compact(DBpath_and_Name);
+    return emptied && compacted;
 }
 
 } // namespace housekeeping

@@ -18,18 +18,19 @@ namespace housekeeping {
 void RenameDatabaseFiles();
 
 // Empties the product, department and linked-EAN lists and every per-register table of a database
-// that nobody has open, keeps every other table's rows, and compacts the file.
-void deleteAllDatabaseData(const QString& DBpath_and_Name);
+// that nobody has open, keeps every other table's rows, and compacts the file. True when the file
+// existed, was emptied and was compacted; a failure shows nothing, so the caller can say what it means.
+[[nodiscard]] bool deleteAllDatabaseData(const QString& DBpath_and_Name);
 
 // The collaborators of the two procedures: the upgrade, the session's compaction and workspace and the
 // upgrade's maintenance text by default; tests put their own in. An empty one is skipped.
 using UpgradeProcedure = std::function<void(const QString& dbName)>;
-using CompactProcedure = std::function<bool(const QString& dbName)>;
+using CompactProcedure = std::function<bool(const QString& dbName)>; // false when it failed
 using WorkspaceProvider = std::function<dao::Workspace&()>;
 using MaintenanceNote = std::function<void(const QString& line)>;
 
 void setUpgradeProcedure(UpgradeProcedure upgrade);     // the schema upgrade of the working database
-void setCompactProcedure(CompactProcedure compact);     // the unconditional compaction without prompts
+void setCompactProcedure(CompactProcedure compact);     // a compaction in place without messages
 void setWorkspaceProvider(WorkspaceProvider workspace); // the session's workspace
 void setMaintenanceNote(MaintenanceNote note);          // the pending "Maint: " lines of the database layer
 

@@ -1,0 +1,37 @@
+#include "datafiles/DeleteData.h"
+
+#include "base/FailSafe.h"
+#include "database/Counts.h"
+#include "database/NonCommsLog.h"
+#include "database/Session.h"
+#include "platform/Prompter.h"
+#include "platform/dao/Dao.h"
+
+namespace datafiles {
+
+QString noDataMessage(bool stockEnabled, bool registersEnabled) {
+    if (stockEnabled && registersEnabled) return {};
+    if (registersEnabled) return QStringLiteral("No Plu or Department data to delete.");
+    if (stockEnabled) return QStringLiteral("No registers to delete.");
+    return QStringLiteral("No Register, Plu or Department data to delete.");
+}
+
+void DeleteStockData() {
+    FS_SUB("DeleteStockData");
+    {
+        dao::Database& db = database::dbWorking;
+        dao::Transaction transaction(database::dbWorkspace);
+        db.Execute(QStringLiteral("DELETE * FROM tblLinkedBarcodes"));
+        db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
+        db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
+        transaction.commit();
+    }
+    platform::prompter().msgBox(
+        QStringLiteral("All PLU and Department data has been removed from the database."),
+        platform::vbInformation, QStringLiteral("Delete Confirmed"));
+    database::UpdatePLUCountDisplay();
+    startup::LogNonCommsMessage(
+        QStringLiteral("Info: PLU, EAN & Department data removed from the database."));
+}
+
+} // namespace datafiles
