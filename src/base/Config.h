@@ -36,6 +36,7 @@ enum ConfigId : int {
     cfgExitConfirmation = 30,
     cfgSynchronousTcpipComms = 31,
     cfgDuzuzPluGroupFile = 32,
+    cfgCommsResultOnErrorOnly = 33,
     cfgDefaultDirectory = 35,
 };
 

@@ -36,6 +36,18 @@ DatabaseSwitchWindow*& switchWindow() {
     return w;
 }
 
+DatabaseUpgrade& upgradeOverride() {
+    static DatabaseUpgrade upgrade;
+    return upgrade;
+}
+
+void upgrade(const QString& dbName) {
+    if (upgradeOverride())
+        upgradeOverride()(dbName);
+    else
+        dbupgrade::updateDatabaseVersion(dbName);
+}
+
 QString familyFile() {
     return startup::programFamilyName + QStringLiteral(".mdb");
 }
@@ -217,6 +229,10 @@ void setDatabaseSwitchWindow(DatabaseSwitchWindow* window) {
     switchWindow() = window;
 }
 
+void setDatabaseUpgrade(DatabaseUpgrade upgrade) {
+    upgradeOverride() = std::move(upgrade);
+}
+
 QString customerRoot() {
     const QString set =
         platform::setting(QStringLiteral("CustomerDatabases"), QStringLiteral("CustomerRoot"));
@@ -274,7 +290,7 @@ bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, 
     startup::databasePath = sNewDatabase;
     {
         database::BusyPointer busy;
-        dbupgrade::updateDatabaseVersion(startup::databasePath);
+        upgrade(startup::databasePath);
     }
     if (!database::OpenTavikDbase(false)) {
         platform::prompter().msgBox(

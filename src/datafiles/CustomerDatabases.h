@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Customer databases: a dealer keeps one working database per customer, each in a folder of its own.
 // "Open Database" switches the running program to another customer folder, "Create New Database" makes
 // a new folder with an emptied copy of the working database; both end in ChangeCurrentDatabase, the
@@ -19,6 +21,10 @@ public:
     virtual void setPharmacyImportVisible(bool visible) = 0;
 };
 void setDatabaseSwitchWindow(DatabaseSwitchWindow* window); // nullptr: nothing to refresh
+
+// The schema upgrade a switch runs on the new database: the program's own unless a test puts another in.
+using DatabaseUpgrade = std::function<void(const QString& dbName)>;
+void setDatabaseUpgrade(DatabaseUpgrade upgrade); // empty: the schema upgrade ladder
 
 // The folder that holds the customer folders: the site setting [CustomerDatabases] CustomerRoot, else
 // "palqarc.bak" in the user's home folder. Not the current folder, which moves with every switch.

@@ -54,7 +54,7 @@ frmLocations::frmLocations(QWidget* parent) : platform::FormDialog(parent) {
     btDelete = button(this, "btDelete", QStringLiteral("&Delete"), 7320);
     btClose = button(this, "btClose", QStringLiteral("&Close"), 8580);
     setCancelButton(btClose);
-    setDefaultButton(btAdd);
+    setDefaultButton(nullptr); // only while the Edit dialog is open is Edit the default
 
     const auto handle = [this](QPushButton* b, void (frmLocations::*slot)()) {
         connect(b, &QPushButton::clicked, this,
@@ -163,7 +163,7 @@ void frmLocations::btEdit_Click() {
         selectLocation(locNum);
         if (btEdit->isEnabled() && btEdit->isVisible()) btEdit->setFocus();
     }
-    setDefaultButton(btAdd);
+    setDefaultButton(nullptr);
     editState = 0;
     vsFgLocations->setRedraw(true);
 }

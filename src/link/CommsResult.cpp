@@ -38,13 +38,18 @@ QString formatResultRow(const QTime& now, const QString& ecr, const QString& ope
            column(ok ? QStringLiteral("Ok") : QStringLiteral("Failed"), 10) + QLatin1Char(' ') + reason;
 }
 
+QString formatRunRow(const QTime& now, const QString& operation, const QString& comment) {
+    return rightColumn(now.toString(QStringLiteral("hh:mm:ss")), 11) + QLatin1Char(' ') + QString(15, u' ') +
+           QLatin1Char(' ') + column(operation, 30) + QLatin1Char(' ') + QString(10, u' ') +
+           QLatin1Char(' ') + comment;
+}
+
 QString formatStartedLine(const QString& startTime) {
     return rightColumn(startTime, 11) + QString(59, QLatin1Char(' ')) + QStringLiteral("Started");
 }
 
 QString formatFinishedLine(const QTime& now) {
-    return rightColumn(now.toString(QStringLiteral("hh:mm:ss")), 11) + QString(59, QLatin1Char(' ')) +
-           QStringLiteral("Finished");
+    return formatRunRow(now, {}, QStringLiteral("Finished"));
 }
 
 QString resultHeadings(const QString& word) {

@@ -16,6 +16,8 @@ inline bool bCommsError = false; // a failure row was written during the run
 QString formatResultRow(const QTime& now, const QString& ecr, const QString& operation, bool ok,
                         const QString& reason);
 QString formatStartedLine(const QString& startTime);
+// A row of the run itself, with no register and no result: the transaction-id answer, "Finished".
+QString formatRunRow(const QTime& now, const QString& operation, const QString& comment);
 // The closing row of a run: the time, the empty register, operation and status columns, "Finished".
 QString formatFinishedLine(const QTime& now);
 QString resultHeadings(const QString& word);

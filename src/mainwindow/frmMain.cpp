@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/frmMainControls.h"
+
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
@@ -9,6 +11,7 @@
 #include "errortrap/ErrHdlr.h"
 #include "link/CommsResult.h"
 #include "link/TcpTransport.h"
+#include "link/frmCommsResult.h"
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
@@ -54,30 +57,6 @@ QPointer<frmMain>& theMainForm() {
     return m;
 }
 
-template <typename T> T* named(QObject* parent, const char* name) {
-    auto* child = parent->findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(child);
-    return child;
-}
-
-QCheckBox* box(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QCheckBox(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setMinimumSize(97, 23);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
-
 QLabel* picture(QWidget* parent, const char* name, const QString& text) {
     auto* pic = new QLabel(text, parent);
     pic->setObjectName(QString::fromLatin1(name));
@@ -89,16 +68,6 @@ QLabel* picture(QWidget* parent, const char* name, const QString& text) {
     pic->setFont(f);
     pic->setStyleSheet(QStringLiteral("color: white; background-color: #1d4f91; border-radius: 6px;"));
     return pic;
-}
-
-QLineEdit* count(QWidget* parent, const char* name, const QString& tip) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setReadOnly(true);
-    t->setAlignment(Qt::AlignRight);
-    t->setMaximumWidth(70);
-    t->setToolTip(tip);
-    return t;
 }
 
 QAction* item(QMenu* menu, const char* name, const QString& caption) {
@@ -113,8 +82,10 @@ QAction* separator(QMenu* menu, const char* name) {
     return a;
 }
 
-const QString kTickAllTip = QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image");
 } // namespace
+
+using mainform::kTickAllTip;
+using mainform::named;
 
 frmMain* mainForm() {
     return theMainForm().data();
@@ -126,8 +97,10 @@ frmMain::frmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     comms::bindSocketEvents(*socketControl, comms::TlCt);
     registers::setModemWindow(this);
+    mainwindow::setRunWindow(this);
     buildControls();
     buildMenus();
+    connectPanelRules();
     theMainForm() = this;
     database::setCountsDisplay(this);
     database::setBusyPointerHandler([](bool busy) {
@@ -137,6 +110,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain() {
     registers::setModemWindow(nullptr);
+    mainwindow::setRunWindow(nullptr);
+    comms::setBraskLabelWriter(nullptr);
     if (comms::TlCt.MSComm == serialControl.get()) comms::TlCt.MSComm = nullptr;
     if (comms::TlCt.Winsock == socketControl.get()) comms::TlCt.Winsock = nullptr;
     database::setCountsDisplay(nullptr);
@@ -177,105 +152,6 @@ void frmMain::setCommandLine(const QString& line) {
     commandLineSet = true;
 }
 
-// The "ECR Files" tab of the Send and Get panels: TCP/IP settings, all files, Tick All.
-void frmMain::addFilesTab(QTabWidget* tabs, const FilesTab& names) {
-    auto* files = new QWidget(tabs);
-    auto* filesGrid = new QGridLayout(files);
-    filesGrid->addWidget(
-        box(files, names.tcpConfig, QStringLiteral("TCP/IP Config"), QString::fromLatin1(names.tcpConfigTip)),
-        0, 0);
-    filesGrid->addWidget(
-        box(files, names.allFiles, QStringLiteral("All ECR Files"), QString::fromLatin1(names.allFilesTip)),
-        1, 0);
-    filesGrid->setRowStretch(2, 1);
-    filesGrid->addWidget(button(files, names.tickAll, QStringLiteral("Tick All"), kTickAllTip), 3, 1,
-                         Qt::AlignRight);
-    tabs->addTab(files, QStringLiteral("ECR Files"));
-}
-
-QWidget* frmMain::buildSendPanel() {
-    auto* panel = new QGroupBox(QStringLiteral("SEND TO REGISTER"), fraMainForm);
-    panel->setObjectName(QStringLiteral("fraSend"));
-    auto* tabs = new QTabWidget(panel);
-    tabs->setObjectName(QStringLiteral("sstSend"));
-
-    addFilesTab(tabs, {"chkSendTcpConfig", "Send the Kelvoran TCP/IP Interface Configuration (7000 Jobs)",
-                       "chkBlow", "Send ALL the ECRs Files (MC-B370/390 only)", "cmdClearSend"});
-
-    auto* products = new QWidget(tabs);
-    auto* productsGrid = new QGridLayout(products);
-    productsGrid->addWidget(new QLabel(QStringLiteral("Products:"), products), 0, 0);
-    productsGrid->addWidget(count(products, "txtTotalPLURecords",
-                                  QStringLiteral("The total number of PLUs and EANs in the database")),
-                            0, 1);
-    productsGrid->addWidget(new QLabel(QStringLiteral("Modified:"), products), 1, 0);
-    productsGrid->addWidget(count(products, "txtModifiedPLURecords",
-                                  QStringLiteral("The number of modified PLUs and EANs in the database")),
-                            1, 1);
-    productsGrid->addWidget(
-        box(products, "chkSendEanLinks", QStringLiteral("PLU Linked EANs"),
-            QStringLiteral("This option sends PLU linked EAN information to the register.")),
-        2, 0);
-    productsGrid->setRowStretch(3, 1);
-    tabs->addTab(products, QStringLiteral("Products"));
-
-    // Carries no text: its double-click opens the options editor.
-    lblStatus = new QLabel(panel);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setMinimumHeight(20);
-    lblStatus->setWordWrap(true);
-    lblStatus->installEventFilter(this);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(tabs, 1);
-    layout->addWidget(lblStatus);
-    return panel;
-}
-
-QWidget* frmMain::buildGetPanel() {
-    auto* panel = new QGroupBox(QStringLiteral("RETRIEVE FROM  REGISTER"), fraMainForm);
-    panel->setObjectName(QStringLiteral("fraGet"));
-    auto* tabs = new QTabWidget(panel);
-    tabs->setObjectName(QStringLiteral("sstGet"));
-
-    addFilesTab(tabs, {"chkGetTcpConfig", "Get the Kelvoran TCP/IP Interface Configuration", "chkSuck",
-                       "Get ALL the ECRs Files (MC-B370/390 only)", "cmdClearGet"});
-
-    auto* products = new QWidget(tabs);
-    auto* productsGrid = new QGridLayout(products);
-    productsGrid->addWidget(box(products, "chkGetEanLinks", QStringLiteral("PLU Linked EANs"),
-                                QStringLiteral("Get PLU linked EAN information")),
-                            0, 0);
-    productsGrid->setRowStretch(1, 1);
-    tabs->addTab(products, QStringLiteral("Products"));
-    tabs->addTab(new QWidget(tabs), QStringLiteral("X/Z Reads"));
-    tabs->addTab(new QWidget(tabs), QStringLiteral("GLU Sales"));
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(tabs, 1);
-    return panel;
-}
-
-QGroupBox* frmMain::buildEditFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Edit Database"), fraMainForm);
-    frame->setObjectName(QStringLiteral("Frame3"));
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(button(frame, "cmdEditProducts", QStringLiteral("&Products"),
-                           QStringLiteral("Edit Product Information")),
-                    0, 0);
-    grid->addWidget(button(frame, "cmdEditDepartments", QStringLiteral("&Departments"),
-                           QStringLiteral("Edit Department Information")),
-                    1, 0);
-    grid->addWidget(button(frame, "cmdLocations", QStringLiteral("ECR Lo&cations"),
-                           QStringLiteral("Add/Edit ECR Locations")),
-                    0, 1);
-    grid->addWidget(button(frame, "cmdTcpConfig", QStringLiteral("TCP/IP Con&fig"),
-                           QStringLiteral("Edit Kelvoran TCP/IP Interface Configuration")),
-                    1, 1);
-    grid->setColumnStretch(2, 1);
-    return frame;
-}
-
 void frmMain::buildControls() {
     fraMainForm = new QGroupBox(this);
     fraMainForm->setObjectName(QStringLiteral("fraMainForm"));
@@ -300,6 +176,11 @@ void frmMain::buildControls() {
     layout->addLayout(header);
     layout->addLayout(panels, 1);
     layout->addWidget(buildEditFrame());
+
+    // Written only by the progress layer's BraskProgressLabel; never shown.
+    auto* info = new QLabel(fraMainForm);
+    info->setObjectName(QStringLiteral("lbInfo"));
+    info->hide();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -369,6 +250,9 @@ void frmMain::buildMenus() {
     auto* viewStoredData = item(tools, "mnuViewStoredData", QStringLiteral("View Currency of Stored Data"));
     connect(viewStoredData, &QAction::triggered, this,
             [this] { startup::runHandler([this] { retrieve::frmViewData::showModal(this); }); });
+
+    auto* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
 
     auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
     programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));
@@ -458,6 +342,10 @@ void frmMain::Form_Load() {
     reportDatabaseState(openWorkingDatabase());
     database::UpdatePLUCountDisplay();
     comms::frmTLProgress::install(this);
+    comms::frmCommsResult::install(this);
+    comms::setBraskLabelWriter([](const QString& text) {
+        if (frmMain* main = mainForm()) named<QLabel>(main, "lbInfo")->setText(text);
+    });
 }
 
 void frmMain::Form_Activate() {
@@ -530,7 +418,12 @@ void frmMain::mnuF_exit_Click() {
     close();
 }
 
+// A run owns the window until it ends: its close box is refused meanwhile.
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (mainwindow::RunGuard::active()) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     startup::runHandler([&] { Form_Unload(cancel); });
     if (cancel)
@@ -592,10 +485,11 @@ void frmMain::setTimer1Enabled(bool on) {
         Timer1->stop();
 }
 
-// The run buttons are the main window's own; until they are built there is nothing to switch.
+// A hang-up keeps the run buttons from a moment's use; while a run goes on they are the run's.
 void frmMain::setRunButtonsEnabled(bool on) {
+    if (mainwindow::RunGuard::active()) return;
     for (const char* name : {"cmdSend", "cmdRetrieve"})
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(on);
+        named<QPushButton>(this, name)->setEnabled(on);
 }
 
 void frmMain::setModemResult(bool ok) {

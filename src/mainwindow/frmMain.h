@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Counts.h"
+#include "mainwindow/RunWindow.h"
 #include "registers/ModemWindow.h"
 
 #include <QMainWindow>
@@ -9,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -26,7 +29,10 @@ class SocketControl;
 
 // The main window. This holds its start-up and end handlers and the controls they set or read;
 // the option panels, runs and editor launchers are added by the main window's own subsystem.
-class frmMain : public QMainWindow, private database::CountsDisplay, private registers::ModemWindow {
+class frmMain : public QMainWindow,
+                private database::CountsDisplay,
+                private registers::ModemWindow,
+                private mainwindow::RunWindow {
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -54,6 +60,17 @@ public:
 
     bool modemResult = false; // the modem status form's outcome: the register can be talked to
 
+    // The option panels: their group operations ("0" unticks, "1" ticks) and the enabled state of
+    // the panels and run buttons, and of the menus and editor buttons, around a register of a run.
+    void ChangeValueSendChkBoxes(const QString& Value, bool include_products, bool include_AllRam);
+    void ChangeValueGetChkBoxes(const QString& Value, bool include_products, bool include_AllRam);
+    void ChangeControlState(bool state) override;
+    void ChangeStateCommandButtons(bool state) override;
+
+    // The runs started from the window.
+    void CmdSend_Click();
+    void cmdEditECR_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -63,17 +80,38 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    struct FilesTab {
-        const char* tcpConfig;
-        const char* tcpConfigTip;
-        const char* allFiles;
-        const char* allFilesTip;
-        const char* tickAll;
-    };
-    void addFilesTab(QTabWidget* tabs, const FilesTab& names);
     QWidget* buildSendPanel();
+    QWidget* buildSendFilesTab(QWidget* parent);
+    QWidget* buildSendProductsTab(QWidget* parent);
     QWidget* buildGetPanel();
+    QWidget* buildGetFilesTab(QWidget* parent);
+    QWidget* buildGetProductsTab(QWidget* parent);
+    QWidget* buildSalesTab(QWidget* parent);
+    QWidget* buildGluTab(QWidget* parent);
     QGroupBox* buildEditFrame();
+    void connectPanelRules();
+
+    // The rules of the panels' controls.
+    void chkSendAllRamData_Click(bool ticked);
+    void sendSectionBoxTicked();
+    void optSendPluOption_Click(int Index);
+    void cmdClearSend_Click();
+    void cmdClearGet_Click();
+    void optGetAllRegisterData_Click(int Index);
+    void sstSend_Click();
+    enum class TickAll { Tick, Untick };
+    void setTickAllState(QPushButton* button, TickAll state);
+    void setBox(const char* name, bool ticked);
+    bool ticked(const char* name) const;
+    void choose(QButtonGroup* group, int index);
+
+    // What the run uses of the window.
+    bool sendBoxTicked(mainwindow::SendBox box) const override;
+    void tickSendBox(mainwindow::SendBox box) override;
+    void sendTickAllToTickState(mainwindow::Panel panel) override;
+    void untickAfterRun(mainwindow::Panel panel) override;
+    bool showModemStatus() override;
+
     void fitToEdition();
     void setInitialStates();
     void showAllFilesBoxes();
@@ -110,6 +148,10 @@ private:
     QTimer* Timer1 = nullptr;
     std::unique_ptr<platform::SerialControl> serialControl; // MSComm1
     std::unique_ptr<platform::SocketControl> socketControl; // Winsock1
+    QButtonGroup* optSendPluOption = nullptr;
+    QButtonGroup* optGetAllRegisterData = nullptr;
+    QButtonGroup* optCallingSales = nullptr;
+    QButtonGroup* optGluBuffer = nullptr;
 };
 
 // The one main window of the program, while it exists.

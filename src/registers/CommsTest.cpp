@@ -27,12 +27,6 @@ comms::ProgressForm& progress() {
     return comms::progressForm ? *comms::progressForm : comms::ProgressForm::instance();
 }
 
-// The result-row layout with empty register, operation and status columns.
-QString finishedRow() {
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) + QString(59, u' ') +
-           QStringLiteral("Finished");
-}
-
 QString establishedText(const comms::comms_t& ct) {
     const QString ending =
         CommsParams.regnoType != comms::regnoNumber
@@ -78,7 +72,8 @@ bool CommsTest(bool display_Message) {
         progress().setLedColour(kGreen);
         progress().setCurrentCmd(QStringLiteral("Comms OK"));
         if (display_Message) {
-            comms::CommsResultWindow::instance().append(finishedRow());
+            comms::CommsResultWindow::instance().append(
+                comms::formatFinishedLine(QTime::currentTime()));
             platform::prompter().msgBox(establishedText(ct), platform::vbInformation,
                                         QStringLiteral("Comms Test Result"));
         } else {

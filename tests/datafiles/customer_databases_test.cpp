@@ -60,6 +60,7 @@ protected:
     }
     ~CustomerDatabases() override {
         setDatabaseSwitchWindow(nullptr);
+        setDatabaseUpgrade({});
         database::setCountsDisplay(nullptr);
         platform::setSettingsPath({});
         platform::EndProgram::reset();
@@ -301,5 +302,46 @@ TEST_F(CustomerDatabases, ACopyThatFailsLeavesNoDatabaseBehind) {
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("Shop4"))));
     held.Close();
     EXPECT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_EQ(startup::databasePath, working);
+}
+
+TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
+    const QString shop = folder(QStringLiteral("Shop1"), {"Palquin.mdb"});
+    const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));
+    // Another program takes the new database for itself while it is upgraded.
+    dao::Workspace other;
+    dao::Database held;
+    setDatabaseUpgrade([&](const QString& path) { held = other.OpenDatabase(path, true); });
+    const QString before = QDir::currentPath();
+    addProducts(db(), 2);
+
+    openTyped(QStringLiteral("Shop1"));
+    EXPECT_EQ(titles().last(), QStringLiteral("Error Opening Database"));
+    EXPECT_EQ(texts().last(), QStringLiteral("The database [") + shopDb +
+                                  QStringLiteral("] could not be opened.  Palquin goes on using the database "
+                                                 "located in [") +
+                                  dir.path().toLower() + QStringLiteral("]."));
+    EXPECT_EQ(startup::databasePath, working);
+    EXPECT_EQ(startup::databaseFolder, dir.path());
+    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_TRUE(database::dbWorkingOpen);
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 2);
+    EXPECT_EQ(window.caption, QString()); // nothing refreshed, no "Now using"
+    held.Close();
+}
+
+TEST_F(CustomerDatabases, NoToTheReadOnlyQuestionEndsTheProgramWithNothingRenamed) {
+    const QString other = dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString secure = QDir(other).filePath(QStringLiteral("Secure Palquin.mdb"));
+    ASSERT_TRUE(QFile::copy(binFile(QStringLiteral("Palquin.mdb")), secure));
+    QFile::setPermissions(secure, QFile::ReadOwner);
+    prompts.answerInput(QString());
+    prompts.answerFile(other);
+    prompts.answerMsg(vbNo);
+    EXPECT_THROW(mnuOpenDatabase_Click(), platform::ProgramEnded);
+    EXPECT_TRUE(platform::EndProgram::requested());
+    EXPECT_EQ(filesIn(other), QStringList{QStringLiteral("Secure Palquin.mdb")});
+    EXPECT_FALSE(database::dbWorkingOpen);
     EXPECT_EQ(startup::databasePath, working);
 }

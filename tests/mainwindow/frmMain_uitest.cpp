@@ -1,5 +1,5 @@
+#include "mainwindow_helpers.h"
 #include "startup/ModalHelper.h"
-#include "startup/StartupFixture.h"
 
 #include "base/FailSafe.h"
 #include "database/RegisterOps.h"
@@ -29,47 +29,6 @@
 #include <memory>
 
 using namespace startup;
-
-namespace {
-template <typename T> T* child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-QAction* action(QWidget* w, const char* name) {
-    return child<QAction>(w, name);
-}
-} // namespace
-
-// The real database layer on the shipped files, copied into the program folder of the test.
-class MainWindowTest : public StartupTest {
-protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        copyShippedFiles(work.path());
-        databasePath = work.file(QStringLiteral("Palquin.mdb"));
-        installStartupServices();
-        configureEngine(workgroupFile, QStringLiteral("Kelvoran Services"), QStringLiteral("kprdlow36"));
-    }
-    std::unique_ptr<frmMain> loaded(const QString& commandLine = {}) {
-        auto main = std::make_unique<frmMain>();
-        main->setCommandLine(commandLine);
-        main->Form_Load();
-        return main;
-    }
-    // The product count of the working database, as the main window's box shows it.
-    static QString productCount() {
-        return database::dbWorking
-            .scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0"))
-            .toString();
-    }
-    // The database was upgraded to the current version and opened shared, and its counts are shown.
-    static void expectOpenedAndCounted(frmMain* main) {
-        EXPECT_EQ(database::GetDatabaseVersion(databasePath), database::currentDatabaseVersion);
-        ASSERT_TRUE(database::dbWorkingOpen);
-        EXPECT_FALSE(database::dbWorkingExclusive);
-        EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
-        EXPECT_EQ(child<QLineEdit>(main, "txtTotalPLURecords")->text(), productCount());
-    }
-};
 
 TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     work.write(QStringLiteral("Palquin.cfg"),

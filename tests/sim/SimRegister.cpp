@@ -177,6 +177,7 @@ bool SimRegister::storePacket(const QByteArray& text) {
         send.headers.append(text);
         return storeSendHeader(*this, send.sendType, text, sendTarget);
     }
+    if (onDataPacket) onDataPacket(dataPacketsTaken, text);
     if (dataPacketsTaken == dropAtDataPacket) {
         dropRequested = true;
         return false;

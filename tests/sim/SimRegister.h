@@ -73,6 +73,9 @@ public:
     std::function<SimJobVerdict(const QByteArray& job)> onJob;
     std::function<std::optional<QList<QByteArray>>(const QByteArray& job)> answerOverride;
     SimJobVerdict verdictOn(const QByteArray& job) const { return onJob ? onJob(job) : SimJobVerdict{}; }
+    // Told of each data packet of a send as it arrives, with its index (as refuseDataPacket counts),
+    // before the register takes or answers it: the front answers only after it returns.
+    std::function<void(int index, const QByteArray& packet)> onDataPacket;
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
     SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);

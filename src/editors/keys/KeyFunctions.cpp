@@ -1,0 +1,128 @@
+#include "editors/keys/KeyFunctions.h"
+
+#include "base/FailSafe.h"
+#include "database/Session.h"
+#include "platform/dao/Dao.h"
+
+namespace keys {
+
+namespace {
+
+// The twin models that read their twin's key functions.
+int foldedModel(int regtype) {
+    switch (regtype) {
+    case 120:
+        return 130;
+    case 254:
+        return 244;
+    case 270:
+        return 260;
+    case 360:
+        return 380;
+    case 390:
+        return 370;
+    default:
+        return regtype;
+    }
+}
+
+QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where, const dao::Params& params) {
+    QList<KeyFunctionEntry> out;
+    if (!keyTableExists(table)) return out;
+    const QString sql = QStringLiteral("SELECT KeyValue, KeyFunction FROM [") + table + QStringLiteral("]") +
+                        where + QStringLiteral(" ORDER BY KeyFunction, KeyValue");
+    for (dao::Recordset rs = database::dbWorking.OpenRecordset(sql, params); !rs.eof(); rs.MoveNext())
+        out.append({rs.value(0).toInt(), rs.value(1).toString()});
+    return out;
+}
+
+} // namespace
+
+QString freeKeyFunctionTable(int regtype) {
+    const int model = foldedModel(regtype);
+    if (model == 107 || model == 160 || model == 5800 || model == 5801)
+        return QStringLiteral("FreeKeyFunction870");
+    return QStringLiteral("FreeKeyFunction") + QString::number(model);
+}
+
+QString autoKeyFunctionTable(int regtype) {
+    return QStringLiteral("FreeKeyFunction") + QString::number(foldedModel(regtype));
+}
+
+std::optional<QString> keyGroupTableFor(int regtype) {
+    switch (regtype) {
+    case 107:
+    case 160:
+        return QStringLiteral("SKG160");
+    case 120:
+    case 130:
+        return QStringLiteral("SKG130");
+    case 240:
+    case 244:
+    case 254:
+    case 260:
+    case 270:
+    case 350:
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return QStringLiteral("SKGs");
+    case 360:
+    case 361:
+    case 380:
+    case 381:
+    case 870:
+    case 871:
+    case 872:
+    case 890:
+    case 891:
+    case 5800:
+    case 5801:
+        return QStringLiteral("SKGb");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool keyTableExists(const QString& table) {
+    return !table.isEmpty() && database::dbWorking.tableExists(table);
+}
+
+QList<KeyFunctionEntry> keyFunctions(const QString& table) {
+    FS_FUNC_ARGS("keyFunctions", table);
+    return readFunctions(table, {}, {});
+}
+
+QList<KeyFunctionEntry> keyFunctionsOfGroup(const QString& table, int32_t skg) {
+    FS_FUNC_ARGS("keyFunctionsOfGroup", table);
+    return readFunctions(table, QStringLiteral(" WHERE SKG = ?"), {skg});
+}
+
+QList<KeyFunctionEntry> keyFunctionsContaining(const QString& table, const QString& text) {
+    FS_FUNC_ARGS("keyFunctionsContaining", table);
+    // instr compares characters as they are: "%", "*" and "_" mean themselves.
+    return readFunctions(table, QStringLiteral(" WHERE instr(upper(KeyFunction), upper(?)) > 0"), {text});
+}
+
+std::optional<KeyFunctionEntry> keyFunction(const QString& table, int32_t keyValue) {
+    const QList<KeyFunctionEntry> rows =
+        readFunctions(table, QStringLiteral(" WHERE KeyValue = ?"), {keyValue});
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.first();
+}
+
+QList<KeyGroupEntry> keyGroups(const QString& table, bool withSmartCardGroups) {
+    FS_FUNC_ARGS("keyGroups", table);
+    QList<KeyGroupEntry> out;
+    if (!keyTableExists(table)) return out;
+    const QString sql =
+        QStringLiteral("SELECT SKG, Description FROM [") + table + QStringLiteral("]") +
+        (withSmartCardGroups ? QString() : QStringLiteral(" WHERE COALESCE(TavikSmart, 0) = 0")) +
+        QStringLiteral(" ORDER BY Description, SKG");
+    for (dao::Recordset rs = database::dbWorking.OpenRecordset(sql); !rs.eof(); rs.MoveNext())
+        out.append({rs.value(0).toInt(), rs.value(1).toString()});
+    return out;
+}
+
+} // namespace keys

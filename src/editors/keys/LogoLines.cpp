@@ -1,0 +1,111 @@
+#include "editors/keys/LogoLines.h"
+
+#include "base/FailSafe.h"
+#include "database/Session.h"
+#include "linkutil/TlMiscFds.h"
+
+#include <algorithm>
+
+namespace keys {
+
+namespace {
+
+constexpr int16_t kLogoFile = 161; // file A1h, the logo lines of the file-based models
+
+int storedWidth(int registerLogoWidth) {
+    return registerLogoWidth >= 1 && registerLogoWidth <= 255 ? registerLogoWidth : 0;
+}
+
+void addRow(const QString& reg, int regtype, int line, const QString& text) {
+    database::dbWorking.Execute(
+        QStringLiteral(
+            "INSERT INTO tblLogoText (RegisterNumber, LogoLine, LogoText, RegType) VALUES (?, ?, ?, ?)"),
+        {reg, line, text, regtype});
+}
+
+} // namespace
+
+LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
+    switch (regtype) {
+    case 107:
+    case 120:
+    case 130:
+    case 240:
+    case 244:
+    case 254:
+    case 260:
+    case 270:
+        return {24, 24};
+    case 160:
+        return {30, 30};
+    case 360:
+    case 380: {
+        // The register prints its logo in the stored width; 30 where none is stored.
+        const int width = storedWidth(registerLogoWidth);
+        return width ? LogoWidth{width, width} : LogoWidth{30, 30};
+    }
+    case 350:
+    case 370:
+    case 371:
+    case 390:
+    case 391:
+        return {21, 21};
+    case 870:
+    case 871:
+    case 872:
+    case 890:
+    case 891:
+    case 5800:
+    case 5801: {
+        const int width = storedWidth(registerLogoWidth);
+        return {width, width ? width : 30};
+    }
+    case 5899: {
+        linkutil::FDSEntry f;
+        if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)
+            return {f.fieldSizes[0], f.fieldSizes[0]};
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QList<LogoRow> logoRows(const QString& reg) {
+    FS_FUNC_ARGS("logoRows", reg);
+    QList<LogoRow> out;
+    for (dao::Recordset rs = database::dbWorking.OpenRecordset(
+             QStringLiteral(
+                 "SELECT LogoLine, LogoText FROM tblLogoText WHERE RegisterNumber = ? ORDER BY LogoLine"),
+             {reg});
+         !rs.eof(); rs.MoveNext())
+        out.append({rs.value(0).toInt(), rs.value(1).toString()});
+    return out;
+}
+
+void addLogo(const QString& reg, int regtype, const std::array<QString, kLogoBoxes>& boxes) {
+    FS_SUB_ARGS("addLogo", reg);
+    for (int i = 0; i < kLogoBoxes; ++i)
+        addRow(reg, regtype, i + 1, boxes[i]);
+}
+
+void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
+                  const std::array<std::optional<QString>, kLogoBoxes>& changed) {
+    FS_SUB_ARGS("saveLogoEdit", reg);
+    int highest = 0;
+    for (const LogoRow& r : logoRows(reg))
+        highest = std::max(highest, r.logoLine);
+    for (int i = 0; i < kLogoBoxes; ++i) {
+        if (!changed[i]) continue;
+        if (i < shown.size()) {
+            database::dbWorking.Execute(
+                QStringLiteral(
+                    "UPDATE tblLogoText SET LogoText = ? WHERE RegisterNumber = ? AND LogoLine = ?"),
+                {*changed[i], reg, shown[i].logoLine});
+        } else if (!changed[i]->isEmpty()) {
+            addRow(reg, regtype, ++highest, *changed[i]);
+        }
+    }
+}
+
+} // namespace keys

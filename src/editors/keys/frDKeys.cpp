@@ -1,0 +1,239 @@
+#include "editors/keys/frDKeys.h"
+
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "database/Descriptions.h"
+#include "database/Session.h"
+#include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/FormControls.h"
+#include "editors/keys/frDkeyEdit.h"
+#include "editors/keys/gui/KeyForms.h"
+#include "keyboard/KeyboardRetrieval.h"
+#include "linkutil/TlMiscFds.h"
+#include "platform/Prompter.h"
+#include "platform/grid/RecordGridModel.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "registers/QtRegisterContext.h"
+#include "registers/RegSelect.h"
+#include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using platform::twips;
+using startup::ScreenPointer;
+
+namespace {
+
+constexpr int16_t kPluFile = 17;
+
+// A grid of the heading row only, whose rows the editor adds from the direct-key list.
+dao::PagedSource emptyRows(int levels) {
+    dao::PagedSource s;
+    s.table = QStringLiteral("DirectKey");
+    s.where = QStringLiteral("0");
+    s.columns = {{QStringLiteral("DK#"), QStringLiteral("NULL"), {}},
+                 {QStringLiteral("FK#"), QStringLiteral("NULL"), {}}};
+    for (int j = 1; j <= levels; ++j)
+        s.columns.append({QStringLiteral("Level %1").arg(j), QStringLiteral("NULL"), {}});
+    s.key = QStringLiteral("rowid");
+    return s;
+}
+
+} // namespace
+
+frDKeys::frDKeys(QWidget* parent) : platform::FormDialog(parent) {
+    setObjectName(QStringLiteral("frDKeys"));
+    setWindowTitle(QStringLiteral("Edit Direct Keys"));
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
+    ecr.frame->setObjectName(QStringLiteral("Frame1"));
+    cbRegno = ecr.cbRegno;
+    lblRegisterName = ecr.lblRegisterName;
+    lblRegisterType = ecr.lblRegisterType;
+    lblInfo = editors::label(this, QStringLiteral("lblInfo"),
+                             "Double-Click a Key Row to Edit the PLUs or Departments for that Key.", 4695, 60,
+                             5000, 1215);
+    lblInfo->setFont(editors::bold(lblInfo));
+    lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblInfo->setWordWrap(true);
+    vsFgDkeys = new platform::FlexGrid(this);
+    vsFgDkeys->setObjectName(QStringLiteral("vsFgDkeys"));
+    vsFgDkeys->setSortable(false);
+    vsFgDkeys->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    vsFgDkeys->horizontalHeader()->setStretchLastSection(false);
+    platform::placeTwips(vsFgDkeys, 120, 1380, 9575, 4500);
+    vsFgDkeys->installEventFilter(this);
+    vsFgDkeys->DblClick = [this] { vsFgDkeys_DblClick(); };
+    lblDKinfo = editors::label(this, QStringLiteral("lblDKinfo"), "DK# is the Direct Key number", 120, 6000,
+                               7000, 495);
+    lblDKinfo->setWordWrap(true);
+    btCancel = editors::button(this, "btCancel", "Cancel", 8240, 6000, 1455, 375);
+    setCancelButton(btCancel);
+    connect(btCancel, &QPushButton::clicked, this, [this] { btCancel_Click(); });
+    setFixedSize(twips(9815), twips(6500));
+}
+
+frDKeys::~frDKeys() = default;
+
+void frDKeys::Form_Load() {
+    FS_SUB("Form_Load");
+    bFirstActivation = true;
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+    else
+        editors::centreOnScreen(this);
+    registers::GUIpopulate_cbRegno(*this, 179, true, false);
+    editors::focusIfShown(cbRegno);
+    bFirstActivation = false;
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frDKeys::cbRegno_Click() {
+    FS_SUB("cbRegno_Click");
+    startup::setScreenPointer(ScreenPointer::Default);
+    keys::takeChosenRegister(*this);
+    vsFgDkeys->setRedraw(false);
+    // This register's own PLU file entry, or none: never the entry another register left in the cache.
+    const bool found = linkutil::GetFDSEntry(comms::TlCt, kPluFile);
+    codeWidth = found ? keys::levelCodeWidth(comms::TlCt.fds.labelSize) : std::nullopt;
+    comms::TlCt.pluCodeDigits = int16_t(found ? 2 * comms::TlCt.fds.labelSize : 0);
+    const int16_t type = comms::TlCt.regtype;
+    const auto refuse = [this](const char* text) {
+        vsFgDkeys->hide();
+        lblInfo->setText(QStringLiteral("\r\n\r\n") + QString::fromLatin1(text));
+        lblDKinfo->setText(QString());
+        vsFgDkeys->setRedraw(true);
+    };
+    if (type == 107 || type == 160) return refuse("This ECR Type doesn't support Direct Keys.");
+    if (type == 5800 || type == 5801 || type == 5899)
+        return refuse("Direct Key editing is not available for this ECR Type.");
+    vsFgDkeys->show();
+    lblInfo->setText(
+        QStringLiteral("Departments are 2 digits\r\nPLUs are either 6 or 14 digits\r\nInh. is "
+                       "Inhibited\r\n\r\nDouble-Click a DK# Row to Edit the PLUs or Departments for "
+                       "that Key."));
+    lblDKinfo->setText(
+        QStringLiteral("DK# is the Direct Key number\r\nFK# is the Free Key it is associated with "
+                       "(position on keyboard)"));
+    const int L = database::NumberOfKeyboardLevels(type);
+    model = std::make_unique<platform::RecordGridModel>(database::dbWorking, emptyRows(L));
+    model->setAlignment(0, Qt::AlignCenter);
+    model->setAlignment(1, Qt::AlignCenter);
+    for (int j = 1; j <= L; ++j)
+        model->setAlignment(1 + j, Qt::AlignRight | Qt::AlignVCenter);
+    vsFgDkeys->setRecordModel(model.get());
+    QFont heading = vsFgDkeys->horizontalHeader()->font();
+    heading.setBold(true);
+    vsFgDkeys->horizontalHeader()->setFont(heading);
+    QList<int> widths{twips(450), twips(450)};
+    for (int j = 1; j <= L; ++j)
+        widths << twips(1400);
+    vsFgDkeys->setColumnWidths(widths);
+
+    const QList<keys::DirectKeyEntry> loaded =
+        keys::loadPresetDirectKeys(comms::RNFormat(comms::TlCt.regno), L);
+    if (!loaded.isEmpty()) {
+        NumberOfDirectKeys = int16_t(loaded.size());
+        keys::directKeyList = {keys::DirectKeyEntry{}};
+        keys::directKeyList.append(loaded);
+        // The keyboard-file reader keeps a preset key's levels at [key position - 1][block].
+        keyboard::directKeyMatrix.resize(NumberOfDirectKeys);
+        for (int i = 1; i <= NumberOfDirectKeys; ++i)
+            vsFgDkeys->AddItem({});
+        for (int i = 1; i <= NumberOfDirectKeys; ++i)
+            setGridLineFromDkeys(i);
+        QApplication::processEvents();
+        vsFgDkeys->setEnabled(true);
+        vsFgDkeys->setRow(1);
+        registers::SelectGridRow(vsFgDkeys, false);
+    } else {
+        // Only the heading row; the list of the register shown before stays as it was.
+        vsFgDkeys->setEnabled(false);
+        vsFgDkeys->setHighLight(false);
+    }
+    vsFgDkeys->setRedraw(true);
+}
+
+void frDKeys::setGridLineFromDkeys(int row) {
+    FS_SUB_ARGS("setGridLineFromDkeys", QStringLiteral("(row=%1)").arg(row));
+    if (row < 1 || row >= keys::directKeyList.size() || row >= vsFgDkeys->Rows()) return;
+    const keys::DirectKeyEntry& e = keys::directKeyList[row];
+    vsFgDkeys->setTextMatrix(row, 0, QString::number(e.keyNumber));
+    vsFgDkeys->setTextMatrix(row, 1, QString::number(e.freeKeyNumber));
+    const int L = database::NumberOfKeyboardLevels(comms::TlCt.regtype);
+    for (int j = 1; j <= L; ++j)
+        vsFgDkeys->setTextMatrix(row, 1 + j, keys::levelCell(e.codeLevel[j]));
+}
+
+void frDKeys::vsFgDkeys_DblClick() {
+    FS_SUB("vsFgDkeys_DblClick");
+    if (vsFgDkeys->MouseRow() == 0) return; // the heading row
+    editRow(vsFgDkeys->Row());
+}
+
+void frDKeys::editRow(int r) {
+    if (!vsFgDkeys->isVisible() || r < 1 || r > NumberOfDirectKeys || r >= keys::directKeyList.size()) return;
+    // Without the width of this register's PLU codes no level can be written in its form.
+    if (!codeWidth) {
+        platform::prompter().msgBox(
+            QStringLiteral(
+                "The PLU code length of this ECR is not known.  Retrieve the FDS Data from the ECR "
+                "before editing its Direct Keys."),
+            platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Edit Direct Keys"));
+        return;
+    }
+    editOK = false;
+    CurrentGridRow = r;
+    CurrentDirectKey = keys::directKeyList[r].keyNumber;
+    CurrentFreeKey = keys::directKeyList[r].freeKeyNumber;
+    startup::setScreenPointer(ScreenPointer::Hourglass);
+    {
+        frDkeyEdit dialog(*this, this);
+        dialog.exec();
+    }
+    startup::setScreenPointer(ScreenPointer::Default);
+    if (editOK) refreshKeyRows(CurrentDirectKey);
+    const int next = CurrentGridRow < NumberOfDirectKeys ? CurrentGridRow + 1 : 1;
+    vsFgDkeys->setRow(next);
+    const int top = next == 1 ? 1 : CurrentGridRow;
+    vsFgDkeys->scrollTo(vsFgDkeys->model()->index(top - 1, 0), QAbstractItemView::PositionAtTop);
+    registers::SelectGridRow(vsFgDkeys, false);
+}
+
+// A direct key held by several free keys shows on several rows: all of them take the codes written.
+void frDKeys::refreshKeyRows(int16_t keyNumber) {
+    const keys::DirectKeyEntry edited = keys::directKeyList[CurrentGridRow];
+    for (int i = 1; i < keys::directKeyList.size(); ++i) {
+        if (keys::directKeyList[i].keyNumber != keyNumber) continue;
+        keys::directKeyList[i].codeLevel = edited.codeLevel;
+        setGridLineFromDkeys(i);
+    }
+}
+
+bool frDKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vsFgDkeys && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            editRow(vsFgDkeys->Row());
+            return true;
+        }
+    }
+    return platform::FormDialog::eventFilter(watched, event);
+}
+
+void frDKeys::btCancel_Click() {
+    FS_SUB("btCancel_Click");
+    if (bFirstActivation) return;
+    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    Unload();
+}

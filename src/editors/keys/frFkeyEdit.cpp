@@ -1,0 +1,111 @@
+#include "editors/keys/frFkeyEdit.h"
+
+#include "base/FailSafe.h"
+#include "editors/common/gui/FormControls.h"
+#include "editors/keys/FreeKeys.h"
+#include "platform/Prompter.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using platform::twips;
+
+frFkeyEdit::frFkeyEdit(bool& FKeyEdit, QWidget* parent) : platform::FormDialog(parent), FKeyEdit(FKeyEdit) {
+    setObjectName(QStringLiteral("frFkeyEdit"));
+    setWindowTitle(QStringLiteral("Edit Free Key Function"));
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    setFixedSize(twips(3870), twips(6735));
+
+    auto* lblKey = editors::label(this, QStringLiteral("lblKey"), "Current Key:", 0, 240, 1500);
+    lblKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCurrentKey = editors::label(this, QStringLiteral("lblCurrentKey"), "Key", 1560, 240, 1575);
+    lblCurrentKey->setFont(editors::bold(lblCurrentKey));
+    auto* lblFunction =
+        editors::label(this, QStringLiteral("lblFunction"), "Current Function:", 0, 480, 1500);
+    lblFunction->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCurrentFunction =
+        editors::label(this, QStringLiteral("lblCurrentFunction"), "Function", 1560, 480, 2200);
+    lblCurrentFunction->setFont(editors::bold(lblCurrentFunction));
+
+    lstKeyFunctions = new QListWidget(this);
+    lstKeyFunctions->setObjectName(QStringLiteral("lstKeyFunctions"));
+    platform::placeTwips(lstKeyFunctions, 240, 840, 3375, 4350);
+    lstKeyFunctions->installEventFilter(this);
+    auto* lblInfo = editors::label(this, QStringLiteral("lblInfo"),
+                                   "Press a key to search the list. Double click on a Key Function from the "
+                                   "above list to select it.",
+                                   240, 5400, 3375, 735);
+    lblInfo->setAlignment(Qt::AlignCenter);
+    lblInfo->setWordWrap(true);
+    lblInfo->setFont(editors::bold(lblInfo, 9.75));
+    btOK = editors::button(this, "btOK", "OK", 1440, 6240, 975, 375);
+    btCancel = editors::button(this, "btCancel", "Cancel", 2640, 6240, 975, 375);
+    editors::chainTabOrder({lstKeyFunctions, btCancel, btOK});
+    setDefaultButton(nullptr);
+    setCancelButton(btCancel);
+
+    connect(btOK, &QPushButton::clicked, this, [this] { btOk_Click(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { btCancel_Click(); });
+    connect(lstKeyFunctions, &QListWidget::itemDoubleClicked, this, [this] { btOk_Click(); });
+}
+
+void frFkeyEdit::Form_Load() {
+    FS_SUB("Form_Load");
+    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    lstKeyFunctions->clear();
+    // List position k shows entry k + 1: entry 0 is the empty entry and is never listed.
+    for (qsizetype i = 1; i < keys::keyFunctionList.size(); ++i)
+        lstKeyFunctions->addItem(keys::keyFunctionList[i].keyFunction);
+    for (qsizetype i = 1; i < keys::keyFunctionList.size(); ++i) {
+        if (keys::keyFunctionList[i].keyFunction == keys::currentKeyFunction) {
+            lstKeyFunctions->setCurrentRow(int(i - 1));
+            lstKeyFunctions->scrollToItem(lstKeyFunctions->currentItem());
+            break;
+        }
+    }
+    lblCurrentKey->setText(QString::number(keys::currentKeyNumber));
+    lblCurrentFunction->setText(keys::currentKeyFunction);
+    lstKeyFunctions->setFocus();
+    startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+bool frFkeyEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstKeyFunctions && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            btOk_Click();
+            return true;
+        }
+    }
+    return platform::FormDialog::eventFilter(watched, event);
+}
+
+void frFkeyEdit::btOk_Click() {
+    FS_SUB("btOk_Click");
+    // Nothing highlighted would hand back the empty entry, key value 0, which is no function of any
+    // model: it is refused, as the key-function picker refuses it.
+    const int position = lstKeyFunctions->currentItem() && lstKeyFunctions->currentItem()->isSelected()
+                             ? lstKeyFunctions->currentRow()
+                             : -1;
+    if (position < 0) {
+        platform::prompter().msgBox(QStringLiteral("You must select a Key Function from the list"),
+                                    platform::vbOKOnly + platform::vbExclamation,
+                                    QStringLiteral("Edit Free Key Function"));
+        return;
+    }
+    keys::chosenFunctionIndex = int16_t(position + 1);
+    keys::chosenKeyFunction = keys::keyFunctionList[position + 1].keyFunction;
+    FKeyEdit = true;
+    Unload();
+}
+
+void frFkeyEdit::btCancel_Click() {
+    FS_SUB("btCancel_Click");
+    FKeyEdit = false;
+    Unload();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editors/keys/FreeKeys.h"
+#include "platform/gui/FormDialog.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+class RecordGridModel;
+} // namespace platform
+
+// The free-key editor: a register's free keys (one per keyboard position) with the name of each key's
+// function; a key is given another function of its model through the picker frFkeyEdit, and the
+// change is written at once. Opened modally with nothing set beforehand.
+class frmFreeKeys : public platform::FormDialog {
+public:
+    explicit frmFreeKeys(QWidget* parent = nullptr);
+    ~frmFreeKeys() override;
+
+    bool FKeyEdit = false;
+
+    QComboBox* cbRegno = nullptr;
+    QLabel* lblRegisterName = nullptr;
+    QLabel* lblRegisterType = nullptr;
+    platform::FlexGrid* vsFgFreeKeys = nullptr;
+    QLabel* lblSearchHelp = nullptr;
+    QLabel* lblNoDatamessage = nullptr;
+    QPushButton* btClose = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditFunction = nullptr;
+
+    void cbRegno_Click();
+    void editFreeKeyFunction();
+    void btClose_Click();
+    // The register whose keys are on show; an edit writes there, whatever TlCt names.
+    QString shownRegister() const { return shownReg; }
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    keys::FreeKeyEntry* entryOfRow(int row);
+    void WriteChangeToDb(const keys::FreeKeyEntry& e);
+
+    QList<keys::FreeKeyEntry> freeKeyList;
+    QString shownReg;
+    std::unique_ptr<platform::RecordGridModel> model;
+    bool bFirstActivate = true;
+};

@@ -1,0 +1,204 @@
+#include "editors/keys/frmFunctionText.h"
+
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "database/Session.h"
+#include "editors/common/gui/EntryChecks.h"
+#include "editors/common/gui/FormControls.h"
+#include "editors/keys/FunctionTexts.h"
+#include "editors/keys/gui/KeyForms.h"
+#include "platform/Prompter.h"
+#include "platform/grid/RecordGridModel.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "registers/QtRegisterContext.h"
+#include "registers/RegSelect.h"
+#include "registers/RegisterContext.h"
+#include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using platform::twips;
+using startup::ScreenPointer;
+
+namespace {
+constexpr int kTextColumn = 2;
+}
+
+frmFunctionText::frmFunctionText(QWidget* parent) : platform::FormDialog(parent) {
+    setObjectName(QStringLiteral("frmFunctionText"));
+    setWindowTitle(QStringLiteral("Edit Function Text"));
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
+    cbRegno = ecr.cbRegno;
+    lblRegisterName = ecr.lblRegisterName;
+    lblRegisterType = ecr.lblRegisterType;
+
+    lblNoData = editors::label(this, QStringLiteral("lblNoData"), "", 240, 1200, 6000, 495);
+    lblNoData->setWordWrap(true);
+    vsFgFuncText = new platform::FlexGrid(this);
+    vsFgFuncText->setObjectName(QStringLiteral("vsFgFuncText"));
+    vsFgFuncText->move(twips(120), twips(1020));
+    vsFgFuncText->setFixedWidth(twips(6255));
+    vsFgFuncText->installEventFilter(this);
+    vsFgFuncText->viewport()->installEventFilter(this);
+    vsFgFuncText->SelChange = [this] { registers::UpdateCurrentPosn(vsFgFuncText, false); };
+    vsFgFuncText->DblClick = [this] {
+        if (vsFgFuncText->Row() != 0) editFunctionText();
+    };
+    lblSearchHelp = editors::label(this, QStringLiteral("lblSearchHelp"), "", 120, 0, 6255, 1050);
+    lblSearchHelp->setWordWrap(true);
+    btClose = editors::button(this, "btClose", "&Close", 4920, 0, 1455, 375);
+    setCancelButton(btClose);
+    connect(btClose, &QPushButton::clicked, this, [this] { btClose_Click(); });
+
+    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditText = mnuEdit->addAction(QStringLiteral("Edit Text"));
+    mnuEditText->setObjectName(QStringLiteral("mnuEditText"));
+    mnuRestoreText = mnuEdit->addAction(QStringLiteral("Restore Text"));
+    mnuRestoreText->setObjectName(QStringLiteral("mnuRestoreText"));
+    connect(mnuEditText, &QAction::triggered, this, [this] { editFunctionText(); });
+    connect(mnuRestoreText, &QAction::triggered, this,
+            [this] { RestoreOrigText(registers::gridCurrentRow, registers::gridCurrentRow); });
+}
+
+frmFunctionText::~frmFunctionText() = default;
+
+void frmFunctionText::Form_Load() {
+    FS_SUB("Form_Load");
+    bFirstActivate = true;
+    lblNoData->setText(QStringLiteral("There is no Function Text available to Edit for this ECR."));
+    lblSearchHelp->setText(
+        editors::gridSearchHelp() + QStringLiteral("\r\n\r\n") +
+        QStringLiteral("Edit selected row by Double-Clicking or pressing Enter.\r\n") +
+        QStringLiteral("You can restore text to the original by Right-Clicking and selecting "
+                       "Restore Text."));
+    keys::sizeGridRows(vsFgFuncText, 20);
+    const int below = vsFgFuncText->y() + vsFgFuncText->height() + twips(120);
+    lblSearchHelp->move(lblSearchHelp->x(), below);
+    btClose->move(btClose->x(), below + lblSearchHelp->height() + twips(60));
+    setFixedSize(twips(6495), btClose->y() + btClose->height() + twips(120));
+    editors::centreOnScreen(this);
+    registers::GUIpopulate_cbRegno(*this, 164, true, false);
+    editors::focusIfShown(cbRegno);
+    bFirstActivate = false;
+    startup::setScreenPointer(ScreenPointer::Default);
+}
+
+void frmFunctionText::cbRegno_Click() {
+    FS_SUB("cbRegno_Click");
+    startup::setScreenPointer(ScreenPointer::Default);
+    keys::takeChosenRegister(*this);
+    vsFgFuncText->setRedraw(false);
+    const QString reg = comms::RNFormat(comms::TlCt.regno);
+    auto loaded =
+        std::make_unique<platform::RecordGridModel>(database::dbWorking, keys::functionTextList(reg));
+    if (loaded->rowCount() > 0) {
+        NumberOfFuncTexts = int16_t(loaded->rowCount());
+        model = std::move(loaded);
+        shownReg = reg;
+        vsFgFuncText->setRecordModel(model.get());
+        vsFgFuncText->horizontalHeader()->setSortIndicatorShown(false);
+        vsFgFuncText->fitColumnsToContents();
+        vsFgFuncText->show();
+        vsFgFuncText->setCurrentIndex(model->index(0, kTextColumn));
+        registers::UpdateCurrentPosn(vsFgFuncText, false);
+        lblSearchHelp->show();
+    } else {
+        shownReg.clear();
+        vsFgFuncText->hide();
+        lblSearchHelp->hide();
+    }
+    vsFgFuncText->setRedraw(true);
+}
+
+bool frmFunctionText::isDataRow(int row) const {
+    return vsFgFuncText->isVisible() && !shownReg.isEmpty() && row >= 1 && row < vsFgFuncText->Rows();
+}
+
+// The row's cells into the current values; false (nothing read) for the heading or no row.
+bool frmFunctionText::readRow(int row) {
+    if (!isDataRow(row)) return false;
+    currentFuncNo = vsFgFuncText->TextMatrix(row, 0).toInt();
+    currentFuncTextOrg = vsFgFuncText->TextMatrix(row, 1);
+    currentFuncText = vsFgFuncText->TextMatrix(row, kTextColumn);
+    return true;
+}
+
+void frmFunctionText::editFunctionText() {
+    FS_SUB("editFunctionText");
+    const int row = registers::gridCurrentRow;
+    if (!readRow(row)) return;
+    const QString answer = platform::prompter().inputBox(
+        QStringLiteral("Current Function Text is: ") + currentFuncTextOrg + QStringLiteral("\r\n\r\n") +
+            QStringLiteral("Selecting OK will write your changes back to the database."),
+        QStringLiteral("Edit Function Text"), currentFuncText);
+    if (answer.isEmpty()) return;
+    const int limit = keys::functionTextLimit();
+    if (limit > 0 && answer.size() > limit) {
+        platform::prompter().msgBox(
+            QStringLiteral("A Function Text can be at most %1 characters long.").arg(limit),
+            platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Edit Function Text"));
+        return;
+    }
+    vsFgFuncText->setTextMatrix(row, kTextColumn, answer);
+    currentFuncText = answer;
+    WriteChangeToDb();
+}
+
+void frmFunctionText::RestoreOrigText(int start_Row, int end_Row) {
+    FS_SUB_ARGS("RestoreOrigText", QStringLiteral("(start_Row=%1, end_Row=%2)").arg(start_Row).arg(end_Row));
+    for (int row = start_Row; row <= end_Row; ++row) {
+        if (!readRow(row)) continue;
+        currentFuncText = currentFuncTextOrg;
+        vsFgFuncText->setTextMatrix(row, kTextColumn, currentFuncText);
+        WriteChangeToDb();
+    }
+}
+
+void frmFunctionText::WriteChangeToDb() {
+    FS_SUB("WriteChangeToDb");
+    (void)keys::writeFunctionText(shownReg, currentFuncNo, currentFuncText); // a row gone meanwhile: nothing
+}
+
+bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {
+    // Back from the pop-up menu the grid keeps the position of the right-click.
+    if (watched == vsFgFuncText && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        registers::UpdateCurrentPosn(vsFgFuncText, false);
+    if (watched == vsFgFuncText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            registers::UpdateCurrentPosn(vsFgFuncText, false);
+            editFunctionText();
+            return true;
+        }
+    }
+    if (watched == vsFgFuncText->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            keys::rightClickMenu(vsFgFuncText, mouse->position().toPoint(), mnuEdit);
+            return true;
+        }
+    }
+    return platform::FormDialog::eventFilter(watched, event);
+}
+
+void frmFunctionText::btClose_Click() {
+    FS_SUB("btClose_Click");
+    if (bFirstActivate) return;
+    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    Unload();
+}

@@ -1,0 +1,105 @@
+#include "mainwindow/RegisterLoop.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "database/CommsLog.h"
+#include "link/CommsResult.h"
+#include "registers/CommsParams.h"
+#include "registers/CommsTest.h"
+#include "registers/Modem.h"
+#include "registers/ModemClock.h"
+#include "registers/ModemWindow.h"
+#include "registers/RegSelect.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+
+#include <QTime>
+
+namespace mainwindow {
+
+void startRegisterLog(bool withRegisterLine) {
+    database::WantToCommsLog = registers::CommsParams.commsLog == QLatin1String("Yes");
+    if (withRegisterLine) {
+        database::AppendHeaderToLogFile(true, false);
+        return;
+    }
+    if (database::WantToCommsLog && !database::commsLogOpen) database::AppendHeaderToLogFile(false, false);
+}
+
+bool connectModem() {
+    FS_FUNC("connectModem");
+    const registers::commsParams_t& params = registers::CommsParams;
+    if (!registers::isDialledNumber(params.modemNumber)) {
+        registers::dialNumber.clear();
+        return true;
+    }
+    registers::dialNumber = params.modemNumber.trimmed();
+    if (params.modemNumber == params.connectedModemNumber) return true;
+    return runWindow().showModemStatus();
+}
+
+// Only a call that is up is hung up: a register on a direct line or on TCP/IP has no modem to drop,
+// and the stop flag and the panels are left to the run.
+void hangupAfterRegister() {
+    FS_SUB("hangupAfterRegister");
+    if (!registers::CommsParams.modemHangup || !registers::CommsParams.modemConnected) return;
+    registers::ModemWindow& window = registers::modemWindow();
+    registers::StopTiming();
+    window.handleModemHangup([&window](const QString& text) { window.setModemStatusText(text); }, false);
+    window.setModemFrameVisible(false);
+    QString duration =
+        QStringLiteral("Duration of connection ") + registers::connectionTimeText() + QLatin1Char('.');
+    comms::RefreshCommsResult(registers::CommsParams.regno, QStringLiteral("Hangup Modem"), true, duration);
+}
+
+void serveRegister(const RunKind& run) {
+    FS_SUB("serveRegister");
+    RunWindow& window = runWindow();
+    comms::bStopComms = false;
+    comms::modemAbort = false;
+    window.ChangeControlState(false);
+    window.ChangeStateCommandButtons(false);
+    comms::ShowProgressForm(false);
+    if (registers::CommsTest(false)) run.sections();
+    comms::ResetProgressForm(true);
+    if (run.panel == Panel::Send) {
+        window.ChangeStateCommandButtons(true);
+        window.ChangeControlState(true);
+    } else {
+        window.ChangeControlState(true);
+        window.ChangeStateCommandButtons(true);
+    }
+    window.sendTickAllToTickState(run.panel);
+    hangupAfterRegister();
+}
+
+LoopEnd runRegisterLoop(const RunKind& run) {
+    FS_FUNC("runRegisterLoop");
+    // A copy: the register forms that a dial may show refill the list.
+    const QList<registers::SelectedRegister> picked = registers::selectedRegisters;
+    for (const registers::SelectedRegister& entry : picked) {
+        if (entry.regno.isEmpty()) break;
+        registers::setCommsParamsForRegno(entry.regno);
+        if (!registers::setTlCtFromCommsParams()) break;
+        startRegisterLog(false);
+        if (!connectModem()) return LoopEnd::DialFailed;
+        serveRegister(run);
+    }
+    return LoopEnd::Served;
+}
+
+void openResultsWindow(const QString& word) {
+    comms::commsStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    comms::operationWord = word;
+    comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
+    results.setCaption(QStringLiteral("Communications Results - ") + word);
+    results.show();
+}
+
+void finishResults() {
+    comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
+    results.append(comms::formatFinishedLine(QTime::currentTime()));
+    if (startup::optionIsOn(startup::cfgCommsResultOnErrorOnly) && !comms::bCommsError) results.unload();
+}
+
+} // namespace mainwindow

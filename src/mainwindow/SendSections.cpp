@@ -1,0 +1,590 @@
+#include "mainwindow/SendSections.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "base/ProgramNames.h"
+#include "database/Counts.h"
+#include "database/RegisterOps.h"
+#include "database/Session.h"
+#include "keyboard/Keyboard.h"
+#include "link/CommsResult.h"
+#include "link/ScanFds.h"
+#include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscFiles.h"
+#include "mainwindow/RunWindow.h"
+#include "mainwindow/SendRun.h"
+#include "platform/Prompter.h"
+#include "platform/serial/SerialControl.h"
+#include "registers/CommsParams.h"
+#include "retrieve/FdsRetrieval.h"
+#include "retrieve/RomVersion.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
+#include "send/TlSend.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <initializer_list>
+
+namespace mainwindow {
+namespace {
+
+bool isOneOf(int regtype, std::initializer_list<int> codes) {
+    for (int c : codes)
+        if (c == regtype) return true;
+    return false;
+}
+
+// The model families of the sections.
+bool isEanFileModel(int t) {
+    return isOneOf(t, {244, 254, 370, 371, 390, 391});
+}
+bool isLogoWidthModel(int t) {
+    return isOneOf(t, {360, 380, 870, 871, 872, 890, 891, 5800, 5801});
+}
+bool lacksSrvParameters(int t) {
+    return isOneOf(t, {107, 160});
+}
+bool lacksKeys(int t) {
+    return isOneOf(t, {107, 160, 5800, 5801});
+}
+bool lacksCondiments(int t) {
+    return isOneOf(t, {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 370, 371, 390, 391});
+}
+bool lacksPluMenus(int t) {
+    return lacksCondiments(t) || isOneOf(t, {870, 871, 872});
+}
+bool lacksTouchScreen(int t) {
+    return lacksPluMenus(t) || isOneOf(t, {360, 361, 362, 380, 381, 382, 890, 891, 892});
+}
+bool isAllFilesModel(int t) {
+    return isOneOf(t, {360, 370, 380, 390, 890, 5800});
+}
+// The file of the EAN-to-PLU links, 0 for a model that keeps none.
+int linkFileOf(int t) {
+    if (isOneOf(t, {370, 390})) return 178;
+    if (isOneOf(t, {890, 5800, 5899})) return 13;
+    return 0;
+}
+
+const QString kUserAborted = QStringLiteral("User Aborted");
+const QString kNoData = QStringLiteral("No data to send");
+const QString kNotSupported = QStringLiteral("Not Supported");
+const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
+
+int countOf(const QString& sql, const dao::Params& params = {}) {
+    return database::dbWorking.scalar(sql, params).toInt();
+}
+
+bool hasRows(const QString& table, const QString& regno) {
+    return database::AnyData(database::dbWorking.OpenRecordset(
+        QStringLiteral("SELECT * FROM [%1] WHERE RegisterNumber = ?").arg(table), {regno}));
+}
+
+// Closes what the sections opened, on every way out of them.
+struct SectionsEnd {
+    comms::comms_t& ct;
+    ~SectionsEnd() {
+        ct.db.Close();
+        ct.db = {};
+        if (!registers::CommsParams.modemConnected && ct.MSComm && ct.MSComm->portOpen())
+            ct.MSComm->setPortOpen(false);
+    }
+};
+
+class SendSections {
+public:
+    SendSections() : window(runWindow()), ct(comms::TlCt), R(comms::RNFormat(ct.regno)) {}
+
+    void run();
+
+private:
+    // Each section returns false when it ends the register's sections.
+    bool refreshDirectory();
+    bool plusAndEans();
+    bool dateAndTime();
+    bool receiptLogo();
+    bool departments();
+    bool linkedEans();
+    bool functionText();
+    bool ramImage();
+    bool srvParameters();
+    bool autoKeys();
+    void keyboardCopyRule();
+    bool freeKeys();
+    bool directKeys();
+    bool condiments();
+    bool pluMenus();
+    bool touchScreen();
+    bool tcpConfig();
+    bool allFiles();
+
+    void row(const QString& operation, bool ok, QString comment = {}, bool reset = false) {
+        comms::RefreshCommsResult(R, operation, ok, comment, reset);
+    }
+    // The start of a ticked section: a row when the run was stopped, else its progress texts.
+    bool begin(const QString& operation, const QString& currentCmd);
+    void progress(const QString& caption, const QString& currentCmd) {
+        comms::UpdateProgress(caption + R, currentCmd,
+                              QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                  QStringLiteral(" Communications . . ."),
+                              true, true);
+    }
+    void senderResult(const QString& operation, bool ok, const QString& success = {}, bool reset = false,
+                      const QString& special = {}) {
+        if (ok)
+            row(operation, true, success, reset);
+        else
+            row(operation, false, comms::bStopComms ? kUserAborted : special);
+    }
+    void rereadDirectory(bool withFirmware) {
+        (void)retrieve::GetAndUpdateFDS(ct);
+        if (withFirmware) (void)retrieve::getRomVersionInfo(ct);
+    }
+    // The capacity check of a counted section: false, after the "No room" row, when the register's
+    // file cannot hold the rows even after its directory was read again.
+    bool hasRoom(int file, int rows, const QString& operation) {
+        if (comms::fds_file_size(ct, file) >= rows) return true;
+        rereadDirectory(true);
+        return roomAfterReread(file, rows, operation);
+    }
+    bool roomAfterReread(int file, int rows, const QString& operation) {
+        const int capacity = comms::fds_file_size(ct, file);
+        if (capacity >= rows) return true;
+        row(operation, false, QStringLiteral("No room in file [%1 -> %2]").arg(rows).arg(capacity));
+        return false;
+    }
+    // Departments and links read the directory once more and the firmware only when that fails; a
+    // stop then ends the sections.
+    enum class Room { Enough, None, Stopped };
+    Room roomAfterDirectoryOnly(int file, int rows, const QString& operation) {
+        if (comms::fds_file_size(ct, file) >= rows) return Room::Enough;
+        if (!retrieve::GetAndUpdateFDS(ct)) {
+            (void)retrieve::getRomVersionInfo(ct);
+            if (comms::bStopComms) {
+                row(operation, false, kUserAborted);
+                return Room::Stopped;
+            }
+        }
+        return roomAfterReread(file, rows, operation) ? Room::Enough : Room::None;
+    }
+
+    RunWindow& window;
+    comms::comms_t& ct;
+    const QString R;
+    int pluCount = 0;
+    int modifiedPluCount = 0;
+    int eanCount = 0;
+    int modifiedEanCount = 0;
+    int condimentTableCount = 0;
+    int pluMenuCount = 0;
+};
+
+bool SendSections::begin(const QString& operation, const QString& currentCmd) {
+    // The reason of an earlier step never stands for this section's.
+    comms::lastLinkError = comms::linkerr::unknown;
+    if (comms::bStopComms) {
+        row(operation, false, kUserAborted);
+        return false;
+    }
+    progress(QStringLiteral("Send to ECR "), currentCmd);
+    return true;
+}
+
+// A modified register's directory is read again first, then its firmware version when the fresh
+// directory lists that file; the mark goes only with a good read.
+bool SendSections::refreshDirectory() {
+    if (!database::IsRegisterModified(R) || comms::bStopComms) return true;
+    progress(QStringLiteral("Retrieve from ECR "), QStringLiteral("Updating File Data Structure"));
+    comms::lastLinkError = comms::linkerr::unknown;
+    if (!retrieve::GetAndUpdateFDS(ct)) {
+        row(QStringLiteral("Update FDS"), false, comms::bStopComms ? kUserAborted : QString());
+        return true;
+    }
+    row(QStringLiteral("Update FDS"), true);
+    if (linkutil::GetFDSEntry(ct, 16)) {
+        progress(QStringLiteral("Retrieve from ECR "), QStringLiteral("Retrieving ECR Firmware Version"));
+        if (retrieve::getRomVersionInfo(ct))
+            row(QStringLiteral("Get Firmware Version"), true, retrieve::GetEcrDeveloperVersion(ct));
+        else
+            row(QStringLiteral("Get Firmware Version"), false);
+    }
+    database::MarkRegisterModified(R, false);
+    return true;
+}
+
+bool SendSections::plusAndEans() {
+    const int option = pluSendOption;
+    if (option == 3) return true;
+    const QString operation = QStringLiteral("PLU's & EAN's");
+    if (!begin(operation, QStringLiteral("Send PLUs && EANs"))) return true;
+    if (pluCount == 0 && eanCount == 0) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    if (option != 0 && option != 1 && option != 4) return true;
+    const bool modifiedOnly = option != 0;
+    if (option == 0) {
+        if (comms::fds_file_size(ct, 17) < pluCount) {
+            rereadDirectory(true);
+            linkutil::FDSEntry entry;
+            const bool eansShareFile = comms::fds_label_size(ct, 17) > 6;
+            const int rows = eansShareFile ? pluCount + eanCount : pluCount;
+            if (linkutil::getTLFDSEntry(ct.regno, 17, entry) &&
+                !roomAfterReread(17, rows, QStringLiteral("PLU")))
+                return false;
+        } else if (isEanFileModel(ct.regtype)) {
+            linkutil::FDSEntry entry;
+            if (linkutil::getTLFDSEntry(ct.regno, 49, entry) && comms::fds_file_size(ct, 49) < eanCount &&
+                !hasRoom(49, eanCount, QStringLiteral("EAN")))
+                return false;
+        }
+    }
+    if (pluCount == 0) row(QStringLiteral("PLU's"), false, kNoData);
+    if (isEanFileModel(ct.regtype) && eanCount == 0) row(QStringLiteral("EAN's"), false, kNoData);
+    const bool ok = sending::sendPLUFile(ct, modifiedOnly, option == 4);
+    if (!ok) {
+        row(operation, false,
+            comms::bStopComms            ? kUserAborted
+            : comms::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
+                                         : QString());
+        return true;
+    }
+    QString comment;
+    if (ct.regtype == 107) {
+        const int rows = modifiedOnly ? modifiedPluCount + modifiedEanCount : pluCount + eanCount;
+        const int capacity = comms::fds_file_size(ct, 17);
+        comment = capacity >= rows ? QStringLiteral("%1 records").arg(rows)
+                                   : QStringLiteral("%1 records (LZ-C107)").arg(capacity);
+    }
+    row(modifiedOnly ? QStringLiteral("Modified PLU's & EAN's") : operation, true, comment);
+    database::UpdatePLUCountDisplay();
+    return true;
+}
+
+bool SendSections::dateAndTime() {
+    const QString operation = QStringLiteral("Date & Time");
+    if (!window.sendBoxTicked(SendBox::Time) ||
+        !begin(operation, QStringLiteral("Setting the ECRs Date && Time")))
+        return true;
+    senderResult(operation, sending::setDateTime(ct, QDateTime::currentDateTime()));
+    return true;
+}
+
+bool SendSections::receiptLogo() {
+    const QString operation = QStringLiteral("Receipt Logo");
+    if (!window.sendBoxTicked(SendBox::Logo) || !begin(operation, QStringLiteral("Send Receipt Logo")))
+        return true;
+    if (!hasRows(QStringLiteral("tblLogoText"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    if (!isLogoWidthModel(ct.regtype)) registers::CommsParams.logoWidth = 0;
+    senderResult(operation, sending::SendLogoFile(ct, registers::CommsParams.logoWidth, false));
+    return true;
+}
+
+bool SendSections::departments() {
+    const QString operation = QStringLiteral("Departments");
+    if (!window.sendBoxTicked(SendBox::Dept) || !begin(operation, QStringLiteral("Send Departments")))
+        return true;
+    const int deptCount = countOf(QStringLiteral("SELECT count(*) FROM tblDepartments"));
+    if (deptCount == 0) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    const Room room = roomAfterDirectoryOnly(1, deptCount, operation);
+    if (room != Room::Enough) return false;
+    senderResult(operation, sending::sendDEPTFile(ct, false), QStringLiteral("%1 records").arg(deptCount));
+    return true;
+}
+
+bool SendSections::linkedEans() {
+    const QString operation = QStringLiteral("PLU Linked EANs");
+    if (!window.sendBoxTicked(SendBox::EanLinks) ||
+        !begin(operation, QStringLiteral("Sending EAN to PLU Links")))
+        return true;
+    const int file = linkFileOf(ct.regtype);
+    if (file == 0) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (!linkutil::GetFDSEntry(ct, static_cast<int16_t>(file))) {
+        row(operation, false, kNoFds);
+        return true;
+    }
+    const int linkedEanCount = countOf(QStringLiteral("SELECT count(*) FROM tblLinkedBarcodes"));
+    if (linkedEanCount == 0) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    if (roomAfterDirectoryOnly(file, linkedEanCount, operation) != Room::Enough) return false;
+    senderResult(operation, sending::sendLinkedEanFile(ct, false, false),
+                 QStringLiteral("%1 records").arg(linkedEanCount));
+    return true;
+}
+
+bool SendSections::functionText() {
+    const QString operation = QStringLiteral("Function Text");
+    if (!window.sendBoxTicked(SendBox::FunctionText) ||
+        !begin(operation, QStringLiteral("Send Function Text")))
+        return true;
+    if (!hasRows(QStringLiteral("FuncText"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    senderResult(operation, sending::SendFuncTextTable(ct));
+    return true;
+}
+
+// A RAM image send cannot be stopped half-way: the Stop button is off for it.
+bool SendSections::ramImage() {
+    const QString operation = QStringLiteral("All RAM Data");
+    if (!window.sendBoxTicked(SendBox::AllRam) || !begin(operation, QStringLiteral("Send All Ram Data")))
+        return true;
+    if (!hasRows(QStringLiteral("allram"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    comms::ProgressForm& form = comms::progressForm ? *comms::progressForm : comms::ProgressForm::instance();
+    struct StopBack {
+        comms::ProgressForm& form;
+        ~StopBack() { form.setStopEnabled(true); }
+    } stopBack{form};
+    form.setStopEnabled(false);
+    senderResult(operation, sending::SendAllRamData(ct, true), {}, true);
+    return true;
+}
+
+bool SendSections::srvParameters() {
+    const QString operation = QStringLiteral("Service Parameters");
+    if (!window.sendBoxTicked(SendBox::SrvParm) || !begin(operation, QStringLiteral("Send SRV Parameters")))
+        return true;
+    if (lacksSrvParameters(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (!hasRows(QStringLiteral("SRVparameter"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    senderResult(operation, sending::SendSRVparmTable(ct));
+    return true;
+}
+
+bool SendSections::autoKeys() {
+    const QString operation = QStringLiteral("Auto Key Table");
+    if (!window.sendBoxTicked(SendBox::AutoKeys) ||
+        !begin(operation, QStringLiteral("Send Auto Sequencing Keys")))
+        return true;
+    if (!hasRows(QStringLiteral("tblAutoKey"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    senderResult(operation, sending::SendAutoKeys(ct));
+    return true;
+}
+
+// Direct keys of a copied keyboard need its free keys too: the Free Key Table box is ticked for
+// this register and the rest of the run.
+void SendSections::keyboardCopyRule() {
+    const bool copied = database::dbWorking
+                            .scalar(QStringLiteral("SELECT RegisterKbdCopied FROM RegisterParameters WHERE "
+                                                   "RegisterNumber = ?"),
+                                    {R})
+                            .toInt() != 0;
+    if (window.sendBoxTicked(SendBox::DirectKey) && copied) window.tickSendBox(SendBox::FreeKey);
+}
+
+bool SendSections::freeKeys() {
+    const QString operation = QStringLiteral("Free Key Table");
+    if (!window.sendBoxTicked(SendBox::FreeKey) || !begin(operation, QStringLiteral("Send Free Keys")))
+        return true;
+    if (lacksKeys(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (!hasRows(QStringLiteral("FreeKey"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    const bool ok = sending::SendFreeKeyTable(ct);
+    senderResult(operation, ok, {}, false, comms::lastLinkError == 26 ? kNoFds : QString());
+    if (ok)
+        database::dbWorking.Execute(
+            QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = 0 WHERE RegisterNumber = ?"),
+            {R});
+    return true;
+}
+
+bool SendSections::directKeys() {
+    const QString operation = QStringLiteral("Direct Key Table");
+    if (!window.sendBoxTicked(SendBox::DirectKey) || !begin(operation, QStringLiteral("Send Direct Keys")))
+        return true;
+    if (lacksKeys(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (!hasRows(QStringLiteral("DirectKey"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    const bool ok = sending::SendDirectKeyTable(ct);
+    senderResult(operation, ok, {}, false, comms::lastLinkError == 26 ? kNoFds : QString());
+    return true;
+}
+
+bool SendSections::condiments() {
+    const QString operation = QStringLiteral("Condiment Table");
+    if (!window.sendBoxTicked(SendBox::Condiment) ||
+        !begin(operation, QStringLiteral("Send Condiment Tables")))
+        return true;
+    if (lacksCondiments(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (condimentTableCount == 0) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    linkutil::FDSEntry entry;
+    if (!linkutil::getTLFDSEntry(ct.regno, 20, entry)) {
+        row(operation, false, QStringLiteral("No FDS"));
+        return true;
+    }
+    if (!hasRoom(20, condimentTableCount, operation)) return false;
+    senderResult(operation, sending::TLSendCondimentFile(ct),
+                 QStringLiteral("%1 tables").arg(condimentTableCount));
+    return true;
+}
+
+bool SendSections::pluMenus() {
+    const QString operation = QStringLiteral("PLU Menu Presets");
+    if (!window.sendBoxTicked(SendBox::PluMenu) || !begin(operation, QStringLiteral("Send PLU Menus")))
+        return true;
+    if (lacksPluMenus(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (pluMenuCount == 0) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    linkutil::FDSEntry entry;
+    if (!linkutil::getTLFDSEntry(ct.regno, 171, entry)) {
+        row(operation, false, QStringLiteral("No FDS"));
+        return true;
+    }
+    if (!hasRoom(171, pluMenuCount, operation)) return false;
+    senderResult(operation, sending::TLSendPluMenuFile(ct), QStringLiteral("%1 menus").arg(pluMenuCount));
+    return true;
+}
+
+bool SendSections::touchScreen() {
+    const QString operation = QStringLiteral("Touch Screen Keyboard");
+    if (!window.sendBoxTicked(SendBox::TouchScreen) ||
+        !begin(operation, QStringLiteral("Send Touch Screen Keyboard")))
+        return true;
+    if (lacksTouchScreen(ct.regtype)) {
+        row(operation, false, kNotSupported);
+        return true;
+    }
+    if (!hasRows(QStringLiteral("FreeKey5800"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    senderResult(operation, keyboard::SendKeyData(ct, true), {}, true);
+    return true;
+}
+
+bool SendSections::tcpConfig() {
+    const QString operation = QStringLiteral("TCP/IP Configuration");
+    if (!window.sendBoxTicked(SendBox::TcpConfig) ||
+        !begin(operation, QStringLiteral("Send TCP/IP Configuration")))
+        return true;
+    linkutil::FDSEntry entry;
+    if (!linkutil::getTLFDSEntry(R, 15, entry)) {
+        row(operation, false, kNoFds);
+        return true;
+    }
+    if (!hasRows(QStringLiteral("tblTcpConfig"), R)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    senderResult(operation, sending::SendTcpConfig(ct, bAllowHalcTransChange));
+    return true;
+}
+
+bool SendSections::allFiles() {
+    const QString operation = QStringLiteral("All ECR Files");
+    if (!window.sendBoxTicked(SendBox::Blow) || !startup::optionIsOn(startup::cfgEnableGetAllFiles))
+        return true;
+    if (!begin(operation, QStringLiteral("Send All ECR Files"))) return true;
+    if (!isAllFilesModel(ct.regtype)) {
+        row(operation, false, kNoFds);
+        return true;
+    }
+    const int answer = platform::prompter().msgBox(
+        QStringLiteral(
+            "This operation attempts to send all files, retrieved with this option, to the register "
+            "EXCEPT PLUs, EANs and Departments.  The File Structure of the register MUST MATCH the File "
+            "Structure of the source register.  "),
+        platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
+        QStringLiteral("Please be aware . . ."));
+    if (answer == platform::vbCancel) {
+        comms::bStopComms = true;
+        row(operation, false, kUserAborted);
+        return false;
+    }
+    linkutil::ioFilePath = QStringLiteral("Suck") + R + QStringLiteral(".txt");
+    if (!QFileInfo::exists(linkutil::ioFilePath)) {
+        row(operation, false, kNoData);
+        return true;
+    }
+    comms::stepOverallProgress = true;
+    const bool ok = sending::blow_Tavik_register(ct);
+    senderResult(operation, ok);
+    comms::stepOverallProgress = false;
+    return true;
+}
+
+void SendSections::run() {
+    ct.db = ct.ws->OpenDatabase(startup::databasePath);
+    const SectionsEnd end{ct};
+    refreshDirectory();
+    const QString plu = QStringLiteral(" length([Code]) <= 6");
+    const QString ean = QStringLiteral(" length([Code]) > 6");
+    const QString products = QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE");
+    const QString modified = QStringLiteral(" Modified <> 0 AND");
+    pluCount = countOf(products + plu);
+    modifiedPluCount = countOf(products + modified + plu);
+    eanCount = countOf(products + ean);
+    modifiedEanCount = countOf(products + modified + ean);
+    condimentTableCount = countOf(
+        QStringLiteral("SELECT count(*) FROM CondimentTables WHERE RegisterNumber = ? AND CondoPluSeq = 1"),
+        {R});
+    pluMenuCount = countOf(
+        QStringLiteral("SELECT count(*) FROM PluMenuPreset WHERE RegisterNumber = ? AND MenuPluSeq = 1"),
+        {R});
+
+    if (!plusAndEans() || !dateAndTime() || !receiptLogo() || !departments() || !linkedEans() ||
+        !functionText() || !ramImage() || !srvParameters() || !autoKeys())
+        return;
+    keyboardCopyRule();
+    if (!freeKeys() || !directKeys() || !condiments() || !pluMenus() || !touchScreen() || !tcpConfig())
+        return;
+    (void)allFiles();
+}
+
+} // namespace
+
+void TavikSend() {
+    FS_SUB("TavikSend");
+    SendSections().run();
+}
+
+} // namespace mainwindow

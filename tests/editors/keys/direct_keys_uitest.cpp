@@ -1,0 +1,199 @@
+// The direct-key editor and its level dialog, driven offscreen through their named controls on a
+// small database: the columns by keyboard levels, the level dialog's kinds, checks and stored codes,
+// and the refusal to open without the register's PLU code width.
+#include "editors/keys/DirectKeys.h"
+#include "editors/keys/KeysFormFixture.h"
+#include "editors/keys/frDKeys.h"
+#include "editors/keys/frDkeyEdit.h"
+#include "keyboard/KeyboardRetrieval.h"
+#include "registers/RegSelect.h"
+#include "support/Screenshot.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using DB = KeysDatabase;
+const QString kReg = QStringLiteral("000001");
+
+void addDirectKey(const QString& reg, int dk, const QStringList& codes) {
+    dao::Params row{reg, dk, dao::Yes};
+    QString cols = "RegisterNumber, KeyNumber, IsPreset", marks = "?, ?, ?";
+    for (int j = 0; j < codes.size(); ++j) {
+        cols += QString(", CodeLevel%1").arg(j + 1);
+        marks += ", ?";
+        row << codes[j];
+    }
+    DB::exec("INSERT INTO DirectKey (" + cols + ") VALUES (" + marks + ")", row);
+}
+
+QStringList storedLevels(const QString& reg, int dk) {
+    QStringList out;
+    dao::Recordset rs = DB::db().OpenRecordset(
+        "SELECT CodeLevel1, CodeLevel2, CodeLevel3, CodeLevel4, CodeLevel5, CodeLevel6, CodeLevel7, "
+        "CodeLevel8, "
+        "CodeLevel9, CodeLevel10 FROM DirectKey WHERE RegisterNumber = ? AND KeyNumber = ?",
+        {reg, dk});
+    for (int i = 0; i < 10 && !rs.eof(); ++i)
+        out << rs.value(i).toString();
+    return out;
+}
+
+struct DirectKeysEditor : KeysFormFixture<frDKeys>, ::testing::Test {
+    platform::FlexGrid* grid() const { return ctl<platform::FlexGrid>("vsFgDkeys"); }
+    QStringList headings() const {
+        QStringList out;
+        for (int c = 0; c < grid()->model()->columnCount(); ++c)
+            out << grid()->TextMatrix(0, c);
+        return out;
+    }
+    QStringList row(int r) const {
+        QStringList out;
+        for (int c = 0; c < grid()->model()->columnCount(); ++c)
+            out << grid()->TextMatrix(r, c);
+        return out;
+    }
+    void doubleClickRow(int r) {
+        const QRect cell = grid()->visualRect(grid()->model()->index(r - 1, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
+    // A register of that type with its PLU file's key size and one preset key on free key 1.
+    void addRegisterWithKey(const QString& reg, int regtype, int labelSize, const QStringList& codes) {
+        addRegister(reg, regtype);
+        if (labelSize > 0) DB::addFds(reg, 17, labelSize);
+        addDirectKey(reg, 1, codes);
+        DB::addFreeKey(reg, 1, 1);
+    }
+};
+
+TEST_F(DirectKeysEditor, ColumnsFollowTheKeyboardLevelsAndCodesShowAsTheyMean) {
+    addRegisterWithKey("000001", 370, 3, {"FF0000", "FE0012", "000000001234"});
+    addRegisterWithKey("000002", 240, 3, {"001234"});
+    addRegisterWithKey("000003", 890, 3, {"FF0000"});
+    addRegisterWithKey("000004", 999, 3, {"001234"});
+    addRegister("000005", 107);
+    addRegister("000006", 5801);
+    open();
+    EXPECT_EQ(headings(), QStringList({"DK#", "FK#", "Level 1", "Level 2", "Level 3"}));
+    EXPECT_EQ(row(1), QStringList({"1", "1", "Inh.", "12", "000000001234"}));
+    pick("000002");
+    EXPECT_EQ(headings(), QStringList({"DK#", "FK#", "Level 1"}));
+    pick("000003");
+    EXPECT_EQ(headings().size(), 12);
+    EXPECT_EQ(headings().last(), "Level 10");
+    pick("000004");
+    EXPECT_EQ(headings(), QStringList({"DK#", "FK#"}));
+    pick("000005");
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_EQ(ctl<QLabel>("lblInfo")->text(), "\r\n\r\nThis ECR Type doesn't support Direct Keys.");
+    EXPECT_EQ(ctl<QLabel>("lblDKinfo")->text(), "");
+    pick("000006");
+    EXPECT_EQ(ctl<QLabel>("lblInfo")->text(),
+              "\r\n\r\nDirect Key editing is not available for this ECR Type.");
+    pick("000001");
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_TRUE(ctl<QLabel>("lblDKinfo")->text().startsWith("DK# is the Direct Key number"));
+}
+
+TEST_F(DirectKeysEditor, OkStoresEveryLevelInTheRegistersCodeWidthAndRefreshesEveryRowOfTheKey) {
+    addRegister(kReg, 370);
+    DB::addFds(kReg, 17, 3); // w = 6
+    addDirectKey(kReg, 5, {"001234", "FF0000", "000777"});
+    DB::addFreeKey(kReg, 2, 5);
+    DB::addFreeKey(kReg, 9, 5);
+    open();
+    ASSERT_EQ(grid()->Rows(), 3);
+    QString caption, dk, fk;
+    whenShown<frDkeyEdit>([&](frDkeyEdit* d) {
+        caption = d->windowTitle();
+        dk = d->txtDK->text();
+        fk = d->txtFK->text();
+        EXPECT_EQ(d->cboKeyType[0]->currentText(), "PLU");
+        EXPECT_EQ(d->medLevel[0]->text(), "001234");
+        EXPECT_EQ(d->cboKeyType[1]->currentText(), "Inhibit");
+        EXPECT_FALSE(d->medLevel[1]->isEnabled());
+        EXPECT_EQ(d->cboKeyType[2]->currentText(), "PLU");
+        EXPECT_FALSE(d->cboKeyType[3]->isVisible()) << "a 370 has three levels";
+        testsupport::saveShot(d, "frDkeyEdit");
+        d->cboKeyType[2]->setCurrentIndex(0); // Inhibit
+        d->medLevel[0]->setFocus();
+        d->medLevel[0]->setText("42");
+        d->btOK->click();
+    });
+    doubleClickRow(2);
+    EXPECT_EQ(caption, "Editing Direct Keys for ECR 000001");
+    EXPECT_EQ(dk, "  5");
+    EXPECT_EQ(fk, "  9");
+    EXPECT_EQ(storedLevels(kReg, 5), QStringList({"000042", "FF0000", "FF0000", "FF0000", "FF0000", "FF0000",
+                                                  "FF0000", "FF0000", "FF0000", "FF0000"}));
+    EXPECT_EQ(row(1), QStringList({"5", "2", "000042", "Inh.", "Inh."})) << "both rows of DK# 5";
+    EXPECT_EQ(row(2), QStringList({"5", "9", "000042", "Inh.", "Inh."}));
+    EXPECT_EQ(grid()->Row(), 1) << "after the last row the first";
+    EXPECT_EQ(keyboard::directKeyMatrix.size(), 2) << "sized for the keyboard files' direct keys";
+}
+
+TEST_F(DirectKeysEditor, DepartmentsOnLevelOneOnAFourteenDigitRegisterAndTheChecks) {
+    addRegisterWithKey(kReg, 890, 7, {"00000000001234", "00000000000099", "FE00000000000003"});
+    open();
+    QStringList refusals;
+    whenShown<frDkeyEdit>([&](frDkeyEdit* d) {
+        EXPECT_EQ(d->cboKeyType[1]->count(), 2) << "Inhibit and PLU beside a PLU on level 1";
+        EXPECT_EQ(d->cboKeyType[2]->currentIndex(), -1) << "a department beyond level 1 is not edited";
+        d->cboKeyType[0]->setCurrentIndex(2); // Dept: the others can only be inhibited
+        EXPECT_EQ(d->medLevel[0]->text(), "34");
+        EXPECT_EQ(d->cboKeyType[1]->count(), 1);
+        EXPECT_EQ(d->cboKeyType[1]->currentText(), "Inhibit");
+        EXPECT_EQ(d->medLevel[1]->text(), "");
+        d->medLevel[0]->setFocus();
+        d->medLevel[0]->setText("100");
+        d->btOK->click();
+        refusals << lastMessage();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->medLevel[0]->hasFocus());
+        d->medLevel[0]->setText("1x");
+        QTest::keyClick(d->medLevel[0], Qt::Key_Return);
+        refusals << lastMessage();
+        d->medLevel[0]->setText("7");
+        d->close(); // the close box is refused
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d->medLevel[0], Qt::Key_Return);
+    });
+    doubleClickRow(1);
+    EXPECT_EQ(refusals, QStringList({"Value must be greater than 0 and less than 100",
+                                     "Value must be blank or contain only digits"}));
+    const QStringList stored = storedLevels(kReg, 1);
+    EXPECT_EQ(stored[0], "FE000000000007");
+    EXPECT_EQ(stored[1], "FF000000000000");
+    EXPECT_EQ(stored[2], "FE00000000000003") << "the level left without a kind keeps its code";
+    EXPECT_EQ(stored[9], "FF000000000000");
+}
+
+TEST_F(DirectKeysEditor, CancelWritesNothingAndWithoutThePluFileTheDialogDoesNotOpen) {
+    addRegisterWithKey(kReg, 370, 3, {"001234"});
+    addRegisterWithKey("000002", 370, 0, {"001234"});
+    addRegisterWithKey("000003", 370, 9, {"001234"}); // w = 18: more than a level holds
+    open();
+    whenShown<frDkeyEdit>([](frDkeyEdit* d) {
+        d->medLevel[0]->setText("5");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    doubleClickRow(1);
+    EXPECT_EQ(storedLevels(kReg, 1).first(), "001234");
+    EXPECT_EQ(registers::lastRegisterNumberUsed, kReg);
+
+    for (const char* reg : {"000002", "000003"}) {
+        pick(reg);
+        prompts.clear();
+        const auto opened = leaveIfShown<frDkeyEdit>([](frDkeyEdit* d) { d->btCancel->click(); });
+        doubleClickRow(1);
+        QTest::qWait(400);
+        EXPECT_FALSE(*opened) << reg;
+        EXPECT_TRUE(lastMessage().startsWith("The PLU code length of this ECR is not known.")) << reg;
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "startup/StartupFixture.h"
+
+#include "database/Session.h"
+#include "database/Version.h"
+#include "mainwindow/frmMain.h"
+#include "runstate/comms_t.h"
+#include "startup/StartupWiring.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+
+// Readable failures of QString and QStringList comparisons.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+inline QAction* action(QWidget* w, const char* name) {
+    return child<QAction>(w, name);
+}
+
+// The real database layer on the shipped files, copied into the program folder of the test.
+class MainWindowTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        copyShippedFiles(work.path());
+        startup::databasePath = work.file(QStringLiteral("Palquin.mdb"));
+        startup::installStartupServices();
+        startup::configureEngine(startup::workgroupFile, QStringLiteral("Kelvoran Services"),
+                                 QStringLiteral("kprdlow36"));
+    }
+    std::unique_ptr<frmMain> loaded(const QString& commandLine = {}) {
+        auto main = std::make_unique<frmMain>();
+        main->setCommandLine(commandLine);
+        main->Form_Load();
+        return main;
+    }
+    // The product count of the working database, as the main window's box shows it.
+    static QString productCount() {
+        return database::dbWorking
+            .scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0"))
+            .toString();
+    }
+    // The database was upgraded to the current version and opened shared, and its counts are shown.
+    static void expectOpenedAndCounted(frmMain* main) {
+        EXPECT_EQ(database::GetDatabaseVersion(startup::databasePath), database::currentDatabaseVersion);
+        ASSERT_TRUE(database::dbWorkingOpen);
+        EXPECT_FALSE(database::dbWorkingExclusive);
+        EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
+        EXPECT_EQ(child<QLineEdit>(main, "txtTotalPLURecords")->text(), productCount());
+    }
+};

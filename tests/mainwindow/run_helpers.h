@@ -1,0 +1,67 @@
+#pragma once
+
+#include "mainwindow_helpers.h"
+
+#include "link/CommsResult.h"
+#include "link/LinkTiming.h"
+#include "platform/serial/SerialControl.h"
+#include "registers/ModemTiming.h"
+#include "registers/frmRegSelect.h"
+#include "sim/SimHttp.h"
+#include "sim/SimObserver.h"
+#include "sim/SimRegister.h"
+#include "sim/SimSerial.h"
+#include "sim/SimSocket.h"
+#include "support/LinkOverTransport.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+// The serial port number of the registers on a pty.
+inline constexpr int kSerialPort = 9;
+
+// A register of the run: its simulated side on one transport, and its RegisterParameters row.
+struct RunRegister {
+    RunRegister(int transport, const QByteArray& regno, int regtype = 370);
+    ~RunRegister();
+    QString regno() const { return QString::fromLatin1(reg.regno); }
+    // The directory a 370 needs for the sections of these tests: products, EANs and departments.
+    void addSendFiles();
+
+    int transport;
+    sim::SimRegister reg;
+    std::unique_ptr<sim::SimSerialFront> serial;
+    std::unique_ptr<sim::SimSocket> mws;
+    std::unique_ptr<sim::SimHttp> http;
+};
+
+// The main window loaded on a copy of the shipped database, with the link's and the modem's pauses
+// shortened and the register selection form installed.
+class RunTest : public MainWindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The RegisterParameters row of a register, flagged modified; `columns` adds or replaces.
+    void addRegister(const RunRegister& r, const QVariantMap& columns = {});
+    // A product of department 7, modified, and the department SALAD.
+    void addProductsAndDepartment();
+    // Ticks the register selection form's rows of these registers, in the grid's order, and confirms.
+    void pickOnNextSelect(const QStringList& regnos);
+    void tick(const char* name);
+
+    // The results window's rows without their time column.
+    static QStringList resultRows();
+    // A row as the results window writes it, without its time column.
+    static QString row(const QString& ecr, const QString& operation, bool ok, const QString& comment = {});
+
+    comms::ScopedLinkTiming linkTiming{fastTiming()};
+    registers::ScopedModemTiming modemTiming{quickModem()};
+    sim::SimObserver observer;
+    std::unique_ptr<frmMain> main;
+
+private:
+    static registers::ModemTiming quickModem();
+};

@@ -1,0 +1,44 @@
+#include "SimObserver.h"
+
+#include <utility>
+
+namespace sim {
+
+void SimObserver::watch(SimRegister& reg) {
+    auto previousJob = reg.onJob;
+    reg.onJob = [this, &reg, previousJob](const QByteArray& job) {
+        events.append({reg.regno, true, job});
+        return previousJob ? previousJob(job) : SimJobVerdict{};
+    };
+    auto previousPacket = reg.onDataPacket;
+    reg.onDataPacket = [this, &reg, previousPacket](int index, const QByteArray& packet) {
+        events.append({reg.regno, false, packet});
+        if (previousPacket) previousPacket(index, packet);
+        if (&reg == heldRegister && index == heldIndex && hold) {
+            auto whileHeld = std::exchange(hold, nullptr);
+            whileHeld();
+        }
+    };
+}
+
+void SimObserver::holdAt(const SimRegister& reg, int index, std::function<void()> whileHeld) {
+    heldRegister = &reg;
+    heldIndex = index;
+    hold = std::move(whileHeld);
+}
+
+QList<QByteArray> SimObserver::jobsOf(const QByteArray& regno) const {
+    QList<QByteArray> jobs;
+    for (const SimEvent& e : events)
+        if (e.isJob && e.regno == regno) jobs.append(e.text);
+    return jobs;
+}
+
+int SimObserver::packetsOf(const QByteArray& regno) const {
+    int n = 0;
+    for (const SimEvent& e : events)
+        if (!e.isJob && e.regno == regno) ++n;
+    return n;
+}
+
+} // namespace sim
