@@ -226,3 +226,18 @@ TEST_F(FreeKeysEditor, CloseRecordsTheRegisterAndTheCloseBoxDoesNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FreeKeysEditor, AKeyDeletedSinceTheLoadIsEditedWithoutAnErrorAndWithoutAWrite) {
+    open();
+    DB::exec("DELETE FROM FreeKey WHERE RegisterNumber = ? AND KeyNumber = 2", {kReg});
+    PickerSeen seen;
+    answerPicker(seen, [](frFkeyEdit* p) { choose(p, "TL/CASH"); });
+    doubleClickRow(2);
+    EXPECT_EQ(grid()->TextMatrix(2, 1), "TL/CASH") << "the grid shows the choice until the next load";
+    EXPECT_EQ(DB::freeKeys(kReg), QStringList({"1=2561", "3=1280", "4=258", "5=4242"}));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+} // namespace

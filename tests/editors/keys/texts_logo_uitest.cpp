@@ -247,3 +247,18 @@ TEST_F(RegisterLogo, EscCancelsAnEditAndTheCloseBoxAsksFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FunctionTexts, ARowDeletedSinceTheLoadIsNotWrittenNorAdded) {
+    open();
+    DB::exec("DELETE FROM FuncText WHERE RegisterNumber = ? AND FuncNo = 3", {kReg});
+    grid()->setRow(3);
+    prompts.answerInput("NULLIFY");
+    QTest::keyClick(grid(), Qt::Key_Return);
+    EXPECT_EQ(grid()->TextMatrix(3, 2), "NULLIFY");
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+} // namespace

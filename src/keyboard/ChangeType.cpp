@@ -1,0 +1,91 @@
+#include "keyboard/ChangeType.h"
+
+#include "base/FailSafe.h"
+#include "database/Session.h"
+#include "keyboard/KbdUpdate.h"
+#include "registers/RegSelectList.h"
+
+namespace keyboard {
+
+namespace {
+
+constexpr int16_t keyboardModel = 5800;
+
+void markChanged(dao::Database& db, const QString& regno, int16_t to) {
+    const int changed = db.Execute(
+        QStringLiteral(
+            "UPDATE RegisterParameters SET RegType = ?, RegisterModified = -1 WHERE RegisterNumber = ?"),
+        {to, regno});
+    if (changed != 1) throw dao::DaoError(dao::errc::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+void rewriteTables(dao::Database& db, const QString& regno, int16_t from, int16_t to) {
+    db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {regno});
+    db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {regno});
+    markChanged(db, regno, to);
+    QStringList tables{QStringLiteral("tblLogoText")};
+    if (from == 870) tables << QStringLiteral("CondimentTables");
+    tables << QStringLiteral("FreeKey") << QStringLiteral("tblAutoKey") << QStringLiteral("FuncText")
+           << QStringLiteral("DirectKey");
+    for (const QString& t : tables)
+        db.Execute(QStringLiteral("UPDATE ") + t +
+                       QStringLiteral(" SET RegType = ? WHERE RegisterNumber = ?"),
+                   {to, regno});
+}
+
+// The keyboard goes to the TavikSmart set, whatever target the Tools menu left.
+class TavikSmartTarget {
+public:
+    TavikSmartTarget() : previous(registers::kbdConversion) {
+        registers::kbdConversion = registers::kbdConversionTavikSmart;
+    }
+    ~TavikSmartTarget() { registers::kbdConversion = previous; }
+
+private:
+    int32_t previous;
+};
+
+} // namespace
+
+std::optional<int16_t> smartCardType(int regtype) {
+    switch (regtype) {
+    case 370:
+    case 390:
+    case 870:
+    case 890:
+    case keyboardModel:
+        return int16_t(regtype + 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool changeToSmartCard(dao::Workspace& ws, const QString& regno, int16_t from) {
+    FS_FUNC_ARGS("changeToSmartCard", regno);
+    dao::Database& db = database::dbWorking;
+    const std::optional<int16_t> to = smartCardType(from);
+    if (!to) return false;
+    dao::Transaction transaction(ws);
+    if (from != keyboardModel) {
+        rewriteTables(db, regno, from, *to);
+        transaction.commit();
+        return true;
+    }
+    const int32_t attributes =
+        db.scalar(QStringLiteral("SELECT count(*) FROM KeyAttribute5800 WHERE RegisterNumber = ?"), {regno})
+            .toInt();
+    const bool alreadySmart = attributes == 609 || attributes == 610;
+    Upgrade upgraded = Upgrade::failed;
+    {
+        TavikSmartTarget target;
+        upgraded = KBDupgrade(ws, db, regno, alreadySmart, true, true);
+    }
+    if (upgraded == Upgrade::failed) return false;
+    if (upgraded == Upgrade::nothingToConvert && !upgradeAllDatabase(db, regno))
+        throw dao::DaoError(0, QStringLiteral("The directory and RAM image could not be deleted."));
+    markChanged(db, regno, *to);
+    transaction.commit();
+    return true;
+}
+
+} // namespace keyboard

@@ -1,0 +1,351 @@
+#include "keyboard/KbdUpdate.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "base/ProgramNames.h"
+#include "database/NonCommsLog.h"
+#include "database/Session.h"
+#include "link/CommsResult.h"
+#include "platform/Prompter.h"
+#include "registers/RegSelect.h"
+#include "registers/RegSelectList.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
+
+#include <QFile>
+#include <QTime>
+
+#include <optional>
+
+namespace keyboard {
+
+namespace {
+
+const QString operation = QStringLiteral("Convert KV-5800 Keyboard");
+
+// Renumbering: an index at or above the threshold moves up by the shift; the thresholds are applied
+// in their order, each to the value the ones before it left.
+struct Shift {
+    int threshold;
+    int shift;
+};
+
+// One version step: from the keyboard version `from` to the next, adding the template rows flagged in
+// `column`. Only the step from a standard keyboard rewrites the rows' type code.
+struct Step {
+    int16_t from;
+    QList<Shift> shifts;
+    std::optional<int> regType;
+    QString column;
+};
+
+struct Target {
+    QString runTitle;
+    QString name;        // in the question and the success box
+    QString failureName; // in the failure box
+    QString templateTable;
+    QList<Step> steps;
+};
+
+std::optional<Target> targetOf(int32_t conversion) {
+    if (conversion == registers::kbdConversionGaming)
+        return Target{"Convert KV-5800 Keyboard to Gaming",
+                      "Gaming",
+                      "Gaming",
+                      "GamingNewAttrs",
+                      {{0, {{285, 2}}, 5800, "V0_1"}}};
+    if (conversion == registers::kbdConversionTavikSmart)
+        return Target{"Convert KV-5800 Keyboard to TavikSmart",
+                      "TavikSmart Ver 3.00B",
+                      "TavikSmart",
+                      "TavikSmartNewAttrs",
+                      {{0, {{285, 10}, {194, 25}, {130, 4}, {52, 2}}, 5801, "V0_1"},
+                       {1, {{325, 1}}, std::nullopt, "V1_2"},
+                       {2, {{326, 2}}, std::nullopt, "V2_3"},
+                       {3, {{328, 1}}, std::nullopt, "V3_4"}}};
+    return std::nullopt;
+}
+
+// The steps from version `code` on, in order; none when the target has no step for it.
+QList<Step> stepsFrom(const Target& t, int16_t code) {
+    QList<Step> out;
+    for (const Step& s : t.steps)
+        if (s.from == code || (!out.isEmpty() && s.from == out.last().from + 1)) out.append(s);
+    return out;
+}
+
+struct TemplateRow {
+    QVariant attributeIndex, attribute, keyName;
+    QStringList steps; // the step columns that are Yes
+};
+
+// The template table of the reference database beside the program, else the working database's.
+QList<TemplateRow> templateRows(dao::Database& db, const QString& table, const QList<Step>& steps) {
+    dao::Database source = db;
+    std::optional<dao::Workspace> own;
+    if (QFile::exists(startup::updatesDatabase)) {
+        own.emplace();
+        source = own->OpenDatabase(startup::updatesDatabase, false, true);
+    }
+    QStringList columns;
+    for (const Step& s : steps)
+        columns << s.column;
+    QList<TemplateRow> rows;
+    dao::Cursor c = source.OpenCursor(QStringLiteral("SELECT AttributeIndex, Attribute, KeyName, ") +
+                                      columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
+    while (c.next()) {
+        TemplateRow r{c.value(0), c.value(1), c.value(2), {}};
+        for (int i = 0; i < columns.size(); ++i)
+            if (dao::isYes(c.value(3 + i))) r.steps << columns[i];
+        rows.append(r);
+    }
+    c.Close();
+    if (own) own->Close();
+    return rows;
+}
+
+// The index after the step's shifts, as SQL over the AttributeIndex column.
+QString shifted(const QList<Shift>& shifts) {
+    QString e = QStringLiteral("AttributeIndex");
+    for (const Shift& s : shifts)
+        e = QStringLiteral("(%1 + CASE WHEN %1 >= %2 THEN %3 ELSE 0 END)")
+                .arg(e)
+                .arg(s.threshold)
+                .arg(s.shift);
+    return e;
+}
+
+// Renumbers the register's rows of `table`. The shifted rows pass through negative indices first, so
+// that no row meets one not yet moved (the attribute table's key holds each index once).
+void renumber(dao::Database& db, const QString& table, const QVariant& n, const Step& step) {
+    int lowest = step.shifts.first().threshold;
+    for (const Shift& s : step.shifts)
+        lowest = qMin(lowest, s.threshold);
+    const QString where = QStringLiteral(" WHERE RegisterNumber = ? AND AttributeIndex ");
+    db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET AttributeIndex = -1 - ") +
+                   shifted(step.shifts) + where + QStringLiteral(">= ?"),
+               {n, lowest});
+    db.Execute(QStringLiteral("UPDATE ") + table +
+                   QStringLiteral(" SET AttributeIndex = -1 - AttributeIndex") + where +
+                   QStringLiteral("< 0"),
+               {n});
+    if (step.regType) {
+        db.Execute(QStringLiteral("UPDATE ") + table +
+                       QStringLiteral(" SET RegType = ? WHERE RegisterNumber = ?"),
+                   {*step.regType, n});
+    }
+}
+
+// Adds the template rows of the step with the type code the register's keyboard had; their number.
+int addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, const QVariant& registerType,
+                const QList<TemplateRow>& rows, const Step& step) {
+    dao::Statement insert = db.Prepare(QStringLiteral("INSERT INTO ") + table +
+                                       QStringLiteral(" (RegisterNumber, AttributeIndex, Attribute, KeyName, "
+                                                      "RegType) VALUES (?, ?, ?, ?, ?)"));
+    int added = 0;
+    for (const TemplateRow& r : rows) {
+        if (!r.steps.contains(step.column)) continue;
+        insert.execute({n, r.attributeIndex, r.attribute, r.keyName, registerType});
+        ++added;
+    }
+    return added;
+}
+
+QString currentRegister() {
+    return comms::RNFormat(comms::TlCt.regno);
+}
+
+void reportFailure() {
+    QString reason = QStringLiteral("Bad Upgrade");
+    comms::RefreshCommsResult(currentRegister(), operation, false, reason);
+    startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                QStringLiteral(" failed to convert keyboard"));
+}
+
+} // namespace
+
+int16_t codeFromAttributeCount(int32_t ac) {
+    switch (ac) {
+    case 569:
+        return 0;
+    case 571:
+        return 100;
+    case 609:
+        return 1;
+    case 610:
+        return 2;
+    case 612:
+        return 3;
+    case 613:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+int16_t RegisterNumberType(dao::Database&) {
+    FS_FUNC("RegisterNumberType");
+    return int16_t(
+        database::dbWorking.tableDef(QStringLiteral("fds")).field(QStringLiteral("RegisterNumber")).type);
+}
+
+QVariant fixRegisterNumber(const QVariant& regno, int16_t regnoType) {
+    if (regnoType == dao::dbText) return regno.toString();
+    return regno.toLongLong();
+}
+
+bool hasRequiredFields(const dao::TableDef& tb, QString& regNumFieldName, int16_t& regNumFieldType) {
+    FS_FUNC("hasRequiredFields");
+    int found = 0;
+    for (const dao::FieldInfo& f : tb.Fields()) {
+        if (f.name.compare(QStringLiteral("RegisterNumber"), Qt::CaseInsensitive) == 0 ||
+            f.name.compare(QStringLiteral("RegNum"), Qt::CaseInsensitive) == 0) {
+            ++found;
+            regNumFieldName = f.name;
+            regNumFieldType = int16_t(f.type);
+        } else if (f.name.compare(QStringLiteral("RegType"), Qt::CaseInsensitive) == 0) {
+            ++found;
+        }
+    }
+    return found == 2;
+}
+
+bool upgradeAllDatabase(dao::Database&, const QString& reg) {
+    FS_FUNC("upgradeAllDatabase");
+    dao::Database& db = database::dbWorking;
+    try {
+        for (const dao::TableDef& tb : db.TableDefs()) {
+            const QString name = tb.Name();
+            if (name.compare(QStringLiteral("AllRam"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QStringLiteral("FDS"), Qt::CaseInsensitive) != 0)
+                continue;
+            QString field;
+            int16_t type = 0;
+            if (!hasRequiredFields(tb, field, type)) continue;
+            db.Execute(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE ") + field +
+                           QStringLiteral(" = ?"),
+                       {fixRegisterNumber(reg, type)});
+        }
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+    return true;
+}
+
+Upgrade KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool, bool isTavikLinkDB,
+                   bool) {
+    FS_FUNC_ARGS("KBDupgrade", reg);
+    const std::optional<Target> target = targetOf(registers::kbdConversion);
+    if (!target) {
+        reportFailure();
+        return Upgrade::failed;
+    }
+    const QString attributes =
+        isTavikLinkDB ? QStringLiteral("KeyAttribute5800") : QStringLiteral("KeyAttribute");
+    const QString freeKeys = isTavikLinkDB ? QStringLiteral("FreeKey5800") : QStringLiteral("FreeKey");
+    try {
+        const QVariant n = fixRegisterNumber(reg, RegisterNumberType(db));
+        const int32_t count = db.scalar(QStringLiteral("SELECT count(*) FROM ") + attributes +
+                                            QStringLiteral(" WHERE RegisterNumber = ?"),
+                                        {n})
+                                  .toInt();
+        const QList<Step> steps = stepsFrom(*target, codeFromAttributeCount(count));
+        if (steps.isEmpty()) {
+            QString comment = QStringLiteral("Nothing to convert");
+            comms::RefreshCommsResult(currentRegister(), operation, true, comment);
+            startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                        QStringLiteral(" keyboard has nothing to convert to ") +
+                                        target->failureName);
+            return Upgrade::nothingToConvert;
+        }
+        // The type code of the register's first attribute: the added attributes take it.
+        const QVariant registerType =
+            db.scalar(QStringLiteral("SELECT RegType FROM ") + attributes +
+                          QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
+                      {n});
+        const QList<TemplateRow> rows = templateRows(db, target->templateTable, steps);
+        dao::Transaction transaction(wrk);
+        int added = 0;
+        for (const Step& s : steps) {
+            renumber(db, attributes, n, s);
+            added += addNewAttrs(db, attributes, n, registerType, rows, s);
+        }
+        for (const Step& s : steps)
+            renumber(db, freeKeys, n, s);
+        if (!upgradeAllDatabase(db, reg)) throw dao::DaoError(0, QStringLiteral("upgradeAllDatabase"));
+        transaction.commit();
+        QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
+                          QString::number(added) + QStringLiteral(" keys added");
+        comms::RefreshCommsResult(currentRegister(), operation, true, comment);
+        startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                    QStringLiteral(" keyboard converted to ") + target->failureName);
+        return Upgrade::converted;
+    } catch (const dao::DaoError&) {
+        reportFailure();
+        return Upgrade::failed;
+    }
+}
+
+bool ConvertKeyboard(int16_t) {
+    FS_FUNC("ConvertKeyboard");
+    bool result = false;
+    const std::optional<Target> target = targetOf(registers::kbdConversion);
+    if (!target) return false;
+    registers::operationTitle = target->runTitle;
+    registers::operationVerb = QStringLiteral("Convert");
+    comms::operationWord = QStringLiteral("Converting");
+    registers::bRegSelectOk = false;
+    comms::bCommsError = false;
+    comms::bStopComms = false;
+    registers::bKbdConversionSelect = true;
+    comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
+    if (results.isLoaded()) results.unload();
+    registers::ShowRegSelect();
+    if (registers::bRegSelectOk) {
+        comms::commsStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+        results.setCaption(target->runTitle);
+        results.show();
+        const QString title = QStringLiteral("Convert Keyboard");
+        for (const registers::SelectedRegister& r : registers::selectedRegisters) {
+            comms::TlCt.regno = r.regno;
+            const int answer = platform::prompter().msgBox(
+                QStringLiteral("You are about to convert the Touch Screen Keyboard of register ") + r.regno +
+                    QStringLiteral(" to ") + target->name + QStringLiteral(". Continue?"),
+                platform::vbYesNo + platform::vbQuestion, title);
+            if (answer != platform::vbYes) {
+                result = false;
+                QString reason = QStringLiteral("User Cancelled");
+                comms::RefreshCommsResult(currentRegister(), operation, false, reason);
+                startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                            QStringLiteral(" - conversion cancelled by user"));
+                continue;
+            }
+            const QString about = QStringLiteral("The Touch Screen Keyboard for register ") + r.regno;
+            switch (KBDupgrade(database::dbWorkspace, database::dbWorking, r.regno, false, true, true)) {
+            case Upgrade::converted:
+                result = true;
+                platform::prompter().msgBox(about + QStringLiteral(" was successfully converted to ") +
+                                                target->name,
+                                            platform::vbInformation, title);
+                break;
+            case Upgrade::nothingToConvert:
+                platform::prompter().msgBox(about + QStringLiteral(" has nothing to convert to ") +
+                                                target->name,
+                                            platform::vbInformation, title);
+                break;
+            case Upgrade::failed:
+                platform::prompter().msgBox(about + QStringLiteral(" was NOT successfully converted to ") +
+                                                target->failureName,
+                                            platform::vbCritical, title);
+                break;
+            }
+        }
+        results.append(comms::formatFinishedLine(QTime::currentTime()));
+        if (startup::getConfig(33).toBool() && !comms::bCommsError) results.unload();
+    }
+    registers::bKbdConversionSelect = false;
+    return result;
+}
+
+} // namespace keyboard

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+// Conversion of a KV-5800 keyboard in the working database to a newer key-attribute set (Gaming or
+// TavikSmart, registers::kbdConversion): existing attributes renumbered to open gaps, the set's new
+// attributes added from its template table, the free keys renumbered alike, and the register's stored
+// directory and RAM image deleted. Nothing is sent to the register.
+namespace keyboard {
+
+// The Tools menu's run over the registers the user picks; the argument is not read. True when a
+// register was converted.
+bool ConvertKeyboard(int16_t kbd_Conv);
+
+enum class Upgrade {
+    failed,           // rolled back; reported as a failure row and a comms-log block
+    converted,        // committed; reported as a success row and a comms-log block
+    nothingToConvert, // the keyboard has no step towards the target: nothing changed, reported so
+};
+
+// Converts the keyboard of register `reg` to the target of registers::kbdConversion in a transaction
+// of its own on `wrk` (a savepoint inside the caller's). isTavikLinkDB selects the tables with the
+// model number. The result rows name the register as TlCt.regno.
+Upgrade KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool isAlreadyTavikSmart,
+                   bool isTavikLinkDB, bool display_Progress = true);
+
+// The version code of a keyboard with `ac` key-attribute rows: 0 standard, 100 Gaming, 1 to 4 the
+// TavikSmart versions, -1 any other count.
+int16_t codeFromAttributeCount(int32_t ac);
+
+// The field type of RegisterNumber in table fds of the working database (10 for Text).
+int16_t RegisterNumberType(dao::Database& db);
+// The register number as the value bound for a register-number field of that type: text for Text,
+// else the number.
+QVariant fixRegisterNumber(const QVariant& regno, int16_t regnoType);
+
+// A table with a register-number field ("RegisterNumber" or "RegNum") and a "RegType" field, names
+// compared without regard to case; the register-number field's name and type.
+bool hasRequiredFields(const dao::TableDef& tb, QString& regNumFieldName, int16_t& regNumFieldType);
+// Deletes the register's rows of the directory and RAM-image tables (fds, allram). False after a
+// database error.
+bool upgradeAllDatabase(dao::Database& db, const QString& reg);
+
+} // namespace keyboard

@@ -1,0 +1,183 @@
+#include "keyboard/frmChangeType.h"
+
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "base/ProgramNames.h"
+#include "database/NonCommsLog.h"
+#include "database/Session.h"
+#include "keyboard/ChangeType.h"
+#include "platform/Prompter.h"
+#include "registers/QtFormHelpers.h"
+#include "registers/QtRegisterContext.h"
+#include "registers/RegSelect.h"
+#include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using registers::named;
+
+namespace {
+
+constexpr int16_t freeKeyFile = 195; // lists every register
+const QString changeTitle = QStringLiteral("Change ECR Type");
+
+} // namespace
+
+frmChangeType::frmChangeType(QWidget* parent)
+    : platform::FormDialog(parent),
+      lblRegisterNumber(named(new QLabel(QStringLiteral("Register:")), "lblRegisterNumber(0)")),
+      cbRegno(named(new QComboBox, "cbRegno")), lblRegisterType(named(new QLabel, "lblRegisterType")),
+      lblRegisterName(named(new QLabel, "lblRegisterName")), txtNewType(named(new QLineEdit, "txtNewType")),
+      cmdConvert(named(new QPushButton(QStringLiteral("&Convert")), "cmdConvert")),
+      lblInfo(named(new QLabel, "lblInfo")),
+      cmdExit(named(new QPushButton(QStringLiteral("&Close")), "cmdExit")) {
+    setObjectName(QStringLiteral("frmChangeType"));
+    setWindowTitle(QStringLiteral("Change ECR to SmartCard Type"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
+    txtNewType->setEnabled(false);
+    txtNewType->setAlignment(Qt::AlignCenter);
+    QFont bold = txtNewType->font();
+    bold.setBold(true);
+    txtNewType->setFont(bold);
+    txtNewType->setToolTip(QStringLiteral("The SmartCard equivelant number."));
+    cmdConvert->setToolTip(QStringLiteral("Convert the selected ECR to SmartCard Type"));
+    cmdExit->setToolTip(QStringLiteral("Close the Change Type form."));
+    lblInfo->setWordWrap(true);
+    lblInfo->setStyleSheet(QStringLiteral("color: #000080"));
+
+    auto* current = new QGroupBox(QStringLiteral("Current ECR"));
+    auto* grid = new QGridLayout(current);
+    grid->addWidget(lblRegisterNumber, 0, 0);
+    grid->addWidget(cbRegno, 0, 1);
+    grid->addWidget(lblRegisterType, 0, 2);
+    grid->addWidget(lblRegisterName, 1, 1, 1, 2);
+    auto* newType = new QGroupBox(QStringLiteral("New Type"));
+    (new QVBoxLayout(newType))->addWidget(txtNewType);
+    auto* actions = new QGroupBox;
+    auto* row = new QHBoxLayout(actions);
+    row->addWidget(cmdConvert);
+    row->addWidget(lblInfo, 1);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(current, 3);
+    top->addWidget(newType, 1);
+    layout->addLayout(top);
+    layout->addWidget(actions);
+    layout->addWidget(cmdExit, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setCancelButton(cmdExit);
+    setDefaultButton(cmdConvert);
+
+    connect(cbRegno, &QComboBox::currentIndexChanged, this,
+            [this] { startup::runHandler([this] { cbRegno_Click(); }); });
+    connect(cmdConvert, &QPushButton::clicked, this,
+            [this] { startup::runHandler([this] { cmdConvert_Click(); }); });
+    connect(cmdExit, &QPushButton::clicked, this,
+            [this] { startup::runHandler([this] { cmdExit_Click(); }); });
+}
+
+void frmChangeType::Form_Load() {
+    FS_SUB("Form_Load");
+    bFirstActivation = true;
+    lblInfo->setText(QStringLiteral("Convert type of current ECR in the ") + startup::programShortName +
+                     QStringLiteral(" database to a SmartCard type."));
+    adjustSize();
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void frmChangeType::Form_Activate() {
+    FS_SUB("Form_Activate");
+    if (bFirstActivation) {
+        registers::GUIpopulate_cbRegno(*this, freeKeyFile, true, false);
+        if (cbRegno->isVisible() && cbRegno->isEnabled()) cbRegno->setFocus();
+    }
+    bFirstActivation = false;
+    startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+void frmChangeType::cbRegno_Click() {
+    FS_SUB("cbRegno_Click");
+    registers::LoadRegDetailsFrame(*this);
+    comms::TlCt.regno = registers::GetRegisterNumber(*this);
+    comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, comms::TlCt.regno).toInt());
+    const std::optional<int16_t> to = keyboard::smartCardType(comms::TlCt.regtype);
+    txtNewType->setText(to ? QString::number(*to) : QString());
+}
+
+void frmChangeType::enableButtons(bool on) {
+    cmdExit->setEnabled(on);
+    cmdConvert->setEnabled(on);
+}
+
+void frmChangeType::cmdConvert_Click() {
+    FS_SUB("cmdConvert_Click");
+    enableButtons(false);
+    const QString regno = comms::TlCt.regno;
+    const int16_t from = comms::TlCt.regtype;
+    const std::optional<int16_t> to = keyboard::smartCardType(from);
+    platform::Prompter& p = platform::prompter();
+    if (!to) {
+        p.msgBox(QStringLiteral("Something wrong here, nothing to do!"), platform::vbInformation,
+                 changeTitle);
+        enableButtons(true);
+        return;
+    }
+    const QString db = QStringLiteral(" Database ");
+    const int answer = p.msgBox(QStringLiteral("You are about to change the Type of ECR ") + regno +
+                                    QStringLiteral(" in the ") + startup::programShortName + db +
+                                    QStringLiteral("from a ") + QString::number(from) +
+                                    QStringLiteral(" to a ") + QString::number(*to) + QStringLiteral(".  ") +
+                                    QStringLiteral("It may be a good idea to backup your database ") +
+                                    QStringLiteral("before doing this operation, as the original ") +
+                                    QStringLiteral("ECR Data cannot be restored if you continue!"),
+                                platform::vbOKCancel + platform::vbExclamation + platform::vbDefaultButton2,
+                                QStringLiteral("Change Type Warning"));
+    if (answer == platform::vbCancel) {
+        Unload();
+        return;
+    }
+    if (!keyboard::changeToSmartCard(database::dbWorkspace, comms::RNFormat(regno), from)) {
+        p.msgBox(QStringLiteral("An error occured during the upgrade of Register ") + regno +
+                     QStringLiteral(".") + QStringLiteral("\r\n") +
+                     QStringLiteral("The upgrade has been aborted."),
+                 platform::vbCritical);
+        enableButtons(true);
+        startup::LogNonCommsMessage(QStringLiteral("Type: Error 0, type change aborted."));
+        return;
+    }
+    enableButtons(true);
+    startup::LogNonCommsMessage(QStringLiteral("Type: ECR ") + regno + QStringLiteral(" changed from a ") +
+                                QString::number(from) + QStringLiteral(" to a ") + QString::number(*to) +
+                                QStringLiteral("."));
+    p.msgBox(QStringLiteral("ECR ") + regno + QStringLiteral(" has been changed in the ") +
+                 startup::programShortName + db + QStringLiteral("to a ") + QString::number(*to) +
+                 QStringLiteral(".  As it is not compatible, ") +
+                 QStringLiteral("the FDS and AllRam Data for this ECR has been deleted.  ") +
+                 QStringLiteral("After you have setup ECR ") + regno + QStringLiteral(" as a ") +
+                 QString::number(*to) + QStringLiteral(", please ensure you retrieve the AllRam Data."),
+             platform::vbInformation, changeTitle);
+    Unload();
+}
+
+void frmChangeType::cmdExit_Click() {
+    FS_SUB("cmdExit_Click");
+    if (bFirstActivation) return;
+    registers::lastRegisterNumberUsed = registers::GetRegisterNumber(*this);
+    Unload();
+}
