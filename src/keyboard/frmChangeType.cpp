@@ -47,6 +47,9 @@ frmChangeType::frmChangeType(QWidget* parent)
                    Qt::WindowCloseButtonHint);
 
     lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
+    // The entries carry the register names: the list is as wide as its longest entry.
+    cbRegno->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbRegno->setMinimumContentsLength(16);
     txtNewType->setEnabled(false);
     txtNewType->setAlignment(Qt::AlignCenter);
     QFont bold = txtNewType->font();

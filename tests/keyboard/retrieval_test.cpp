@@ -164,6 +164,8 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
     sim::Keyboard5800 kb = sim::wholeKeyboard5800();
     kb.freeKeys = kb.freeKeys.left(35); // records 0 to 2 and half of record 3
     kb.keySizes.clear();
+    kb.keyAttributes.replace(1, 17, "ABCDEFGHIJKLMNOPQ"); // a key name of all 17 bytes
+    kb.screenNames.replace(0, 17, QByteArray("AB\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 17));
     KeyboardRig rig(commsSerial, 5800, kb);
     rig.reg().answerOverride = [&rig, old = rig.reg().answerOverride](const QByteArray& job) {
         if (job != "/21-00/C3/") return old(job);
@@ -178,6 +180,14 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
               QStringLiteral("1,2"));
     EXPECT_EQ(text(freeKeyRow(rig, 0, 0, 2)), text(expectedFreeKey(kb, 2)));
     EXPECT_EQ(rig.rows("KeySize5800"), 0);
+    EXPECT_EQ(rig.all("SELECT KeyName FROM KeyAttribute5800 WHERE RegisterNumber = ? AND AttributeIndex = 0")
+                  .value(0)
+                  .value(0),
+              QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+    EXPECT_EQ(rig.all("SELECT Description FROM KeyboardName5800 WHERE RegisterNumber = ? AND KeyBoard = 0")
+                  .value(0)
+                  .value(0),
+              QStringLiteral("AB"));
 }
 
 // The progress bar is sized for the keyboard the register should hold, and the directory's share set
