@@ -10,7 +10,7 @@ struct DataFilesForms {
     ModalForm deleteData = nullptr; // frmDeleteData
     ModalForm changeType = nullptr; // frmChangeType: converts one register to its smart-card type
     ModalForm copyData = nullptr;   // frmDuplicateData: copies register data between registers
-    // ConvertKeyboard towards a target of convKbd_t (0 Gaming), with kbdConversion set to it.
+    // ConvertKeyboard; the command has set kbdConversion (registers) to the target it passes (0 Gaming).
     void (*convertKeyboard)(int target) = nullptr;
 };
 

@@ -6,14 +6,13 @@
 #include "database/Session.h"
 #include "datafiles/DataFilesForms.h"
 #include "platform/Prompter.h"
+#include "registers/RegSelectList.h"
 
 #include <QStringList>
 
 namespace datafiles {
 
 namespace {
-
-constexpr int kbdConversionGaming = 0;
 
 // The copy form is being opened or is open: a further click does nothing.
 bool copyFormOpen = false;
@@ -54,7 +53,9 @@ void ShowChangeTypeForm() {
 
 void mnuConvertkeyboardToGaming_Click() {
     FS_SUB("mnuConvertkeyboardToGaming_Click");
-    if (dataFilesForms().convertKeyboard) dataFilesForms().convertKeyboard(kbdConversionGaming);
+    // Always towards Gaming, whatever the last conversion aimed at.
+    registers::kbdConversion = registers::kbdConversionGaming;
+    if (dataFilesForms().convertKeyboard) dataFilesForms().convertKeyboard(registers::kbdConversion);
 }
 
 void mnuCopyDataFiles_Click() {

@@ -6,6 +6,7 @@
 #include "datafiles_helpers.h"
 
 #include "database/Session.h"
+#include "registers/RegSelectList.h"
 
 #include <QFile>
 
@@ -170,7 +171,9 @@ TEST_F(Maintenance, TheCopyFormOpensWhenAnyRegisterHoldsCopyableData) {
 }
 
 TEST_F(Maintenance, TheKeyboardConversionAlwaysTargetsGaming) {
+    registers::kbdConversion = registers::kbdConversionTavikSmart; // the last conversion's target
     mnuConvertkeyboardToGaming_Click();
+    EXPECT_EQ(registers::kbdConversion, registers::kbdConversionGaming);
     mnuConvertkeyboardToGaming_Click();
     EXPECT_EQ(conversions, (QList<int>{0, 0}));
 }

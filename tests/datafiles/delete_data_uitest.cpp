@@ -1,6 +1,10 @@
 // The Delete Data form driven through its controls over a copy of the shipped database.
 #include "datafiles_helpers.h"
 
+#include "../startup/ModalHelper.h"
+#include "datafiles/DataFilesForms.h"
+#include "datafiles/DatabaseMaintenance.h"
+
 #include "database/Counts.h"
 #include "database/RegisterOps.h"
 #include "datafiles/frmDeleteData.h"
@@ -225,4 +229,20 @@ TEST_F(DeleteDataForm, CancelRemembersTheEditorsRegisterAndTheCloseBoxNothing) {
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(registers::lastRegisterNumberUsed, QStringLiteral("000001"));
+}
+
+TEST_F(DeleteDataForm, TheDeleteDataFilesCommandOpensItAfterTheWarning) {
+    frmDeleteData::install();
+    addProducts(db(), 1);
+    QString shown;
+    onNextModal([&](QWidget* modal) {
+        shown = modal->windowTitle();
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btCancel")), Qt::LeftButton);
+    });
+    prompts.answerMsg(platform::vbYes);
+    datafiles::mnuDeleteData_Click();
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Enter Delete Data")});
+    EXPECT_EQ(shown, QStringLiteral("Delete Data"));
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 1);
+    datafiles::dataFilesForms() = {};
 }
