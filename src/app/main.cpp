@@ -1,3 +1,5 @@
+#include "copydata/frmDuplicateData.h"
+#include "datafiles/DataFilesForms.h"
 #include "datafiles/frmDeleteData.h"
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     retrieve::frmRomVersion::install();
     frmRegSelect::install();
     frmDeleteData::install();
+    datafiles::dataFilesForms().copyData = &frmDuplicateData::showModal;
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();
