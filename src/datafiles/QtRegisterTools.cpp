@@ -1,5 +1,6 @@
 #include "datafiles/QtRegisterTools.h"
 
+#include "copydata/frmDuplicateData.h"
 #include "datafiles/DataFilesForms.h"
 #include "keyboard/KbdUpdate.h"
 #include "keyboard/frmChangeType.h"
@@ -16,6 +17,7 @@ void installRegisterTools() {
         frmChangeType form(QApplication::activeWindow());
         form.exec();
     };
+    forms.copyData = &frmDuplicateData::showModal;
     // The command has set the conversion's target already; the argument is not read.
     forms.convertKeyboard = [](int target) { (void)keyboard::ConvertKeyboard(int16_t(target)); };
 }

@@ -2,8 +2,8 @@
 
 namespace datafiles {
 
-// Gives the Tools menu's smart-card type change and keyboard conversion the keyboard subsystem's form
-// and run; called once at start-up.
+// Gives the Tools menu's smart-card type change, keyboard conversion and copy of register data the
+// forms and run of their subsystems; called once at start-up.
 void installRegisterTools();
 
 } // namespace datafiles

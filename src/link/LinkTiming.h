@@ -15,6 +15,7 @@ struct LinkTiming {
     int pollMs = 10;               // how often a wait looks again when nothing wakes it
     int rjeRetryPauseMs = 1000;    // after a report job the register did not accept
     int statusPollPauseMs = 500;   // after an on-line status poll without the report done
+    int keyboardCopyPauseMs = 1000; // after the keyboard names and key sizes of a keyboard copy
 };
 
 LinkTiming& linkTiming(); // the one record in force

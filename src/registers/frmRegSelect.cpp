@@ -5,6 +5,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "registers/RegSelect.h"
 #include "registers/RegSelectList.h"
+#include "registers/RowMarking.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -14,17 +15,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <utility>
-
 namespace {
 
 constexpr int columnCount = 5;
 constexpr int selectedColumn = 4;
 const QString yes = QStringLiteral("Yes");
-
-void swap_em(int& m1, int& m2) {
-    std::swap(m1, m2);
-}
 
 QPushButton* formButton(QWidget* parent, const char* name, const QString& caption, int left, int width) {
     auto* b = new QPushButton(caption, parent);
@@ -227,22 +222,11 @@ void frmRegSelect::vsFgRegisters_MouseUp(int row) {
     const int rows = vsFgRegisters->rowCount();
     const int lastBottom =
         rows == 0 ? 0 : vsFgRegisters->rowViewportPosition(rows - 1) + vsFgRegisters->rowHeight(rows - 1);
-    if (mouseDownY < 0 || mouseDownY >= lastBottom) {
-        mouseDownY = -1;
-        return;
-    }
-    int a = mouseDownRow;
-    int b = row;
-    if (a > b) swap_em(a, b);
-    if (a == b) {
-        setRowSelect(a, selectToggle);
-    } else {
-        vsFgRegisters->setUpdatesEnabled(false);
-        for (int r = a; r <= b; ++r)
-            setRowSelect(r, selectMark);
-        vsFgRegisters->setUpdatesEnabled(true);
-    }
-    condEnableActionButton();
+    const bool pressOnRows = mouseDownY >= 0 && mouseDownY < lastBottom;
+    vsFgRegisters->setUpdatesEnabled(false);
+    registers::markOnRelease(mouseDownRow, row, pressOnRows, [this](int r, int s) { setRowSelect(r, s); });
+    vsFgRegisters->setUpdatesEnabled(true);
+    if (pressOnRows) condEnableActionButton();
     mouseDownY = -1;
 }
 

@@ -19,7 +19,9 @@
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesModels.h"
+#include "sales/SalesRecordWalk.h"
 #include "sales/SalesState.h"
+#include "sales/TlRecvGlu.h"
 
 #include <limits>
 
@@ -27,71 +29,14 @@ namespace sales {
 
 namespace {
 
+using namespace walk;
+
 constexpr int optionMultiplySalesQty = 38;
 constexpr int itemQuantityDigits = 8;  // item and department counters
 constexpr int shortQuantityDigits = 6; // transaction, hourly, clerk and cashier counters
 
-// ---- The record walk shared by every handler.
-
-bool isHeaderPacket(int32_t packet, const QByteArray& buf, bool firstPacketIsHeader) {
-    return buf.startsWith("/HDR1/") || (firstPacketIsHeader && packet == 0);
-}
-
-// Lays out the records that follow; 1 (stop the transfer) for a header the layout cannot hold.
-int16_t takeHeader(comms_t& ct, const QByteArray& buf) {
-    return comms::scan_fds(ct, buf) ? 0 : 1;
-}
-
-QByteArray wholeField(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t index) {
-    if (index < 0 || index >= int16_t(ct.packedSizes.size())) return {};
-    return comms::fld(ct, buf, base, index, 0, ct.packedSizes[index]);
-}
-
 bool hasField(const comms_t& ct, int16_t index) {
     return index >= 0 && index < int16_t(ct.packedSizes.size()) && ct.packedSizes[index] > 0;
-}
-
-QByteArray recordHex(const comms_t& ct, const QByteArray& buf, int16_t base) {
-    QByteArray hex;
-    for (int16_t i = 0; i < ct.packedCount; ++i)
-        hex += wholeField(ct, buf, base, i);
-    return hex;
-}
-
-// A record this system cannot read gives no line; it is kept in the comms log as it came.
-void reportUnreadable(const comms_t& ct, const QByteArray& buf, int16_t base) {
-    ++unreadableRecords;
-    linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Sales:  Unreadable record ") +
-                                       QString::fromLatin1(recordHex(ct, buf, base)));
-}
-
-// Calls onRecord with the hex position of each record of a data packet, counting each one. 1 when
-// the packet's head or records do not fit it: nothing of it is decoded and the transfer stops.
-template <class OnRecord> int16_t forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord) {
-    int32_t count = 0, address = 0;
-    int16_t base = 0;
-    if (!linkutil::getNrecs(ct, buf, count, base, address) ||
-        int64_t(base) + int64_t(count) * ct.recordWidth > std::numeric_limits<int16_t>::max()) {
-        comms::lastLinkError = comms::errRecordDoesNotFit;
-        return 1;
-    }
-    // Without a key every field would be taken for the one before it.
-    const bool keyless = ct.sizeByField[0] == 0;
-    for (int32_t i = 0; i < count; ++i) {
-        ++ct.recordCount;
-        const int16_t at = int16_t(base + i * ct.recordWidth);
-        if (keyless)
-            reportUnreadable(ct, buf, at);
-        else
-            onRecord(at);
-    }
-    return 0;
-}
-
-bool outputOpen() {
-    if (linkutil::ioTextStream) return true;
-    comms::lastLinkError = linkutil::errCannotWriteOutputFile;
-    return false;
 }
 
 void showProgress(const comms_t& ct, const QString& what) {
@@ -551,13 +496,17 @@ SalesRecordHandler salesRecordHandler(int16_t number) {
         return cust_preset_handler;
     case 43:
         return clerkPLUSales_handler;
+    case tlogHandler:
+        return tlog_handler;
+    case gluHandler:
+        return glu_handler;
     default:
         return nullptr;
     }
 }
 
 void installSalesRecordHandlers() {
-    for (const int16_t number : {5, 6, 7, 8, 9, 15, 16, 40, 41, 43})
+    for (const int16_t number : {5, 6, 7, 8, 9, 15, 16, 18, 29, 40, 41, 43})
         retrieve::registerRecordHandler(number, salesRecordHandler(number));
 }
 

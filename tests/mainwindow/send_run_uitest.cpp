@@ -1,6 +1,9 @@
 // The Send run from the window: registers picked in the selection form, served one after another over
 // serial, socket and HTTP, with their rows, comms log and the panel reset at the end.
 #include "run_helpers.h"
+#include "startup/ModalHelper.h"
+
+#include "mainwindow/SendRun.h"
 
 #include "base/NumberTexts.h"
 #include "database/CommsLog.h"
@@ -12,14 +15,17 @@
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
 #include "support/Screenshot.h"
+#include "support/WorkingDatabase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -149,4 +155,172 @@ TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
     EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM tblPluRetail WHERE Modified <> 0").toInt(), 2);
     EXPECT_TRUE(child<QPushButton>(main.get(), "cmdSend")->isEnabled());
     screenShot("send-after-run");
+}
+
+// Stop pressed while the first register's products are on their way: its remaining sections say
+// "User Aborted" and the next register is served in full.
+TEST_F(SendRunTest, StopOnAHeldPacketEndsOnlyThatRegister) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    for (RunRegister* r : {&serial, &socket}) {
+        r->addSendFiles();
+        addRegister(*r);
+    }
+    addProductsAndDepartment();
+    tick("chkSendTime");
+    tick("chkSendDept");
+    child<QRadioButton>(main.get(), "optSendPluOption(4)")->click();
+    observer.holdAt(serial.reg, 0, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+    pickOnNextSelect({serial.regno(), socket.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    const QString R = socket.regno();
+    EXPECT_EQ(
+        resultRows(),
+        (QStringList{QString(59, u' ') + "Started", row("000012", "Comms Test", true),
+                     row("000012", "Update FDS", true), row("000012", "PLU's & EAN's", false, "User Aborted"),
+                     row("000012", "Date & Time", false, "User Aborted"),
+                     row("000012", "Departments", false, "User Aborted"), row(R, "Comms Test", true),
+                     row(R, "Update FDS", true), row(R, "Modified PLU's & EAN's", true),
+                     row(R, "Date & Time", true), row(R, "Departments", true, "1 records"),
+                     QString(59, u' ') + "Finished"}));
+}
+
+// 300 departments for a department file of 200: the directory is read once more, then the failed
+// row ends the register's sections.
+TEST_F(SendRunTest, NoRoomAfterOneRereadEndsTheSections) {
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    serial.reg.files[1].directoryRecords = 200;
+    addRegister(serial);
+    dao::Statement insert =
+        database::dbWorking.Prepare("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (?, 1, 1)");
+    for (int d = 1; d <= 300; ++d)
+        insert.execute({d});
+    database::dbWorking.Execute("INSERT INTO FuncText (RegisterNumber, RegType, FuncNo, FuncText) VALUES "
+                                "('000012', 370, 1, 'CASH')");
+    tick("chkSendDept");
+    tick("ChkSendFunctionText");
+    pickOnNextSelect({serial.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    EXPECT_EQ(observer.jobsOf("000012"), (QList<QByteArray>{"/99-00/", "/90-00/", "/90-00/"}));
+    EXPECT_EQ(resultRows(), (QStringList{QString(59, u' ') + "Started", row("000012", "Comms Test", true),
+                                         row("000012", "Update FDS", true),
+                                         row("000012", "Departments", false, "No room in file [300 -> 200]"),
+                                         QString(59, u' ') + "Finished"}));
+}
+
+// A socket connection that goes down in the middle of the logo fails that section only.
+TEST_F(SendRunTest, DroppedConnectionFailsThatSectionOnly) {
+    RunRegister socket(comms::commsMws, "");
+    socket.addSendFiles();
+    addRegister(socket, {{"RegisterModified", 0}});
+    database::dbWorking.Execute("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
+                                "VALUES (?, 370, 1, 'SHOP')",
+                                {socket.regno()});
+    database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
+    tick("ChkSendLogo");
+    tick("chkSendDept");
+    // The logo is the first data packet; the register takes the department packet after it again.
+    bool dropped = false;
+    auto previous = socket.reg.onDataPacket;
+    socket.reg.onDataPacket = [&](int index, const QByteArray& packet) {
+        if (previous) previous(index, packet);
+        if (dropped) return;
+        dropped = true;
+        socket.reg.dropAtDataPacket = index;
+        QTimer::singleShot(0, [&] {
+            socket.reg.dropAtDataPacket = -1;
+            socket.reg.dropRequested = false;
+        });
+    };
+    // The directory of the register that is not flagged modified.
+    for (const sim::SimFile& f : socket.reg.files)
+        testsupport::addFdsRow(database::dbWorking, socket.regno(), f.number, f.fieldSizes,
+                               f.recordCountForHeader(), f.labelSize);
+    pickOnNextSelect({socket.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 5) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[2].startsWith(row(socket.regno(), "Receipt Logo", false))) << rows[2].toStdString();
+    EXPECT_EQ(rows[3], row(socket.regno(), "Departments", true, "1 records"));
+}
+
+// Two picked registers of the Halcyra server: one question for the run, its answer in one row.
+TEST_F(SendRunTest, OneHalcyraQuestionForTheRun) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    for (RunRegister* r : {&serial, &socket}) {
+        r->addSendFiles();
+        r->reg.addFile(0x0F, 1, {30}, 0).directoryRecords = 14;
+        addRegister(*r, {{"RegisterModified", 0}});
+        for (const sim::SimFile& f : r->reg.files)
+            testsupport::addFdsRow(database::dbWorking, r->regno(), f.number, f.fieldSizes,
+                                   f.recordCountForHeader(), f.labelSize);
+        database::dbWorking.Execute(
+            "INSERT INTO tblTcpConfig (RegisterNumber, GamingInterface) VALUES (?, 2)", {r->regno()});
+    }
+    tick("chkSendTcpConfig");
+    prompter.answerMsg(platform::vbNo);
+    pickOnNextSelect({serial.regno(), socket.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    int questions = 0;
+    for (const auto& asked : prompter.messages())
+        if (asked.prompt.startsWith(
+                "You have selected one or more registers that are configured for a Halcyra"))
+            ++questions;
+    EXPECT_EQ(questions, 1);
+    const QStringList rows = resultRows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[1], QString(17, u' ') + QString("Halcyra Transaction ID's").leftJustified(30) + " " +
+                           QString(10, u' ') + " Changes not allowed");
+    EXPECT_FALSE(mainwindow::bAllowHalcTransChange);
+}
+
+// Under option 33 a run of success rows closes its window; one failed row keeps it open.
+TEST_F(SendRunTest, Option33ClosesOnlyAWindowWithoutFailures) {
+    testsupport::setOptions("commsresultonerroronly = y\r\n");
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    addRegister(serial);
+    addProductsAndDepartment();
+    tick("chkSendDept");
+    pickOnNextSelect({serial.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+    EXPECT_FALSE(comms::CommsResultWindow::instance().isLoaded());
+
+    tick("ChkSendFunctionText"); // no function texts: a failed row
+    pickOnNextSelect({serial.regno()});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+    EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
+    EXPECT_TRUE(resultRows().contains(row("000012", "Function Text", false, "No data to send")));
+    testsupport::setOptions({});
+}
+
+// The EC&R's button: the settings form with "Test Comms", then the test's rows and its message.
+TEST_F(SendRunTest, EcrButtonTestsTheRegisterPickedInItsForm) {
+    RunRegister serial(comms::commsSerial, "000012");
+    addRegister(serial, {{"RegisterCommsLog", "Yes"}});
+    onNextModal([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>("cbRegno");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText("000012", Qt::MatchStartsWith));
+        auto* test = w->findChild<QPushButton*>("btCommand");
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(test->text(), "Test Comms");
+        test->click();
+    });
+    prompter.answerMsg(platform::vbOK);
+    child<QPushButton>(main.get(), "cmdEditECR")->click();
+    EXPECT_EQ(resultRows(), (QStringList{QString(59, u' ') + "Started", row("000012", "Comms Test", true),
+                                         QString(59, u' ') + "Finished"}));
+    EXPECT_EQ(prompter.messages().value(0).title, "Comms Test Result");
+    EXPECT_TRUE(work.read("PalquinLog.Txt").contains("ECR 000012"));
+    EXPECT_FALSE(mainwindow::RunGuard::active());
 }

@@ -170,6 +170,13 @@ void SimRegister::beginSend(const QByteArray& job) {
     sendTarget = {};
 }
 
+bool SimRegister::isAddressedBy(const QByteArray& burstHead) const {
+    if (burstHead.endsWith(regno)) return true;
+    for (const QByteArray& other : sharedLineNumbers)
+        if (burstHead.endsWith(other)) return true;
+    return false;
+}
+
 bool SimRegister::storePacket(const QByteArray& text) {
     if (sends.isEmpty()) return false;
     SimSend& send = sends.last();

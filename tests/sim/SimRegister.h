@@ -54,6 +54,10 @@ public:
     explicit SimRegister(QByteArray regno = "000001", int regtype = 370);
 
     QByteArray regno; // six digits or a dotted address, as the register answers to it
+    // Further numbers whose address bursts it answers on a serial line, as if several registers shared
+    // the line and this one stood for all of them.
+    QByteArrayList sharedLineNumbers;
+    bool isAddressedBy(const QByteArray& burstHead) const;
     int regtype;
     QMap<int, SimFile> files;
     QMap<int, QByteArray> ramAreas;             // area number -> raw bytes

@@ -116,7 +116,7 @@ bool SimSerialFront::takeBurst() {
     if (enq < 0) return false;
     const QByteArray before = inbuf.left(enq);
     inbuf.remove(0, enq + 1);
-    if (before.size() < 9 || !before.endsWith(reg.regno) || !before.chopped(6).endsWith(QByteArray(3, kEot)))
+    if (before.size() < 9 || !reg.isAddressedBy(before) || !before.chopped(6).endsWith(QByteArray(3, kEot)))
         return true; // not addressed to this register
     ++bursts;
     if (faults.hangUpAtFrame == 0) {

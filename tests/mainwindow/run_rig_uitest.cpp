@@ -1,3 +1,4 @@
+// The rig of the run tests (built into the window tests only: it needs the forms).
 #include "run_helpers.h"
 
 #include "startup/ModalHelper.h"

@@ -1,0 +1,196 @@
+#include "copydata/CopyRules.h"
+
+#include "base/TlMiscNullSafe.h"
+
+#include <algorithm>
+
+namespace copydata {
+
+namespace {
+
+const QList<int32_t> kv5800s = {5800, 5801};
+
+bool among(int32_t code, const QList<int32_t>& codes) {
+    return codes.contains(code);
+}
+
+// The types of the touch-screen family left once a source's own group is taken out.
+QList<int32_t> touchFamilyWithout(const QList<int32_t>& keep) {
+    static const QList<int32_t> all = {360, 380, 870, 871, 872, 890, 891, 5800, 5801};
+    QList<int32_t> rest;
+    for (int32_t t : all)
+        if (!keep.contains(t)) rest << t;
+    return rest;
+}
+
+// The exclusions of the auto keys, which the SRV parameters and the function texts share.
+QList<int32_t> autoKeyExclusions(int32_t sourceType) {
+    if (among(sourceType, {360, 380})) return touchFamilyWithout({360, 380});
+    if (among(sourceType, {870, 871, 872})) return touchFamilyWithout({870, 871, 872});
+    if (among(sourceType, {890, 891})) return touchFamilyWithout({890, 891});
+    if (among(sourceType, kv5800s)) return touchFamilyWithout(kv5800s);
+    return {};
+}
+
+QList<int32_t> freeKeyExclusions(int32_t sourceType) {
+    if (among(sourceType, {371, 391})) return {370, 390};
+    if (among(sourceType, {360, 380})) return touchFamilyWithout({360, 380});
+    // An 870 may pass its keys to the 871 and 872, an 890 to the 891; the others keep them to their own type.
+    if (sourceType == 870) return touchFamilyWithout({870, 871, 872});
+    if (sourceType == 890) return touchFamilyWithout({890, 891});
+    if (among(sourceType, {871, 872, 891})) return touchFamilyWithout({sourceType});
+    return {};
+}
+
+} // namespace
+
+const ThingInfo& thingInfo(int thing) {
+    static const std::array<ThingInfo, thingCount> things = {{
+        {QStringLiteral("Free Keys && Direct Keys"), QStringLiteral("Copy: Free & Direct Keys - ECR "),
+         QStringLiteral("FreeKey")},
+        {QStringLiteral("Auto Sequencing Keys"), QStringLiteral("Copy: Auto Keys - ECR "),
+         QStringLiteral("tblAutoKey")},
+        {QStringLiteral("Condiment Tables"), QStringLiteral("Copy: Condiment Tables - ECR "),
+         QStringLiteral("CondimentTables")},
+        {QStringLiteral("PLU Menu Presets"), QStringLiteral("Copy: PLU Menu Presets - ECR "),
+         QStringLiteral("PluMenuPreset")},
+        {QStringLiteral("Touch Screen Keyboard"), QStringLiteral("Copy: Touch Screen Keyboard - ECR "),
+         QStringLiteral("FreeKey5800")},
+        {QStringLiteral("SRV Parameters"), QStringLiteral("Copy: Service Parameters - ECR "),
+         QStringLiteral("SRVparameter")},
+        {QStringLiteral("Function Text"), QStringLiteral("Copy: Function Text - ECR "),
+         QStringLiteral("FuncText")},
+        {QStringLiteral("TCP/IP Configuration"), QStringLiteral("Copy: TCP/IP Configuration - ECR "),
+         QStringLiteral("tblTcpConfig")},
+        {QStringLiteral("ECR Logo"), QStringLiteral("Copy: Logo - ECR "), QStringLiteral("tblLogoText")},
+    }};
+    return things.at(std::clamp(thing, 1, thingCount) - 1);
+}
+
+QList<int32_t> familyOf(int32_t sourceType) {
+    static const QList<QList<int32_t>> families = {
+        {107, 160},
+        {120, 130},
+        {240, 244, 254},
+        {260, 270},
+        {350},
+        {370, 371, 390, 391},
+        {360, 380, 870, 871, 872, 890, 891, 5800, 5801},
+    };
+    for (const QList<int32_t>& family : families)
+        if (family.contains(sourceType)) return family;
+    return {};
+}
+
+QList<int32_t> thingExclusions(int thing, int32_t sourceType) {
+    switch (thing) {
+    case thingFreeKeys:
+        return freeKeyExclusions(sourceType);
+    case thingAutoKeys:
+    case thingSrvParameters:
+    case thingFunctionText:
+        return autoKeyExclusions(sourceType);
+    case thingPluMenus:
+        if (among(sourceType, {360, 380, 890, 891, 5800, 5801})) return {870, 871, 872};
+        return {};
+    case thingTouchScreen:
+        if (among(sourceType, kv5800s)) return touchFamilyWithout({sourceType});
+        return {};
+    case thingTcpConfig:
+        if (among(sourceType, {370, 390})) return touchFamilyWithout({});
+        return {};
+    default:
+        return {};
+    }
+}
+
+RegTypeTable::RegTypeTable(const QList<int32_t>& codes) {
+    for (int32_t code : codes)
+        types.push_back(RegTypeEntry{code, false, {}});
+}
+
+RegTypeTable RegTypeTable::load(dao::Database& db) {
+    QList<int32_t> codes;
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT RegisterCode FROM tblRegisterTypes ORDER BY RegisterCode"));
+    for (; !rs.eof(); rs.MoveNext())
+        codes << int32_t(linkutil::NullSafeNum(rs.value(0)).toLongLong());
+    return RegTypeTable(codes);
+}
+
+void RegTypeTable::pickSource(int32_t sourceType) {
+    for (RegTypeEntry& e : types) {
+        e.excluded = false;
+        e.thingExcluded.fill(false);
+    }
+    const QList<int32_t> family = familyOf(sourceType);
+    if (family.isEmpty()) return;
+    for (const RegTypeEntry& e : std::as_const(types))
+        if (!family.contains(e.code)) ExcludeThisType(e.code);
+}
+
+void RegTypeTable::tick(int thing, int32_t sourceType) {
+    for (int32_t t : thingExclusions(thing, sourceType))
+        ExcludeThisThing(t, thing);
+}
+
+void RegTypeTable::untick(int thing) {
+    if (thing < 1 || thing > thingCount) return;
+    for (RegTypeEntry& e : types)
+        e.thingExcluded[size_t(thing)] = false;
+}
+
+void RegTypeTable::ExcludeThisType(int32_t reg_Type) {
+    for (RegTypeEntry& e : types)
+        if (e.code == reg_Type) e.excluded = true;
+}
+
+void RegTypeTable::ExcludeThisThing(int32_t reg_Type, int Index) {
+    if (Index < 1 || Index > thingCount) return;
+    for (RegTypeEntry& e : types)
+        if (e.code == reg_Type) e.thingExcluded[size_t(Index)] = true;
+}
+
+bool RegTypeTable::isAllowedRegType(int32_t reg_Type) const {
+    const auto it = std::find_if(types.crbegin(), types.crend(),
+                                 [reg_Type](const RegTypeEntry& e) { return e.code == reg_Type; });
+    if (it == types.crend() || it->excluded) return false;
+    return std::none_of(it->thingExcluded.begin() + 1, it->thingExcluded.end(), [](bool x) { return x; });
+}
+
+QList<int32_t> RegTypeTable::allowedTypes() const {
+    QList<int32_t> allowed;
+    for (const RegTypeEntry& e : types)
+        if (isAllowedRegType(e.code)) allowed << e.code;
+    return allowed;
+}
+
+QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const QList<int32_t>& types) {
+    if (types.isEmpty()) return {};
+    QStringList marks;
+    dao::Params params{sourceRegno};
+    for (int32_t t : types) {
+        marks << QStringLiteral("?");
+        params << t;
+    }
+    const QString sql =
+        QStringLiteral("SELECT RegisterNumber, RegType, RegisterTicked FROM RegisterParameters "
+                       "WHERE RegisterNumber <> ? AND RegType IN (%1) ORDER BY RegisterNumber")
+            .arg(marks.join(QLatin1Char(',')));
+    QList<TargetRow> rows;
+    dao::Recordset rs = db.OpenRecordset(sql, params);
+    for (; !rs.eof(); rs.MoveNext())
+        rows.push_back({linkutil::NullSafeStr(rs.value(0)).toString(),
+                        int32_t(linkutil::NullSafeNum(rs.value(1)).toLongLong()), dao::isYes(rs.value(2))});
+    return rows;
+}
+
+bool thingOffered(dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType) {
+    if (thing < 1 || thing > thingCount) return false;
+    if (thing == thingTouchScreen && !kv5800s.contains(sourceType)) return false;
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE RegisterNumber = ? LIMIT 1").arg(thingInfo(thing).sourceTable);
+    return !db.scalar(sql, {sourceRegno}).isNull();
+}
+
+} // namespace copydata

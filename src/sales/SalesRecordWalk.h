@@ -1,0 +1,85 @@
+#pragma once
+
+#include "link/LinkFaults.h"
+#include "link/RecordAccess.h"
+#include "link/ScanFds.h"
+#include "linkutil/TlMiscFiles.h"
+#include "linkutil/TlMiscLog.h"
+#include "linkutil/TlMiscPackets.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/comms_t.h"
+#include "sales/SalesState.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <limits>
+
+// The packet and record walk that every record handler of this subsystem shares: the file header
+// lays out the records, each data packet is cut into records by the layout, and a record or packet
+// that cannot be read is reported rather than guessed at.
+namespace sales::walk {
+
+using comms::comms_t;
+
+inline bool isHeaderPacket(int32_t packet, const QByteArray& buf, bool firstPacketIsHeader) {
+    return buf.startsWith("/HDR1/") || (firstPacketIsHeader && packet == 0);
+}
+
+// Lays out the records that follow; 1 (stop the transfer) for a header the layout cannot hold.
+inline int16_t takeHeader(comms_t& ct, const QByteArray& buf) {
+    return comms::scan_fds(ct, buf) ? 0 : 1;
+}
+
+inline QByteArray wholeField(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t index) {
+    if (index < 0 || index >= int16_t(ct.packedSizes.size())) return {};
+    return comms::fld(ct, buf, base, index, 0, ct.packedSizes[index]);
+}
+
+inline QByteArray recordHex(const comms_t& ct, const QByteArray& buf, int16_t base) {
+    QByteArray hex;
+    for (int16_t i = 0; i < ct.packedCount; ++i)
+        hex += wholeField(ct, buf, base, i);
+    return hex;
+}
+
+// A record this system cannot read gives no line; it is kept in the comms log as it came.
+inline void reportUnreadable(const comms_t& ct, const QByteArray& buf, int16_t base) {
+    ++unreadableRecords;
+    linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Sales:  Unreadable record ") +
+                                       QString::fromLatin1(recordHex(ct, buf, base)));
+}
+
+enum class Keys { Required, NotNeeded };
+
+// Calls onRecord with the hex position of each record of a data packet, counting each one. 1 when
+// the packet's head or records do not fit it: nothing of it is decoded and the transfer stops.
+template <class OnRecord>
+int16_t forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord, Keys keys = Keys::Required) {
+    int32_t count = 0, address = 0;
+    int16_t base = 0;
+    if (!linkutil::getNrecs(ct, buf, count, base, address) ||
+        int64_t(base) + int64_t(count) * ct.recordWidth > std::numeric_limits<int16_t>::max()) {
+        comms::lastLinkError = comms::errRecordDoesNotFit;
+        return 1;
+    }
+    // Without a key every field would be taken for the one before it.
+    const bool keyless = keys == Keys::Required && ct.sizeByField[0] == 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ++ct.recordCount;
+        const int16_t at = int16_t(base + i * ct.recordWidth);
+        if (keyless)
+            reportUnreadable(ct, buf, at);
+        else
+            onRecord(at);
+    }
+    return 0;
+}
+
+inline bool outputOpen() {
+    if (linkutil::ioTextStream) return true;
+    comms::lastLinkError = linkutil::errCannotWriteOutputFile;
+    return false;
+}
+
+} // namespace sales::walk

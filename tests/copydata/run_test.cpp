@@ -1,0 +1,191 @@
+#include "copydata/CopyRun.h"
+
+#include "copydata_helpers.h"
+#include "database/CommsLog.h"
+#include "database/Session.h"
+#include "registers/RegSelect.h"
+#include "runstate/comms_t.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace copydata;
+
+namespace {
+
+// The form's state for a source with these ticks.
+struct CopyCase {
+    CopyFixture& f;
+    CopyRunRequest request;
+    RegTypeTable types;
+
+    CopyCase(CopyFixture& f, const QString& source, int type, const QList<int>& ticks,
+             const QStringList& targets)
+        : f(f), types(RegTypeTable::load(f.db())) {
+        request.sourceRegno = source;
+        request.sourceRegtype = type;
+        request.targets = targets;
+        types.pickSource(type);
+        for (int t : ticks) {
+            request.ticked[size_t(t)] = true;
+            types.tick(t, type);
+        }
+    }
+    CopyRunResult operator()() {
+        RecordedProgress progress;
+        const CopyRunResult result = runCopy(request, types, progress);
+        resets = progress.resets;
+        return result;
+    }
+    int resets = 0;
+};
+
+QStringList copyLines(const QString& log) {
+    QStringList lines;
+    for (const QString& l : log.split(QStringLiteral("\r\n")))
+        if (l.startsWith(QStringLiteral("Copy: "))) lines << l;
+    return lines;
+}
+
+QString flags(CopyFixture& f, const QString& regno) {
+    return f
+        .rows("SELECT RegisterTicked, RegisterKbdCopied FROM RegisterParameters WHERE RegisterNumber = ?",
+              {regno})
+        .value(0);
+}
+
+const QString logDetails =
+    QStringLiteral("  The Log File (PalquinLog.txt), contains details of the copy operation.");
+
+} // namespace
+
+TEST(CopyRun, CopiesEveryTickedThingToEveryTargetAndLogsEachOne) {
+    CopyFixture f;
+    f.exec("UPDATE RegisterParameters SET RegisterTicked = -1 WHERE RegisterNumber = ?", {reg::r871});
+    CopyCase run(f, reg::r870, 870, {thingFreeKeys, thingSrvParameters, thingLogo}, {reg::r871, reg::r871b});
+    f.prompts.answerMsg(platform::vbOK);
+    const CopyRunResult result = run();
+    EXPECT_EQ(result.end, CopyRunEnd::Ran);
+    EXPECT_EQ(result.copied, (QStringList{reg::r871, reg::r871b}));
+    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Free & Direct Keys - ECR 000011 to 000012",
+                                           "Copy: Service Parameters - ECR 000011 to 000012",
+                                           "Copy: Logo - ECR 000011 to 000012",
+                                           "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5",
+                                           "Copy: Service Parameters - ECR 000011 to 10.0.0.5",
+                                           "Copy: Logo - ECR 000011 to 10.0.0.5",
+                                       }));
+    for (const QString& t : {reg::r871, reg::r871b}) {
+        EXPECT_EQ(flags(f, t), "0|-1") << t.toStdString();
+        EXPECT_EQ(f.rows("SELECT LogoText FROM tblLogoText WHERE RegisterNumber = ? ORDER BY LogoLine", {t}),
+                  (QStringList{"r000011-logo1", "r000011-logo2"}));
+        EXPECT_EQ(f.count("FreeKey", "RegisterNumber = ? AND RegType = 871", {t}), 3);
+    }
+    EXPECT_EQ(f.rows("SELECT DISTINCT FuncText FROM FuncText WHERE RegisterNumber = ?", {reg::r871}),
+              QStringList{"r000012-F"}); // not ticked: the target's own
+    EXPECT_EQ(f.messageTitles(), (QStringList{"Copy Keyboard Data Warning", "Copy Keyboard Data"}));
+    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed." + logDetails);
+    EXPECT_EQ(f.prompts.messages().last().style, platform::vbInformation);
+    EXPECT_EQ(registers::selectedRegisters.size(), 2);
+    EXPECT_EQ(comms::TlCt.regno, reg::r871b);
+    EXPECT_EQ(run.resets, 1);
+    EXPECT_FALSE(database::logComms);
+    EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+}
+
+TEST(CopyRun, AFailureAtTheLastRowOfTheLastThingLeavesThatTargetAsItWas) {
+    CopyFixture f;
+    const QString ownRows =
+        "SELECT KeyNumber, KeyValue, RegType, DateUpdated FROM FreeKey WHERE RegisterNumber = ?";
+    const QStringList before = f.rows(ownRows, {reg::r871});
+    f.failInsertOf("tblLogoText", reg::r871, "NEW.LogoLine = 2");
+    CopyCase run(f, reg::r870, 870, {thingFreeKeys, thingLogo}, {reg::r871, reg::r871b});
+    f.prompts.answerMsg(platform::vbOK);
+    const CopyRunResult result = run();
+    EXPECT_EQ(result.notCopied, QStringList{reg::r871});
+    EXPECT_EQ(result.copied, QStringList{reg::r871b});
+    EXPECT_EQ(f.rows(ownRows, {reg::r871}), before);
+    EXPECT_EQ(
+        f.rows("SELECT DISTINCT LogoText FROM tblLogoText WHERE RegisterNumber = ?", {reg::r871}).size(), 2);
+    EXPECT_EQ(flags(f, reg::r871), "0|0"); // no keys reached it: the next Send must not take them
+    EXPECT_EQ(flags(f, reg::r871b), "0|-1");
+    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Logo - ECR 000011 to 000012 - Failed",
+                                           "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5",
+                                           "Copy: Logo - ECR 000011 to 10.0.0.5",
+                                       }));
+    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails +
+                                           "\r\n\r\nNothing was copied to ECR 000012.");
+    EXPECT_EQ(f.prompts.messages().last().style, platform::vbExclamation);
+}
+
+TEST(CopyRun, TargetsThatCannotTakeTheThingsAreSkippedBeforeAnythingIsWritten) {
+    CopyFixture f;
+    const QString autoKeys = "SELECT SKSN1, RegType FROM tblAutoKey WHERE RegisterNumber = ?";
+    const QStringList before391 = f.rows(autoKeys, {reg::r391});
+    // The 391 has no PLU file entry; the 370 is not of the 371's family once the free keys are ticked.
+    CopyCase noFds(f, reg::r390, 390, {thingAutoKeys, thingCondiments, thingPluMenus}, {reg::r391});
+    f.prompts.answerMsg(platform::vbOK);
+    EXPECT_EQ(noFds().notCopied, QStringList{reg::r391});
+    EXPECT_EQ(f.rows(autoKeys, {reg::r391}), before391);
+    EXPECT_EQ(f.messageTitles(), (QStringList{"Copy Keyboard Data Warning", "Copy Data Error",
+                                              "Copy Data Error", "Copy Keyboard Data"}));
+    EXPECT_EQ(f.prompts.messages()[1].prompt,
+              "Palquin requires FDS Data for the target register before copying the Condiment Tables.");
+    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Condiment Tables - ECR 000003 to 000004 - Failed [No FDS]",
+                                           "Copy: PLU Menu Presets - ECR 000003 to 000004 - Failed [No FDS]",
+                                       }));
+
+    f.prompts.clear();
+    const QStringList before370 = f.rows(autoKeys, {reg::r370});
+    CopyCase others(f, reg::r371, 371, {thingFreeKeys}, {reg::r370, reg::r371, "999999", reg::r391});
+    f.prompts.answerMsg(platform::vbOK);
+    const CopyRunResult result = others();
+    EXPECT_EQ(result.notCopied, (QStringList{reg::r370, reg::r371, "999999"}));
+    EXPECT_EQ(result.copied, QStringList{reg::r391}); // the free keys need no PLU file
+    EXPECT_EQ(f.count("FreeKey", "RegisterNumber = ? AND KeyValue = 101 AND RegType = 371", {reg::r370}), 0);
+    EXPECT_TRUE(f.prompts.lastMessage().endsWith("Nothing was copied to ECR 000001, 000002, 999999."));
+}
+
+TEST(CopyRun, NothingMarkedOrCancelledWritesNothing) {
+    CopyFixture f;
+    CopyCase none(f, reg::r870, 870, {thingFreeKeys}, {});
+    EXPECT_EQ(none().end, CopyRunEnd::NoTarget);
+    EXPECT_EQ(f.prompts.lastMessage(), "It helps to select at least one register before pressing Copy!");
+    ASSERT_EQ(registers::selectedRegisters.size(), 1);
+    EXPECT_TRUE(registers::selectedRegisters[0].regno.isEmpty());
+
+    CopyCase cancelled(f, reg::r870, 870, {thingFreeKeys}, {reg::r871});
+    EXPECT_EQ(cancelled().end, CopyRunEnd::Cancelled); // Cancel is the default answer
+    EXPECT_EQ(
+        f.count("FreeKey", "RegisterNumber = ? AND KeyValue = 101 AND DateUpdated IS NULL", {reg::r871}), 0);
+    EXPECT_FALSE(QFile::exists(f.dir.file("PalquinLog.Txt")));
+}
+
+TEST(CopyRun, ASourceWithoutTheShapeOfItsTablesIsRefusedBeforeTheQuestion) {
+    CopyFixture f;
+    CopyCase run(f, reg::r391, 391, {thingCondiments}, {reg::r390});
+    EXPECT_EQ(run().end, CopyRunEnd::SourceRefused);
+    EXPECT_EQ(f.messageTitles(), QStringList{"Copy Data Error"});
+    f.exec("UPDATE fds SET LabelSize = 0 WHERE RegisterNumber = ? AND FileNumber = 17", {reg::r390});
+    f.prompts.clear();
+    CopyCase zeroLabel(f, reg::r390, 390, {thingPluMenus}, {reg::r391});
+    EXPECT_EQ(zeroLabel().end, CopyRunEnd::SourceRefused);
+    EXPECT_EQ(f.count("PluMenuPreset", "RegisterNumber = ? AND MenuDesc = 'r000003-M1'", {reg::r391}), 0);
+}
+
+TEST(CopyRun, TheSystemIdQuestionComesOnceForAllTargets) {
+    CopyFixture f;
+    CopyCase run(f, reg::r370, 370, {thingTcpConfig}, {reg::r371, reg::r390});
+    f.prompts.answerMsg(platform::vbOK);
+    f.prompts.answerMsg(platform::vbYes);
+    EXPECT_EQ(run().copied.size(), 2);
+    EXPECT_EQ(f.messageTitles(),
+              (QStringList{"Copy Keyboard Data Warning", "TCP/IP Copy Settings", "Copy Keyboard Data"}));
+    EXPECT_EQ(f.rows("SELECT GamingSystemID || '/' || GamingTransIdLow FROM tblTcpConfig WHERE "
+                     "RegisterNumber IN (?, ?)",
+                     {reg::r371, reg::r390}),
+              (QStringList{"0/0", "0/0"}));
+}

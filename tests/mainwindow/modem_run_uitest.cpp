@@ -1,0 +1,141 @@
+// Registers behind a dial-up modem in a Send run: one call for the registers of one number, the
+// hang-up that a register asks for, the Hangup button mid-run, and a dial that fails.
+#include "run_helpers.h"
+
+#include "registers/CommsParams.h"
+#include "registers/Modem.h"
+#include "runstate/LinkFlags.h"
+#include "sim/SimModem.h"
+#include "support/WorkingDatabase.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+constexpr int kModemPort = 7;
+}
+
+class ModemRunTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        modem.timing.dialDelayMs = 10;
+        modem.timing.guardMs = 30;
+        platform::SerialControl::setDevicePath(kModemPort, modem.portPath());
+    }
+    void TearDown() override {
+        platform::SerialControl::setDevicePath(kModemPort, {});
+        RunTest::TearDown();
+    }
+    // A register on the line behind the modem, dialled on `number`.
+    void addModemRegister(const RunRegister& r, const QString& regno, const QString& number, bool hangup) {
+        addRegister(r, {{"RegisterNumber", regno},
+                        {"RegisterPort", kModemPort},
+                        {"RegisterModemNumber", number},
+                        {"RegisterModemTimeout", 100},
+                        {"RegisterModemHangup", hangup ? -1 : 0},
+                        {"RegisterModified", 0}});
+        for (const sim::SimFile& f : r.reg.files)
+            testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes,
+                                   f.recordCountForHeader(), f.labelSize);
+    }
+    registers::ScopedModemTiming modemPauses{modemTimingForRuns()};
+    sim::SimModem modem;
+
+private:
+    static registers::ModemTiming modemTimingForRuns() {
+        registers::ModemTiming t;
+        t.answerMs = 400;
+        t.settleMs = 5;
+        t.unconfirmedMs = 20;
+        t.guardMs = 60;
+        t.shortPauseMs = 5;
+        t.dtrDropMs = 20;
+        t.secondMs = 10;
+        t.outputLimitMs = 300;
+        t.commsTestSettleMs = 5;
+        return t;
+    }
+};
+
+TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
+    RunRegister line(comms::commsSerial, "000012");
+    line.reg.sharedLineNumbers = {"000013"};
+    line.addSendFiles();
+    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
+    addModemRegister(line, "000012", "5551234", false);
+    addModemRegister(line, "000013", "5551234", true);
+    database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
+    tick("chkSendDept");
+    pickOnNextSelect({"000012", "000013"});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    EXPECT_EQ(modem.dialled(), QList<QByteArray>{"5551234"});
+    const QStringList rows = resultRows();
+    EXPECT_TRUE(rows.contains(row("000012", "Departments", true, "1 records")))
+        << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(row("000013", "Departments", true, "1 records")));
+    EXPECT_TRUE(rows.contains(row("000013", "Hangup Modem", true, "Modem Disconnected")));
+    EXPECT_EQ(rows.filter("Duration of connection ").size(), 1);
+    EXPECT_FALSE(registers::CommsParams.modemConnected);
+    EXPECT_TRUE(child<QGroupBox>(main.get(), "fraModemStatus")->isHidden());
+    EXPECT_FALSE(modem.callUp());
+}
+
+// The Hangup button during a run: the transfer stops, the button reads "Stopping..." and a second
+// click does nothing more.
+TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {
+    RunRegister line(comms::commsSerial, "000012");
+    line.addSendFiles();
+    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
+    addModemRegister(line, "000012", "5551234", false);
+    addProductsAndDepartment();
+    tick("chkSendDept");
+    child<QRadioButton>(main.get(), "optSendPluOption(4)")->click();
+    QString caption;
+    int rowsAfterFirstClick = 0;
+    observer.holdAt(line.reg, 0, [&] {
+        auto* hangup = child<QPushButton>(main.get(), "cmdHangupModem");
+        EXPECT_TRUE(hangup->isEnabled());
+        hangup->click();
+        caption = hangup->text();
+        rowsAfterFirstClick = resultRows().size();
+        hangup->click();
+        EXPECT_EQ(resultRows().size(), rowsAfterFirstClick);
+        EXPECT_FALSE(child<QPushButton>(main.get(), "cmdSend")->isEnabled()); // still the run's
+    });
+    pickOnNextSelect({"000012"});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    EXPECT_EQ(caption, "Stopping...");
+    const QStringList rows = resultRows();
+    EXPECT_TRUE(rows.contains(row("000012", "PLU's & EAN's", false, "User Aborted")))
+        << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(row("000012", "Departments", false, "User Aborted")));
+    EXPECT_EQ(rows.filter("Duration of connection ").size(), 1);
+    EXPECT_TRUE(child<QGroupBox>(main.get(), "fraModemStatus")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(main.get(), "cmdSend")->isEnabled());
+}
+
+// A dial that fails ends the run there: no later register, no "Finished" row, the boxes keep their
+// ticks, and the comms log is closed.
+TEST_F(ModemRunTest, FailedDialEndsTheRunUnfinished) {
+    RunRegister line(comms::commsSerial, "000012");
+    line.addSendFiles();
+    modem.addNumber("5559999", sim::DialAnswer::Busy);
+    addModemRegister(line, "000012", "5559999", false);
+    addRegister(line, {{"RegisterNumber", "000013"}, {"RegisterCommsLog", "Yes"}});
+    database::dbWorking.Execute("UPDATE RegisterParameters SET RegisterCommsLog = 'Yes'");
+    tick("chkSendDept");
+    pickOnNextSelect({"000012", "000013"});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    EXPECT_EQ(modem.dialled(), QList<QByteArray>{"5559999"});
+    EXPECT_TRUE(resultRows().filter("Finished").isEmpty());
+    EXPECT_TRUE(resultRows().filter("000013").isEmpty());
+    EXPECT_TRUE(child<QCheckBox>(main.get(), "chkSendDept")->isChecked());
+    EXPECT_FALSE(database::commsLogOpen);
+    EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
+}
