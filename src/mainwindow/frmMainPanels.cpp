@@ -354,7 +354,7 @@ QWidget* frmMain::buildGetPanel() {
 QGroupBox* frmMain::buildEditFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Edit Database"), fraMainForm);
     frame->setObjectName(QStringLiteral("Frame3"));
-    struct Spec {
+    struct EditorButton {
         const char* name;
         const char* caption;
         const char* tip;
@@ -362,7 +362,7 @@ QGroupBox* frmMain::buildEditFrame() {
         int column;
         double size;
     };
-    const Spec specs[] = {
+    const EditorButton buttons[] = {
         {"cmdEditECR", "EC&R's", "Add, Edit and Delete ECR's", 0, 0, 9.75},
         {"cmdLocations", "ECR Lo&cations", "Add/Edit ECR Locations", 1, 0, 8.25},
         {"cmdLogoText", "&Logo", "Edit Register Logos.", 0, 1, 9.75},
@@ -378,7 +378,7 @@ QGroupBox* frmMain::buildEditFrame() {
         {"cmdTcpConfig", "TCP/IP Con&fig", "Edit Kelvoran TCP/IP Interface Configuration", 1, 5, 8.25},
     };
     auto* grid = new QGridLayout(frame);
-    for (const Spec& s : specs)
+    for (const EditorButton& s : buttons)
         grid->addWidget(
             button(frame, s.name, QString::fromLatin1(s.caption), QString::fromLatin1(s.tip), s.size), s.row,
             s.column);
