@@ -12,6 +12,7 @@
 #include "link/ScanFds.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
+#include "mainwindow/RegisterLoop.h"
 #include "mainwindow/RunWindow.h"
 #include "mainwindow/SendRun.h"
 #include "platform/Prompter.h"
@@ -84,17 +85,6 @@ bool hasRows(const QString& table, const QString& regno) {
     return database::AnyData(database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM [%1] WHERE RegisterNumber = ?").arg(table), {regno}));
 }
-
-// Closes what the sections opened, on every way out of them.
-struct SectionsEnd {
-    comms::comms_t& ct;
-    ~SectionsEnd() {
-        ct.db.Close();
-        ct.db = {};
-        if (!registers::CommsParams.modemConnected && ct.MSComm && ct.MSComm->portOpen())
-            ct.MSComm->setPortOpen(false);
-    }
-};
 
 class SendSections {
 public:
@@ -553,8 +543,7 @@ bool SendSections::allFiles() {
 }
 
 void SendSections::run() {
-    ct.db = ct.ws->OpenDatabase(startup::databasePath);
-    const SectionsEnd end{ct};
+    const SectionsConnection connection;
     refreshDirectory();
     const QString plu = QStringLiteral(" length([Code]) <= 6");
     const QString ean = QStringLiteral(" length([Code]) > 6");

@@ -70,6 +70,7 @@ public:
     // The runs started from the window.
     void CmdSend_Click();
     void cmdEditECR_Click();
+    void cmdRetrieve_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +112,11 @@ private:
     void sendTickAllToTickState(mainwindow::Panel panel) override;
     void untickAfterRun(mainwindow::Panel panel) override;
     bool showModemStatus() override;
+    bool getBoxTicked(mainwindow::GetBox box) const override;
+    void untickGetBox(mainwindow::GetBox box) override;
+    mainwindow::SalesOption salesOption() const override;
+    void chooseSalesOption(mainwindow::SalesOption option) override;
+    mainwindow::GluOption gluOption() const override;
 
     void fitToEdition();
     void setInitialStates();

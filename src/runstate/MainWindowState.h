@@ -16,5 +16,8 @@ inline QString readKind = QStringLiteral("X");
 // The description of the current sales read, clearing or GLU read, which the progress form shows as
 // its current command; the Retrieve run sets it before it calls the sales subsystem.
 inline QString readDescription;
+inline QString readFileTitle;
+inline bool bUserCancelled = false;
+inline bool includeClerks = true;
 
 } // namespace mainwindow
