@@ -238,7 +238,7 @@ TEST_F(Menus, ItemsReachTheirFormsAndCommands) {
     settings += "[Viewer]\nTextViewer=" + fakeViewer().toUtf8() + "\n";
     load();
 
-    // The report form, owned by the window.
+    // The report form, owned by the window, with no check.
     QString form;
     QWidget* owner = nullptr;
     onNextModal([&](QWidget* w) {
@@ -249,6 +249,15 @@ TEST_F(Menus, ItemsReachTheirFormsAndCommands) {
     action(main.get(), "mnuPrintReports")->trigger();
     EXPECT_EQ(form, QStringLiteral("sales::frmReportPrint"));
     EXPECT_EQ(owner, main.get());
+
+    // The stored-data view, with no check.
+    form.clear();
+    onNextModal([&](QWidget* w) {
+        form = formClass(w);
+        w->close();
+    });
+    action(main.get(), "mnuViewStoredData")->trigger();
+    EXPECT_EQ(form, QStringLiteral("retrieve::frmViewData"));
 
     // The comms log deleted from the database folder after the confirmation.
     work.write(QStringLiteral("PalquinLog.Txt"), "log\r\n");
