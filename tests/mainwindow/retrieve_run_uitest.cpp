@@ -6,20 +6,32 @@
 
 #include "base/NumberTexts.h"
 #include "database/Session.h"
+#include "database/Session.h"
 #include "link/CommsResult.h"
+#include "link/frmTLProgress.h"
+#include "runstate/Progress.h"
 #include "mainwindow/RunWindow.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "sim/SimRecords.h"
 #include "support/QueryRows.h"
+#include "support/Screenshot.h"
 #include "support/WorkingDatabase.h"
+#include "support/XvfbDisplay.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,10 +94,13 @@ protected:
             list << QString::fromLatin1(job);
         return list;
     }
+    void retrieveFromTwoRegisters(bool onScreen = false);
     int checkedId(const char* group) const { return main->findChild<QButtonGroup*>(group)->checkedId(); }
 };
 
-TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
+// "PLU's && Depts Only" with "File Data Structure" from a serial and a socket register; on screen, the
+// shots during a product read and after the run.
+void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister socket(comms::commsMws, "");
     fill(serial, 100, 3, "SER");
@@ -95,8 +110,16 @@ TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
     addProductsAndDepartment();
     pick("optGetAllRegisterData(3)");
     tick("chkGetAndUpdateFDS");
+    bool held = false;
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 2, [&] {
+        held = true;
+        EXPECT_EQ(comms::ProgressForm::instance().currentCmd(), "Retrieving PLUs");
+        EXPECT_FALSE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
+        if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-mid-run"));
+    });
 
     retrieve({serial.regno(), socket.regno()});
+    EXPECT_TRUE(held);
 
     // Each register: the comms test, the directory and firmware, then departments, PLUs, EANs and
     // their links, in the sections' order.
@@ -128,4 +151,282 @@ TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
     EXPECT_EQ(checkedId("optGetAllRegisterData"), 2);
     EXPECT_EQ(checkedId("optCallingSales"), 2);
     EXPECT_EQ(checkedId("optGluBuffer"), 0);
+    EXPECT_TRUE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
+    if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-after-run"));
+}
+
+TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
+    retrieveFromTwoRegisters();
+}
+
+// ---- On screen: the same run under Xvfb, with the screenshots of the notes.
+
+const char* const kOnScreenTest = "RetrieveRunTest.DISABLED_TwoRegistersOnScreen";
+
+// Runs only as the child of RetrieveRunOnScreen.ShotsMidRunAndAfter, on its display; the replies may
+// wait for a screenshot, so the link's time limits are those of a slow line.
+TEST_F(RetrieveRunTest, DISABLED_TwoRegistersOnScreen) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    comms::LinkTiming slow = fastTiming();
+    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
+    comms::ScopedLinkTiming timing{slow};
+    retrieveFromTwoRegisters(true);
+}
+
+TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
+    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
+    QTemporaryDir own;
+    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = own.path();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
+    const testsupport::ChildRun run = testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png"})
+        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
+}
+
+// Stop pressed while the first register's products arrive: the product list is as it was before,
+// every later ticked section of that register says "User Aborted", and the next register is served.
+TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    fill(serial, 100, 40, "SER");
+    fill(socket, 200, 2, "SOC");
+    for (RunRegister* r : {&serial, &socket})
+        addRegister(*r);
+    addProductsAndDepartment();
+    const QStringList before = products();
+    ASSERT_EQ(before.size(), 2);
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 3, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+    // The product list when the second register's turn comes.
+    QStringList between;
+    auto previous = socket.reg.onJob;
+    socket.reg.onJob = [&](const QByteArray& job) {
+        if (between.isEmpty()) between = products();
+        return previous ? previous(job) : sim::SimJobVerdict{};
+    };
+    pick("optGetAllRegisterData(3)");
+
+    retrieve({serial.regno(), socket.regno()});
+
+    EXPECT_EQ(between, before);
+    const QString S = socket.regno();
+    EXPECT_EQ(resultRows(),
+              (QStringList{kStarted, row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                           row("000012", "Get Firmware Version", true, "V1.02"),
+                           row("000012", "Departments", true), row("000012", "PLUs", false, "User Aborted"),
+                           row("000012", "EANs", false, "User Aborted"),
+                           row("000012", "PLU Linked EANs", false, "User Aborted"), row(S, "Comms Test", true),
+                           row(S, "Update FDS", true), row(S, "Get Firmware Version", true, "V1.02"),
+                           row(S, "Departments", true), row(S, "PLUs", true), row(S, "EANs", true),
+                           row(S, "PLU Linked EANs", true), kFinished}));
+    EXPECT_EQ(products(), (QStringList{"200|3|1|SOC200", "201|3|1.01|SOC201"}));
+}
+
+// A socket connection that goes down in the middle of the products fails that section only: the
+// product list keeps its rows and the later sections run.
+TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
+    RunRegister socket(comms::commsMws, "");
+    fill(socket, 200, 20, "SOC");
+    addRegister(socket);
+    addProductsAndDepartment();
+    const QStringList before = products();
+    auto previous = socket.reg.onJob;
+    socket.reg.onJob = [&](const QByteArray& job) {
+        socket.mws->dropAfterFrames = job.startsWith("/20-00/11/") ? 3 : -1;
+        return previous ? previous(job) : sim::SimJobVerdict{};
+    };
+    tick("chkGetPLUs");
+    tick("chkGetEANs");
+
+    retrieve({socket.regno()});
+
+    const QString S = socket.regno();
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[4].startsWith(row(S, "PLUs", false))) << rows[4].toStdString();
+    EXPECT_FALSE(rows[4].endsWith("User Aborted"));
+    EXPECT_EQ(rows[5], row(S, "EANs", true));
+    // The products are kept; the EAN section that followed replaced the EANs (the register has none).
+    EXPECT_EQ(products(), before.mid(0, 1));
+}
+
+// Registers flagged modified have their directory read though "File Data Structure" is not ticked;
+// the flag goes with a good directory read, even when the firmware read then fails, and a register
+// without the firmware file is not asked for it.
+TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
+    RunRegister refusing(comms::commsSerial, "000012");
+    RunRegister withoutFirmware(comms::commsMws, "");
+    fill(refusing, 100, 1, "SER");
+    fill(withoutFirmware, 200, 1, "SOC");
+    withoutFirmware.reg.files.remove(sim::romFile);
+    for (RunRegister* r : {&refusing, &withoutFirmware})
+        addRegister(*r);
+    auto previous = refusing.reg.onJob;
+    refusing.reg.onJob = [&](const QByteArray& job) {
+        sim::SimJobVerdict verdict = previous ? previous(job) : sim::SimJobVerdict{};
+        verdict.refuse = verdict.refuse || job == "/20-00/10/";
+        return verdict;
+    };
+    tick("chkGetDepartments");
+
+    retrieve({refusing.regno(), withoutFirmware.regno()});
+
+    const QString S = withoutFirmware.regno();
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 9) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows[2], row("000012", "Update FDS", true));
+    EXPECT_TRUE(rows[3].startsWith(row("000012", "Get Firmware Version", false))) << rows[3].toStdString();
+    EXPECT_EQ(rows[4], row("000012", "Departments", true));
+    EXPECT_EQ(rows.mid(5, 3), (QStringList{row(S, "Comms Test", true), row(S, "Update FDS", true),
+                                           row(S, "Departments", true)}));
+    EXPECT_EQ(
+        database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterModified <> 0").toInt(),
+        0);
+    EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
+}
+
+// Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
+TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial, {{"RegisterModified", 0}});
+    tick("chkGetAndUpdateFDS");
+    tick("chkGetAllRamData");
+    prompter.answerMsg(platform::vbCancel);
+
+    retrieve({serial.regno()});
+
+    EXPECT_EQ(prompter.messages().value(0).title, "Please be aware . . .");
+    EXPECT_EQ(resultRows(), (QStringList{kStarted,
+                                         QString(17, u' ') + QString("Retrive All RAM Data").leftJustified(30) +
+                                             " " + QString(10, u' ') + " User cancelled operation",
+                                         row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                                         row("000012", "Get Firmware Version", true, "V1.02"), kFinished}));
+    EXPECT_FALSE(jobs(serial).contains("/50-00/"));
+}
+
+// The clear prompt's answers: Yes and No clear with or without the clerks, Cancel clears nothing. It
+// is asked also when the RAM image warning comes first.
+TEST_F(RetrieveRunTest, ClearPromptAnswers) {
+    struct Case {
+        int answer;
+        bool withRamImage;
+        bool cleared;
+        bool clerksSkipped;
+    };
+    const Case cases[] = {
+        {platform::vbYes, false, true, false},
+        {platform::vbNo, true, true, true},
+        {platform::vbCancel, false, false, false},
+    };
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompter.clear();
+        observer.events.clear();
+        tick("chkGetAndUpdateFDS");
+        if (c.withRamImage) {
+            tick("chkGetAllRamData");
+            prompter.answerMsg(platform::vbCancel);
+        }
+        pick("optCallingSales(3)");
+        prompter.answerMsg(c.answer);
+        mainwindow::includeClerks = c.answer != platform::vbYes;
+
+        retrieve({serial.regno()});
+
+        QStringList titles;
+        for (const auto& asked : prompter.messages())
+            titles << asked.title;
+        const QStringList expectedTitles = c.withRamImage
+                                               ? QStringList{"Please be aware . . .", "About to Clear Sales"}
+                                               : QStringList{"About to Clear Sales"};
+        EXPECT_EQ(titles, expectedTitles);
+        bool clearing = false;
+        for (const QString& job : jobs(serial))
+            clearing = clearing || job.startsWith("/32-");
+        EXPECT_EQ(clearing, c.cleared);
+        if (c.answer != platform::vbCancel) EXPECT_EQ(mainwindow::includeClerks, c.answer == platform::vbYes);
+        EXPECT_EQ(resultRows().contains(
+                      row("000012", "Clearing Clerk/Cashier Sales", false, "User Skipped Clerk/Cashier")),
+                  c.clerksSkipped);
+        EXPECT_EQ(checkedId("optCallingSales"), 2);
+    }
+}
+
+// A register stopped before the sales step is not cleared: the clearing says "User Aborted".
+TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial);
+    pick("optCallingSales(3)");
+    tick("chkGetDepartments");
+    prompter.answerMsg(platform::vbYes);
+    observer.holdAnswerAt(serial.reg, sim::romFile, 1, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+
+    retrieve({serial.regno()});
+
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.mid(4, 2), (QStringList{row("000012", "Clear ECR Sales", false, "User Aborted"),
+                                           row("000012", "Departments", false, "User Aborted")}));
+    for (const QString& job : jobs(serial))
+        EXPECT_FALSE(job.startsWith("/32-")) << job.toStdString();
+}
+
+// The all-files dump: written in the current folder when agreed to; Cancel stops the register with a
+// failed row and keeps the earlier dump; so does a dump that fails.
+TEST_F(RetrieveRunTest, AllEcrFilesDump) {
+    testsupport::setOptions("enablegetallfiles = y\r\n");
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 2, "SER");
+    addRegister(serial, {{"RegisterModified", 0}});
+    const QString dump = QDir::current().filePath("Suck000012.txt");
+    const auto dumpText = [&] {
+        QFile f(dump);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto run = [&](int answer) {
+        prompter.answerMsg(answer);
+        tick("chkGetAndUpdateFDS");
+        tick("chkSuck");
+        tick("chkGetDepartments");
+        retrieve({serial.regno()});
+        return resultRows().mid(4, 2);
+    };
+
+    EXPECT_EQ(run(platform::vbOK),
+              (QStringList{row("000012", "All ECR Files", true), row("000012", "Departments", true)}));
+    const QByteArray good = dumpText();
+    EXPECT_TRUE(good.startsWith("[FDS]") && good.contains("[File  11]")) << good.left(300).toStdString();
+
+    EXPECT_EQ(run(platform::vbCancel), (QStringList{row("000012", "All ECR Files", false, "User Aborted"),
+                                                   row("000012", "Departments", false, "User Aborted")}));
+    EXPECT_EQ(dumpText(), good);
+
+    // Stopped in the middle of the dump: its own failed row, then "User Aborted".
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 1, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+    const QStringList stopped = run(platform::vbOK);
+    ASSERT_EQ(stopped.size(), 2);
+    EXPECT_TRUE(stopped[0].startsWith(row("000012", "All ECR Files", false))) << stopped[0].toStdString();
+    EXPECT_EQ(stopped[1], row("000012", "All ECR Files", false, "User Aborted"));
+    EXPECT_EQ(dumpText(), good);
+    QFile::remove(dump);
+    testsupport::setOptions({});
 }
