@@ -158,6 +158,11 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     dialogs.answerFile(gluPath);
     dialogs.answerFile(salesPath);
 
+    // "Delete Files" while the sales file is written.
+    QList<bool> deleteFilesEnabled;
+    sales.onJobArrived = [&](const QByteArray& job) {
+        if (job.startsWith("/21-")) deleteFilesEnabled << action(main.get(), "mnuDeleteFiles")->isEnabled();
+    };
     bool glu = false, salesRead = false;
     QString gluTitle, salesDescription;
     serve(reg, [&] {
@@ -190,6 +195,9 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     EXPECT_EQ(salesLines[1].trimmed(), "03/03/2025,000012,1,1,12345,\"COLA\",2,2.5,0,0,0,0");
 
     EXPECT_TRUE(sales.reports.isEmpty());
+    ASSERT_FALSE(deleteFilesEnabled.isEmpty());
+    EXPECT_FALSE(deleteFilesEnabled.contains(true));
+    EXPECT_TRUE(action(main.get(), "mnuDeleteFiles")->isEnabled());
     EXPECT_EQ(readRows().first(), row("000012", "X Read of GLU Buffer", true, "GLU OF THE DAY.CSV"));
 }
 
