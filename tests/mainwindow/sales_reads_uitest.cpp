@@ -9,6 +9,7 @@
 #include "database/CommsLog.h"
 #include "database/Session.h"
 #include "link/CommsResult.h"
+#include "link/frmTLProgress.h"
 #include "linkutil/TlMiscFds.h"
 #include "mainwindow/RegisterLoop.h"
 #include "registers/RegSelect.h"
@@ -20,6 +21,7 @@
 #include "sim/SimSales.h"
 #include "support/WorkingDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -31,11 +33,18 @@ namespace {
 const QDate day(2025, 3, 3);
 const QDateTime dayAndTime(day, QTime(10, 30));
 
+// Whether the progress form's window is on the screen.
+bool progressWindowVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<comms::frmTLProgress*>(w) && w->isVisible()) return true;
+    return false;
+}
+
 // The scripted answers, and whether the progress form was out of the way at each Save dialog.
 class DialogWatch : public platform::ScriptedPrompter {
 public:
     QString saveFileName(const platform::FileDialogRequest& request) override {
-        progressShownAtDialog.append(comms::ProgressForm::instance().isShown());
+        progressShownAtDialog.append(comms::ProgressForm::instance().isShown() || progressWindowVisible());
         folders.append(request.folder);
         return ScriptedPrompter::saveFileName(request);
     }
@@ -223,7 +232,7 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndKeepsTheCommsLogOpen) {
         mainwindow::bUserCancelled = false;
         glu = mainwindow::CallInGLUBuffer(comms::RNFormat(comms::TlCt.regno), day);
         logOpenAfterGlu = database::commsLogOpen;
-        shownAfterGlu = comms::ProgressForm::instance().isShown();
+        shownAfterGlu = comms::ProgressForm::instance().isShown() && progressWindowVisible();
         salesRead = mainwindow::MainGetSales(dayAndTime);
         shownAfterSales = comms::ProgressForm::instance().isShown();
         QString reason = "User Cancelled";
