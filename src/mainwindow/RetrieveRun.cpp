@@ -33,7 +33,7 @@ void warnAboutRamImage(RunWindow& window) {
 
 // Clearing without saving asks whether the clerk and cashier sales go too; Cancel clears nothing.
 void askAboutClearing(RunWindow& window) {
-    if (window.salesOption() != SalesOption::Clear) return;
+    if (window.callingSalesOption() != static_cast<int>(SalesOption::Clear)) return;
     const int answer = platform::prompter().msgBox(
         QStringLiteral("You have asked to Clear the ECR Sales without saving to a file. To include "
                        "Clerks/Cashiers select 'Yes' or to exclude select 'No'.  If you are unsure select "

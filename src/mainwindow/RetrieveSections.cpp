@@ -11,10 +11,7 @@
 #include "linkutil/TlMiscFds.h"
 #include "mainwindow/RegisterLoop.h"
 #include "mainwindow/RunWindow.h"
-#if __has_include("mainwindow/SalesReads.h")
 #include "mainwindow/SalesReads.h"
-#define PALQUIN_SALES_READS 1
-#endif
 #include "platform/Prompter.h"
 #include "platform/dao/Dao.h"
 #include "registers/CommsParams.h"
@@ -189,7 +186,7 @@ void RetrieveSections::directory() {
 }
 
 void RetrieveSections::gluBuffer() {
-    const GluOption choice = window.gluOption();
+    const auto choice = static_cast<GluOption>(window.gluBufferOption());
     if (choice == GluOption::DontRead || comms::bStopComms) return;
     if (!kGluModels.contains(ct.regtype)) {
         row(QStringLiteral("GLU Buffer"), false,
@@ -198,9 +195,7 @@ void RetrieveSections::gluBuffer() {
     }
     readKind = choice == GluOption::XRead ? QStringLiteral("X") : QStringLiteral("Z");
     readDescription = readKind + QStringLiteral(" Read the GLU Buffer");
-#ifdef PALQUIN_SALES_READS
     if (CallInGLUBuffer(R)) return;
-#endif
     const QString operation = readKind + QStringLiteral(" Read of GLU Buffer");
     if (comms::bStopComms)
         row(operation, false, kUserAborted);
@@ -211,14 +206,10 @@ void RetrieveSections::gluBuffer() {
 // A stopped register is not cleared: the clearing says so instead.
 void RetrieveSections::salesReadOrClearing() {
     bUserCancelled = false;
-    const SalesOption choice = window.salesOption();
+    const auto choice = static_cast<SalesOption>(window.callingSalesOption());
     if (choice == SalesOption::XRead || choice == SalesOption::ZRead) {
         if (!comms::bStopComms) {
-#ifdef PALQUIN_SALES_READS
             if (MainGetSales())
-#else
-            if (false)
-#endif
                 row(readKind + QStringLiteral(" Read to File"), true, readFileTitle);
             else
                 row(readKind + QStringLiteral(" Read"), false,

@@ -59,9 +59,7 @@ public:
     // The retrieve panel: its boxes and its sales and GLU choices.
     virtual bool getBoxTicked(GetBox box) const = 0;
     virtual void untickGetBox(GetBox box) = 0;
-    virtual SalesOption salesOption() const = 0;
     virtual void chooseSalesOption(SalesOption option) = 0;
-    virtual GluOption gluOption() const = 0;
     // The panels and run buttons; the menus and editor buttons.
     virtual void ChangeControlState(bool state) = 0;
     virtual void ChangeStateCommandButtons(bool state) = 0;
@@ -70,6 +68,11 @@ public:
     virtual void untickAfterRun(Panel panel) = 0;
     // Shows the modem status form modally, which dials registers::dialNumber; true when connected.
     virtual bool showModemStatus() = 0;
+    // The sales and GLU reads: the chosen member of optCallingSales and of optGluBuffer (-1 for none),
+    // and the File menu's "Delete Files" item, kept disabled while a sales file is written.
+    virtual int callingSalesOption() const = 0;
+    virtual int gluBufferOption() const = 0;
+    virtual void setDeleteFilesEnabled(bool on) = 0;
 };
 
 void setRunWindow(RunWindow* window);

@@ -143,9 +143,11 @@ private:
     bool showModemStatus() override;
     bool getBoxTicked(mainwindow::GetBox box) const override;
     void untickGetBox(mainwindow::GetBox box) override;
-    mainwindow::SalesOption salesOption() const override;
     void chooseSalesOption(mainwindow::SalesOption option) override;
-    mainwindow::GluOption gluOption() const override;
+    // The sales and GLU reads' side (frmMainSales.cpp).
+    int callingSalesOption() const override;
+    int gluBufferOption() const override;
+    void setDeleteFilesEnabled(bool on) override;
 
     void fitToEdition();
     void setInitialStates();

@@ -105,14 +105,6 @@ void frmMain::untickGetBox(mainwindow::GetBox box) {
     setBox(getBoxName(box), false);
 }
 
-mainwindow::SalesOption frmMain::salesOption() const {
-    return static_cast<mainwindow::SalesOption>(optCallingSales->checkedId());
-}
-
 void frmMain::chooseSalesOption(mainwindow::SalesOption option) {
     choose(optCallingSales, static_cast<int>(option));
-}
-
-mainwindow::GluOption frmMain::gluOption() const {
-    return static_cast<mainwindow::GluOption>(optGluBuffer->checkedId());
 }
