@@ -5,6 +5,7 @@
 #include "startup/ModalHelper.h"
 
 #include "base/NumberTexts.h"
+#include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "database/Session.h"
 #include "link/CommsResult.h"
@@ -22,15 +23,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
-#include <csignal>
-#include <sys/wait.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -152,7 +155,11 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
     EXPECT_EQ(checkedId("optCallingSales"), 2);
     EXPECT_EQ(checkedId("optGluBuffer"), 0);
     EXPECT_TRUE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
-    if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-after-run"));
+    if (onScreen) {
+        EXPECT_TRUE(testsupport::screenShot("retrieve-after-run"));
+        child<QTabWidget>(main.get(), "sstGet")->setCurrentIndex(1); // the data groups
+        testsupport::saveShot(main.get(), "retrieve-panel-reset");
+    }
 }
 
 TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
@@ -185,7 +192,7 @@ TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
     extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
     const testsupport::ChildRun run = testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
     EXPECT_TRUE(run.passed()) << run.output.toStdString();
-    for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png"})
+    for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png", "retrieve-panel-reset.png"})
         EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
 }
 
@@ -429,4 +436,59 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     EXPECT_EQ(dumpText(), good);
     QFile::remove(dump);
     testsupport::setOptions({});
+}
+// ---- Killed in the middle of the products: the database file keeps the product list it had.
+
+const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProducts";
+
+// Runs only as the child of KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas: reads the products of
+// a register until half of them are in, tells its parent where its database is and what the read's
+// transaction sees at that moment, and waits there to be killed.
+TEST_F(RetrieveRunTest, DISABLED_HeldInTheMiddleOfTheProducts) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 40, "SER");
+    addRegister(serial);
+    addProductsAndDepartment();
+    tick("chkGetPLUs");
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 20, [&] {
+        printf("DATABASE %s\nSEEN %lld\nHELD\n", qPrintable(startup::databasePath),
+               static_cast<long long>(products().size()));
+        fflush(stdout);
+        for (;;)
+            pause();
+    });
+    retrieve({serial.regno()});
+    FAIL() << "the read ended before it was held";
+}
+
+TEST_F(RetrieveRunTest, KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + kHeldTest, QStringLiteral("--gtest_also_run_disabled_tests")});
+    QString output;
+    while (!output.contains("HELD\n") && child.waitForReadyRead(60000))
+        output += QString::fromLocal8Bit(child.readAllStandardOutput());
+    child.kill(); // SIGKILL
+    child.waitForFinished(10000);
+    ASSERT_TRUE(output.contains("HELD\n")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QString path = output.section("DATABASE ", 1).section(u'\n', 0, 0);
+    const int seen = output.section("SEEN ", 1).section(u'\n', 0, 0).toInt();
+    struct RemoveFolder {
+        QString path;
+        ~RemoveFolder() { QDir(path).removeRecursively(); }
+    } cleanUp{QFileInfo(path).absolutePath()};
+
+    // The list the child started from, as addProductsAndDepartment makes it here.
+    addProductsAndDepartment();
+    const QStringList before = products();
+    EXPECT_NE(seen, before.size()); // inside its transaction the read had replaced them
+    database::CloseTavikDbase();
+    startup::databasePath = path;
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_EQ(products(), before);
 }
