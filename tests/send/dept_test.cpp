@@ -9,8 +9,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77;
-
 // The department of the worked example: 7 SALAD at 12.50, status 51h, tax 3, tare 11h.
 QVariantMap salad() {
     return {{"DeptNum", 7},
@@ -40,13 +38,6 @@ void department(SendRig& rig, QVariantMap changes = {}) {
 }
 
 const QByteArray saladText = "53414C4144";
-
-QByteArray blanks(int bytes) {
-    return QByteArray("20").repeated(bytes);
-}
-QByteArray z(int bytes) {
-    return QByteArray(2 * bytes, '0');
-}
 
 // The register's department file of 50 records, with these field sizes.
 void departmentFile(SendRig& rig, const QList<int>& sizes) {

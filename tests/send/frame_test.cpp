@@ -9,7 +9,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77; // a reason left by an earlier step
 
 // Function texts of a 370: file A4h, one 102-byte record a packet.
 void functionTexts(SendRig& rig, int rows, int regtype = 370) {

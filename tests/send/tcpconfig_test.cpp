@@ -11,7 +11,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77;
 constexpr int S1 = 30;
 
 QVariantMap settings() {
