@@ -3,6 +3,7 @@
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/QtFailSafeApplication.h"
 #include "keyboard/KeyboardRetrieval.h"
+#include "mainwindow/frmMainLaunchers.h"
 #include "platform/EndProgram.h"
 #include "platform/QtPrompter.h"
 #include "registers/frmRegSelect.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     frmRegSelect::install();
     frmDeleteData::install();
     datafiles::installRegisterTools();
+    mainwindow::installEditorForms();
     try {
         auto* splash = new frmSplash;
         splash->Form_Load();

@@ -21,7 +21,6 @@
 #include "registers/Modem.h"
 #include "registers/ModemClock.h"
 #include "registers/RegSelect.h"
-#include "retrieve/frmViewData.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -43,7 +42,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -70,18 +69,6 @@ QLabel* picture(QWidget* parent, const char* name, const QString& text) {
     return pic;
 }
 
-QAction* item(QMenu* menu, const char* name, const QString& caption) {
-    auto* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QAction* separator(QMenu* menu, const char* name) {
-    auto* a = menu->addSeparator();
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
 } // namespace
 
 using mainform::kTickAllTip;
@@ -101,6 +88,7 @@ frmMain::frmMain(QWidget* parent)
     buildControls();
     buildMenus();
     connectPanelRules();
+    connectLaunchers();
     theMainForm() = this;
     database::setCountsDisplay(this);
     database::setBusyPointerHandler([](bool busy) {
@@ -116,6 +104,7 @@ frmMain::~frmMain() {
     if (comms::TlCt.Winsock == socketControl.get()) comms::TlCt.Winsock = nullptr;
     database::setCountsDisplay(nullptr);
     database::setBusyPointerHandler({});
+    datafiles::setDatabaseSwitchWindow(nullptr);
 }
 
 void frmMain::setTotalPLURecords(const QString& text) {
@@ -225,51 +214,6 @@ QGroupBox* frmMain::buildModemFrame() {
     return frame;
 }
 
-void frmMain::buildMenus() {
-    auto* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "mnuImportScalePLUData", QStringLiteral("Import Scale PLU Data"));
-    separator(file, "mnuScaleSeparator");
-    separator(file, "zzz");
-    item(file, "mnuImportQldPharmacyData", QStringLiteral("Import Qld Pharmacy Data"));
-    file->addSeparator();
-    auto* exit = item(file, "mnuF_exit", QStringLiteral("Exit"));
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(exit, &QAction::triggered, this, &frmMain::mnuF_exit_Click);
-
-    auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    item(edit, "mnuTcpConfig", QStringLiteral("Edit TCP/IP Configurations"));
-
-    auto* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    item(tools, "mnuChangeType", QStringLiteral("Change ECR Type to SmartCard"));
-    auto* hangupModem = item(tools, "mnuHangupModem", QStringLiteral("&Hangup Modem"));
-    connect(hangupModem, &QAction::triggered, this,
-            [this] { startup::runHandler([this] { mnuHangupModem_Click(); }); });
-    auto* viewStoredData = item(tools, "mnuViewStoredData", QStringLiteral("View Currency of Stored Data"));
-    connect(viewStoredData, &QAction::triggered, this,
-            [this] { startup::runHandler([this] { retrieve::frmViewData::showModal(this); }); });
-
-    auto* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
-    reports->setObjectName(QStringLiteral("mnuReports"));
-
-    auto* programs = menuBar()->addMenu(QStringLiteral("&Kelvoran Programs"));
-    programs->setObjectName(QStringLiteral("mnuKelvoranPrograms"));
-
-    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    auto* contents = item(help, "mnuH_Help", QStringLiteral("Help..."));
-    contents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(contents, &QAction::triggered, this,
-            [this] { startup::runHandler([this] { mnuH_Help_Click(); }); });
-    auto* about = item(help, "mnuH_About", QStringLiteral("&About..."));
-    connect(about, &QAction::triggered, this,
-            [this] { startup::runHandler([this] { mnuH_About_Click(); }); });
-    separator(help, "mnuSupportSeparator");
-    item(help, "mnuSupport", QStringLiteral("Support"));
-}
-
 void frmMain::fitToEdition() {
     named<QLabel>(this, "picPalquinMain")->show();
     named<QLabel>(this, "picKelvoLinkMain")->hide();
@@ -289,10 +233,7 @@ void frmMain::fitToEdition() {
 }
 
 void frmMain::setInitialStates() {
-    const bool pharmacy = !startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty();
-    named<QLabel>(this, "lblQuilbyHospital")->setVisible(pharmacy);
-    named<QAction>(this, "zzz")->setVisible(pharmacy);
-    named<QAction>(this, "mnuImportQldPharmacyData")->setVisible(pharmacy);
+    setPharmacyImportVisible(!startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty());
 
     named<QGroupBox>(this, "fraModemStatus")->hide();
     Timer1->setInterval(1000);
@@ -343,6 +284,7 @@ void frmMain::Form_Load() {
     database::UpdatePLUCountDisplay();
     comms::frmTLProgress::install(this);
     comms::frmCommsResult::install(this);
+    datafiles::setDatabaseSwitchWindow(this);
     comms::setBraskLabelWriter([](const QString& text) {
         if (frmMain* main = mainForm()) named<QLabel>(main, "lbInfo")->setText(text);
     });
@@ -368,9 +310,7 @@ void frmMain::Form_GotDuzuz() {
 }
 
 void frmMain::showAllFilesBoxes() {
-    const bool allFiles = startup::getConfig(startup::cfgEnableGetAllFiles).toBool();
-    named<QCheckBox>(this, "chkBlow")->setVisible(allFiles);
-    named<QCheckBox>(this, "chkSuck")->setVisible(allFiles);
+    setAllFilesBoxesVisible(startup::getConfig(startup::cfgEnableGetAllFiles).toBool());
 }
 
 void frmMain::lblStatus_DblClick() {

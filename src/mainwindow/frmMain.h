@@ -1,7 +1,9 @@
 #pragma once
 
 #include "database/Counts.h"
+#include "datafiles/CustomerDatabases.h"
 #include "mainwindow/RunWindow.h"
+#include "mainwindow/frmMainLaunchers.h"
 #include "registers/ModemWindow.h"
 
 #include <QMainWindow>
@@ -32,7 +34,8 @@ class SocketControl;
 class frmMain : public QMainWindow,
                 private database::CountsDisplay,
                 private registers::ModemWindow,
-                private mainwindow::RunWindow {
+                private mainwindow::RunWindow,
+                private datafiles::DatabaseSwitchWindow {
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
@@ -71,6 +74,30 @@ public:
     void CmdSend_Click();
     void cmdEditECR_Click();
 
+    // The editor launchers of the "Edit Database" frame; the Edit menu's items run them too.
+    void cmdLocations_Click();
+    void cmdLogoText_Click();
+    void cmdFunctionText_Click();
+    void cmdFreeKey_Click();
+    void cmdDirectKeys_Click();
+    void cmdAutoKeys_Click();
+    void cmdEditProducts_Click();
+    void cmdEditDepartments_Click();
+    void cmdCondiments_Click();
+    void cmdPluMenus_Click();
+    void cmdModemConfig_Click();
+    void cmdTcpConfig_Click();
+    void mnuEditModems_Click();
+    void mnuCopyDataFiles_Click();
+
+    // The menu commands the window carries out itself.
+    void mnuFileOpen_Click();
+    void mnuPrintReports_Click();
+    void mnuSupport_Click();
+
+    // Switches the program to another database and refreshes the window.
+    bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, bool show_message);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -80,6 +107,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectLaunchers();
+    void launch(mainwindow::EditorForm form);
     QWidget* buildSendPanel();
     QWidget* buildSendFilesTab(QWidget* parent);
     QWidget* buildSendProductsTab(QWidget* parent);
@@ -126,6 +155,12 @@ private:
 
     void unloadSplash();
 
+    // What a switch of database refreshes.
+    void setMainCaption(const QString& caption) override;
+    void setEditDatabaseCaption(const QString& caption) override;
+    void setAllFilesBoxesVisible(bool visible) override;
+    void setPharmacyImportVisible(bool visible) override;
+
     // What the registers and modems use of the window.
     platform::SerialControl& MSComm1() override;
     platform::SocketControl& Winsock1() override;
@@ -142,6 +177,7 @@ private:
     std::function<void()> splashUnloader;
     bool configOnlyMode = false;
     bool shownOnce = false;
+    bool bLauncherBusy = false; // a launcher is checking its data or its editor is open
 
     QGroupBox* fraMainForm = nullptr;
     QLabel* lblStatus = nullptr;

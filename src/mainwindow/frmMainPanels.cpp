@@ -350,7 +350,7 @@ QWidget* frmMain::buildGetPanel() {
     return panel;
 }
 
-// The editor buttons in their rows; the launchers behind them belong to the editors' own code.
+// The editor buttons in their rows; the launchers behind them are in frmMainLaunchers.cpp.
 QGroupBox* frmMain::buildEditFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Edit Database"), fraMainForm);
     frame->setObjectName(QStringLiteral("Frame3"));

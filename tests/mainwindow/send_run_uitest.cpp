@@ -16,27 +16,23 @@
 #include "runstate/Progress.h"
 #include "support/Screenshot.h"
 #include "support/WorkingDatabase.h"
+#include "support/XvfbDisplay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
-
-// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the whole screen as <dir>/<name>.png.
-void screenShot(const QString& name) {
-    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 struct Sample {
     QByteArray regno;
@@ -47,9 +43,13 @@ struct Sample {
 
 } // namespace
 
-class SendRunTest : public RunTest {};
+class SendRunTest : public RunTest {
+protected:
+    // With `withShots`, the whole screen mid-run and after it (see SendRunOnScreen).
+    void sendToThreeRegisters(bool withShots = false);
+};
 
-TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
+void SendRunTest::sendToThreeRegisters(bool withShots) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister socket(comms::commsMws, "");
     RunRegister http(comms::commsWeb, "");
@@ -78,7 +78,7 @@ TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
             return previous ? previous(job) : sim::SimJobVerdict{};
         };
     }
-    // Mid-run, on the socket register's department packet: the window is busy but for the CommsTest
+    // Mid-run, on the socket register's date-and-time packet: the window is busy but for the CommsTest
     // boxes, the tab strips and the Hangup button.
     bool sampled = false;
     observer.holdAt(socket.reg, 2, [&] {
@@ -92,7 +92,9 @@ TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
         EXPECT_TRUE(mainwindow::RunGuard::active());
         EXPECT_FALSE(main->close()); // the close box is refused until the run ends
         EXPECT_GT(comms::ProgressForm::instance().bar().maximum(), 0);
-        screenShot("send-mid-run");
+        if (withShots) {
+            EXPECT_TRUE(testsupport::screenShot("send-mid-run"));
+        }
     });
 
     pickOnNextSelect({serial.regno(), socket.regno(), http.regno()});
@@ -154,7 +156,50 @@ TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
         0);
     EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM tblPluRetail WHERE Modified <> 0").toInt(), 2);
     EXPECT_TRUE(child<QPushButton>(main.get(), "cmdSend")->isEnabled());
-    screenShot("send-after-run");
+    if (withShots) {
+        // The results window to the lower right, off the reset send panel.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith("Communications Results"))
+                w->move(w->screen()->geometry().bottomRight() - QPoint(w->frameGeometry().width(),
+                                                                       w->frameGeometry().height()));
+        EXPECT_TRUE(testsupport::screenShot("send-after-run"));
+    }
+}
+
+TEST_F(SendRunTest, ThreeRegistersOverSerialSocketAndHttp) {
+    sendToThreeRegisters();
+}
+
+// ---- On screen: the same run under Xvfb, with the screenshots of the notes.
+
+const char* const kOnScreenTest = "SendRunTest.DISABLED_ThreeRegistersOnScreen";
+
+// Runs only as the child of SendRunOnScreen.ShotsMidRunAndAfter, on its display. The replies may
+// wait for a screenshot: the link's time limits are those of a slow line.
+TEST_F(SendRunTest, DISABLED_ThreeRegistersOnScreen) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    comms::LinkTiming slow = fastTiming();
+    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
+    comms::ScopedLinkTiming timing{slow};
+    sendToThreeRegisters(true);
+}
+
+TEST(SendRunOnScreen, ShotsMidRunAndAfter) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
+    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
+    // The shots go where the caller asks, else into a folder of this test.
+    QTemporaryDir own;
+    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = own.path();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
+    const testsupport::ChildRun run =
+        testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    for (const char* shot : {"send-mid-run.png", "send-after-run.png"})
+        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
 }
 
 // Stop pressed while the first register's products are on their way: its remaining sections say
