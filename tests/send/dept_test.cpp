@@ -248,10 +248,8 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
             if (i > 1) changes.insert("DeptNum", 10 + i);
             department(rig, changes);
         }
-        lastLinkError = untouched;
-        EXPECT_EQ(sending::sendDEPTFile(rig.ct(), false), c.result);
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, c.result, c.reason);
     }
 }
 
@@ -291,9 +289,7 @@ TEST(LinkedEanSender, WhatIsNotSent) {
         rig.fdsRow(0xB2, 7, {7});
         if (!c.ean.isEmpty())
             insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", c.ean}, {"PluNum", "000123"}});
-        lastLinkError = untouched;
-        EXPECT_FALSE(sending::sendLinkedEanFile(rig.ct(), false, false));
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }, false, c.reason);
     }
 }

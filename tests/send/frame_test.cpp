@@ -64,10 +64,7 @@ TEST(SenderFrame, EveryRowsTypeIsChecked) {
     rig.file(0xA4, 2, {100});
     functionTexts(rig, 2);
     rig.insert("FuncText", {{"FuncNo", 3}, {"FuncText", "LATE"}, {"RegType", 391}});
-    lastLinkError = untouched;
-    EXPECT_FALSE(sending::SendFuncTextTable(rig.ct()));
-    EXPECT_EQ(lastLinkError, untouched);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectQuietRefusal(rig, sending::SendFuncTextTable);
 }
 
 TEST(SenderFrame, ProgressCountsTheRecordsHandedOver) {

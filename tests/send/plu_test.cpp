@@ -195,10 +195,8 @@ TEST(PluSender, RefusalsBeforeAnythingGoesOut) {
         SendRig rig(commsSerial, c.regtype);
         if (!c.sizes.isEmpty()) rig.file(0x11, 7, c.sizes);
         product(rig, "123", c.changes);
-        lastLinkError = untouched;
-        EXPECT_FALSE(sending::sendPLUFile(rig.ct(), false, false));
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendPLUFile(ct, false, false); }, false, c.reason);
         EXPECT_EQ(modifiedCount(rig), 1);
     }
 }

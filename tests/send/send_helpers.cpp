@@ -65,9 +65,13 @@ QVariantMap coffeeProduct() {
             {"Description1", "COFFEE"}};
 }
 
-void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
+void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason) {
     comms::lastLinkError = untouched;
-    EXPECT_FALSE(sender(rig.ct()));
-    EXPECT_EQ(comms::lastLinkError, untouched);
+    EXPECT_EQ(send(rig.ct()), result);
+    EXPECT_EQ(comms::lastLinkError, reason);
     EXPECT_TRUE(rig.reg().received.isEmpty());
+}
+
+void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
+    expectNothingSent(rig, sender, false, untouched);
 }

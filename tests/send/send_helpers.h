@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 // A register rig as the Send run leaves it for a sender, the working database holding the register's
@@ -52,6 +53,9 @@ public:
     ScopedOptions& operator=(const ScopedOptions&) = delete;
 };
 
+// Runs a send that must put nothing on the wire: it returns `result` and leaves `reason` in
+// lastLinkError (set to untouched before).
+void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason);
 // Runs a sender that must refuse without a reason of its own: False, lastLinkError left as it was, and
 // nothing on the wire.
 void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&));
