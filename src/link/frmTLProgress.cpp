@@ -79,6 +79,11 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
         show();
         raise();
     });
+    connect(&model, &ProgressForm::hideRequested, this, [this] {
+        closingFromCode = true;
+        hide();
+        closingFromCode = false;
+    });
     connect(&model, &ProgressForm::unloaded, this, [this] {
         closingFromCode = true;
         hide();

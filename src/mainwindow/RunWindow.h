@@ -39,6 +39,11 @@ public:
     virtual void untickAfterRun(Panel panel) = 0;
     // Shows the modem status form modally, which dials registers::dialNumber; true when connected.
     virtual bool showModemStatus() = 0;
+    // The sales and GLU reads: the chosen member of optCallingSales and of optGluBuffer (-1 for none),
+    // and the File menu's "Delete Files" item, kept disabled while a sales file is written.
+    virtual int callingSalesOption() const = 0;
+    virtual int gluBufferOption() const = 0;
+    virtual void setDeleteFilesEnabled(bool on) = 0;
 };
 
 void setRunWindow(RunWindow* window);

@@ -140,6 +140,10 @@ private:
     void sendTickAllToTickState(mainwindow::Panel panel) override;
     void untickAfterRun(mainwindow::Panel panel) override;
     bool showModemStatus() override;
+    // The sales and GLU reads' side (frmMainSales.cpp).
+    int callingSalesOption() const override;
+    int gluBufferOption() const override;
+    void setDeleteFilesEnabled(bool on) override;
 
     void fitToEdition();
     void setInitialStates();

@@ -74,27 +74,28 @@ void frmMain::buildMenus() {
     command(file, "mnuCreateCustFile", QStringLiteral("Create New Database"),
             &datafiles::mnuCreateCustFile_Click);
     separator(file);
-    QMenu* transfer = menu(file, "mnuImportExport", QStringLiteral("Import/Export"));
-    command(transfer, "mnuImportAllRam", QStringLiteral("Import All Ram Data from File"),
+    // The import and export entries.
+    command(file, "mnuImportAllRam", QStringLiteral("Import All Ram Data from File"),
             &datafiles::mnuImportAllRam_Click);
-    command(transfer, "mnuExportAllRam", QStringLiteral("Export All Ram Data to File"),
+    command(file, "mnuExportAllRam", QStringLiteral("Export All Ram Data to File"),
             &datafiles::mnuExportAllRam_Click);
-    separator(transfer);
-    command(transfer, "mnuImportProductData", QStringLiteral("Import Product Data"),
+    separator(file);
+    command(file, "mnuImportProductData", QStringLiteral("Import Product Data"),
             &datafiles::mnuImportProductData_Click);
-    command(transfer, "mnuExportProducts", QStringLiteral("Export Product Data"),
+    command(file, "mnuExportProducts", QStringLiteral("Export Product Data"),
             &datafiles::mnuExportProducts_Click);
-    separator(transfer);
-    command(transfer, "mnuImportDepartmentData", QStringLiteral("Import Department Data"),
+    separator(file);
+    command(file, "mnuImportDepartmentData", QStringLiteral("Import Department Data"),
             &datafiles::mnuImportDepartmentData_Click);
-    command(transfer, "mnuExportDepartmentData", QStringLiteral("Export Department Data"),
+    command(file, "mnuExportDepartmentData", QStringLiteral("Export Department Data"),
             &datafiles::mnuExportDepartmentData_Click);
-    separator(transfer, "mnuScaleSeparator");
-    command(transfer, "mnuImportScalePLUData", QStringLiteral("Import Scale PLU Data"),
+    separator(file, "mnuScaleSeparator");
+    command(file, "mnuImportScalePLUData", QStringLiteral("Import Scale PLU Data"),
             &datafiles::mnuImportScalePLUData_Click);
-    separator(transfer, "zzz");
-    command(transfer, "mnuImportQldPharmacyData", QStringLiteral("Import Qld Pharmacy Data"),
+    separator(file, "zzz");
+    command(file, "mnuImportQldPharmacyData", QStringLiteral("Import Qld Pharmacy Data"),
             &datafiles::mnuImportQldPharmacyData_Click);
+    separator(file);
     QMenu* deletions = menu(file, "mnuDeleteFiles", QStringLiteral("Delete Files"));
     command(deletions, "mnuDeleteLogFile", QStringLiteral("Delete Log File"),
             &datafiles::mnuDeleteLogFile_Click);

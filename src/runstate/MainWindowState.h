@@ -16,5 +16,11 @@ inline QString readKind = QStringLiteral("X");
 // The description of the current sales read, clearing or GLU read, which the progress form shows as
 // its current command; the Retrieve run sets it before it calls the sales subsystem.
 inline QString readDescription;
+// The sales and GLU reads: the proposed, then the chosen file's title (the comment of a read's Ok
+// row); the user cancelled the sales read's Save dialog; a Z read's clearing takes the clerk and
+// cashier sales too (set by the Retrieve run's clear prompt and the "Z Read Options" prompt).
+inline QString readFileTitle;
+inline bool bUserCancelled = false;
+inline bool includeClerks = true;
 
 } // namespace mainwindow

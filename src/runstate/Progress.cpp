@@ -77,6 +77,12 @@ void ProgressForm::show() {
     emit showRequested();
 }
 
+void ProgressForm::hide() {
+    if (!shown) return;
+    shown = false;
+    emit hideRequested();
+}
+
 void ProgressForm::unload() {
     if (!loaded) return;
     loaded = false;

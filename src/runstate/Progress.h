@@ -51,11 +51,13 @@ public:
 
     void load(); // every load starts the Stop button afresh
     void show();
+    void hide(); // out of the way while a dialog of the run is open; show() brings it back
     void unload(); // only the program closes the form
 
 signals:
     void changed();
     void showRequested();
+    void hideRequested();
     void unloaded();
 
 private:

@@ -251,6 +251,7 @@ TEST_F(Launchers, EachChecksItsDataThenOpensItsFormFromTheTable) {
         });
         run(c, false);
         EXPECT_EQ(editor, QString::fromLatin1(c.editor));
+        EXPECT_EQ(startup::screenPointer(), startup::ScreenPointer::Default); // the editor put it back
         mainwindow::clearEditorForms();
     }
 }

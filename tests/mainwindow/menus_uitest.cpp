@@ -8,6 +8,7 @@
 #include "database/CommsLog.h"
 #include "database/Counts.h"
 #include "database/Session.h"
+#include "datafiles/CustomerDatabases.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 
@@ -93,19 +94,28 @@ TEST_F(Menus, EveryMenuAndItemInItsPlace) {
               (QStringList{"mnuFile &File >", "mnuEdit &Edit >", "mnuTools &Tools >", "mnuReports &Reports >",
                            "mnuKelvoranPrograms &Kelvoran Programs > (hidden)", "mnuHelp &Help >"}));
     EXPECT_EQ(menuEntries("mnuFile"),
-              (QStringList{"mnuOpenDatabase Open Database", "mnuCreateCustFile Create New Database", "-",
-                           "mnuImportExport Import/Export >", "mnuDeleteFiles Delete Files >", "-",
-                           "mnuFileOpen Open Log, Sales && Export Files", "mnuPrintReports Print Reports",
-                           "-", "mnuF_exit Exit Ctrl+Q"}));
-    EXPECT_EQ(
-        menuEntries("mnuImportExport"),
-        (QStringList{"mnuImportAllRam Import All Ram Data from File",
-                     "mnuExportAllRam Export All Ram Data to File", "-",
-                     "mnuImportProductData Import Product Data", "mnuExportProducts Export Product Data", "-",
-                     "mnuImportDepartmentData Import Department Data",
-                     "mnuExportDepartmentData Export Department Data", "-mnuScaleSeparator (hidden)",
-                     "mnuImportScalePLUData Import Scale PLU Data (hidden)", "-zzz (hidden)",
-                     "mnuImportQldPharmacyData Import Qld Pharmacy Data (hidden)"}));
+              (QStringList{"mnuOpenDatabase Open Database",
+                           "mnuCreateCustFile Create New Database",
+                           "-",
+                           "mnuImportAllRam Import All Ram Data from File",
+                           "mnuExportAllRam Export All Ram Data to File",
+                           "-",
+                           "mnuImportProductData Import Product Data",
+                           "mnuExportProducts Export Product Data",
+                           "-",
+                           "mnuImportDepartmentData Import Department Data",
+                           "mnuExportDepartmentData Export Department Data",
+                           "-mnuScaleSeparator (hidden)",
+                           "mnuImportScalePLUData Import Scale PLU Data (hidden)",
+                           "-zzz (hidden)",
+                           "mnuImportQldPharmacyData Import Qld Pharmacy Data (hidden)",
+                           "-",
+                           "mnuDeleteFiles Delete Files >",
+                           "-",
+                           "mnuFileOpen Open Log, Sales && Export Files",
+                           "mnuPrintReports Print Reports",
+                           "-",
+                           "mnuF_exit Exit Ctrl+Q"}));
     EXPECT_EQ(menuEntries("mnuDeleteFiles"),
               (QStringList{"mnuDeleteLogFile Delete Log File",
                            "mnuDeleteAllSalesFiles Delete ALL Sales Files", "mnuDeleteData Delete Data Files",
@@ -232,13 +242,19 @@ TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
     EXPECT_TRUE(action(main.get(), "zzz")->isVisible());
     EXPECT_TRUE(action(main.get(), "mnuImportQldPharmacyData")->isVisible());
     EXPECT_EQ(child<QLineEdit>(main.get(), "txtTotalPLURecords")->text(), QStringLiteral("3"));
+
+    // A window gone is no longer refreshed (the sanitizer sees any use of it).
+    main.reset();
+    prompter.answerInput(QStringLiteral("Shop1"));
+    datafiles::mnuOpenDatabase_Click();
+    EXPECT_EQ(startup::databasePath, shopDb);
 }
 
 TEST_F(Menus, ItemsReachTheirFormsAndCommands) {
     settings += "[Viewer]\nTextViewer=" + fakeViewer().toUtf8() + "\n";
     load();
 
-    // The report form, owned by the window.
+    // The report form, owned by the window, with no check.
     QString form;
     QWidget* owner = nullptr;
     onNextModal([&](QWidget* w) {
@@ -249,6 +265,15 @@ TEST_F(Menus, ItemsReachTheirFormsAndCommands) {
     action(main.get(), "mnuPrintReports")->trigger();
     EXPECT_EQ(form, QStringLiteral("sales::frmReportPrint"));
     EXPECT_EQ(owner, main.get());
+
+    // The stored-data view, with no check.
+    form.clear();
+    onNextModal([&](QWidget* w) {
+        form = formClass(w);
+        w->close();
+    });
+    action(main.get(), "mnuViewStoredData")->trigger();
+    EXPECT_EQ(form, QStringLiteral("retrieve::frmViewData"));
 
     // The comms log deleted from the database folder after the confirmation.
     work.write(QStringLiteral("PalquinLog.Txt"), "log\r\n");
