@@ -95,7 +95,7 @@ void flushInputBuffer(comms_t& ct) {
     }
 }
 
-bool WaitForOutputToFlush(comms_t& ct) {
+bool WaitForOutputToFlush(comms_t& ct, WaitOn on) {
     platform::SerialControl* port = ct.MSComm;
     if (!port || !port->portOpen()) return false;
     bool drained = false;
@@ -104,7 +104,7 @@ bool WaitForOutputToFlush(comms_t& ct) {
         drained = port->outBufferCount() == 0;
         return drained;
     };
-    (void)waitUntil(done, linkTiming().drainLimitMs, WaitOn{}, {port->device()});
+    (void)waitUntil(done, linkTiming().drainLimitMs, on, {port->device()});
     return drained;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkWait.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -15,9 +16,11 @@ platform::SerialControl& serialOf(comms_t& ct);
 
 void sendDataToLink(comms_t& ct, const QByteArray& msg);
 void flushInputBuffer(comms_t& ct);
-// Pumps events until the serial output has drained, the stop flag is set, or the drain limit of
-// the timing record passes; false when it did not drain.
-bool WaitForOutputToFlush(comms_t& ct);
+// Pumps events until the serial output has drained, a flag of `on` is set (the stop flag unless
+// the caller says otherwise), or the drain limit of the timing record passes; false when it did
+// not drain. The port writes only while events run, so what has not drained is lost if the port
+// is closed next.
+bool WaitForOutputToFlush(comms_t& ct, WaitOn on = {});
 
 bool isRJEJob(QByteArrayView job);
 bool isSendJob(QByteArrayView job);

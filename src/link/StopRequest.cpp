@@ -39,6 +39,9 @@ void sendStopBurst(comms_t& ct) {
     const QByteArray burst = QByteArray(3, EOT) + RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
     if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + fixComms(burst));
     sendDataToLink(ct, burst);
+    // The stop flag is up already, so the link's own drain wait has ended at once; the burst must
+    // still leave the port before the interrupted transfer ends and closes it.
+    (void)WaitForOutputToFlush(ct, WaitOn{false, false});
     lastLinkError = linkerr::stoppedByUser;
     auto& form = progressForm ? *progressForm : ProgressForm::instance();
     form.setLedColour(kRed);

@@ -202,8 +202,8 @@ TEST(SendRunOnScreen, ShotsMidRunAndAfter) {
         EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
 }
 
-// Stop pressed while the first register's products are on their way: its remaining sections say
-// "User Aborted" and the next register is served in full.
+// Stop pressed while the first register's products are on their way: one address burst goes on its
+// line, its remaining sections say "User Aborted" and the next register is served in full.
 TEST_F(SendRunTest, StopOnAHeldPacketEndsOnlyThatRegister) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister socket(comms::commsMws, "");
@@ -215,12 +215,20 @@ TEST_F(SendRunTest, StopOnAHeldPacketEndsOnlyThatRegister) {
     tick("chkSendTime");
     tick("chkSendDept");
     child<QRadioButton>(main.get(), "optSendPluOption(4)")->click();
+    // The line after the stop: one address burst, nothing more.
+    int burstsBeforeStop = -1;
+    qsizetype heardBeforeStop = -1;
     observer.holdAt(serial.reg, 0, [&] {
+        burstsBeforeStop = serial.serial->burstsSeen();
+        heardBeforeStop = serial.reg.received.size();
         prompter.answerMsg(platform::vbOK);
         child<QPushButton>(main.get(), "cmdStopComms")->click();
     });
     pickOnNextSelect({serial.regno(), socket.regno()});
     child<QPushButton>(main.get(), "cmdSend")->click();
+    EXPECT_EQ(serial.serial->burstsSeen(), burstsBeforeStop + 1);
+    EXPECT_EQ(serial.reg.received.mid(heardBeforeStop), QByteArray("\x04\x04\x04"
+                                                                   "000012\x05"));
 
     const QString R = socket.regno();
     EXPECT_EQ(

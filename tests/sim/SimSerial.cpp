@@ -158,12 +158,30 @@ bool SimSerialFront::takeFrame(QByteArray& text, bool& good) {
     return true;
 }
 
+// Three EOT, this register's number, ENQ, whole at the front of the input: the program starts
+// over, whatever the register was in the middle of (a stop puts one such burst on the line). An
+// EOT that ends a send and a burst right behind it have four EOT in a row and are not this.
+bool SimSerialFront::burstAtFront() const {
+    if (inbuf.size() < 10 || !inbuf.startsWith(QByteArray(3, kEot)) || inbuf[3] == kEot) return false;
+    const qsizetype enq = inbuf.indexOf(kEnq);
+    return enq >= 9 && reg.isAddressedBy(inbuf.left(enq));
+}
+
 void SimSerialFront::process() {
+    // A hook of a test (a hold on a packet) may let the program write while a frame is being
+    // handled: the register reads that only after it has answered the frame.
+    if (processing) return;
+    processing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing};
     while (!inbuf.isEmpty() && isOpen()) {
         if (dropped || (faults.deadLine && state != State::Idle && state != State::Finished)) {
             inbuf.clear();
             return;
         }
+        if (state != State::Idle && state != State::Finished && burstAtFront()) state = State::Idle;
         switch (state) {
         case State::Idle:
         case State::Finished:

@@ -57,6 +57,7 @@ private:
     void onReadable();
     void process();
     bool takeBurst();
+    bool burstAtFront() const;
     bool takeFrame(QByteArray& text, bool& good);
     void onFrame(const QByteArray& text);
     void onAnswer(char c);
@@ -82,6 +83,7 @@ private:
     qsizetype next = 0; // index of the packet due next
     bool firstFrame = true;
     bool dropped = false;
+    bool processing = false; // a test's hook inside process() lets the program write again
     int bursts = 0;
     int frames = 0;
     int naks = 0;
