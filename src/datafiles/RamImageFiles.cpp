@@ -19,6 +19,8 @@
 #include "linkutil/TlMiscZot.h"
 #include "platform/Prompter.h"
 #include "registers/RegSelect.h"
+#include "retrieve/TextRecords.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "startup/LocalNames.h"
 
@@ -243,37 +245,8 @@ bool isAcceptedRamImageType(int type) {
 }
 
 int logoWidthForType(int type) {
-    switch (type) {
-    case 107:
-    case 120:
-    case 130:
-    case 240:
-    case 244:
-    case 254:
-    case 260:
-    case 270:
-        return 24;
-    case 160:
-    case 360:
-    case 380:
-        return 30;
-    case 350:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return 21;
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return 30;
-    default:
-        return 0;
-    }
+    if (const int fixed = retrieve::logoFileOf(type).lineWidth) return fixed;
+    return comms::isTerminalGroup(type) && type != 5899 ? 30 : 0;
 }
 
 RamImage readRamImage(const QByteArray& bytes) {

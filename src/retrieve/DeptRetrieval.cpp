@@ -4,6 +4,7 @@
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
+#include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/DeptRecords.h"
 #include "retrieve/HandlerSupport.h"
@@ -16,8 +17,6 @@
 namespace retrieve {
 
 namespace {
-
-constexpr int16_t tcpConfigFile = 15;
 
 bool hasDisplayDescriptionField(int16_t regtype) {
     return regtype == 5800 || regtype == 5801 || regtype == 5899;
@@ -90,7 +89,7 @@ const QStringList& deptColumns() {
 
 bool getDepts(comms::comms_t& ct) {
     FS_FUNC("getDepts");
-    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, tcpConfigFile);
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     if (!linkutil::GetFDSEntry(ct, departmentFile)) {
         comms::lastLinkError = errNoDirectoryEntry;
         return false;

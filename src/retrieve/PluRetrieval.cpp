@@ -4,6 +4,7 @@
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
+#include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/PluRecords.h"
@@ -16,8 +17,6 @@
 namespace retrieve {
 
 namespace {
-
-constexpr int16_t tcpConfigFile = 15;
 
 bool countsDescriptions(int16_t regtype) {
     return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;
@@ -126,7 +125,7 @@ const QStringList& pluColumns() {
 
 bool GetPLUs(comms::comms_t& ct) {
     FS_FUNC("GetPLUs");
-    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, tcpConfigFile);
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     if (!linkutil::GetFDSEntry(ct, pluFile)) {
         comms::lastLinkError = errNoDirectoryEntry;
         return false;

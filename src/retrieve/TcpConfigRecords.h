@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linkutil/TcpConfigLayout.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -7,11 +9,11 @@
 
 #include <utility>
 
-// The typed records of a register's TCP/IP configuration file 0Fh, decoded into the columns of its
-// tblTcpConfig row.
+// The typed records of a register's TCP/IP configuration file 0Fh (laid out in linkutil's
+// TcpConfigLayout.h), decoded into the columns of its tblTcpConfig row.
 namespace retrieve {
 
-inline constexpr int16_t tcpConfigFile = 0x0F;
+inline constexpr int16_t tcpConfigFile = linkutil::tcpConfigFile;
 inline constexpr int tcpStartRecord = 1, tcpEndRecord = 20;
 
 // The columns a record sets, in the order it sets them.

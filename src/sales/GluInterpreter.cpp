@@ -67,6 +67,8 @@ int16_t hashWidth(WidthClass w, int n) {
     return 0;
 }
 
+// Hex digits of "*N": only the KV-890 and KV-5800 families widen "*15" and "*20"; every other model,
+// the MC-B870 family among them, takes 2 for each.
 int16_t starWidth(WidthClass w, int n) {
     if (w == WidthClass::Kv890 && n == 15) return 6;
     if (w == WidthClass::Kv890 && n == 20) return 10;

@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
+#include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
 #include "runstate/Progress.h"
@@ -17,7 +18,6 @@ namespace sending {
 namespace {
 
 constexpr int16_t fileDepartments = 1;
-constexpr int16_t fileTcpConfig = 0x0F;
 constexpr int optionGamingConfiguration = 23;
 
 bool isKv5800(int regtype) {
@@ -133,7 +133,7 @@ RowValue currentRow(const dao::Recordset& rs) {
 bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) {
     FS_FUNC("sendDEPTFile");
     SenderExit exit(ct);
-    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, fileTcpConfig);
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
     const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
     const std::optional<Transfer> target = fileTarget(ct, fileDepartments, sendtype, fields);

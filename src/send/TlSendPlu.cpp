@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
+#include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
@@ -19,7 +20,6 @@ namespace sending {
 
 namespace {
 
-constexpr int16_t fileTcpConfig = 0x0F;
 constexpr int optionGamingConfiguration = 23;
 constexpr int optionTrimDescription = 34;
 
@@ -65,7 +65,7 @@ void clearModified(comms_t& ct, const QList<qint64>& rows) {
 bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     FS_FUNC("sendPLUFile");
     SenderExit exit(ct);
-    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, fileTcpConfig);
+    ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const std::optional<int16_t> pluLabel = lookUpPluFile(ct);
     if (!pluLabel) {
         comms::lastLinkError = comms::errNoFdsEntry;

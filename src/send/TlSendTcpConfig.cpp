@@ -2,6 +2,7 @@
 #include "errortrap/Redact.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscCodecs.h"
 #include "linkutil/TlMiscLog.h"
 #include "send/RecordBuilder.h"
@@ -10,14 +11,12 @@
 #include "send/TlSendLayouts.h"
 
 // A register's TCP/IP settings (its row of tblTcpConfig, and its name, network user and password from
-// the comms record) as the numbered records of file 0Fh. The offsets are those the register and the
-// retrieval of these settings share.
+// the comms record) as the numbered records of file 0Fh, laid out as linkutil's TCP/IP layout says.
 namespace sending {
 
 namespace {
 
-constexpr int16_t fileTcpConfig = 0x0F;
-constexpr int contentRecords = 14; // records past the 14th carry their number alone
+using linkutil::TcpDigits;
 
 QByteArray ipAddress(const QVariant& text, bool netMask = false) {
     return linkutil::unmung_ipaddr(text, netMask).toLatin1();
@@ -29,83 +28,50 @@ QByteArray textRecord(const QVariant& text, int S1) {
     return linkutil::StrToHex(s, int16_t(S1), QStringLiteral("20")).toLatin1();
 }
 
-void gamingRecord(RecordBuilder& r, const RowValue& v, bool allowHalcTransChange) {
-    auto column = [&](const char* name) { return v(QString::fromLatin1(name)); };
-    r.dec(column("GamingInterface"), 2);
-    r.dec(column("GamingMcrTrack"), 2);
-    r.bin(column("GamingSystemID"), 4);
-    r.dec(column("GamingAccrueAcc"), 2);
-    r.dec(column("GamingRedeemAcc"), 2);
-    const std::optional<qint64> priceLevel = wholeNumber(column("GamingMemberPriceLevel"));
-    r.bin(priceLevel ? std::optional<qint64>(*priceLevel +
-                                             flagSum(v, {{"GamingVoidsRedeem", 16},
-                                                         {"GamingRefundsRedeem", 32},
-                                                         {"GamingPointsCalc", 256},
-                                                         {"GamingPreCheckPoints", 512},
-                                                         {"GamingAllowPPtsOnServerTimeout", 1024},
-                                                         {"GamingManualCardEntryMGR", 4096},
-                                                         {"GamingManualCardEntryVOID", 8192},
-                                                         {"GamingSuppressErrorOnServerTimeout", 16384}}))
-                     : std::nullopt,
-          4);
-    r.bin(column("GamingServerPort"), 4);
-    r.dec(column("GamingAccrueConv"), 10);
-    r.dec(column("GamingRedeemConv"), 10);
-    r.bin(column("GamingServerTimeout"), 2);
-    r.bin(column("GamingCountdownTimer"), 2);
-    r.bin(weighted(v, {{"GamingPointsTab", 1},
-                       {"GamingAccrueRounding", 16},
-                       {"GamingRedeemRounding", 256},
-                       {"GamingCardDigitsToDisplay", 4096}}),
-          4);
-    r.hexText(allowHalcTransChange ? "01" : "00");
-    r.bin(column("GamingServerRedeemTimeout"), 2);
-    const std::optional<qint64> equalSign = wholeNumber(column("GamingPosnEqualSign"));
-    r.bin(equalSign ? std::optional<qint64>(16 * *equalSign +
-                                            flagSum(v, {{"GamingManualCardEntryREG", 1},
-                                                        {"GamingPPtsOnManualCardEntryREG", 2},
-                                                        {"TLogSendingEnabled", 4},
-                                                        {"GamingDisallowPartVisaTend", 1024},
-                                                        {"GamingDisallowPartPPts", 4096},
-                                                        {"GamingRestrictPPtsToAccruePoints", 8192},
-                                                        {"GamingRestrictPPtsToOncePerTransaction", 16384}}))
-                    : std::nullopt,
-          4);
+// A packed word: the bit of each Yes flag and each number in its place; nothing when a number is no
+// whole number >= 0.
+std::optional<qint64> packedWord(const RowValue& v, std::span<const linkutil::TcpPart> parts) {
+    qint64 word = 0;
+    for (const linkutil::TcpPart& p : parts) {
+        const QVariant value = v(QString::fromLatin1(p.column));
+        if (p.flag) {
+            if (isYes(value)) word += qint64(1) << p.shift;
+            continue;
+        }
+        const std::optional<qint64> n = wholeNumber(value);
+        if (!n) return std::nullopt;
+        word += *n * (qint64(1) << p.shift);
+    }
+    return word;
 }
 
-void networkRecord(RecordBuilder& r, const RowValue& v, const comms_t& ct) {
-    r.hexText(ipAddress(comms::RNFormat(ct.regno)));
-    r.hexText(ipAddress(QStringLiteral("255.255.255.0"), true));
-    r.hexText(ipAddress(v(QStringLiteral("GatewayAddress"))));
-    r.hexText(ipAddress(v(QStringLiteral("DNSServerAddress"))));
-    r.bin(v(QStringLiteral("Modemretries")), 2);
-    r.bin(v(QStringLiteral("ModemTimeout")), 2);
-    r.bin(v(QStringLiteral("ModemHoldoff")), 2);
-    r.bin(v(QStringLiteral("UseModem")), 2);
-    r.dec(v(QStringLiteral("GamingComputaGameReConvertRate")), 10);
-    r.bin(v(QStringLiteral("GamingModemBaudRate")), 2);
-}
-
-void transactionRecord(RecordBuilder& r, const RowValue& v) {
-    for (const char* c : {"GamingTransIdLow", "GamingTransIdHigh", "GamingTransIdCurrent"})
-        r.bin(v(QString::fromLatin1(c)), 8);
-    for (const char* c : {"GamingAccrueMinLevel", "GamingAccrueMaxLevel", "GamingAccrueMultiple",
-                          "GamingRedeemMinLevel", "GamingRedeemMaxLevel", "GamingRedeemMultiple"})
-        r.dec(v(QString::fromLatin1(c)), 6);
+void writeField(RecordBuilder& r, const linkutil::TcpField& f, const RowValue& v, const comms_t& ct,
+                bool allowHalcTransChange) {
+    const auto column = [&] { return v(QString::fromLatin1(f.column)); };
+    switch (f.digits) {
+    case TcpDigits::Decimal:
+        return r.dec(column(), f.width);
+    case TcpDigits::Binary:
+        return r.bin(column(), f.width);
+    case TcpDigits::Address:
+        return r.hexText(ipAddress(column()));
+    case TcpDigits::Packed:
+        return r.bin(packedWord(v, f.parts), f.width);
+    case TcpDigits::OwnAddress:
+        return r.hexText(ipAddress(comms::RNFormat(ct.regno)));
+    case TcpDigits::NetMask:
+        return r.hexText(ipAddress(QStringLiteral("255.255.255.0"), true));
+    case TcpDigits::TransChange:
+        return r.hexText(allowHalcTransChange ? "01" : "00");
+    }
 }
 
 // The content of record k (nothing past the 14th).
 void recordContent(RecordBuilder& r, int k, const RowValue& v, const comms_t& ct, int S1,
                    bool allowHalcTransChange) {
-    static const char* const textColumns[] = {"ISPPhoneNumber", "ISPUserName",    "ISPPassword",
-                                              "SMTPServer",     "EmailRecipient", "GamingServerAddress"};
     switch (k) {
     case 1:
-        return r.hexText("0000010001060213");
-    case 2:
-        return gamingRecord(r, v, allowHalcTransChange);
-    case 3:
-        return networkRecord(r, v, ct);
+        return r.hexText(linkutil::tcpOpeningRecord);
     case 10:
         return r.hexText(
             textRecord(ct.regname.isEmpty() ? QStringLiteral("Register ") + ct.regno : ct.regname, S1));
@@ -113,12 +79,10 @@ void recordContent(RecordBuilder& r, int k, const RowValue& v, const comms_t& ct
         return r.hexText(textRecord(ct.netName, S1));
     case 12:
         return r.hexText(textRecord(ct.netPassword, S1));
-    case 13:
-        return transactionRecord(r, v);
-    case 14:
-        return r.hexText(ipAddress(v(QStringLiteral("TLogServerAddress"))));
     default:
-        if (k >= 4 && k <= 9) r.hexText(textRecord(v(QString::fromLatin1(textColumns[k - 4])), S1));
+        if (const char* text = linkutil::tcpTextColumn(k)) return r.hexText(textRecord(v(QString::fromLatin1(text)), S1));
+        for (const linkutil::TcpField& f : linkutil::tcpRecordFields(k))
+            writeField(r, f, v, ct, allowHalcTransChange);
         return;
     }
 }
@@ -143,7 +107,7 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
                                 {comms::RNFormat(ct.regnoKey)});
     const int32_t m = ct.rs.RecordCount();
     (void)lookUpPluFile(ct);
-    const std::optional<Transfer> target = fileTarget(ct, fileTcpConfig, 1, {1});
+    const std::optional<Transfer> target = fileTarget(ct, linkutil::tcpConfigFile, 1, {1});
     if (!target) return false;
     const int S1 = target->dsizes.sizes[0];
     const int N = target->maxrecno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkutil/TcpConfigLayout.h"
 #include "platform/dao/Dao.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@
 namespace tcpconfig {
 
 inline const QString tcpConfigTable = QStringLiteral("tblTcpConfig");
-inline constexpr int16_t tcpConfigFile = 15; // the register file that holds the settings
+inline constexpr int16_t tcpConfigFile = linkutil::tcpConfigFile; // the register file that holds the settings
 
 enum class TcpKind {
     List,       // combo position from 0; Null or outside the list: the first item

@@ -36,6 +36,11 @@ struct EditorsDatabase {
 
     static void exec(const QString& sql, const dao::Params& params = {}) { db().Execute(sql, params); }
 
+    static void addRegister(const QString& reg, int regtype, const QString& name = {}) {
+        exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
+                            "VALUES (?, ?, ?)"),
+             {reg, regtype, name});
+    }
     // A product with its 14-character forms, as the editor and retrieval store it.
     static void addProduct(const QString& code, const QString& description, int dept = 1,
                            bool modified = false) {

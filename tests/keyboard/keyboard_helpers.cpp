@@ -1,10 +1,8 @@
 #include "keyboard_helpers.h"
 
-#include "base/NumberTexts.h"
 #include "keyboard/Keyboard.h"
 #include "keyboard/KeyboardRetrieval.h"
 #include "link/CommsResult.h"
-#include "link/ScanFds.h"
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/HandlerDispatch.h"
 #include "retrieve/RetrieveSection.h"
@@ -14,10 +12,7 @@
 #include <gtest/gtest.h>
 
 KeyboardRig::KeyboardRig(int transport, int regtype, const sim::Keyboard5800& kb)
-    : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
-    ct().db = work.db();
-    ct().regno = comms::RNFormat(ct().regno);
-    ct().regnoKey = ct().regno;
+    : RegisterRig(transport, regtype) {
     ct().ws = &work.workspace();
     sim::loadPreset(reg());
     sim::installKeyboard5800(reg(), kb);
@@ -61,16 +56,6 @@ QList<QVariantList> KeyboardRig::everything() {
     return out;
 }
 
-void KeyboardRig::directKeyDirectory() {
-    comms::comms_t& c = ct();
-    const int32_t transport = c.commsType;
-    c.commsType = comms::commsSerial; // the header as the serial line carries it
-    c.job.clear();
-    EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(reg().files[0xB3])));
-    c.commsType = transport;
-    linkutil::fdsDirectoryChanged();
-}
-
 void dropLineOnJob(KeyboardRig& rig, const QByteArray& job, int n) {
     rig.reg().onJob = [&rig, job, n](const QByteArray& j) {
         if (j == job) {
@@ -80,17 +65,4 @@ void dropLineOnJob(KeyboardRig& rig, const QByteArray& job, int n) {
         }
         return sim::SimJobVerdict{};
     };
-}
-
-const char* transportName(int transport) {
-    switch (transport) {
-    case comms::commsSerial:
-        return "serial";
-    case comms::commsWeb:
-        return "HTTP";
-    case comms::commsMws:
-        return "socket";
-    default:
-        return "keyboard file";
-    }
 }

@@ -9,8 +9,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77;
-
 // The department of the worked example: 7 SALAD at 12.50, status 51h, tax 3, tare 11h.
 QVariantMap salad() {
     return {{"DeptNum", 7},
@@ -40,13 +38,6 @@ void department(SendRig& rig, QVariantMap changes = {}) {
 }
 
 const QByteArray saladText = "53414C4144";
-
-QByteArray blanks(int bytes) {
-    return QByteArray("20").repeated(bytes);
-}
-QByteArray z(int bytes) {
-    return QByteArray(2 * bytes, '0');
-}
 
 // The register's department file of 50 records, with these field sizes.
 void departmentFile(SendRig& rig, const QList<int>& sizes) {
@@ -257,10 +248,8 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
             if (i > 1) changes.insert("DeptNum", 10 + i);
             department(rig, changes);
         }
-        lastLinkError = untouched;
-        EXPECT_EQ(sending::sendDEPTFile(rig.ct(), false), c.result);
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, c.result, c.reason);
     }
 }
 
@@ -300,9 +289,7 @@ TEST(LinkedEanSender, WhatIsNotSent) {
         rig.fdsRow(0xB2, 7, {7});
         if (!c.ean.isEmpty())
             insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", c.ean}, {"PluNum", "000123"}});
-        lastLinkError = untouched;
-        EXPECT_FALSE(sending::sendLinkedEanFile(rig.ct(), false, false));
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }, false, c.reason);
     }
 }

@@ -9,7 +9,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77; // a reason left by an earlier step
 
 // Function texts of a 370: file A4h, one 102-byte record a packet.
 void functionTexts(SendRig& rig, int rows, int regtype = 370) {
@@ -65,10 +64,7 @@ TEST(SenderFrame, EveryRowsTypeIsChecked) {
     rig.file(0xA4, 2, {100});
     functionTexts(rig, 2);
     rig.insert("FuncText", {{"FuncNo", 3}, {"FuncText", "LATE"}, {"RegType", 391}});
-    lastLinkError = untouched;
-    EXPECT_FALSE(sending::SendFuncTextTable(rig.ct()));
-    EXPECT_EQ(lastLinkError, untouched);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectQuietRefusal(rig, sending::SendFuncTextTable);
 }
 
 TEST(SenderFrame, ProgressCountsTheRecordsHandedOver) {

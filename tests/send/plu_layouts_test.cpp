@@ -1,4 +1,5 @@
 #include "send/TlSendPluLayouts.h"
+#include "send_helpers.h"
 
 #include <QVariantMap>
 
@@ -7,28 +8,6 @@
 using namespace sending;
 
 namespace {
-
-// The product of the worked example: code 123, department 7, COFFEE at 2.50.
-QVariantMap coffee() {
-    return {{"DeptNum", 7},
-            {"BaseQty", 1},
-            {"KP1", 1},
-            {"KP2", 2},
-            {"PS2PrintOnReceipt", 1},
-            {"PS21to7", 0},
-            {"ProgramAmountEntry", 1},
-            {"ProgramPrintOnClerkReport", 1},
-            {"ProgramPriceShift", 0},
-            {"Program3to4", 0},
-            {"ProgramTax", 3},
-            {"CommissionNo", 2},
-            {"TareTableTareNo", 1},
-            {"TareTableScaleEntry", 1},
-            {"GroupNumber", 4},
-            {"PintQty", 0},
-            {"Price1", 2.50},
-            {"Description1", "COFFEE"}};
-}
 
 // Sizes of fields 1, 3, 4, 7, 20 and 47 as the directory gives them.
 struct Sizes {
@@ -54,13 +33,6 @@ PluRecordShape shapeOf(int regtype, int label, Sizes z, bool tcp = false, int ga
 
 std::optional<QByteArray> recordOf(const QVariantMap& product, const QString& code, const PluRecordShape& s) {
     return pluRecord([&](const QString& c) { return product.value(c); }, code, s);
-}
-
-QByteArray z(int bytes) {
-    return QByteArray(2 * bytes, '0');
-}
-QByteArray blanks(int bytes) {
-    return QByteArray("20").repeated(bytes);
 }
 
 const QByteArray coffeeText = "434F46464545";
@@ -226,7 +198,7 @@ TEST(PluLayouts, RecordsPerFamily) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QVariantMap product = coffee();
+        QVariantMap product = coffeeProduct();
         for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
             product.insert(it.key(), it.value());
         EXPECT_EQ(recordOf(product, "123", shapeOf(c.regtype, c.label, c.sizes, c.tcp, c.gaming)), c.record);
@@ -236,7 +208,7 @@ TEST(PluLayouts, RecordsPerFamily) {
 TEST(PluLayouts, EanRecordsCarryTheirOwnFieldOne) {
     PluRecordShape s = shapeOf(370, 7, {9, 3, 6});
     s.eanFile = true;
-    QVariantMap product = coffee();
+    QVariantMap product = coffeeProduct();
     product.insert("MixMatchTableNo", 12);
     EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
                                                      "070112018103021112"
@@ -274,7 +246,7 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QVariantMap product = coffee();
+        QVariantMap product = coffeeProduct();
         for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
             product.insert(it.key(), it.value());
         EXPECT_EQ(recordOf(product, "123", shapeOf(c.regtype, 3, c.sizes, c.tcp, c.gaming)), std::nullopt);
@@ -284,7 +256,7 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
 TEST(PluLayouts, OptionThirtyFourCutsTheFirstDescriptionOnly) {
     PluRecordShape s = shapeOf(890, 7, {33, 3, 96}); // six descriptions of 16 bytes
     s.trimDescription = true;
-    QVariantMap product = coffee();
+    QVariantMap product = coffeeProduct();
     product.insert("Description1", "ABCDEFGHIJKLMNOPQRST");
     product.insert("Description2", "abcdefghijklmnopqrst");
     const QByteArray first = QByteArray("ABCDEFGHIJKLMNO").toHex().toUpper() + z(1);

@@ -12,31 +12,10 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77;
-
 // A product of the worked example under `code` (COFFEE at 2.50 in department 7), modified.
 void product(SendRig& rig, const QString& code, QVariantMap changes = {}) {
-    QVariantMap row{{"Code", code},
-                    {"DeptNum", 7},
-                    {"BaseQty", 1},
-                    {"KP1", 1},
-                    {"KP2", 2},
-                    {"PS2PrintOnReceipt", 1},
-                    {"PS21to7", 0},
-                    {"ProgramAmountEntry", 1},
-                    {"ProgramPrintOnClerkReport", 1},
-                    {"ProgramPriceShift", 0},
-                    {"Program3to4", 0},
-                    {"ProgramTax", 3},
-                    {"CommissionNo", 2},
-                    {"TareTableTareNo", 1},
-                    {"TareTableScaleEntry", 1},
-                    {"GroupNumber", 4},
-                    {"PintQty", 0},
-                    {"Price1", 2.50},
-                    {"Description1", "COFFEE"},
-                    {"Modified", -1},
-                    {"Delete", 0}};
+    QVariantMap row = coffeeProduct();
+    row.insert(QVariantMap{{"Code", code}, {"Modified", -1}, {"Delete", 0}});
     for (auto it = changes.begin(); it != changes.end(); ++it)
         row.insert(it.key(), it.value());
     insertRow(rig.db(), "tblPluRetail", row);
@@ -216,10 +195,8 @@ TEST(PluSender, RefusalsBeforeAnythingGoesOut) {
         SendRig rig(commsSerial, c.regtype);
         if (!c.sizes.isEmpty()) rig.file(0x11, 7, c.sizes);
         product(rig, "123", c.changes);
-        lastLinkError = untouched;
-        EXPECT_FALSE(sending::sendPLUFile(rig.ct(), false, false));
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::sendPLUFile(ct, false, false); }, false, c.reason);
         EXPECT_EQ(modifiedCount(rig), 1);
     }
 }

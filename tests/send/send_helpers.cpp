@@ -1,6 +1,5 @@
 #include "send_helpers.h"
 
-#include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +10,6 @@ ScopedOptions::ScopedOptions(const QByteArray& lines) {
 
 ScopedOptions::~ScopedOptions() {
     testsupport::setOptions({});
-}
-
-SendRig::SendRig(int transport, int regtype) : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
-    ct().db = work.db();
-    ct().regno = comms::RNFormat(ct().regno);
-    ct().regnoKey = ct().regno;
-}
-
-SendRig::~SendRig() {
-    link.reset();
 }
 
 sim::SimFile& SendRig::file(int number, int label, const QList<int>& sizes, int count) {
@@ -36,18 +25,6 @@ void SendRig::fdsRow(int number, int label, const QList<int>& sizes, int records
     f.fieldSizes = sizes;
     f.directoryRecords = records;
     enterDirectory(f);
-}
-
-void SendRig::enterDirectory(const sim::SimFile& f) {
-    // The header as a serial line carries it, whatever the rig's transport, read as no field mask.
-    comms::comms_t& c = ct();
-    const int32_t transport = c.commsType;
-    const QByteArray job = c.job;
-    c.commsType = comms::commsSerial;
-    c.job.clear();
-    EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(f)));
-    c.commsType = transport;
-    c.job = job;
 }
 
 void SendRig::insert(const QString& table, QVariantMap row) {
@@ -67,22 +44,34 @@ void insertRow(dao::Database& db, const QString& table, const QVariantMap& row) 
                row.values());
 }
 
-const char* transportName(int transport) {
-    switch (transport) {
-    case comms::commsSerial:
-        return "serial";
-    case comms::commsWeb:
-        return "HTTP";
-    case comms::commsMws:
-        return "socket";
-    default:
-        return "keyboard file";
-    }
+QVariantMap coffeeProduct() {
+    return {{"DeptNum", 7},
+            {"BaseQty", 1},
+            {"KP1", 1},
+            {"KP2", 2},
+            {"PS2PrintOnReceipt", 1},
+            {"PS21to7", 0},
+            {"ProgramAmountEntry", 1},
+            {"ProgramPrintOnClerkReport", 1},
+            {"ProgramPriceShift", 0},
+            {"Program3to4", 0},
+            {"ProgramTax", 3},
+            {"CommissionNo", 2},
+            {"TareTableTareNo", 1},
+            {"TareTableScaleEntry", 1},
+            {"GroupNumber", 4},
+            {"PintQty", 0},
+            {"Price1", 2.50},
+            {"Description1", "COFFEE"}};
+}
+
+void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason) {
+    comms::lastLinkError = untouched;
+    EXPECT_EQ(send(rig.ct()), result);
+    EXPECT_EQ(comms::lastLinkError, reason);
+    EXPECT_TRUE(rig.reg().received.isEmpty());
 }
 
 void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
-    comms::lastLinkError = 77;
-    EXPECT_FALSE(sender(rig.ct()));
-    EXPECT_EQ(comms::lastLinkError, 77);
-    EXPECT_TRUE(rig.reg().received.isEmpty());
+    expectNothingSent(rig, sender, false, untouched);
 }

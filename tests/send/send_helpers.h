@@ -3,28 +3,20 @@
 #include "runstate/LinkFlags.h"
 #include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
-#include "support/LinkOverTransport.h"
-#include "support/TestSupport.h"
-#include "support/WorkingDatabase.h"
+#include "support/RegisterRig.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
-// One register on one transport, the program's working database holding its directory, and the run's
-// connection in TlCt, as the Send run leaves them for a sender; the program's comms log is open to a file
-// of its own, as it always is in a run.
-class SendRig {
+// A register rig as the Send run leaves it for a sender, the working database holding the register's
+// directory.
+class SendRig : public RegisterRig {
 public:
-    SendRig(int transport, int regtype);
-    ~SendRig();
-
-    comms::comms_t& ct() { return link->ct(); }
-    sim::SimRegister& reg() { return link->reg; }
-    dao::Database& db() { return work.db(); }
-    QString regno() { return ct().regno; }
+    using RegisterRig::RegisterRig;
 
     // File `number` in the register's store (with `count` records) and its row in the program's directory,
     // read from the header the register gives for it.
@@ -33,14 +25,21 @@ public:
     void fdsRow(int number, int label, const QList<int>& sizes, int records = 10);
     // A row of the register (its number and, unless given, its type filled in).
     void insert(const QString& table, QVariantMap row);
-
-    testsupport::CommsLogFile log;
-    testsupport::WorkingDatabase work;
-    std::unique_ptr<LinkOverTransport> link;
-
-private:
-    void enterDirectory(const sim::SimFile& f);
 };
+
+// A reason that a step before the call left in lastLinkError.
+inline constexpr int untouched = 77;
+
+// `bytes` zero bytes, or blanks, as hex digits.
+inline QByteArray z(int bytes) {
+    return QByteArray(2 * bytes, '0');
+}
+inline QByteArray blanks(int bytes) {
+    return QByteArray("20").repeated(bytes);
+}
+
+// The product of the worked example, COFFEE at 2.50 in department 7: its columns but the code.
+QVariantMap coffeeProduct();
 
 // A row of a table every register shares (products, departments, links).
 void insertRow(dao::Database& db, const QString& table, const QVariantMap& row);
@@ -54,10 +53,12 @@ public:
     ScopedOptions& operator=(const ScopedOptions&) = delete;
 };
 
+// Runs a send that must put nothing on the wire: it returns `result` and leaves `reason` in
+// lastLinkError (set to untouched before).
+void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason);
 // Runs a sender that must refuse without a reason of its own: False, lastLinkError left as it was, and
 // nothing on the wire.
 void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&));
 
 // The transports every sender is shown over.
 inline const QList<int> wireTransports = {comms::commsSerial, comms::commsMws};
-const char* transportName(int transport);

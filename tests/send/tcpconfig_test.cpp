@@ -11,7 +11,6 @@ using namespace comms;
 
 namespace {
 
-constexpr int untouched = 77;
 constexpr int S1 = 30;
 
 QVariantMap settings() {
@@ -190,10 +189,8 @@ TEST(TcpConfigSender, WhatIsNotSent) {
         SendRig rig(commsSerial, 370);
         if (c.file >= 0) rig.fdsRow(0x0F, 1, {c.fieldOne}, c.file);
         if (c.row) settingsRow(rig);
-        lastLinkError = untouched;
-        EXPECT_EQ(sending::SendTcpConfig(rig.ct(), false), c.result);
-        EXPECT_EQ(lastLinkError, c.reason);
-        EXPECT_TRUE(rig.reg().received.isEmpty());
+        expectNothingSent(
+            rig, [](comms_t& ct) { return sending::SendTcpConfig(ct, false); }, c.result, c.reason);
     }
 }
 

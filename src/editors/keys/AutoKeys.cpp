@@ -9,43 +9,15 @@ namespace keys {
 namespace {
 
 bool isLz107OrMc160(int regtype) {
-    return regtype == 107 || regtype == 160;
+    return keyFamilyOf(regtype) == KeyFamily::Lz107Mc160;
 }
 
 std::optional<Keystroke> tlCash(int regtype) {
-    switch (regtype) {
-    case 107:
-        return Keystroke{QStringLiteral("TL / NS"), 262};
-    case 160:
-        return Keystroke{QStringLiteral("NS / CA/AT"), 262};
-    case 120:
-    case 130:
-    case 240:
-    case 244:
-    case 254:
-    case 260:
-    case 270:
-    case 350:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return Keystroke{QStringLiteral("TL/CASH"), 1537};
-    case 360:
-    case 361:
-    case 380:
-    case 381:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return Keystroke{QStringLiteral("TL/CASH"), 2561};
-    default:
-        return std::nullopt;
-    }
+    if (regtype == 107) return Keystroke{QStringLiteral("TL / NS"), 262};
+    if (regtype == 160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
+    const std::optional<KeyFamily> family = keyFamilyOf(regtype);
+    if (!family) return std::nullopt;
+    return Keystroke{QStringLiteral("TL/CASH"), *family == KeyFamily::TwoByte ? 2561 : 1537};
 }
 
 QString sksnColumns() {

@@ -49,14 +49,14 @@ QString autoKeyFunctionTable(int regtype) {
     return QStringLiteral("FreeKeyFunction") + QString::number(foldedModel(regtype));
 }
 
-std::optional<QString> keyGroupTableFor(int regtype) {
+std::optional<KeyFamily> keyFamilyOf(int regtype) {
     switch (regtype) {
     case 107:
     case 160:
-        return QStringLiteral("SKG160");
+        return KeyFamily::Lz107Mc160;
     case 120:
     case 130:
-        return QStringLiteral("SKG130");
+        return KeyFamily::Mc130;
     case 240:
     case 244:
     case 254:
@@ -67,7 +67,7 @@ std::optional<QString> keyGroupTableFor(int regtype) {
     case 371:
     case 390:
     case 391:
-        return QStringLiteral("SKGs");
+        return KeyFamily::OneByte;
     case 360:
     case 361:
     case 380:
@@ -79,10 +79,26 @@ std::optional<QString> keyGroupTableFor(int regtype) {
     case 891:
     case 5800:
     case 5801:
-        return QStringLiteral("SKGb");
+        return KeyFamily::TwoByte;
     default:
         return std::nullopt;
     }
+}
+
+std::optional<QString> keyGroupTableFor(int regtype) {
+    const std::optional<KeyFamily> family = keyFamilyOf(regtype);
+    if (!family) return std::nullopt;
+    switch (*family) {
+    case KeyFamily::Lz107Mc160:
+        return QStringLiteral("SKG160");
+    case KeyFamily::Mc130:
+        return QStringLiteral("SKG130");
+    case KeyFamily::OneByte:
+        return QStringLiteral("SKGs");
+    case KeyFamily::TwoByte:
+        return QStringLiteral("SKGb");
+    }
+    return std::nullopt;
 }
 
 bool keyTableExists(const QString& table) {

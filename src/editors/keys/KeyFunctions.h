@@ -34,6 +34,12 @@ QString freeKeyFunctionTable(int regtype);
 // The auto-key editor's: the same folding of twin models, but each model keeps its own table (107 and
 // 160 their own ones).
 QString autoKeyFunctionTable(int regtype);
+// The four families of key codes: the LZ-107 and MC-B160, the MC-B120 and MC-B130, the other one-byte
+// models, and the models of two-byte codes.
+enum class KeyFamily { Lz107Mc160, Mc130, OneByte, TwoByte };
+// None for the models outside the four families.
+std::optional<KeyFamily> keyFamilyOf(int regtype);
+
 // The key-group table the key-function picker lists for a model; none for the models outside the
 // four families.
 std::optional<QString> keyGroupTableFor(int regtype);

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscFds.h"
+#include "retrieve/TextRecords.h"
 
 #include <algorithm>
 
@@ -26,40 +27,22 @@ void addRow(const QString& reg, int regtype, int line, const QString& text) {
 } // namespace
 
 LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
+    // The small models print their logo stream in a fixed line width.
+    if (const int fixed = retrieve::logoFileOf(regtype).lineWidth) return {fixed, fixed};
+    const int width = storedWidth(registerLogoWidth);
     switch (regtype) {
-    case 107:
-    case 120:
-    case 130:
-    case 240:
-    case 244:
-    case 254:
-    case 260:
-    case 270:
-        return {24, 24};
-    case 160:
-        return {30, 30};
     case 360:
-    case 380: {
+    case 380:
         // The register prints its logo in the stored width; 30 where none is stored.
-        const int width = storedWidth(registerLogoWidth);
         return width ? LogoWidth{width, width} : LogoWidth{30, 30};
-    }
-    case 350:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return {21, 21};
     case 870:
     case 871:
     case 872:
     case 890:
     case 891:
     case 5800:
-    case 5801: {
-        const int width = storedWidth(registerLogoWidth);
+    case 5801:
         return {width, width ? width : 30};
-    }
     case 5899: {
         linkutil::FDSEntry f;
         if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)

@@ -35,7 +35,9 @@ const QString kHelp = QStringLiteral("To edit a keystroke, click on the key and 
 
 } // namespace
 
-frAutoKeys::frAutoKeys(QWidget* parent) : platform::FormDialog(parent) {
+frAutoKeys::frAutoKeys(QWidget* parent)
+    : keys::RegisterForm(parent, QStringLiteral("frAutoKeys"), QStringLiteral("Auto Keys"),
+                         [this] { cbRegno_Click(); }) {
     buildControls();
     focus = std::make_unique<editors::EntryFocus>(this, UserCancelled);
     for (int i = 1; i <= keys::kAutoKeySteps; ++i)
@@ -68,17 +70,6 @@ frAutoKeys::frAutoKeys(QWidget* parent) : platform::FormDialog(parent) {
 frAutoKeys::~frAutoKeys() = default;
 
 void frAutoKeys::buildControls() {
-    setObjectName(QStringLiteral("frAutoKeys"));
-    setWindowTitle(QStringLiteral("Auto Keys"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
-    cbRegno = ecr.cbRegno;
-    lblRegisterName = ecr.lblRegisterName;
-    lblRegisterType = ecr.lblRegisterType;
-
     fraKeySequence = editors::frame(this, QStringLiteral("fraKeySequence"), "Key Sequence", 120, 1020, 9135,
                                     2535, "The sequence of keystrokes when the Auto key is pressed.");
     // Five columns of five, numbered down each column.
@@ -126,10 +117,7 @@ void frAutoKeys::Form_Load() {
     btEdit->setEnabled(false); // until an auto key is on show
     setCancelButton(btClose);
     ChangeButtonState(false, editors::EntryFocus::buttonFace());
-    registers::GUIpopulate_cbRegno(*this, 212, true, false);
-    editors::focusIfShown(cbRegno);
-    bFirstActivate = false;
-    startup::setScreenPointer(ScreenPointer::Default);
+    listRegisters(212);
 }
 
 QString frAutoKeys::reg() const {
@@ -293,9 +281,7 @@ void frAutoKeys::btCancel_Click() {
 
 void frAutoKeys::btClose_Click() {
     FS_SUB("btClose_Click");
-    if (bFirstActivate) return;
-    registers::lastRegisterNumberUsed = registers::GetRegisterNumber(*this);
-    Unload();
+    closeRemembering(registers::GetRegisterNumber(*this));
 }
 
 void frAutoKeys::Form_QueryUnload(bool& Cancel, int UnloadMode) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/keys/AutoKeys.h"
-#include "platform/gui/FormDialog.h"
+#include "editors/keys/gui/KeyForms.h"
 
 #include <QHash>
 #include <QList>
@@ -23,7 +23,7 @@ class RecordCycle;
 // The auto-key editor: one auto key of a register at a time as 25 keystroke buttons. Edit opens the
 // keystrokes: a click picks a key function in frmKeyFunction, a quick-edit key sets a fixed code; Ok
 // closes the gaps and writes the 25 codes of that auto key. Opened modally with nothing set beforehand.
-class frAutoKeys : public platform::FormDialog, public keys::KeyPick {
+class frAutoKeys : public keys::RegisterForm, public keys::KeyPick {
     Q_OBJECT
 public:
     explicit frAutoKeys(QWidget* parent = nullptr);
@@ -33,9 +33,6 @@ public:
     int32_t currRegType = 0;
     bool UserCancelled = false;
 
-    QComboBox* cbRegno = nullptr;
-    QLabel* lblRegisterName = nullptr;
-    QLabel* lblRegisterType = nullptr;
     QGroupBox* fraKeySequence = nullptr;
     std::array<QPushButton*, keys::kAutoKeySteps + 1> cmdKey{}; // 1..25
     QComboBox* cboAutoKeyNum = nullptr;
@@ -74,7 +71,6 @@ private:
     QHash<int32_t, QString> names;
     QList<int> autoKeys; // the register's auto-key numbers
     int shownKey = -1;   // the auto key on the buttons; -1 while none is
-    bool bFirstActivate = true;
     std::unique_ptr<editors::EntryFocus> focus;
     std::unique_ptr<editors::RecordCycle> cycle;
 };

@@ -48,18 +48,10 @@ dao::PagedSource emptyRows(int levels) {
 
 } // namespace
 
-frDKeys::frDKeys(QWidget* parent) : platform::FormDialog(parent) {
-    setObjectName(QStringLiteral("frDKeys"));
-    setWindowTitle(QStringLiteral("Edit Direct Keys"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
-    ecr.frame->setObjectName(QStringLiteral("Frame1"));
-    cbRegno = ecr.cbRegno;
-    lblRegisterName = ecr.lblRegisterName;
-    lblRegisterType = ecr.lblRegisterType;
+frDKeys::frDKeys(QWidget* parent)
+    : keys::RegisterForm(parent, QStringLiteral("frDKeys"), QStringLiteral("Edit Direct Keys"),
+                         [this] { cbRegno_Click(); }) {
+    fraCurrentECR->setObjectName(QStringLiteral("Frame1"));
     lblInfo = editors::label(this, QStringLiteral("lblInfo"),
                              "Double-Click a Key Row to Edit the PLUs or Departments for that Key.", 4695, 60,
                              5000, 1215);
@@ -87,15 +79,12 @@ frDKeys::~frDKeys() = default;
 
 void frDKeys::Form_Load() {
     FS_SUB("Form_Load");
-    bFirstActivation = true;
+    bFirstActivate = true;
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     else
         editors::centreOnScreen(this);
-    registers::GUIpopulate_cbRegno(*this, 179, true, false);
-    editors::focusIfShown(cbRegno);
-    bFirstActivation = false;
-    startup::setScreenPointer(ScreenPointer::Default);
+    listRegisters(179);
 }
 
 void frDKeys::cbRegno_Click() {
@@ -233,7 +222,5 @@ bool frDKeys::eventFilter(QObject* watched, QEvent* event) {
 
 void frDKeys::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    if (bFirstActivation) return;
-    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
-    Unload();
+    closeRemembering(comms::RNFormat(comms::TlCt.regno));
 }

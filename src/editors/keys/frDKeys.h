@@ -1,12 +1,11 @@
 #pragma once
 
 #include "editors/keys/DirectKeys.h"
-#include "platform/gui/FormDialog.h"
+#include "editors/keys/gui/KeyForms.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -29,16 +28,13 @@ struct DirectKeyEdit {
 // The direct-key editor: a register's preset direct keys with the free key that holds each and its
 // code on every keyboard level; a double-click or Enter opens the level dialog frDkeyEdit for the row.
 // It writes nothing itself. Opened modally with nothing set beforehand.
-class frDKeys : public platform::FormDialog, public DirectKeyEdit {
+class frDKeys : public keys::RegisterForm, public DirectKeyEdit {
 public:
     explicit frDKeys(QWidget* parent = nullptr);
     ~frDKeys() override;
 
     int16_t NumberOfDirectKeys = 0;
 
-    QComboBox* cbRegno = nullptr;
-    QLabel* lblRegisterName = nullptr;
-    QLabel* lblRegisterType = nullptr;
     QLabel* lblInfo = nullptr;
     platform::FlexGrid* vsFgDkeys = nullptr;
     QLabel* lblDKinfo = nullptr;
@@ -58,5 +54,4 @@ private:
     void refreshKeyRows(int16_t keyNumber);
 
     std::unique_ptr<platform::RecordGridModel> model;
-    bool bFirstActivation = true;
 };

@@ -16,40 +16,20 @@
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 
-using platform::twips;
 using startup::ScreenPointer;
 
-frmFreeKeys::frmFreeKeys(QWidget* parent) : platform::FormDialog(parent) {
-    setObjectName(QStringLiteral("frmFreeKeys"));
-    setWindowTitle(QStringLiteral("Edit Free Keys"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
-    cbRegno = ecr.cbRegno;
-    lblRegisterName = ecr.lblRegisterName;
-    lblRegisterType = ecr.lblRegisterType;
-
+frmFreeKeys::frmFreeKeys(QWidget* parent)
+    : keys::RegisterForm(parent, QStringLiteral("frmFreeKeys"), QStringLiteral("Edit Free Keys"),
+                         [this] { cbRegno_Click(); }) {
     // The no-data text lies under the grid: it shows exactly while the grid is hidden.
     lblNoDatamessage = editors::label(this, QStringLiteral("lblNoDatamessage"), "", 240, 1200, 4215, 495);
     lblNoDatamessage->setWordWrap(true);
-    vsFgFreeKeys = new platform::FlexGrid(this);
-    vsFgFreeKeys->setObjectName(QStringLiteral("vsFgFreeKeys"));
-    vsFgFreeKeys->move(twips(120), twips(1020));
-    vsFgFreeKeys->setFixedWidth(twips(4455));
-    vsFgFreeKeys->installEventFilter(this);
-    vsFgFreeKeys->viewport()->installEventFilter(this);
-    vsFgFreeKeys->SelChange = [this] { registers::UpdateCurrentPosn(vsFgFreeKeys, false); };
+    vsFgFreeKeys = keys::keyGrid(this, QStringLiteral("vsFgFreeKeys"), 4455);
     vsFgFreeKeys->DblClick = [this] {
         if (vsFgFreeKeys->MouseRow() != 0) editFreeKeyFunction();
     };
@@ -75,16 +55,8 @@ void frmFreeKeys::Form_Load() {
     lblNoDatamessage->setText(QStringLiteral("There is no Free Key Data available to Edit for this ECR."));
     lblSearchHelp->setText(editors::gridSearchHelp() + QStringLiteral("\r\n\r\n") +
                            QStringLiteral("Edit selected row by Double-Clicking or pressing Enter."));
-    keys::sizeGridRows(vsFgFreeKeys, 20);
-    const int below = vsFgFreeKeys->y() + vsFgFreeKeys->height() + twips(120);
-    lblSearchHelp->move(lblSearchHelp->x(), below);
-    btClose->move(btClose->x(), below + lblSearchHelp->height() + twips(60));
-    setFixedSize(twips(4695), btClose->y() + btClose->height() + twips(120));
-    editors::centreOnScreen(this);
-    registers::GUIpopulate_cbRegno(*this, 195, true, false);
-    editors::focusIfShown(cbRegno);
-    bFirstActivate = false;
-    startup::setScreenPointer(ScreenPointer::Default);
+    keys::layOutUnderGrid(this, vsFgFreeKeys, lblSearchHelp, btClose, 4695);
+    listRegisters(195);
 }
 
 void frmFreeKeys::cbRegno_Click() {
@@ -162,31 +134,12 @@ void frmFreeKeys::WriteChangeToDb(const keys::FreeKeyEntry& e) {
 }
 
 bool frmFreeKeys::eventFilter(QObject* watched, QEvent* event) {
-    // Back from the pop-up menu the grid keeps the position of the right-click.
-    if (watched == vsFgFreeKeys && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        registers::UpdateCurrentPosn(vsFgFreeKeys, false);
-    if (watched == vsFgFreeKeys && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            registers::UpdateCurrentPosn(vsFgFreeKeys, false);
-            editFreeKeyFunction();
-            return true;
-        }
-    }
-    if (watched == vsFgFreeKeys->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            keys::rightClickMenu(vsFgFreeKeys, mouse->position().toPoint(), mnuEdit);
-            return true;
-        }
-    }
+    if (keys::keyGridEvent(vsFgFreeKeys, watched, event, mnuEdit, [this] { editFreeKeyFunction(); }))
+        return true;
     return platform::FormDialog::eventFilter(watched, event);
 }
 
 void frmFreeKeys::btClose_Click() {
     FS_SUB("btClose_Click");
-    if (bFirstActivate) return;
-    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
-    Unload();
+    closeRemembering(comms::RNFormat(comms::TlCt.regno));
 }

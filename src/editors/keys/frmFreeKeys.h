@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/keys/FreeKeys.h"
-#include "platform/gui/FormDialog.h"
+#include "editors/keys/gui/KeyForms.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,6 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -22,16 +21,13 @@ class RecordGridModel;
 // The free-key editor: a register's free keys (one per keyboard position) with the name of each key's
 // function; a key is given another function of its model through the picker frFkeyEdit, and the
 // change is written at once. Opened modally with nothing set beforehand.
-class frmFreeKeys : public platform::FormDialog {
+class frmFreeKeys : public keys::RegisterForm {
 public:
     explicit frmFreeKeys(QWidget* parent = nullptr);
     ~frmFreeKeys() override;
 
     bool FKeyEdit = false;
 
-    QComboBox* cbRegno = nullptr;
-    QLabel* lblRegisterName = nullptr;
-    QLabel* lblRegisterType = nullptr;
     platform::FlexGrid* vsFgFreeKeys = nullptr;
     QLabel* lblSearchHelp = nullptr;
     QLabel* lblNoDatamessage = nullptr;
@@ -56,5 +52,4 @@ private:
     QList<keys::FreeKeyEntry> freeKeyList;
     QString shownReg;
     std::unique_ptr<platform::RecordGridModel> model;
-    bool bFirstActivate = true;
 };

@@ -17,43 +17,23 @@
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 
-using platform::twips;
 using startup::ScreenPointer;
 
 namespace {
 constexpr int kTextColumn = 2;
 }
 
-frmFunctionText::frmFunctionText(QWidget* parent) : platform::FormDialog(parent) {
-    setObjectName(QStringLiteral("frmFunctionText"));
-    setWindowTitle(QStringLiteral("Edit Function Text"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
-    cbRegno = ecr.cbRegno;
-    lblRegisterName = ecr.lblRegisterName;
-    lblRegisterType = ecr.lblRegisterType;
-
+frmFunctionText::frmFunctionText(QWidget* parent)
+    : keys::RegisterForm(parent, QStringLiteral("frmFunctionText"), QStringLiteral("Edit Function Text"),
+                         [this] { cbRegno_Click(); }) {
     lblNoData = editors::label(this, QStringLiteral("lblNoData"), "", 240, 1200, 6000, 495);
     lblNoData->setWordWrap(true);
-    vsFgFuncText = new platform::FlexGrid(this);
-    vsFgFuncText->setObjectName(QStringLiteral("vsFgFuncText"));
-    vsFgFuncText->move(twips(120), twips(1020));
-    vsFgFuncText->setFixedWidth(twips(6255));
-    vsFgFuncText->installEventFilter(this);
-    vsFgFuncText->viewport()->installEventFilter(this);
-    vsFgFuncText->SelChange = [this] { registers::UpdateCurrentPosn(vsFgFuncText, false); };
+    vsFgFuncText = keys::keyGrid(this, QStringLiteral("vsFgFuncText"), 6255);
     vsFgFuncText->DblClick = [this] {
         if (vsFgFuncText->Row() != 0) editFunctionText();
     };
@@ -85,16 +65,8 @@ void frmFunctionText::Form_Load() {
         QStringLiteral("Edit selected row by Double-Clicking or pressing Enter.\r\n") +
         QStringLiteral("You can restore text to the original by Right-Clicking and selecting "
                        "Restore Text."));
-    keys::sizeGridRows(vsFgFuncText, 20);
-    const int below = vsFgFuncText->y() + vsFgFuncText->height() + twips(120);
-    lblSearchHelp->move(lblSearchHelp->x(), below);
-    btClose->move(btClose->x(), below + lblSearchHelp->height() + twips(60));
-    setFixedSize(twips(6495), btClose->y() + btClose->height() + twips(120));
-    editors::centreOnScreen(this);
-    registers::GUIpopulate_cbRegno(*this, 164, true, false);
-    editors::focusIfShown(cbRegno);
-    bFirstActivate = false;
-    startup::setScreenPointer(ScreenPointer::Default);
+    keys::layOutUnderGrid(this, vsFgFuncText, lblSearchHelp, btClose, 6495);
+    listRegisters(164);
 }
 
 void frmFunctionText::cbRegno_Click() {
@@ -174,31 +146,11 @@ void frmFunctionText::WriteChangeToDb() {
 }
 
 bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {
-    // Back from the pop-up menu the grid keeps the position of the right-click.
-    if (watched == vsFgFuncText && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        registers::UpdateCurrentPosn(vsFgFuncText, false);
-    if (watched == vsFgFuncText && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            registers::UpdateCurrentPosn(vsFgFuncText, false);
-            editFunctionText();
-            return true;
-        }
-    }
-    if (watched == vsFgFuncText->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            keys::rightClickMenu(vsFgFuncText, mouse->position().toPoint(), mnuEdit);
-            return true;
-        }
-    }
+    if (keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); })) return true;
     return platform::FormDialog::eventFilter(watched, event);
 }
 
 void frmFunctionText::btClose_Click() {
     FS_SUB("btClose_Click");
-    if (bFirstActivate) return;
-    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
-    Unload();
+    closeRemembering(comms::RNFormat(comms::TlCt.regno));
 }

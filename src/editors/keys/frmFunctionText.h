@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/FormDialog.h"
+#include "editors/keys/gui/KeyForms.h"
 
 #include <QString>
 
@@ -8,7 +8,6 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -21,16 +20,13 @@ class RecordGridModel;
 // The function-text editor: a register's function texts beside the texts as retrieved; a text is
 // edited through an input box or restored to the retrieved one, and written at once. Opened modally
 // with nothing set beforehand.
-class frmFunctionText : public platform::FormDialog {
+class frmFunctionText : public keys::RegisterForm {
 public:
     explicit frmFunctionText(QWidget* parent = nullptr);
     ~frmFunctionText() override;
 
     int16_t NumberOfFuncTexts = 0;
 
-    QComboBox* cbRegno = nullptr;
-    QLabel* lblRegisterName = nullptr;
-    QLabel* lblRegisterType = nullptr;
     platform::FlexGrid* vsFgFuncText = nullptr;
     QLabel* lblSearchHelp = nullptr;
     QLabel* lblNoData = nullptr;
@@ -58,5 +54,4 @@ private:
     int32_t currentFuncNo = 0;
     QString currentFuncTextOrg;
     QString currentFuncText;
-    bool bFirstActivate = true;
 };

@@ -25,7 +25,9 @@
 using platform::twips;
 using startup::ScreenPointer;
 
-frmRegisterLogo::frmRegisterLogo(QWidget* parent) : platform::FormDialog(parent) {
+frmRegisterLogo::frmRegisterLogo(QWidget* parent)
+    : keys::RegisterForm(parent, QStringLiteral("frmRegisterLogo"), QStringLiteral("Edit Register Logo"),
+                         [this] { cbRegno_Click(); }) {
     buildControls();
     focus = std::make_unique<editors::EntryFocus>(this, bCancelling);
     for (int i = 1; i <= keys::kLogoBoxes; ++i)
@@ -62,16 +64,6 @@ frmRegisterLogo::frmRegisterLogo(QWidget* parent) : platform::FormDialog(parent)
 frmRegisterLogo::~frmRegisterLogo() = default;
 
 void frmRegisterLogo::buildControls() {
-    setObjectName(QStringLiteral("frmRegisterLogo"));
-    setWindowTitle(QStringLiteral("Edit Register Logo"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-
-    const keys::RegisterFrame ecr = keys::registerFrame(this, 120, 60, [this] { cbRegno_Click(); });
-    cbRegno = ecr.cbRegno;
-    lblRegisterName = ecr.lblRegisterName;
-    lblRegisterType = ecr.lblRegisterType;
     auto* lines = editors::frame(this, QStringLiteral("fraLogoLines"), "Logo Lines", 120, 1020, 5655, 2655);
     for (int i = 1; i <= keys::kLogoBoxes; ++i) {
         const int top = 300 + (i - 1) * 375;
@@ -118,10 +110,7 @@ void frmRegisterLogo::Form_Load() {
     // Without a register there is nothing to add to or edit.
     btAdd->setEnabled(false);
     btEdit->setEnabled(false);
-    registers::GUIpopulate_cbRegno(*this, 210, true, false);
-    editors::focusIfShown(cbRegno);
-    bFirstActivate = false;
-    startup::setScreenPointer(ScreenPointer::Default);
+    listRegisters(210);
 }
 
 bool frmRegisterLogo::registerChosen() const {
@@ -208,9 +197,8 @@ void frmRegisterLogo::btCancel_Click() {
 void frmRegisterLogo::btClose_Click() {
     FS_SUB("btClose_Click");
     if (bFirstActivate) return;
-    registers::lastRegisterNumberUsed = registers::GetRegisterNumber(*this);
     startup::setScreenPointer(ScreenPointer::Default);
-    Unload();
+    closeRemembering(registers::GetRegisterNumber(*this));
 }
 
 void frmRegisterLogo::Form_QueryUnload(bool& Cancel, int UnloadMode) {

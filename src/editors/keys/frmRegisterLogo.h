@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/keys/LogoLines.h"
-#include "platform/gui/FormDialog.h"
+#include "editors/keys/gui/KeyForms.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,15 +21,12 @@ class RecordCycle;
 // The receipt-logo editor: the six logo lines of one register, added to a register that has none or
 // edited, within the line length of its model, and written at once. Opened modally with nothing set
 // beforehand.
-class frmRegisterLogo : public platform::FormDialog {
+class frmRegisterLogo : public keys::RegisterForm {
     Q_OBJECT
 public:
     explicit frmRegisterLogo(QWidget* parent = nullptr);
     ~frmRegisterLogo() override;
 
-    QComboBox* cbRegno = nullptr;
-    QLabel* lblRegisterName = nullptr;
-    QLabel* lblRegisterType = nullptr;
     std::array<QLineEdit*, keys::kLogoBoxes + 1> txtLogoLine{}; // 1..6
     QLabel* lblNumberOfLogoCharacters = nullptr;
     QPushButton* btAdd = nullptr;
@@ -60,7 +56,6 @@ private:
 
     QList<keys::LogoRow> shownRows; // the stored rows as the boxes show them
     std::array<QString, keys::kLogoBoxes> shownTexts;
-    bool bFirstActivate = true;
     bool bCancelling = false;
     std::unique_ptr<editors::EntryFocus> focus;
     std::unique_ptr<editors::RecordCycle> cycle;

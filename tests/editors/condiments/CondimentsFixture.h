@@ -8,11 +8,6 @@
 // The editors' database with registers and their file directories: files 17 (PLU), 20 (condiment
 // tables) and 171 (PLU menus) with the sizes a test gives.
 struct CondimentsDatabase : EditorsDatabase {
-    static void addRegister(const QString& reg, int regtype, const QString& name = {}) {
-        exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
-                            "VALUES (?, ?, ?)"),
-             {reg, regtype, name});
-    }
     // A directory entry: the label size and the field sizes from the first field on.
     static void addFds(const QString& reg, int file, int labelSize, const QList<int>& sizes) {
         QString columns = QStringLiteral("RegisterNumber, FileNumber, NumFields, LabelSize");

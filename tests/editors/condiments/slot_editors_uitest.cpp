@@ -1,5 +1,6 @@
 // The condiment-table and PLU-menu editors with their dialogs and the picker, driven offscreen through
 // their named controls on a small database.
+#include "editors/ModalWindows.h"
 #include "editors/condiments/CondimentsFixture.h"
 #include "editors/condiments/SlotBlocks.h"
 #include "editors/condiments/frmAddEditCondos.h"
@@ -34,27 +35,6 @@ namespace {
 
 const QString kReg = QStringLiteral("000001");
 const QString E = kEmptySlot;
-
-// Runs `act` on the next modal window of type T once it is up (the opener waits in exec()).
-template <class T> void whenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
-        T* window = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (!window && clock->elapsed() < 5000) return;
-        timer->stop();
-        timer->deleteLater();
-        delete clock;
-        if (!window) {
-            ADD_FAILURE() << "no modal window came up";
-            return;
-        }
-        QApplication::processEvents();
-        act(window);
-    });
-    timer->start(10);
-}
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);

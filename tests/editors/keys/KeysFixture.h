@@ -13,11 +13,6 @@ struct KeysDatabase : EditorsDatabase {
         comms::TlCt.regno.clear();
         comms::TlCt.regtype = 0;
     }
-    static void addRegister(const QString& reg, int regtype, const QString& name = {}) {
-        exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
-                            "VALUES (?, ?, ?)"),
-             {reg, regtype, name});
-    }
     // The table's rows become exactly these (code, name); the group is the code's high byte.
     static void setFunctions(const QString& table, const QList<QPair<int, QString>>& rows) {
         exec(QStringLiteral("DELETE FROM ") + table);

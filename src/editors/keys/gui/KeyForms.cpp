@@ -1,17 +1,23 @@
 #include "editors/keys/gui/KeyForms.h"
 
+#include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
 #include "platform/grid/gui/FlexGrid.h"
-#include "platform/gui/FormDialog.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
 #include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 
 namespace keys {
 
@@ -30,10 +36,82 @@ RegisterFrame registerFrame(QWidget* form, int left, int top, std::function<void
     return f;
 }
 
+RegisterForm::RegisterForm(QWidget* parent, const QString& name, const QString& caption,
+                           std::function<void()> onPick)
+    : platform::FormDialog(parent) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    const RegisterFrame ecr = registerFrame(this, 120, 60, std::move(onPick));
+    fraCurrentECR = ecr.frame;
+    cbRegno = ecr.cbRegno;
+    lblRegisterName = ecr.lblRegisterName;
+    lblRegisterType = ecr.lblRegisterType;
+}
+
+void RegisterForm::listRegisters(int16_t fdsFile) {
+    registers::GUIpopulate_cbRegno(*this, fdsFile, true, false);
+    editors::focusIfShown(cbRegno);
+    bFirstActivate = false;
+    startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+void RegisterForm::closeRemembering(const QString& lastUsed) {
+    if (bFirstActivate) return;
+    registers::lastRegisterNumberUsed = lastUsed;
+    Unload();
+}
+
 void takeChosenRegister(QWidget& form) {
     registers::LoadRegDetailsFrame(form);
     comms::TlCt.regno = registers::GetRegisterNumber(form);
     comms::TlCt.regtype = int16_t(registers::GetRegisterType(form, true, comms::TlCt.regno).toInt());
+}
+
+platform::FlexGrid* keyGrid(QWidget* form, const QString& name, int width) {
+    auto* grid = new platform::FlexGrid(form);
+    grid->setObjectName(name);
+    grid->move(platform::twips(120), platform::twips(1020));
+    grid->setFixedWidth(platform::twips(width));
+    grid->installEventFilter(form);
+    grid->viewport()->installEventFilter(form);
+    grid->SelChange = [grid] { registers::UpdateCurrentPosn(grid, false); };
+    return grid;
+}
+
+void layOutUnderGrid(QWidget* form, platform::FlexGrid* grid, QLabel* help, QPushButton* close, int width) {
+    sizeGridRows(grid, 20);
+    const int below = grid->y() + grid->height() + platform::twips(120);
+    help->move(help->x(), below);
+    close->move(close->x(), below + help->height() + platform::twips(60));
+    form->setFixedSize(platform::twips(width), close->y() + close->height() + platform::twips(120));
+    editors::centreOnScreen(form);
+}
+
+bool keyGridEvent(platform::FlexGrid* grid, QObject* watched, QEvent* event, QMenu* menu,
+                  const std::function<void()>& edit) {
+    // Back from the pop-up menu the grid keeps the position of the right-click.
+    if (watched == grid && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        registers::UpdateCurrentPosn(grid, false);
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            registers::UpdateCurrentPosn(grid, false);
+            edit();
+            return true;
+        }
+    }
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            rightClickMenu(grid, mouse->position().toPoint(), menu);
+            return true;
+        }
+    }
+    return false;
 }
 
 void sizeGridRows(platform::FlexGrid* grid, int rows) {

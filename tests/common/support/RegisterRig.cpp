@@ -1,0 +1,37 @@
+#include "support/RegisterRig.h"
+
+#include "base/NumberTexts.h"
+#include "link/ScanFds.h"
+
+#include <gtest/gtest.h>
+
+RegisterRig::RegisterRig(int transport, int regtype)
+    : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
+    ct().db = work.db();
+    ct().regno = comms::RNFormat(ct().regno);
+    ct().regnoKey = ct().regno;
+}
+
+void RegisterRig::enterDirectory(const sim::SimFile& f) {
+    comms::comms_t& c = ct();
+    const int32_t transport = c.commsType;
+    const QByteArray job = c.job;
+    c.commsType = comms::commsSerial;
+    c.job.clear();
+    EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(f)));
+    c.commsType = transport;
+    c.job = job;
+}
+
+const char* transportName(int transport) {
+    switch (transport) {
+    case comms::commsSerial:
+        return "serial";
+    case comms::commsWeb:
+        return "HTTP";
+    case comms::commsMws:
+        return "socket";
+    default:
+        return "keyboard file";
+    }
+}
