@@ -17,6 +17,14 @@
 #include <functional>
 #include <memory>
 
+// The user's double-click on grid row `row` (1 the first record), after the click that makes it current.
+inline void doubleClickRow(platform::FlexGrid* grid, int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+}
+
 // An editor form on the editors' test database, driven as the user drives it: opened shown and active,
 // its controls found by the form's names, clicked, typed into and keyed, and what the scripted prompter
 // was told read back.

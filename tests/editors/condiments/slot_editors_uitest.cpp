@@ -1,5 +1,6 @@
 // The condiment-table and PLU-menu editors with their dialogs and the picker, driven offscreen through
 // their named controls on a small database.
+#include "editors/EditorFormFixture.h"
 #include "editors/ModalWindows.h"
 #include "editors/condiments/CondimentsFixture.h"
 #include "editors/condiments/SlotBlocks.h"
@@ -38,13 +39,6 @@ const QString E = kEmptySlot;
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-void doubleClickRow(platform::FlexGrid* grid, int row) {
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QApplication::processEvents();
 }
 

@@ -55,12 +55,7 @@ struct DirectKeysEditor : KeysFormFixture<frDKeys>, ::testing::Test {
             out << grid()->TextMatrix(r, c);
         return out;
     }
-    void doubleClickRow(int r) {
-        const QRect cell = grid()->visualRect(grid()->model()->index(r - 1, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QApplication::processEvents();
-    }
+    void doubleClickRow(int r) { ::doubleClickRow(grid(), r); }
     // A register of that type with its PLU file's key size and one preset key on free key 1.
     void addRegisterWithKey(const QString& reg, int regtype, int labelSize, const QStringList& codes) {
         addRegister(reg, regtype);

@@ -40,12 +40,7 @@ struct FreeKeysEditor : KeysFormFixture<frmFreeKeys>, ::testing::Test {
             out << grid()->TextMatrix(r, col);
         return out;
     }
-    void doubleClickRow(int row) {
-        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 0));
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QApplication::processEvents();
-    }
+    void doubleClickRow(int row) { ::doubleClickRow(grid(), row); }
     void sortBy(int col) {
         grid()->horizontalHeader()->sectionClicked(col);
         QApplication::processEvents();
