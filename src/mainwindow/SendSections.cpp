@@ -12,6 +12,7 @@
 #include "link/ScanFds.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
+#include "linkutil/TlMiscZot.h"
 #include "mainwindow/RunWindow.h"
 #include "mainwindow/SendRun.h"
 #include "platform/Prompter.h"
@@ -540,7 +541,7 @@ bool SendSections::allFiles() {
         row(operation, false, kUserAborted);
         return false;
     }
-    linkutil::ioFilePath = QStringLiteral("Suck") + R + QStringLiteral(".txt");
+    linkutil::ioFilePath = linkutil::dumpFileName(R); // a bare name: the current folder's
     if (!QFileInfo::exists(linkutil::ioFilePath)) {
         row(operation, false, kNoData);
         return true;

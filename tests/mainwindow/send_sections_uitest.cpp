@@ -1,0 +1,353 @@
+// The Send run's sections that decide for themselves: the capacity checks of the products, the
+// record count of a 107, the keyboard-copy rule, the RAM image that cannot be stopped, the
+// confirmation of All ECR Files; and how a run ends when it serves nobody or a register fails its
+// test. Registers on a pty and a socket, rows in the working database file.
+#include "run_helpers.h"
+#include "startup/ModalHelper.h"
+
+#include "database/Session.h"
+#include "link/CommsResult.h"
+#include "link/frmTLProgress.h"
+#include "linkutil/TlMiscFds.h"
+#include "platform/serial/SerialControl.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/comms_t.h"
+#include "support/TestSupport.h"
+#include "support/WorkingDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+namespace {
+
+const QString kStarted = QString(59, u' ') + QStringLiteral("Started");
+const QString kFinished = QString(59, u' ') + QStringLiteral("Finished");
+
+int directoryReads(const sim::SimObserver& observer, const QByteArray& regno) {
+    return static_cast<int>(observer.jobsOf(regno).count("/90-00/"));
+}
+
+} // namespace
+
+class SendSectionsTest : public RunTest {
+protected:
+    // A product of department 7 flagged modified; codes longer than six characters are EANs.
+    static void addProduct(const QString& code) {
+        database::dbWorking.Execute(
+            "INSERT INTO tblPluRetail (Code, DeptNum, BaseQty, ProgramTax, Price1, Description1, Modified, "
+            "[Delete]) VALUES (?, 7, 1, 3, 2.5, 'COFFEE', -1, 0)",
+            {code});
+    }
+    // The register's directory as the database holds it, so that a register not flagged modified
+    // is served without a refresh.
+    static void enterDirectory(const RunRegister& r) {
+        for (const sim::SimFile& f : r.reg.files)
+            testsupport::addFdsRow(database::dbWorking, r.regno(), f.number, f.fieldSizes,
+                                   f.recordCountForHeader(), f.labelSize);
+    }
+    void send(const QStringList& regnos) {
+        pickOnNextSelect(regnos);
+        child<QPushButton>(main.get(), "cmdSend")->click();
+    }
+};
+
+// Products to a register whose files are too small, or just large enough: the file is read once
+// more, and a "No room" row ends the register's sections (no Date & Time after it); a 107 tells in
+// its row how many records its file took.
+TEST_F(SendSectionsTest, ProductCapacityAndTheRecordCountOfA107) {
+    struct Case {
+        const char* name;
+        int regtype;
+        int option; // member of optSendPluOption
+        QStringList codes;
+        int pluRecords; // file 17 (11h)
+        int pluKeyBytes;
+        int eanRecords; // file 49 (31h)
+        QStringList rows; // after "Comms Test"
+        int directoryReads;
+    };
+    const QString plu2 = "No room in file [2 -> 1]";
+    const QString fds = row("000012", "Update FDS", true);
+    const Case cases[] = {
+        {"PLU file too small", 370, 0, {"123", "124", "9310000000017"}, 1, 3, 100,
+         {fds, row("000012", "PLU", false, plu2)}, 2},
+        {"PLU file too small, EANs share it", 370, 0, {"123", "124", "9310000000017"}, 1, 7, 100,
+         {fds, row("000012", "PLU", false, "No room in file [3 -> 1]")}, 2},
+        {"PLU file holds exactly the PLUs", 370, 0, {"123", "124"}, 2, 3, 100,
+         {fds, row("000012", "EAN's", false, "No data to send"), row("000012", "PLU's & EAN's", true),
+          row("000012", "Date & Time", true)},
+         1},
+        {"EAN file too small", 370, 0, {"123", "9310000000017", "9310000000024"}, 100, 3, 1,
+         {fds, row("000012", "EAN", false, plu2)}, 2},
+        // A 107 keeps its directory elsewhere: it is served from the stored one, not flagged modified.
+        {"107 whose file holds the products", 107, 4, {"123", "124"}, 2, 3, 100,
+         {row("000012", "Modified PLU's & EAN's", true, "2 records"), row("000012", "Date & Time", true)}, 0},
+        {"107 whose file is too small", 107, 4, {"123", "124"}, 1, 3, 100,
+         {row("000012", "Modified PLU's & EAN's", true, "1 records (LZ-C107)"),
+          row("000012", "Date & Time", true)},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRegister serial(comms::commsSerial, "000012", c.regtype);
+        serial.addSendFiles();
+        serial.reg.files[0x11].directoryRecords = c.pluRecords;
+        serial.reg.files[0x11].labelSize = c.pluKeyBytes;
+        serial.reg.files[0x31].directoryRecords = c.eanRecords;
+        addRegister(serial, {{"RegisterModified", c.regtype == 107 ? 0 : -1}});
+        if (c.regtype == 107) enterDirectory(serial);
+        for (const QString& code : c.codes)
+            addProduct(code);
+        tick("chkSendTime");
+        if (c.option == 0) prompter.answerMsg(platform::vbOK); // the warning of "ALL"
+        child<QRadioButton>(main.get(), QString("optSendPluOption(%1)").arg(c.option).toLatin1())->click();
+        send({serial.regno()});
+
+        const QStringList expected =
+            QStringList{kStarted, row("000012", "Comms Test", true)} + c.rows + QStringList{kFinished};
+        EXPECT_EQ(resultRows(), expected);
+        EXPECT_EQ(directoryReads(observer, "000012"), c.directoryReads);
+        database::dbWorking.Execute("DELETE FROM tblPluRetail");
+        database::dbWorking.Execute("DELETE FROM RegisterParameters");
+        database::dbWorking.Execute("DELETE FROM fds");
+        linkutil::invalidateFdsCache(comms::TlCt); // the rows went behind its back
+        observer.events.clear();
+    }
+}
+
+// Direct keys for a register whose keyboard was copied: the Free Key Table box is ticked on the
+// window, free keys go to it and to the next register of the run, and its mark is cleared.
+TEST_F(SendSectionsTest, CopiedKeyboardGetsItsFreeKeysTooAndSoDoTheNextRegisters) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    for (RunRegister* r : {&serial, &socket}) {
+        r->addSendFiles();
+        addRegister(*r, {{"RegisterModified", 0}, {"RegisterKbdCopied", r == &serial ? -1 : 0}});
+        enterDirectory(*r);
+        database::dbWorking.Execute(
+            "INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) VALUES (?, 370, 1, 258)",
+            {r->regno()});
+        database::dbWorking.Execute("INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, "
+                                    "CodeLevel2, CodeLevel3) VALUES (?, 370, 1, '000001', 'FE0001', 'FF0001')",
+                                    {r->regno()});
+    }
+    tick("chkSendDirectKey");
+    bool tickedForTheNext = false;
+    observer.holdAt(socket.reg, 0, [&] {
+        tickedForTheNext = child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked();
+    });
+    send({serial.regno(), socket.regno()});
+
+    EXPECT_TRUE(tickedForTheNext);
+    const QString S = socket.regno();
+    EXPECT_EQ(resultRows(), (QStringList{kStarted, row("000012", "Comms Test", true),
+                                         row("000012", "Free Key Table", true),
+                                         row("000012", "Direct Key Table", true), row(S, "Comms Test", true),
+                                         row(S, "Free Key Table", true), row(S, "Direct Key Table", true),
+                                         kFinished}));
+    EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterKbdCopied <> 0")
+                  .toInt(),
+              0);
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked()) << "the end of the run unticks it";
+}
+
+// The RAM image goes with the Stop button off: a click on it then asks nothing and stops nothing.
+TEST_F(SendSectionsTest, RamImageCannotBeStopped) {
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    addRegister(serial, {{"RegisterModified", 0}});
+    enterDirectory(serial);
+    int i = 0;
+    for (const char* message : {"0000040011223344", "00040400AABBCCDD", "0008010101"})
+        database::dbWorking.Execute(
+            "INSERT INTO allram (RegisterNumber, RegType, RecordNumber, data) VALUES ('000012', 370, ?, ?)",
+            {i++, message});
+    tick("chkSendAllRamData");
+    bool stopEnabled = true;
+    observer.holdAt(serial.reg, 1, [&] {
+        auto* stop = child<QPushButton>(main.get(), "cmdStopComms");
+        stopEnabled = stop->isEnabled();
+        stop->click();
+    });
+    send({serial.regno()});
+
+    EXPECT_FALSE(stopEnabled);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(resultRows(), (QStringList{kStarted, row("000012", "Comms Test", true),
+                                         row("000012", "All RAM Data", true, "ECR requires a SRV Reset"),
+                                         kFinished}));
+    EXPECT_EQ(serial.reg.ramImage.size(), 3);
+}
+
+// All ECR Files: only while option 20 is on, only for its models, and only after the warning; Cancel
+// ends the register's sections with the port and the run's connection closed as after any end.
+TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
+    struct Case {
+        const char* name;
+        bool optionOn;
+        int regtype;
+        int answer; // to the warning; 0: no warning expected
+        QStringList rows; // after "Comms Test"
+    };
+    const Case cases[] = {
+        {"option off", false, 370, 0, {}},
+        {"model without it", true, 371, 0, {row("000012", "All ECR Files", false, "Not Supported (No FDS)")}},
+        {"warning cancelled", true, 370, platform::vbCancel,
+         {row("000012", "All ECR Files", false, "User Aborted")}},
+        {"no dump of the register", true, 370, platform::vbOK,
+         {row("000012", "All ECR Files", false, "No data to send")}},
+    };
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path())); // where the dumps are looked for
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::setOptions(c.optionOn ? "enablegetallfiles = y\r\n" : "");
+        RunRegister serial(comms::commsSerial, "000012", c.regtype);
+        serial.addSendFiles();
+        addRegister(serial, {{"RegisterModified", 0}});
+        enterDirectory(serial);
+        tick("chkBlow");
+        if (c.answer != 0) prompter.answerMsg(c.answer);
+        const qsizetype asked = prompter.messages().size();
+        send({serial.regno()});
+
+        const auto messages = prompter.messages().mid(asked);
+        if (c.answer == 0) {
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0].title, "Please be aware . . .");
+            EXPECT_EQ(messages[0].prompt,
+                      "This operation attempts to send all files, retrieved with this option, to the register "
+                      "EXCEPT PLUs, EANs and Departments.  The File Structure of the register MUST MATCH the "
+                      "File Structure of the source register.  ");
+            EXPECT_EQ(messages[0].style, 321);
+        }
+        const QStringList expected =
+            QStringList{kStarted, row("000012", "Comms Test", true)} + c.rows + QStringList{kFinished};
+        EXPECT_EQ(resultRows(), expected);
+        EXPECT_FALSE(comms::TlCt.db.isOpen());
+        EXPECT_FALSE(comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen());
+        child<QCheckBox>(main.get(), "chkBlow")->setChecked(false);
+        database::dbWorking.Execute("DELETE FROM RegisterParameters");
+        database::dbWorking.Execute("DELETE FROM fds");
+    }
+    testsupport::setOptions({});
+    QDir::setCurrent(folder);
+}
+
+// A run that serves nobody (the selection cancelled) opens no results window; a register that fails
+// its comms test gets no sections, and the window is usable again after it.
+TEST_F(SendSectionsTest, CancelledSelectionAndAFailedTest) {
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    addRegister(serial);
+    tick("chkSendTime");
+    onNextModal([](QWidget* w) {
+        auto* cancel = w->findChild<QPushButton*>("btCancel");
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    child<QPushButton>(main.get(), "cmdSend")->click();
+    EXPECT_FALSE(comms::CommsResultWindow::instance().isLoaded());
+    EXPECT_TRUE(child<QCheckBox>(main.get(), "chkSendTime")->isChecked()) << "nothing changed";
+    EXPECT_TRUE(serial.reg.received.isEmpty());
+
+    serial.serial->faults.deadLine = true;
+    send({serial.regno()});
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[1].startsWith(row("000012", "Comms Test", false))) << rows[1].toStdString();
+    EXPECT_EQ(rows[2], kFinished);
+    for (const char* name : {"cmdSend", "cmdRetrieve", "cmdClearSend", "chkSendDept", "optSendPluOption(0)",
+                             "cmdEditECR", "cmdEditProducts"})
+        EXPECT_TRUE(child<QWidget>(main.get(), name)->isEnabled()) << name;
+    for (const char* menu : {"mnuFile", "mnuEdit", "mnuTools", "mnuHelp", "mnuReports"})
+        EXPECT_TRUE(child<QMenu>(main.get(), menu)->menuAction()->isEnabled()) << menu;
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendTime")->isChecked()) << "the run's end unticks it";
+}
+
+// While a run holds the window, neither a second Send run nor the EC&R's test starts (a shortcut or a
+// queued click calls the handlers directly), and the close box is refused; the same while the EC&R's
+// test runs.
+TEST_F(SendSectionsTest, NothingStartsInsideARun) {
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    addRegister(serial, {{"RegisterModified", 0}});
+    enterDirectory(serial);
+    addProduct("123");
+    child<QRadioButton>(main.get(), "optSendPluOption(4)")->click();
+    // A form that opens while a run is on is closed again, and counted; the watch ends with the run.
+    auto watch = std::make_unique<QObject>();
+    int opened = 0;
+    const auto watchForForms = [&] {
+        onNextModal(
+            [&](QWidget* w) {
+                ++opened;
+                w->close();
+            },
+            watch.get(), 20);
+    };
+    observer.holdAt(serial.reg, 0, [&] {
+        watchForForms();
+        main->CmdSend_Click();
+        main->cmdEditECR_Click();
+        EXPECT_FALSE(main->close());
+    });
+    send({serial.regno()});
+    watch = std::make_unique<QObject>();
+    EXPECT_EQ(observer.packetsOf("000012"), 1);
+
+    serial.reg.onJob = [&, previous = serial.reg.onJob](const QByteArray& job) {
+        if (job == "/99-00/") {
+            watchForForms();
+            main->CmdSend_Click();
+            EXPECT_FALSE(main->close());
+        }
+        return previous ? previous(job) : sim::SimJobVerdict{};
+    };
+    onNextModal([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>("cbRegno");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText("000012", Qt::MatchStartsWith));
+        w->findChild<QPushButton*>("btCommand")->click();
+    });
+    prompter.answerMsg(platform::vbOK);
+    child<QPushButton>(main.get(), "cmdEditECR")->click();
+    watch.reset();
+    EXPECT_EQ(observer.jobsOf("000012").count("/99-00/"), 2);
+    EXPECT_EQ(opened, 0);
+}
+
+// A register whose port does not open ends the loop after the message of the port: the registers
+// after it get nothing, the run still ends with its "Finished" row and unticked boxes.
+TEST_F(SendSectionsTest, PortThatDoesNotOpenEndsTheLoop) {
+    constexpr int kMissingPort = 5;
+    platform::SerialControl::setDevicePath(kMissingPort, work.file("no-such-tty"));
+    RunRegister missing(comms::commsSerial, "000011");
+    RunRegister serial(comms::commsSerial, "000012");
+    for (RunRegister* r : {&missing, &serial}) {
+        r->addSendFiles();
+        addRegister(*r, {{"RegisterModified", 0}, {"RegisterPort", r == &missing ? kMissingPort : kSerialPort}});
+        enterDirectory(*r);
+    }
+    tick("chkSendTime");
+    prompter.answerMsg(platform::vbOK);
+    send({missing.regno(), serial.regno()});
+
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].title, "Action");
+    EXPECT_TRUE(prompter.lastMessage().startsWith("Error ")) << prompter.lastMessage().toStdString();
+    EXPECT_TRUE(prompter.lastMessage().endsWith(") when trying to use Comm port."));
+    EXPECT_EQ(resultRows(), (QStringList{kStarted, kFinished}));
+    EXPECT_TRUE(serial.reg.received.isEmpty());
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendTime")->isChecked());
+    platform::SerialControl::setDevicePath(kMissingPort, {});
+}
