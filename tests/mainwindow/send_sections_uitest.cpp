@@ -24,6 +24,7 @@
 #include <QRadioButton>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -350,4 +351,37 @@ TEST_F(SendSectionsTest, PortThatDoesNotOpenEndsTheLoop) {
     EXPECT_TRUE(serial.reg.received.isEmpty());
     EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendTime")->isChecked());
     platform::SerialControl::setDevicePath(kMissingPort, {});
+}
+
+// A flagged register whose directory read breaks off after two of its three files: a failed "Update
+// FDS" row, the stored directory as it was (nothing of the broken read kept), the mark kept for the
+// next run, and the sections served from the stored directory.
+TEST_F(SendSectionsTest, FailedDirectoryRefreshKeepsTheStoredDirectory) {
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.addSendFiles();
+    addRegister(serial);
+    enterDirectory(serial);
+    database::dbWorking.Execute("UPDATE fds SET NumRecords = 77 WHERE FileNumber IN (1, 17)");
+    serial.reg.answerOverride = [&reg = serial.reg](const QByteArray& job) -> std::optional<QList<QByteArray>> {
+        if (job != "/90-00/") return std::nullopt;
+        QList<QByteArray> headers;
+        for (const sim::SimFile& f : reg.files)
+            headers.append(reg.headerOf(f));
+        headers.last() = "ZZ";
+        return headers;
+    };
+    addProductsAndDepartment();
+    tick("chkSendDept");
+    send({serial.regno()});
+
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 5) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[2].startsWith(row("000012", "Update FDS", false))) << rows[2].toStdString();
+    EXPECT_EQ(rows[3], row("000012", "Departments", true, "1 records"));
+    EXPECT_EQ(database::dbWorking
+                  .scalar("SELECT count(*) FROM fds WHERE RegisterNumber = '000012' AND NumRecords = 77")
+                  .toInt(),
+              2);
+    EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM fds WHERE RegisterNumber = '000012'").toInt(), 3);
+    EXPECT_NE(database::dbWorking.scalar("SELECT RegisterModified FROM RegisterParameters").toInt(), 0);
 }
