@@ -6,6 +6,7 @@
 
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
+#include "database/Descriptions.h"
 #include "database/Session.h"
 #include "database/Session.h"
 #include "link/CommsResult.h"
@@ -437,6 +438,35 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     QFile::remove(dump);
     testsupport::setOptions({});
 }
+// The sales and GLU choices in a run: a cancelled sales dialog gives its "User Cancelled" row and the
+// later sections run; a model without a GLU buffer gets the refusal row and is not asked for one.
+TEST_F(RetrieveRunTest, CancelledSalesDialogAndAModelWithoutGlu) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister b870(comms::commsMws, "", 870);
+    fill(serial, 100, 1, "SER");
+    sim::loadPreset(b870.reg);
+    addRegister(serial);
+    addRegister(b870);
+    tick("chkGetDepartments");
+    pick("optCallingSales(0)");
+    pick("optGluBuffer(2)");
+    prompter.answerFile({}); // the GLU dialog of the 000012, cancelled
+    prompter.answerFile({}); // its sales dialog, cancelled
+    prompter.answerFile({}); // the 870's sales dialog, cancelled
+
+    retrieve({serial.regno(), b870.regno()});
+
+    const QString B = b870.regno();
+    const QStringList rows = resultRows();
+    EXPECT_TRUE(rows.contains(row("000012", "X Read of GLU Buffer", false, "User Cancelled")));
+    EXPECT_TRUE(rows.contains(row("000012", "X Read", false, "User Cancelled")));
+    EXPECT_TRUE(rows.contains(row("000012", "Departments", true)));
+    EXPECT_TRUE(rows.contains(row(B, "GLU Buffer", false, "Not Supported on " + database::EcrDescription(870))))
+        << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(row(B, "Departments", true))) << rows.join('\n').toStdString();
+    EXPECT_TRUE(QDir(work.path()).entryList({"*.CSV", "*.csv"}, QDir::Files).isEmpty());
+}
+
 // ---- Killed in the middle of the products: the database file keeps the product list it had.
 
 const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProducts";
