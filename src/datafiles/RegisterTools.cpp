@@ -14,9 +14,6 @@ namespace datafiles {
 
 namespace {
 
-// The copy form is being opened or is open: a further click does nothing.
-bool copyFormOpen = false;
-
 // The tables whose rows make register data that can be copied, in the order they are tested.
 QStringList copyableRegisterTables() {
     return {QStringLiteral("FreeKey"),         QStringLiteral("tblAutoKey"),
@@ -60,11 +57,8 @@ void mnuConvertkeyboardToGaming_Click() {
 
 void mnuCopyDataFiles_Click() {
     FS_SUB("mnuCopyDataFiles_Click");
-    if (copyFormOpen) return;
-    copyFormOpen = true;
-    struct Closed {
-        ~Closed() { copyFormOpen = false; }
-    } closed;
+    // A further click while the copy form is being opened or is open is refused by the main window,
+    // whose one busy flag covers this command and the editor launchers alike.
     bool anyData = false;
     for (const QString& table : copyableRegisterTables())
         if ((anyData = database::TableDataExists(table))) break;

@@ -1,9 +1,12 @@
 #include "mainwindow/RegisterLoop.h"
 
 #include "base/Config.h"
+#include "base/ProgramNames.h"
 #include "base/FailSafe.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
+#include "mainwindow/SendRun.h"
+#include "platform/serial/SerialControl.h"
 #include "registers/CommsParams.h"
 #include "registers/CommsTest.h"
 #include "registers/Modem.h"
@@ -12,6 +15,7 @@
 #include "registers/RegSelect.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 
 #include <QTime>
 
@@ -86,6 +90,25 @@ LoopEnd runRegisterLoop(const RunKind& run) {
         serveRegister(run);
     }
     return LoopEnd::Served;
+}
+
+void clearRunState() {
+    comms::bCommsError = false;
+    comms::bStopComms = false;
+    registers::bHangupRequested = false;
+    bAllowHalcTransChange = false;
+}
+
+SectionsConnection::SectionsConnection() {
+    comms::TlCt.db = comms::TlCt.ws->OpenDatabase(startup::databasePath);
+}
+
+SectionsConnection::~SectionsConnection() {
+    comms::comms_t& ct = comms::TlCt;
+    ct.db.Close();
+    ct.db = {};
+    if (!registers::CommsParams.modemConnected && ct.MSComm && ct.MSComm->portOpen())
+        ct.MSComm->setPortOpen(false);
 }
 
 void openResultsWindow(const QString& word) {

@@ -38,6 +38,20 @@ void startRegisterLog(bool withRegisterLine);
 // the "Modem Connected" frame and the "Hangup Modem" rows.
 void hangupAfterRegister();
 
+// Every run starts afresh: no stop, no failure row, no hang-up request and no transaction-id consent
+// left from an earlier one.
+void clearRunState();
+
+// The run's second connection to the working database, open for one register's sections. Its end
+// closes it and, when no call is up, the serial port, on every way out of the sections.
+class SectionsConnection {
+public:
+    SectionsConnection();
+    ~SectionsConnection();
+    SectionsConnection(const SectionsConnection&) = delete;
+    SectionsConnection& operator=(const SectionsConnection&) = delete;
+};
+
 // The start of a run's results: the started time, the word, the caption, the window shown.
 void openResultsWindow(const QString& word);
 // The "Finished" row and, under option 33 with no failure row, the window closed.

@@ -26,11 +26,40 @@ enum class SendBox {
 
 enum class Panel { Send, Get };
 
+// The section boxes of the retrieve panel.
+enum class GetBox {
+    Fds,          // chkGetAndUpdateFDS
+    AllRam,       // chkGetAllRamData
+    Suck,         // chkSuck
+    Logo,         // chkGetlogo
+    FunctionText, // chkGetFunctionText
+    SrvParm,      // chkGetSRVParameters
+    Condiment,    // chkGetCondiments
+    PluMenu,      // chkGetPluMenus
+    FreeKey,      // chkGetFreekeys
+    DirectKey,    // chkGetDirectKeys
+    AutoKeys,     // chkGetAutoKeys
+    TouchScreen,  // chkGetTouchScreen
+    TcpConfig,    // chkGetTcpConfig
+    Dept,         // chkGetDepartments
+    Plu,          // chkGetPLUs
+    Ean,          // chkGetEANs
+    EanLinks,     // chkGetEanLinks
+};
+
+// The members of the retrieve panel's sales and GLU option groups, by their index.
+enum class SalesOption { XRead = 0, ZRead = 1, DontCall = 2, Clear = 3 };
+enum class GluOption { DontRead = 0, ZRead = 1, XRead = 2 };
+
 class RunWindow {
 public:
     virtual ~RunWindow() = default;
     virtual bool sendBoxTicked(SendBox box) const = 0;
     virtual void tickSendBox(SendBox box) = 0; // runs the box's rule like a click
+    // The retrieve panel: its boxes and its sales and GLU choices.
+    virtual bool getBoxTicked(GetBox box) const = 0;
+    virtual void untickGetBox(GetBox box) = 0;
+    virtual void chooseSalesOption(SalesOption option) = 0;
     // The panels and run buttons; the menus and editor buttons.
     virtual void ChangeControlState(bool state) = 0;
     virtual void ChangeStateCommandButtons(bool state) = 0;

@@ -65,15 +65,6 @@ void confirmHalcyraTransIds() {
         comms::formatRunRow(QTime::currentTime(), kTransIdOperation, comment));
 }
 
-// Every run starts afresh: no stop, no failure row, no hang-up request and no transaction-id consent
-// left from an earlier one.
-void clearRunState() {
-    comms::bCommsError = false;
-    comms::bStopComms = false;
-    registers::bHangupRequested = false;
-    bAllowHalcTransChange = false;
-}
-
 } // namespace
 
 QString transIdAnswerComment(const QString& answer, bool ok, int number, bool& allowed) {

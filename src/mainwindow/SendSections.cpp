@@ -13,6 +13,7 @@
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscZot.h"
+#include "mainwindow/RegisterLoop.h"
 #include "mainwindow/RunWindow.h"
 #include "mainwindow/SendRun.h"
 #include "platform/Prompter.h"
@@ -85,17 +86,6 @@ bool hasRows(const QString& table, const QString& regno) {
     return database::AnyData(database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM [%1] WHERE RegisterNumber = ?").arg(table), {regno}));
 }
-
-// Closes what the sections opened, on every way out of them.
-struct SectionsEnd {
-    comms::comms_t& ct;
-    ~SectionsEnd() {
-        ct.db.Close();
-        ct.db = {};
-        if (!registers::CommsParams.modemConnected && ct.MSComm && ct.MSComm->portOpen())
-            ct.MSComm->setPortOpen(false);
-    }
-};
 
 class SendSections {
 public:
@@ -554,8 +544,7 @@ bool SendSections::allFiles() {
 }
 
 void SendSections::run() {
-    ct.db = ct.ws->OpenDatabase(startup::databasePath);
-    const SectionsEnd end{ct};
+    const SectionsConnection connection;
     refreshDirectory();
     const QString plu = QStringLiteral(" length([Code]) <= 6");
     const QString ean = QStringLiteral(" length([Code]) > 6");

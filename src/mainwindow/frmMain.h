@@ -73,6 +73,7 @@ public:
     // The runs started from the window.
     void CmdSend_Click();
     void cmdEditECR_Click();
+    void cmdRetrieve_Click();
 
     // The editor launchers of the "Edit Database" frame; the Edit menu's items run them too.
     void cmdLocations_Click();
@@ -140,6 +141,9 @@ private:
     void sendTickAllToTickState(mainwindow::Panel panel) override;
     void untickAfterRun(mainwindow::Panel panel) override;
     bool showModemStatus() override;
+    bool getBoxTicked(mainwindow::GetBox box) const override;
+    void untickGetBox(mainwindow::GetBox box) override;
+    void chooseSalesOption(mainwindow::SalesOption option) override;
     // The sales and GLU reads' side (frmMainSales.cpp).
     int callingSalesOption() const override;
     int gluBufferOption() const override;

@@ -424,6 +424,8 @@ void frmMain::connectPanelRules() {
             [this] { startup::runHandler([this] { sstSend_Click(); }); });
     connect(named<QPushButton>(this, "cmdSend"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { CmdSend_Click(); }); });
+    connect(named<QPushButton>(this, "cmdRetrieve"), &QPushButton::clicked, this,
+            [this] { startup::runHandler([this] { cmdRetrieve_Click(); }); });
     connect(named<QPushButton>(this, "cmdEditECR"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdEditECR_Click(); }); });
 }

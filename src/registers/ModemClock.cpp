@@ -37,7 +37,9 @@ void StopTiming() {
 }
 
 QString durationText(qint64 elapsedMs) {
-    const qint64 seconds = std::max<qint64>(0, elapsedMs / 1000);
+    // Shown as a time of day: a connection of 24 hours or more starts again from 00:00:00.
+    constexpr qint64 secondsPerDay = 24 * 3600;
+    const qint64 seconds = std::max<qint64>(0, elapsedMs / 1000) % secondsPerDay;
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))

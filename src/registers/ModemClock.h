@@ -16,7 +16,8 @@ inline qint64 modemConnectTime = 0;
 void StartTiming(); // a connection is up: the clock starts afresh, Timer1 runs
 void StopTiming();  // Timer1 stops and the duration label reads "Hanging Up"
 
-// The time since modemConnectTime as "hh:mm:ss"; hours go on counting past 24.
+// The time since modemConnectTime as "hh:mm:ss", read as a time of day: after 24 hours it
+// starts again from 00:00:00.
 QString connectionTimeText();
 QString durationText(qint64 elapsedMs);
 

@@ -4,8 +4,8 @@
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "retrieve/StoredDataCurrency.h"
+#include "startup/QtStartupSupport.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +49,7 @@ frmViewData::frmViewData(QWidget* parent)
 
 void frmViewData::showModal(QWidget* parent) {
     FS_SUB("mnuViewStoredData_Click");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass);
     frmViewData view(parent);
     view.exec();
 }
@@ -70,7 +70,7 @@ void frmViewData::Form_Load() {
     vsFgViewData->verticalHeader()->setDefaultSectionSize(headingHeight);
     vsFgViewData->setFixedSize(width + vsFgViewData->verticalScrollBar()->sizeHint().width(),
                                gridRows * headingHeight + platform::twips(50));
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor(); // the opener's hourglass
+    startup::setScreenPointer(startup::ScreenPointer::Default); // the opener's hourglass
 }
 
 void frmViewData::populateGrid() {

@@ -29,11 +29,7 @@ protected:
     Maintenance() {
         deleteDataShown = changeTypeShown = copyShown = 0;
         conversions.clear();
-        dataFilesForms() = {[] { ++deleteDataShown; }, [] { ++changeTypeShown; },
-                            [] {
-                                ++copyShown;
-                                mnuCopyDataFiles_Click(); // a second click while the form is open
-                            },
+        dataFilesForms() = {[] { ++deleteDataShown; }, [] { ++changeTypeShown; }, [] { ++copyShown; },
                             [](int target) { conversions << target; }};
     }
     ~Maintenance() override { dataFilesForms() = {}; }
@@ -163,7 +159,7 @@ TEST_F(Maintenance, TheCopyFormOpensWhenAnyRegisterHoldsCopyableData) {
         copyShown = 0;
         prompts.clear();
         mnuCopyDataFiles_Click();
-        EXPECT_EQ(copyShown, c.opens ? 1 : 0); // the click while it was open did nothing
+        EXPECT_EQ(copyShown, c.opens ? 1 : 0);
         EXPECT_EQ(texts(), c.opens
                                ? QStringList{}
                                : QStringList{QStringLiteral("Sorry, there is no register data to copy.")});

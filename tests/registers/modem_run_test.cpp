@@ -183,12 +183,29 @@ TEST_F(ModemRunTest, TheConnectionClock) {
     StartTiming(); // a restart counts from zero
     clockMs += 999;
     EXPECT_EQ(connectionTimeText(), "00:00:00");
-    clockMs += 25 * 3'600'000LL;
-    EXPECT_EQ(connectionTimeText(), "25:00:00") << "a duration, not a time of day";
     StopTiming();
     StopTiming();
     EXPECT_FALSE(main.timerOn);
     EXPECT_EQ(main.statusTexts, (QStringList{"Hanging Up", "Hanging Up"}));
+}
+
+TEST_F(ModemRunTest, TheConnectionClockStartsAgainFromZeroAfterADay) {
+    StartTiming();
+    const qint64 day = 24 * 3'600'000LL;
+    const struct {
+        qint64 elapsedMs;
+        const char* shown;
+    } cases[] = {
+        {day - 1'000, "23:59:59"},
+        {day - 1, "23:59:59"},
+        {day, "00:00:00"},
+        {day + 61'000, "00:01:01"},
+        {2 * day + 3'600'000, "01:00:00"},
+    };
+    for (const auto& c : cases) {
+        clockMs = modemConnectTime + c.elapsedMs;
+        EXPECT_EQ(connectionTimeText().toStdString(), c.shown) << c.elapsedMs << " ms after the dial";
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "retrieve/frmViewData.h"
 #include "retrieve_helpers.h"
 #include "sim/SimKeysAndTexts.h"
+#include "startup/QtStartupSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -66,7 +67,7 @@ TEST(RetrievedDataView, ShowsWhenEachRegistersImageAndConfigurationCame) {
     const QString tcpStored = rig.value("SELECT DateUpdated FROM tblTcpConfig").toString();
 
     startup::executableName = "Palquin";
-    QApplication::setOverrideCursor(Qt::WaitCursor); // as the menu item leaves it
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass); // as the menu item leaves it
     frmViewData view;
     QTimer::singleShot(0, &view, [&] {
         saveShot(&view, "frmViewData");
@@ -101,6 +102,19 @@ TEST(RetrievedDataView, ADatabaseWithoutRegistersShowsTheHeadingsAlone) {
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(view.vsFgViewData->model()->rowCount(), 0);
     EXPECT_EQ(view.vsFgViewData->model()->columnCount(), 4);
+}
+
+TEST(RetrievedDataView, AnHourglassAlreadyShowingIsGoneOnceTheViewIsUp) {
+    RetrievalRig rig(comms::commsSerial, 370);
+    startup::setScreenPointer(startup::ScreenPointer::Hourglass); // e.g. a database wait still showing
+    startup::ScreenPointer whileOpen = startup::ScreenPointer::Hourglass;
+    QTimer::singleShot(0, [&] {
+        whileOpen = startup::screenPointer();
+        if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    frmViewData::showModal(nullptr);
+    EXPECT_EQ(whileOpen, startup::ScreenPointer::Default);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(RetrievedDataView, StoredTimesInTheGeneralForm) {

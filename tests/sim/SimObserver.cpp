@@ -1,5 +1,7 @@
 #include "SimObserver.h"
 
+#include "SimRetrieval.h"
+
 #include <utility>
 
 namespace sim {
@@ -19,6 +21,22 @@ void SimObserver::watch(SimRegister& reg) {
             whileHeld();
         }
     };
+    auto previousAnswer = reg.onAnswerPacket;
+    reg.onAnswerPacket = [this, &reg, previousAnswer](const QByteArray& job, int index) {
+        if (previousAnswer) previousAnswer(job, index);
+        if (&reg != answerRegister || index != answerIndex || !answerHold) return;
+        const SimReadJob read = parseReadJob(job);
+        if (!read.valid || read.file != answerFile) return;
+        auto whileHeld = std::exchange(answerHold, nullptr);
+        whileHeld();
+    };
+}
+
+void SimObserver::holdAnswerAt(const SimRegister& reg, int file, int index, std::function<void()> whileHeld) {
+    answerRegister = &reg;
+    answerFile = file;
+    answerIndex = index;
+    answerHold = std::move(whileHeld);
 }
 
 void SimObserver::holdAt(const SimRegister& reg, int index, std::function<void()> whileHeld) {

@@ -27,6 +27,10 @@ public:
     // Runs `whileHeld` when data packet `index` of `reg` arrives (once).
     void holdAt(const SimRegister& reg, int index, std::function<void()> whileHeld);
 
+    // Runs `whileHeld` when the serial register `reg` is about to send packet `index` (0 the header)
+    // of its answer to a read of `file` (once).
+    void holdAnswerAt(const SimRegister& reg, int file, int index, std::function<void()> whileHeld);
+
     QList<SimEvent> events;
     QList<QByteArray> jobsOf(const QByteArray& regno) const;
     int packetsOf(const QByteArray& regno) const;
@@ -35,6 +39,10 @@ private:
     const SimRegister* heldRegister = nullptr;
     int heldIndex = -1;
     std::function<void()> hold;
+    const SimRegister* answerRegister = nullptr;
+    int answerFile = -1;
+    int answerIndex = -1;
+    std::function<void()> answerHold;
 };
 
 } // namespace sim

@@ -80,6 +80,9 @@ public:
     // Told of each data packet of a send as it arrives, with its index (as refuseDataPacket counts),
     // before the register takes or answers it: the front answers only after it returns.
     std::function<void(int index, const QByteArray& packet)> onDataPacket;
+    // Told of each packet of the register's answer to a read before the serial front sends it (the
+    // header is packet 0), the first time only: the front sends it only after this returns.
+    std::function<void(const QByteArray& job, int index)> onAnswerPacket;
 
     // A file of `count` records of the given sizes; record i holds the byte i + 1 in every field.
     SimFile& addFile(int number, int labelSize, const QList<int>& fieldSizes, int count);

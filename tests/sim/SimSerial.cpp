@@ -327,6 +327,7 @@ void SimSerialFront::sendPacket(bool again) {
         ++silencesDone;
         return;
     }
+    if (!again && reg.onAnswerPacket) reg.onAnswerPacket(currentJob, static_cast<int>(next));
     QByteArray frame = simFrame(static_cast<int>(next % 10), outgoing[next]);
     if (next == faults.badChecksumPacket && badChecksumsSent == 0) {
         ++badChecksumsSent;

@@ -1,0 +1,289 @@
+#include "mainwindow/RetrieveSections.h"
+
+#include "base/Config.h"
+#include "base/FailSafe.h"
+#include "base/NumberTexts.h"
+#include "database/Counts.h"
+#include "database/Descriptions.h"
+#include "database/RegisterOps.h"
+#include "keyboard/Keyboard.h"
+#include "link/CommsResult.h"
+#include "linkutil/TlMiscFds.h"
+#include "mainwindow/RegisterLoop.h"
+#include "mainwindow/RunWindow.h"
+#include "mainwindow/SalesReads.h"
+#include "platform/Prompter.h"
+#include "platform/dao/Dao.h"
+#include "registers/CommsParams.h"
+#include "retrieve/AllFilesDump.h"
+#include "retrieve/AllRamRetrieval.h"
+#include "retrieve/DeptRetrieval.h"
+#include "retrieve/EanRetrieval.h"
+#include "retrieve/FdsRetrieval.h"
+#include "retrieve/KeyRetrieval.h"
+#include "retrieve/LinkedEanRetrieval.h"
+#include "retrieve/MenuRetrieval.h"
+#include "retrieve/PluRetrieval.h"
+#include "retrieve/RetrieveSection.h"
+#include "retrieve/RomVersion.h"
+#include "retrieve/TcpConfigRetrieval.h"
+#include "retrieve/TextRetrieval.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
+#include "sales/TlRJE.h"
+
+#include <QList>
+
+namespace mainwindow {
+namespace {
+
+using retrieve::RetrieveSection;
+
+// The model sets of the sections, by register type code.
+const QList<int> kGluModels = {360, 370, 371, 380, 390, 391, 890, 891, 5800, 5801};
+const QList<int> kWithoutSrvParameters = {107, 160};
+const QList<int> kWithoutKeys = {107, 160, 5800, 5801};
+const QList<int> kTouchScreenModels = {5800, 5801};
+const QList<int> kWithoutEans = {107, 120, 130, 160, 240, 260, 270, 350, 360,
+                                 380, 870, 871, 872, 890, 891, 5800, 5801};
+const QList<int> kWithoutLinkedEans = {107, 120, 130, 160, 240, 260, 270, 350, 360, 380, 870, 871, 872, 891, 5801};
+const QList<int> kLinkedEanModels = {370, 390, 890, 5800, 5899};
+
+const QString kUserAborted = retrieve::userAborted;
+const QString kNoFds = retrieve::notSupportedNoFds;
+
+RetrieveSection section(QString operation, QString progressText,
+                        std::function<bool(comms::comms_t&)> procedure, QList<int> noFdsCodes = {}) {
+    RetrieveSection s;
+    s.operation = std::move(operation);
+    s.progressText = std::move(progressText);
+    s.procedure = std::move(procedure);
+    s.noFdsCodes = std::move(noFdsCodes);
+    return s;
+}
+
+RetrieveSection refusing(RetrieveSection s, QList<int> refused) {
+    s.refusedTypes = std::move(refused);
+    return s;
+}
+
+// The table sections after the all-files dump, in their order, with the box that asks for each.
+struct TableSection {
+    GetBox box;
+    RetrieveSection frame;
+};
+
+QList<TableSection> tableSections() {
+    const auto counts = [] { database::UpdatePLUCountDisplay(); };
+    RetrieveSection touch = section(QStringLiteral("Touch Screen Keyboard"),
+                                    QStringLiteral("Retrieving Touch Screen Keyboard"),
+                                    [](comms::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
+    touch.offeredTypes = kTouchScreenModels;
+    touch.refusalComment = kNoFds;
+    RetrieveSection plus =
+        section(QStringLiteral("PLUs"), QStringLiteral("Retrieving PLUs"), retrieve::GetPLUs, {26});
+    plus.onSuccess = counts;
+    RetrieveSection eans = refusing(
+        section(QStringLiteral("EANs"), QStringLiteral("Retrieving EANs"), retrieve::GetEANs, {26}), kWithoutEans);
+    eans.onSuccess = counts;
+    return {
+        {GetBox::Logo, section(QStringLiteral("Receipt Logo"), QStringLiteral("Retrieving Receipt Logo"),
+                               retrieve::GetLogo)},
+        {GetBox::FunctionText, section(QStringLiteral("Function Text"), QStringLiteral("Retrieving Function Text"),
+                                       retrieve::GetFuncText, {26})},
+        {GetBox::SrvParm,
+         refusing(section(QStringLiteral("Service Parameters"), QStringLiteral("Retrieving SRV Parameters"),
+                          retrieve::GetSRVparameters),
+                  kWithoutSrvParameters)},
+        {GetBox::Condiment, section(QStringLiteral("Condiment Tables"), QStringLiteral("Retrieving Condiment Tables"),
+                                    retrieve::GetCondimentFile, {26, 30})},
+        {GetBox::PluMenu, section(QStringLiteral("PLU Menu Presets"), QStringLiteral("Retrieving PLU Menus"),
+                                  retrieve::GetPluMenuFile, {26, 30})},
+        {GetBox::FreeKey, refusing(section(QStringLiteral("Free Key Table"), QStringLiteral("Retrieving Free Keys"),
+                                           retrieve::GetFreeKeyTable),
+                                   kWithoutKeys)},
+        {GetBox::DirectKey,
+         refusing(section(QStringLiteral("Direct Key Table"), QStringLiteral("Retrieving Direct Keys"),
+                          retrieve::GetDirectKeyTable, {26}),
+                  kWithoutKeys)},
+        {GetBox::AutoKeys, section(QStringLiteral("Auto Key Table"), QStringLiteral("Retrieving Auto Sequencing Keys"),
+                                   retrieve::GetAutoKeys)},
+        {GetBox::TouchScreen, touch},
+        {GetBox::TcpConfig, section(QStringLiteral("TCP/IP Configuration Data"),
+                                    QStringLiteral("Retrieving TCP/IP Configuration"), retrieve::GetTcpConfig, {30})},
+        {GetBox::Dept, section(QStringLiteral("Departments"), QStringLiteral("Retrieving Departments"),
+                               retrieve::getDepts, {26})},
+        {GetBox::Plu, plus},
+        {GetBox::Ean, eans},
+        {GetBox::EanLinks,
+         refusing(section(QStringLiteral("PLU Linked EANs"), QStringLiteral("Retrieving EAN to PLU Links"),
+                          retrieve::GetEanPluLinks, {26}),
+                  kWithoutLinkedEans)},
+    };
+}
+
+class RetrieveSections {
+public:
+    RetrieveSections() : window(runWindow()), ct(comms::TlCt), R(comms::RNFormat(ct.regno)) {}
+
+    void run();
+
+private:
+    void directory();
+    void gluBuffer();
+    void salesReadOrClearing();
+    void ramImage();
+    void allFiles();
+    void table(const TableSection& s);
+
+    void row(const QString& operation, bool ok, QString comment = {}) {
+        comms::RefreshCommsResult(R, operation, ok, comment);
+    }
+    void progress(const QString& currentCmd) {
+        comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + R, currentCmd,
+                              QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                  QStringLiteral(" Communications . . ."),
+                              true, true);
+    }
+    static void progressBarToStart() {
+        int one = 1;
+        comms::SetProgressBarStartValues(one);
+    }
+
+    RunWindow& window;
+    comms::comms_t& ct;
+    const QString R;
+};
+
+// The directory of a ticked or modified register, then its firmware version when the fresh
+// directory lists that file. The modified mark goes in the transaction that writes the directory, so
+// a failed read keeps both.
+void RetrieveSections::directory() {
+    if (comms::bStopComms) return;
+    if (!window.getBoxTicked(GetBox::Fds) && !database::IsRegisterModified(R)) return;
+    progress(QStringLiteral("Updating File Data Structure"));
+    comms::lastLinkError = comms::linkerr::unknown;
+    dao::Transaction transaction(ct.db.workspace());
+    if (!retrieve::GetAndUpdateFDS(ct)) {
+        row(QStringLiteral("Update FDS"), false, comms::bStopComms ? kUserAborted : QString());
+        return; // rolled back; the directory's cached entry was forgotten by the read
+    }
+    progressBarToStart();
+    row(QStringLiteral("Update FDS"), true);
+    if (linkutil::GetFDSEntry(ct, 16)) {
+        progress(QStringLiteral("Retrieving ECR Firmware Version"));
+        if (retrieve::getRomVersionInfo(ct)) {
+            progressBarToStart();
+            row(QStringLiteral("Get Firmware Version"), true, retrieve::GetEcrDeveloperVersion(ct));
+        } else {
+            row(QStringLiteral("Get Firmware Version"), false);
+        }
+    }
+    database::MarkRegisterModified(R, false);
+    transaction.commit();
+}
+
+void RetrieveSections::gluBuffer() {
+    const auto choice = static_cast<GluOption>(window.gluBufferOption());
+    if (choice == GluOption::DontRead || comms::bStopComms) return;
+    if (!kGluModels.contains(ct.regtype)) {
+        row(QStringLiteral("GLU Buffer"), false,
+            QStringLiteral("Not Supported on ") + database::EcrDescription(ct.regtype));
+        return;
+    }
+    readKind = choice == GluOption::XRead ? QStringLiteral("X") : QStringLiteral("Z");
+    readDescription = readKind + QStringLiteral(" Read the GLU Buffer");
+    if (CallInGLUBuffer(R)) return;
+    const QString operation = readKind + QStringLiteral(" Read of GLU Buffer");
+    if (comms::bStopComms)
+        row(operation, false, kUserAborted);
+    else if (comms::lastLinkError == 30)
+        row(operation, false, kNoFds);
+}
+
+// A stopped register is not cleared: the clearing says so instead.
+void RetrieveSections::salesReadOrClearing() {
+    bUserCancelled = false;
+    const auto choice = static_cast<SalesOption>(window.callingSalesOption());
+    if (choice == SalesOption::XRead || choice == SalesOption::ZRead) {
+        if (!comms::bStopComms) {
+            if (MainGetSales())
+                row(readKind + QStringLiteral(" Read to File"), true, readFileTitle);
+            else
+                row(readKind + QStringLiteral(" Read"), false,
+                    bUserCancelled      ? QStringLiteral("User Cancelled")
+                    : comms::bStopComms ? kUserAborted
+                                        : QString());
+        }
+    } else if (choice == SalesOption::Clear) {
+        if (comms::bStopComms) {
+            row(QStringLiteral("Clear ECR Sales"), false, kUserAborted);
+        } else {
+            readDescription = QStringLiteral("Z the register, sales not read - you were warned!");
+            (void)sales::ZedTheRegister(ct, includeClerks);
+        }
+    }
+    bUserCancelled = false;
+    retrieve::dumpStepText.clear();
+}
+
+void RetrieveSections::ramImage() {
+    if (!window.getBoxTicked(GetBox::AllRam)) return;
+    (void)retrieve::runRetrieveSection(
+        ct, section(QStringLiteral("All RAM Data"), QStringLiteral("Retrieving All Ram Data"), retrieve::GetAllRamData));
+}
+
+// The dump, after the user agreed to it. A Cancel stops the register: a failed row for the dump and
+// "User Aborted" for every later ticked section.
+void RetrieveSections::allFiles() {
+    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck)) return;
+    RetrieveSection dump = retrieve::allFilesSection();
+    dump.procedure = [this](comms::comms_t& c) {
+        const int answer = platform::prompter().msgBox(
+            QStringLiteral("This operation attempts to get all files from the register EXCEPT PLUs, EANs and "
+                           "Departments.  The File Structure of the target register MUST MATCH the File "
+                           "Structure of the source register.  \r\n\r\nNB. THIS DATA IS NOT EDITABLE!"),
+            platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
+            QStringLiteral("Please be aware . . ."));
+        if (answer == platform::vbCancel) {
+            comms::bStopComms = true;
+            return false;
+        }
+        if (retrieve::dumpAllFiles(c)) return true;
+        // A stopped dump has its own failed row before the "User Aborted" one.
+        if (comms::bStopComms) row(QStringLiteral("All ECR Files"), false);
+        return false;
+    };
+    (void)retrieve::runRetrieveSection(ct, dump);
+}
+
+void RetrieveSections::table(const TableSection& s) {
+    if (!window.getBoxTicked(s.box)) return;
+    // The linked EANs are neither asked for nor refused on the models outside both of their sets.
+    if (s.box == GetBox::EanLinks && !comms::bStopComms && !kWithoutLinkedEans.contains(ct.regtype) &&
+        !kLinkedEanModels.contains(ct.regtype))
+        return;
+    (void)retrieve::runRetrieveSection(ct, s.frame);
+}
+
+void RetrieveSections::run() {
+    const SectionsConnection connection;
+    directory();
+    gluBuffer();
+    salesReadOrClearing();
+    ramImage();
+    allFiles();
+    for (const TableSection& s : tableSections())
+        table(s);
+}
+
+} // namespace
+
+void TavikRetrieve() {
+    FS_SUB("TavikRetrieve");
+    RetrieveSections().run();
+}
+
+} // namespace mainwindow

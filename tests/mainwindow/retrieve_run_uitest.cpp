@@ -1,0 +1,494 @@
+// The Retrieve run from the window: registers picked in the selection form, each read over its own
+// transport by the simulated register into the working database, with the rows of every section, the
+// warnings before the run and the panel reset after it.
+#include "run_helpers.h"
+#include "startup/ModalHelper.h"
+
+#include "base/NumberTexts.h"
+#include "base/ProgramNames.h"
+#include "database/Session.h"
+#include "database/Session.h"
+#include "link/CommsResult.h"
+#include "link/frmTLProgress.h"
+#include "runstate/Progress.h"
+#include "mainwindow/RunWindow.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/MainWindowState.h"
+#include "sim/SimRecords.h"
+#include "support/QueryRows.h"
+#include "support/Screenshot.h"
+#include "support/WorkingDatabase.h"
+#include "support/XvfbDisplay.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kStarted = QString(59, u' ') + "Started";
+const QString kFinished = QString(59, u' ') + "Finished";
+
+// The rows of a query as text, one line each.
+QStringList tableRows(const QString& sql) {
+    QStringList rows;
+    for (const QVariantList& row : testsupport::queryRows(database::dbWorking, sql)) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields << v.toString();
+        rows << fields.join(u'|');
+    }
+    return rows;
+}
+
+QStringList products() {
+    return tableRows("SELECT Code, DeptNum, Price1, Description1 FROM tblPluRetail ORDER BY Code14, Code");
+}
+QStringList departments() {
+    return tableRows("SELECT DeptNum, Price, DEPTDescription FROM tblDepartments ORDER BY DeptNum");
+}
+
+} // namespace
+
+class RetrieveRunTest : public RunTest {
+protected:
+    // A 370 with the model's directory, `plus` products of department 3 from code `first` on and two
+    // departments, every one named after `tag`.
+    void fill(RunRegister& r, int first, int plus, const QByteArray& tag) {
+        sim::loadPreset(r.reg);
+        sim::SimFile& pluFile = r.reg.files[sim::pluFileNo];
+        for (int i = 0; i < plus; ++i) {
+            sim::SimPlu p;
+            p.code = first + i;
+            p.dept = 3;
+            p.descriptions = {tag + QByteArray::number(first + i)};
+            p.prices = {100 + i};
+            pluFile.records << sim::encodePlu(p, pluFile, r.reg.regtype);
+        }
+        sim::SimFile& deptFile = r.reg.files[sim::deptFile];
+        for (int d : {3, 4}) {
+            sim::SimDept dept;
+            dept.number = d;
+            dept.priceCents = 1000 * d;
+            dept.description = tag + "DEPT" + QByteArray::number(d);
+            deptFile.records << sim::encodeDept(dept, deptFile, r.reg.regtype);
+        }
+    }
+    void pick(const char* objectName) { child<QRadioButton>(main.get(), objectName)->click(); }
+    void retrieve(const QStringList& regnos) {
+        pickOnNextSelect(regnos);
+        child<QPushButton>(main.get(), "cmdRetrieve")->click();
+    }
+    QStringList jobs(const RunRegister& r) const {
+        QStringList list;
+        for (const QByteArray& job : observer.jobsOf(r.reg.regno))
+            list << QString::fromLatin1(job);
+        return list;
+    }
+    void retrieveFromTwoRegisters(bool onScreen = false);
+    int checkedId(const char* group) const { return main->findChild<QButtonGroup*>(group)->checkedId(); }
+};
+
+// "PLU's && Depts Only" with "File Data Structure" from a serial and a socket register; on screen, the
+// shots during a product read and after the run.
+void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    fill(serial, 100, 3, "SER");
+    fill(socket, 200, 12, "SOC");
+    for (RunRegister* r : {&serial, &socket})
+        addRegister(*r, {{"RegisterModified", 0}});
+    addProductsAndDepartment();
+    pick("optGetAllRegisterData(3)");
+    tick("chkGetAndUpdateFDS");
+    bool held = false;
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 2, [&] {
+        held = true;
+        EXPECT_EQ(comms::ProgressForm::instance().currentCmd(), "Retrieving PLUs");
+        EXPECT_FALSE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
+        if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-mid-run"));
+    });
+
+    retrieve({serial.regno(), socket.regno()});
+    EXPECT_TRUE(held);
+
+    // Each register: the comms test, the directory and firmware, then departments, PLUs, EANs and
+    // their links, in the sections' order.
+    QStringList rows = {kStarted};
+    for (RunRegister* r : {&serial, &socket}) {
+        EXPECT_EQ(jobs(*r), (QStringList{"/99-00/", "/90-00/", "/20-00/10/", "/20-00/01///B00/", "/20-00/11///B20/",
+                                         "/20-00/31///B00/", "/20-00/B2///8/"}))
+            << r->regno().toStdString();
+        const QString R = comms::RNFormat(r->regno());
+        rows << row(R, "Comms Test", true) << row(R, "Update FDS", true)
+             << row(R, "Get Firmware Version", true, "V1.02") << row(R, "Departments", true)
+             << row(R, "PLUs", true) << row(R, "EANs", true) << row(R, "PLU Linked EANs", true);
+        QStringList files;
+        for (const sim::SimFile& f : r->reg.files)
+            files << QString::number(f.number);
+        EXPECT_EQ(tableRows("SELECT FileNumber FROM fds WHERE RegisterNumber = '" + R + "' ORDER BY FileNumber"),
+                  files);
+    }
+    EXPECT_EQ(resultRows(), rows << kFinished);
+    // The database-wide lists are the last register's, nothing else.
+    QStringList socketProducts;
+    for (int code = 200; code < 212; ++code)
+        socketProducts << QStringLiteral("%1|3|%2|SOC%1").arg(code).arg((100 + code - 200) / 100.0);
+    EXPECT_EQ(products(), socketProducts);
+    EXPECT_EQ(departments(), (QStringList{"3|30|SOCDEPT3", "4|40|SOCDEPT4"}));
+    // The panel is reset.
+    for (const char* name : {"chkGetAndUpdateFDS", "chkGetDepartments", "chkGetPLUs", "chkGetEANs"})
+        EXPECT_FALSE(child<QCheckBox>(main.get(), name)->isChecked()) << name;
+    EXPECT_EQ(checkedId("optGetAllRegisterData"), 2);
+    EXPECT_EQ(checkedId("optCallingSales"), 2);
+    EXPECT_EQ(checkedId("optGluBuffer"), 0);
+    EXPECT_TRUE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
+    if (onScreen) {
+        EXPECT_TRUE(testsupport::screenShot("retrieve-after-run"));
+        child<QTabWidget>(main.get(), "sstGet")->setCurrentIndex(1); // the data groups
+        testsupport::saveShot(main.get(), "retrieve-panel-reset");
+    }
+}
+
+TEST_F(RetrieveRunTest, ProductsAndDepartmentsFromASerialAndASocketRegister) {
+    retrieveFromTwoRegisters();
+}
+
+// ---- On screen: the same run under Xvfb, with the screenshots of the notes.
+
+const char* const kOnScreenTest = "RetrieveRunTest.DISABLED_TwoRegistersOnScreen";
+
+// Runs only as the child of RetrieveRunOnScreen.ShotsMidRunAndAfter, on its display; the replies may
+// wait for a screenshot, so the link's time limits are those of a slow line.
+TEST_F(RetrieveRunTest, DISABLED_TwoRegistersOnScreen) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    comms::LinkTiming slow = fastTiming();
+    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
+    comms::ScopedLinkTiming timing{slow};
+    retrieveFromTwoRegisters(true);
+}
+
+TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
+    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
+    QTemporaryDir own;
+    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = own.path();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
+    const testsupport::ChildRun run = testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png", "retrieve-panel-reset.png"})
+        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
+}
+
+// Stop pressed while the first register's products arrive: the product list is as it was before,
+// every later ticked section of that register says "User Aborted", and the next register is served.
+TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
+    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister socket(comms::commsMws, "");
+    fill(serial, 100, 40, "SER");
+    fill(socket, 200, 2, "SOC");
+    for (RunRegister* r : {&serial, &socket})
+        addRegister(*r);
+    addProductsAndDepartment();
+    const QStringList before = products();
+    ASSERT_EQ(before.size(), 2);
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 3, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+    // The product list when the second register's turn comes.
+    QStringList between;
+    auto previous = socket.reg.onJob;
+    socket.reg.onJob = [&](const QByteArray& job) {
+        if (between.isEmpty()) between = products();
+        return previous ? previous(job) : sim::SimJobVerdict{};
+    };
+    pick("optGetAllRegisterData(3)");
+
+    retrieve({serial.regno(), socket.regno()});
+
+    EXPECT_EQ(between, before);
+    const QString S = socket.regno();
+    EXPECT_EQ(resultRows(),
+              (QStringList{kStarted, row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                           row("000012", "Get Firmware Version", true, "V1.02"),
+                           row("000012", "Departments", true), row("000012", "PLUs", false, "User Aborted"),
+                           row("000012", "EANs", false, "User Aborted"),
+                           row("000012", "PLU Linked EANs", false, "User Aborted"), row(S, "Comms Test", true),
+                           row(S, "Update FDS", true), row(S, "Get Firmware Version", true, "V1.02"),
+                           row(S, "Departments", true), row(S, "PLUs", true), row(S, "EANs", true),
+                           row(S, "PLU Linked EANs", true), kFinished}));
+    EXPECT_EQ(products(), (QStringList{"200|3|1|SOC200", "201|3|1.01|SOC201"}));
+}
+
+// A socket connection that goes down in the middle of the products fails that section only: the
+// product list keeps its rows and the later sections run.
+TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
+    RunRegister socket(comms::commsMws, "");
+    fill(socket, 200, 20, "SOC");
+    addRegister(socket);
+    addProductsAndDepartment();
+    const QStringList before = products();
+    auto previous = socket.reg.onJob;
+    socket.reg.onJob = [&](const QByteArray& job) {
+        socket.mws->dropAfterFrames = job.startsWith("/20-00/11/") ? 3 : -1;
+        return previous ? previous(job) : sim::SimJobVerdict{};
+    };
+    tick("chkGetPLUs");
+    tick("chkGetEANs");
+
+    retrieve({socket.regno()});
+
+    const QString S = socket.regno();
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[4].startsWith(row(S, "PLUs", false))) << rows[4].toStdString();
+    EXPECT_FALSE(rows[4].endsWith("User Aborted"));
+    EXPECT_EQ(rows[5], row(S, "EANs", true));
+    // The products are kept; the EAN section that followed replaced the EANs (the register has none).
+    EXPECT_EQ(products(), before.mid(0, 1));
+}
+
+// Registers flagged modified have their directory read though "File Data Structure" is not ticked;
+// the flag goes with a good directory read, even when the firmware read then fails, and a register
+// without the firmware file is not asked for it.
+TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
+    RunRegister refusing(comms::commsSerial, "000012");
+    RunRegister withoutFirmware(comms::commsMws, "");
+    fill(refusing, 100, 1, "SER");
+    fill(withoutFirmware, 200, 1, "SOC");
+    withoutFirmware.reg.files.remove(sim::romFile);
+    for (RunRegister* r : {&refusing, &withoutFirmware})
+        addRegister(*r);
+    auto previous = refusing.reg.onJob;
+    refusing.reg.onJob = [&](const QByteArray& job) {
+        sim::SimJobVerdict verdict = previous ? previous(job) : sim::SimJobVerdict{};
+        verdict.refuse = verdict.refuse || job == "/20-00/10/";
+        return verdict;
+    };
+    tick("chkGetDepartments");
+
+    retrieve({refusing.regno(), withoutFirmware.regno()});
+
+    const QString S = withoutFirmware.regno();
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 9) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows[2], row("000012", "Update FDS", true));
+    EXPECT_TRUE(rows[3].startsWith(row("000012", "Get Firmware Version", false))) << rows[3].toStdString();
+    EXPECT_EQ(rows[4], row("000012", "Departments", true));
+    EXPECT_EQ(rows.mid(5, 3), (QStringList{row(S, "Comms Test", true), row(S, "Update FDS", true),
+                                           row(S, "Departments", true)}));
+    EXPECT_EQ(
+        database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterModified <> 0").toInt(),
+        0);
+    EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
+}
+
+// Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
+TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial, {{"RegisterModified", 0}});
+    tick("chkGetAndUpdateFDS");
+    tick("chkGetAllRamData");
+    prompter.answerMsg(platform::vbCancel);
+
+    retrieve({serial.regno()});
+
+    EXPECT_EQ(prompter.messages().value(0).title, "Please be aware . . .");
+    EXPECT_EQ(resultRows(), (QStringList{kStarted,
+                                         QString(17, u' ') + QString("Retrive All RAM Data").leftJustified(30) +
+                                             " " + QString(10, u' ') + " User cancelled operation",
+                                         row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                                         row("000012", "Get Firmware Version", true, "V1.02"), kFinished}));
+    EXPECT_FALSE(jobs(serial).contains("/50-00/"));
+}
+
+// The clear prompt's answers: Yes and No clear with or without the clerks, Cancel clears nothing. It
+// is asked also when the RAM image warning comes first.
+TEST_F(RetrieveRunTest, ClearPromptAnswers) {
+    struct Case {
+        int answer;
+        bool withRamImage;
+        bool cleared;
+        bool clerksSkipped;
+    };
+    const Case cases[] = {
+        {platform::vbYes, false, true, false},
+        {platform::vbNo, true, true, true},
+        {platform::vbCancel, false, false, false},
+    };
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        prompter.clear();
+        observer.events.clear();
+        tick("chkGetAndUpdateFDS");
+        if (c.withRamImage) {
+            tick("chkGetAllRamData");
+            prompter.answerMsg(platform::vbCancel);
+        }
+        pick("optCallingSales(3)");
+        prompter.answerMsg(c.answer);
+        mainwindow::includeClerks = c.answer != platform::vbYes;
+
+        retrieve({serial.regno()});
+
+        QStringList titles;
+        for (const auto& asked : prompter.messages())
+            titles << asked.title;
+        const QStringList expectedTitles = c.withRamImage
+                                               ? QStringList{"Please be aware . . .", "About to Clear Sales"}
+                                               : QStringList{"About to Clear Sales"};
+        EXPECT_EQ(titles, expectedTitles);
+        bool clearing = false;
+        for (const QString& job : jobs(serial))
+            clearing = clearing || job.startsWith("/32-");
+        EXPECT_EQ(clearing, c.cleared);
+        if (c.answer != platform::vbCancel) EXPECT_EQ(mainwindow::includeClerks, c.answer == platform::vbYes);
+        EXPECT_EQ(resultRows().contains(
+                      row("000012", "Clearing Clerk/Cashier Sales", false, "User Skipped Clerk/Cashier")),
+                  c.clerksSkipped);
+        EXPECT_EQ(checkedId("optCallingSales"), 2);
+    }
+}
+
+// A register stopped before the sales step is not cleared: the clearing says "User Aborted".
+TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 1, "SER");
+    addRegister(serial);
+    pick("optCallingSales(3)");
+    tick("chkGetDepartments");
+    prompter.answerMsg(platform::vbYes);
+    observer.holdAnswerAt(serial.reg, sim::romFile, 1, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+
+    retrieve({serial.regno()});
+
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 7) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.mid(4, 2), (QStringList{row("000012", "Clear ECR Sales", false, "User Aborted"),
+                                           row("000012", "Departments", false, "User Aborted")}));
+    for (const QString& job : jobs(serial))
+        EXPECT_FALSE(job.startsWith("/32-")) << job.toStdString();
+}
+
+// The all-files dump: written in the current folder when agreed to; Cancel stops the register with a
+// failed row and keeps the earlier dump; so does a dump that fails.
+TEST_F(RetrieveRunTest, AllEcrFilesDump) {
+    testsupport::setOptions("enablegetallfiles = y\r\n");
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 2, "SER");
+    addRegister(serial, {{"RegisterModified", 0}});
+    const QString dump = QDir::current().filePath("Suck000012.txt");
+    const auto dumpText = [&] {
+        QFile f(dump);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto run = [&](int answer) {
+        prompter.answerMsg(answer);
+        tick("chkGetAndUpdateFDS");
+        tick("chkSuck");
+        tick("chkGetDepartments");
+        retrieve({serial.regno()});
+        return resultRows().mid(4, 2);
+    };
+
+    EXPECT_EQ(run(platform::vbOK),
+              (QStringList{row("000012", "All ECR Files", true), row("000012", "Departments", true)}));
+    const QByteArray good = dumpText();
+    EXPECT_TRUE(good.startsWith("[FDS]") && good.contains("[File  11]")) << good.left(300).toStdString();
+
+    EXPECT_EQ(run(platform::vbCancel), (QStringList{row("000012", "All ECR Files", false, "User Aborted"),
+                                                   row("000012", "Departments", false, "User Aborted")}));
+    EXPECT_EQ(dumpText(), good);
+
+    // Stopped in the middle of the dump: its own failed row, then "User Aborted".
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 1, [&] {
+        prompter.answerMsg(platform::vbOK);
+        child<QPushButton>(main.get(), "cmdStopComms")->click();
+    });
+    const QStringList stopped = run(platform::vbOK);
+    ASSERT_EQ(stopped.size(), 2);
+    EXPECT_TRUE(stopped[0].startsWith(row("000012", "All ECR Files", false))) << stopped[0].toStdString();
+    EXPECT_EQ(stopped[1], row("000012", "All ECR Files", false, "User Aborted"));
+    EXPECT_EQ(dumpText(), good);
+    QFile::remove(dump);
+    testsupport::setOptions({});
+}
+// ---- Killed in the middle of the products: the database file keeps the product list it had.
+
+const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProducts";
+
+// Runs only as the child of KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas: reads the products of
+// a register until half of them are in, tells its parent where its database is and what the read's
+// transaction sees at that moment, and waits there to be killed.
+TEST_F(RetrieveRunTest, DISABLED_HeldInTheMiddleOfTheProducts) {
+    RunRegister serial(comms::commsSerial, "000012");
+    fill(serial, 100, 40, "SER");
+    addRegister(serial);
+    addProductsAndDepartment();
+    tick("chkGetPLUs");
+    observer.holdAnswerAt(serial.reg, sim::pluFileNo, 20, [&] {
+        printf("DATABASE %s\nSEEN %lld\nHELD\n", qPrintable(startup::databasePath),
+               static_cast<long long>(products().size()));
+        fflush(stdout);
+        for (;;)
+            pause();
+    });
+    retrieve({serial.regno()});
+    FAIL() << "the read ended before it was held";
+}
+
+TEST_F(RetrieveRunTest, KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + kHeldTest, QStringLiteral("--gtest_also_run_disabled_tests")});
+    QString output;
+    while (!output.contains("HELD\n") && child.waitForReadyRead(60000))
+        output += QString::fromLocal8Bit(child.readAllStandardOutput());
+    child.kill(); // SIGKILL
+    child.waitForFinished(10000);
+    ASSERT_TRUE(output.contains("HELD\n")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QString path = output.section("DATABASE ", 1).section(u'\n', 0, 0);
+    const int seen = output.section("SEEN ", 1).section(u'\n', 0, 0).toInt();
+    struct RemoveFolder {
+        QString path;
+        ~RemoveFolder() { QDir(path).removeRecursively(); }
+    } cleanUp{QFileInfo(path).absolutePath()};
+
+    // The list the child started from, as addProductsAndDepartment makes it here.
+    addProductsAndDepartment();
+    const QStringList before = products();
+    EXPECT_NE(seen, before.size()); // inside its transaction the read had replaced them
+    database::CloseTavikDbase();
+    startup::databasePath = path;
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_EQ(products(), before);
+}
