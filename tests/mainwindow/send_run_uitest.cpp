@@ -160,8 +160,8 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
         // The results window to the lower right, off the reset send panel.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle().startsWith("Communications Results"))
-                w->move(w->screen()->geometry().bottomRight() - QPoint(w->frameGeometry().width(),
-                                                                       w->frameGeometry().height()));
+                w->move(w->screen()->geometry().bottomRight() -
+                        QPoint(w->frameGeometry().width(), w->frameGeometry().height()));
         EXPECT_TRUE(testsupport::screenShot("send-after-run"));
     }
 }

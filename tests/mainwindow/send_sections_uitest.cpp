@@ -70,27 +70,67 @@ TEST_F(SendSectionsTest, ProductCapacityAndTheRecordCountOfA107) {
         QStringList codes;
         int pluRecords; // file 17 (11h)
         int pluKeyBytes;
-        int eanRecords; // file 49 (31h)
+        int eanRecords;   // file 49 (31h)
         QStringList rows; // after "Comms Test"
         int directoryReads;
     };
     const QString plu2 = "No room in file [2 -> 1]";
     const QString fds = row("000012", "Update FDS", true);
     const Case cases[] = {
-        {"PLU file too small", 370, 0, {"123", "124", "9310000000017"}, 1, 3, 100,
-         {fds, row("000012", "PLU", false, plu2)}, 2},
-        {"PLU file too small, EANs share it", 370, 0, {"123", "124", "9310000000017"}, 1, 7, 100,
-         {fds, row("000012", "PLU", false, "No room in file [3 -> 1]")}, 2},
-        {"PLU file holds exactly the PLUs", 370, 0, {"123", "124"}, 2, 3, 100,
+        {"PLU file too small",
+         370,
+         0,
+         {"123", "124", "9310000000017"},
+         1,
+         3,
+         100,
+         {fds, row("000012", "PLU", false, plu2)},
+         2},
+        {"PLU file too small, EANs share it",
+         370,
+         0,
+         {"123", "124", "9310000000017"},
+         1,
+         7,
+         100,
+         {fds, row("000012", "PLU", false, "No room in file [3 -> 1]")},
+         2},
+        {"PLU file holds exactly the PLUs",
+         370,
+         0,
+         {"123", "124"},
+         2,
+         3,
+         100,
          {fds, row("000012", "EAN's", false, "No data to send"), row("000012", "PLU's & EAN's", true),
           row("000012", "Date & Time", true)},
          1},
-        {"EAN file too small", 370, 0, {"123", "9310000000017", "9310000000024"}, 100, 3, 1,
-         {fds, row("000012", "EAN", false, plu2)}, 2},
+        {"EAN file too small",
+         370,
+         0,
+         {"123", "9310000000017", "9310000000024"},
+         100,
+         3,
+         1,
+         {fds, row("000012", "EAN", false, plu2)},
+         2},
         // A 107 keeps its directory elsewhere: it is served from the stored one, not flagged modified.
-        {"107 whose file holds the products", 107, 4, {"123", "124"}, 2, 3, 100,
-         {row("000012", "Modified PLU's & EAN's", true, "2 records"), row("000012", "Date & Time", true)}, 0},
-        {"107 whose file is too small", 107, 4, {"123", "124"}, 1, 3, 100,
+        {"107 whose file holds the products",
+         107,
+         4,
+         {"123", "124"},
+         2,
+         3,
+         100,
+         {row("000012", "Modified PLU's & EAN's", true, "2 records"), row("000012", "Date & Time", true)},
+         0},
+        {"107 whose file is too small",
+         107,
+         4,
+         {"123", "124"},
+         1,
+         3,
+         100,
          {row("000012", "Modified PLU's & EAN's", true, "1 records (LZ-C107)"),
           row("000012", "Date & Time", true)},
          0},
@@ -135,28 +175,29 @@ TEST_F(SendSectionsTest, CopiedKeyboardGetsItsFreeKeysTooAndSoDoTheNextRegisters
         database::dbWorking.Execute(
             "INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) VALUES (?, 370, 1, 258)",
             {r->regno()});
-        database::dbWorking.Execute("INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, "
-                                    "CodeLevel2, CodeLevel3) VALUES (?, 370, 1, '000001', 'FE0001', 'FF0001')",
-                                    {r->regno()});
+        database::dbWorking.Execute(
+            "INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, "
+            "CodeLevel2, CodeLevel3) VALUES (?, 370, 1, '000001', 'FE0001', 'FF0001')",
+            {r->regno()});
     }
     tick("chkSendDirectKey");
     bool tickedForTheNext = false;
-    observer.holdAt(socket.reg, 0, [&] {
-        tickedForTheNext = child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked();
-    });
+    observer.holdAt(socket.reg, 0,
+                    [&] { tickedForTheNext = child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked(); });
     send({serial.regno(), socket.regno()});
 
     EXPECT_TRUE(tickedForTheNext);
     const QString S = socket.regno();
-    EXPECT_EQ(resultRows(), (QStringList{kStarted, row("000012", "Comms Test", true),
-                                         row("000012", "Free Key Table", true),
-                                         row("000012", "Direct Key Table", true), row(S, "Comms Test", true),
-                                         row(S, "Free Key Table", true), row(S, "Direct Key Table", true),
-                                         kFinished}));
-    EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterKbdCopied <> 0")
-                  .toInt(),
-              0);
-    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked()) << "the end of the run unticks it";
+    EXPECT_EQ(resultRows(),
+              (QStringList{kStarted, row("000012", "Comms Test", true), row("000012", "Free Key Table", true),
+                           row("000012", "Direct Key Table", true), row(S, "Comms Test", true),
+                           row(S, "Free Key Table", true), row(S, "Direct Key Table", true), kFinished}));
+    EXPECT_EQ(
+        database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterKbdCopied <> 0")
+            .toInt(),
+        0);
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendFreeKey")->isChecked())
+        << "the end of the run unticks it";
 }
 
 // The RAM image goes with the Stop button off: a click on it then asks nothing and stops nothing.
@@ -181,9 +222,9 @@ TEST_F(SendSectionsTest, RamImageCannotBeStopped) {
 
     EXPECT_FALSE(stopEnabled);
     EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_EQ(resultRows(), (QStringList{kStarted, row("000012", "Comms Test", true),
-                                         row("000012", "All RAM Data", true, "ECR requires a SRV Reset"),
-                                         kFinished}));
+    EXPECT_EQ(resultRows(),
+              (QStringList{kStarted, row("000012", "Comms Test", true),
+                           row("000012", "All RAM Data", true, "ECR requires a SRV Reset"), kFinished}));
     EXPECT_EQ(serial.reg.ramImage.size(), 3);
 }
 
@@ -194,15 +235,21 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
         const char* name;
         bool optionOn;
         int regtype;
-        int answer; // to the warning; 0: no warning expected
+        int answer;       // to the warning; 0: no warning expected
         QStringList rows; // after "Comms Test"
     };
     const Case cases[] = {
         {"option off", false, 370, 0, {}},
         {"model without it", true, 371, 0, {row("000012", "All ECR Files", false, "Not Supported (No FDS)")}},
-        {"warning cancelled", true, 370, platform::vbCancel,
+        {"warning cancelled",
+         true,
+         370,
+         platform::vbCancel,
          {row("000012", "All ECR Files", false, "User Aborted")}},
-        {"no dump of the register", true, 370, platform::vbOK,
+        {"no dump of the register",
+         true,
+         370,
+         platform::vbOK,
          {row("000012", "All ECR Files", false, "No data to send")}},
     };
     const QString folder = QDir::currentPath();
@@ -225,10 +272,11 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
         } else {
             ASSERT_EQ(messages.size(), 1);
             EXPECT_EQ(messages[0].title, "Please be aware . . .");
-            EXPECT_EQ(messages[0].prompt,
-                      "This operation attempts to send all files, retrieved with this option, to the register "
-                      "EXCEPT PLUs, EANs and Departments.  The File Structure of the register MUST MATCH the "
-                      "File Structure of the source register.  ");
+            EXPECT_EQ(
+                messages[0].prompt,
+                "This operation attempts to send all files, retrieved with this option, to the register "
+                "EXCEPT PLUs, EANs and Departments.  The File Structure of the register MUST MATCH the "
+                "File Structure of the source register.  ");
             EXPECT_EQ(messages[0].style, 321);
         }
         const QStringList expected =
@@ -336,7 +384,8 @@ TEST_F(SendSectionsTest, PortThatDoesNotOpenEndsTheLoop) {
     RunRegister serial(comms::commsSerial, "000012");
     for (RunRegister* r : {&missing, &serial}) {
         r->addSendFiles();
-        addRegister(*r, {{"RegisterModified", 0}, {"RegisterPort", r == &missing ? kMissingPort : kSerialPort}});
+        addRegister(*r,
+                    {{"RegisterModified", 0}, {"RegisterPort", r == &missing ? kMissingPort : kSerialPort}});
         enterDirectory(*r);
     }
     tick("chkSendTime");
@@ -362,7 +411,8 @@ TEST_F(SendSectionsTest, FailedDirectoryRefreshKeepsTheStoredDirectory) {
     addRegister(serial);
     enterDirectory(serial);
     database::dbWorking.Execute("UPDATE fds SET NumRecords = 77 WHERE FileNumber IN (1, 17)");
-    serial.reg.answerOverride = [&reg = serial.reg](const QByteArray& job) -> std::optional<QList<QByteArray>> {
+    serial.reg.answerOverride = [&reg =
+                                     serial.reg](const QByteArray& job) -> std::optional<QList<QByteArray>> {
         if (job != "/90-00/") return std::nullopt;
         QList<QByteArray> headers;
         for (const sim::SimFile& f : reg.files)
@@ -382,6 +432,7 @@ TEST_F(SendSectionsTest, FailedDirectoryRefreshKeepsTheStoredDirectory) {
                   .scalar("SELECT count(*) FROM fds WHERE RegisterNumber = '000012' AND NumRecords = 77")
                   .toInt(),
               2);
-    EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM fds WHERE RegisterNumber = '000012'").toInt(), 3);
+    EXPECT_EQ(database::dbWorking.scalar("SELECT count(*) FROM fds WHERE RegisterNumber = '000012'").toInt(),
+              3);
     EXPECT_NE(database::dbWorking.scalar("SELECT RegisterModified FROM RegisterParameters").toInt(), 0);
 }

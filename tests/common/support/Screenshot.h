@@ -27,8 +27,8 @@ inline bool screenShot(const QString& name) {
     settling.start();
     while (settling.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
-                                                                name + QStringLiteral(".png"));
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace testsupport
