@@ -59,10 +59,6 @@ bool askIncludeClerks(int regtype) {
                QStringLiteral("Z Read Options")) == platform::vbYes;
 }
 
-// Members of optCallingSales.
-constexpr int salesXRead = 0;
-constexpr int salesZRead = 1;
-
 } // namespace
 
 bool CallInGLUBuffer(const QString& regnum) {
@@ -101,9 +97,9 @@ bool MainGetSales() {
 bool MainGetSales(const QDateTime& now) {
     FS_FUNC("MainGetSales");
     RunWindow& window = runWindow();
-    const int choice = window.callingSalesOption();
-    if (choice != salesXRead && choice != salesZRead) return false;
-    const bool zRead = choice == salesZRead;
+    const auto choice = static_cast<SalesOption>(window.callingSalesOption());
+    if (choice != SalesOption::XRead && choice != SalesOption::ZRead) return false;
+    const bool zRead = choice == SalesOption::ZRead;
     readKind = zRead ? QStringLiteral("Z") : QStringLiteral("X");
     if (zRead) includeClerks = askIncludeClerks(comms::TlCt.regtype);
 
