@@ -1,8 +1,8 @@
 #include "mainwindow/RegisterLoop.h"
 
 #include "base/Config.h"
-#include "base/ProgramNames.h"
 #include "base/FailSafe.h"
+#include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
 #include "mainwindow/SendRun.h"

@@ -19,16 +19,18 @@ namespace {
 void warnAboutRamImage(RunWindow& window) {
     if (!window.getBoxTicked(GetBox::AllRam)) return;
     const int answer = platform::prompter().msgBox(
-        QStringLiteral("This operation gets an image of the registers memory and is used for restoring a "
-                       "previously saved register after a Master Reset.  Use the 'Register Data Options' to "
-                       "get data that is editable.  NB. The 'All RAM' data IS NOT compatible across different "
-                       "Firmware (EPROM) Versions.\r\n\r\nNB. THIS DATA IS NOT EDITABLE!"),
+        QStringLiteral(
+            "This operation gets an image of the registers memory and is used for restoring a "
+            "previously saved register after a Master Reset.  Use the 'Register Data Options' to "
+            "get data that is editable.  NB. The 'All RAM' data IS NOT compatible across different "
+            "Firmware (EPROM) Versions.\r\n\r\nNB. THIS DATA IS NOT EDITABLE!"),
         platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
         QStringLiteral("Please be aware . . ."));
     if (answer != platform::vbCancel) return;
     window.untickGetBox(GetBox::AllRam);
-    comms::CommsResultWindow::instance().append(comms::formatRunRow(
-        QTime::currentTime(), QStringLiteral("Retrive All RAM Data"), QStringLiteral("User cancelled operation")));
+    comms::CommsResultWindow::instance().append(
+        comms::formatRunRow(QTime::currentTime(), QStringLiteral("Retrive All RAM Data"),
+                            QStringLiteral("User cancelled operation")));
 }
 
 // Clearing without saving asks whether the clerk and cashier sales go too; Cancel clears nothing.

@@ -46,9 +46,10 @@ const QList<int> kGluModels = {360, 370, 371, 380, 390, 391, 890, 891, 5800, 580
 const QList<int> kWithoutSrvParameters = {107, 160};
 const QList<int> kWithoutKeys = {107, 160, 5800, 5801};
 const QList<int> kTouchScreenModels = {5800, 5801};
-const QList<int> kWithoutEans = {107, 120, 130, 160, 240, 260, 270, 350, 360,
+const QList<int> kWithoutEans = {107, 120, 130, 160, 240, 260, 270,  350, 360,
                                  380, 870, 871, 872, 890, 891, 5800, 5801};
-const QList<int> kWithoutLinkedEans = {107, 120, 130, 160, 240, 260, 270, 350, 360, 380, 870, 871, 872, 891, 5801};
+const QList<int> kWithoutLinkedEans = {107, 120, 130, 160, 240, 260, 270, 350,
+                                       360, 380, 870, 871, 872, 891, 5801};
 const QList<int> kLinkedEanModels = {370, 390, 890, 5800, 5899};
 
 const QString kUserAborted = retrieve::userAborted;
@@ -77,42 +78,46 @@ struct TableSection {
 
 QList<TableSection> tableSections() {
     const auto counts = [] { database::UpdatePLUCountDisplay(); };
-    RetrieveSection touch = section(QStringLiteral("Touch Screen Keyboard"),
-                                    QStringLiteral("Retrieving Touch Screen Keyboard"),
-                                    [](comms::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
+    RetrieveSection touch =
+        section(QStringLiteral("Touch Screen Keyboard"), QStringLiteral("Retrieving Touch Screen Keyboard"),
+                [](comms::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
     touch.offeredTypes = kTouchScreenModels;
     touch.refusalComment = kNoFds;
     RetrieveSection plus =
         section(QStringLiteral("PLUs"), QStringLiteral("Retrieving PLUs"), retrieve::GetPLUs, {26});
     plus.onSuccess = counts;
-    RetrieveSection eans = refusing(
-        section(QStringLiteral("EANs"), QStringLiteral("Retrieving EANs"), retrieve::GetEANs, {26}), kWithoutEans);
+    RetrieveSection eans =
+        refusing(section(QStringLiteral("EANs"), QStringLiteral("Retrieving EANs"), retrieve::GetEANs, {26}),
+                 kWithoutEans);
     eans.onSuccess = counts;
     return {
         {GetBox::Logo, section(QStringLiteral("Receipt Logo"), QStringLiteral("Retrieving Receipt Logo"),
                                retrieve::GetLogo)},
-        {GetBox::FunctionText, section(QStringLiteral("Function Text"), QStringLiteral("Retrieving Function Text"),
-                                       retrieve::GetFuncText, {26})},
+        {GetBox::FunctionText,
+         section(QStringLiteral("Function Text"), QStringLiteral("Retrieving Function Text"),
+                 retrieve::GetFuncText, {26})},
         {GetBox::SrvParm,
          refusing(section(QStringLiteral("Service Parameters"), QStringLiteral("Retrieving SRV Parameters"),
                           retrieve::GetSRVparameters),
                   kWithoutSrvParameters)},
-        {GetBox::Condiment, section(QStringLiteral("Condiment Tables"), QStringLiteral("Retrieving Condiment Tables"),
-                                    retrieve::GetCondimentFile, {26, 30})},
+        {GetBox::Condiment,
+         section(QStringLiteral("Condiment Tables"), QStringLiteral("Retrieving Condiment Tables"),
+                 retrieve::GetCondimentFile, {26, 30})},
         {GetBox::PluMenu, section(QStringLiteral("PLU Menu Presets"), QStringLiteral("Retrieving PLU Menus"),
                                   retrieve::GetPluMenuFile, {26, 30})},
-        {GetBox::FreeKey, refusing(section(QStringLiteral("Free Key Table"), QStringLiteral("Retrieving Free Keys"),
-                                           retrieve::GetFreeKeyTable),
+        {GetBox::FreeKey, refusing(section(QStringLiteral("Free Key Table"),
+                                           QStringLiteral("Retrieving Free Keys"), retrieve::GetFreeKeyTable),
                                    kWithoutKeys)},
         {GetBox::DirectKey,
          refusing(section(QStringLiteral("Direct Key Table"), QStringLiteral("Retrieving Direct Keys"),
                           retrieve::GetDirectKeyTable, {26}),
                   kWithoutKeys)},
-        {GetBox::AutoKeys, section(QStringLiteral("Auto Key Table"), QStringLiteral("Retrieving Auto Sequencing Keys"),
-                                   retrieve::GetAutoKeys)},
+        {GetBox::AutoKeys, section(QStringLiteral("Auto Key Table"),
+                                   QStringLiteral("Retrieving Auto Sequencing Keys"), retrieve::GetAutoKeys)},
         {GetBox::TouchScreen, touch},
-        {GetBox::TcpConfig, section(QStringLiteral("TCP/IP Configuration Data"),
-                                    QStringLiteral("Retrieving TCP/IP Configuration"), retrieve::GetTcpConfig, {30})},
+        {GetBox::TcpConfig,
+         section(QStringLiteral("TCP/IP Configuration Data"),
+                 QStringLiteral("Retrieving TCP/IP Configuration"), retrieve::GetTcpConfig, {30})},
         {GetBox::Dept, section(QStringLiteral("Departments"), QStringLiteral("Retrieving Departments"),
                                retrieve::getDepts, {26})},
         {GetBox::Plu, plus},
@@ -231,8 +236,9 @@ void RetrieveSections::salesReadOrClearing() {
 
 void RetrieveSections::ramImage() {
     if (!window.getBoxTicked(GetBox::AllRam)) return;
-    (void)retrieve::runRetrieveSection(
-        ct, section(QStringLiteral("All RAM Data"), QStringLiteral("Retrieving All Ram Data"), retrieve::GetAllRamData));
+    (void)retrieve::runRetrieveSection(ct, section(QStringLiteral("All RAM Data"),
+                                                   QStringLiteral("Retrieving All Ram Data"),
+                                                   retrieve::GetAllRamData));
 }
 
 // The dump, after the user agreed to it. A Cancel stops the register: a failed row for the dump and

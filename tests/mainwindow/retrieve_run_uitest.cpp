@@ -8,13 +8,12 @@
 #include "base/ProgramNames.h"
 #include "database/Descriptions.h"
 #include "database/Session.h"
-#include "database/Session.h"
 #include "link/CommsResult.h"
 #include "link/frmTLProgress.h"
-#include "runstate/Progress.h"
 #include "mainwindow/RunWindow.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sim/SimRecords.h"
 #include "support/QueryRows.h"
 #include "support/Screenshot.h"
@@ -24,15 +23,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
@@ -129,8 +128,8 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
     // their links, in the sections' order.
     QStringList rows = {kStarted};
     for (RunRegister* r : {&serial, &socket}) {
-        EXPECT_EQ(jobs(*r), (QStringList{"/99-00/", "/90-00/", "/20-00/10/", "/20-00/01///B00/", "/20-00/11///B20/",
-                                         "/20-00/31///B00/", "/20-00/B2///8/"}))
+        EXPECT_EQ(jobs(*r), (QStringList{"/99-00/", "/90-00/", "/20-00/10/", "/20-00/01///B00/",
+                                         "/20-00/11///B20/", "/20-00/31///B00/", "/20-00/B2///8/"}))
             << r->regno().toStdString();
         const QString R = comms::RNFormat(r->regno());
         rows << row(R, "Comms Test", true) << row(R, "Update FDS", true)
@@ -139,8 +138,9 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
         QStringList files;
         for (const sim::SimFile& f : r->reg.files)
             files << QString::number(f.number);
-        EXPECT_EQ(tableRows("SELECT FileNumber FROM fds WHERE RegisterNumber = '" + R + "' ORDER BY FileNumber"),
-                  files);
+        EXPECT_EQ(
+            tableRows("SELECT FileNumber FROM fds WHERE RegisterNumber = '" + R + "' ORDER BY FileNumber"),
+            files);
     }
     EXPECT_EQ(resultRows(), rows << kFinished);
     // The database-wide lists are the last register's, nothing else.
@@ -191,7 +191,8 @@ TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
     if (dir.isEmpty()) dir = own.path();
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
-    const testsupport::ChildRun run = testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
+    const testsupport::ChildRun run =
+        testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
     EXPECT_TRUE(run.passed()) << run.output.toStdString();
     for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png", "retrieve-panel-reset.png"})
         EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
@@ -227,14 +228,14 @@ TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
     EXPECT_EQ(between, before);
     const QString S = socket.regno();
     EXPECT_EQ(resultRows(),
-              (QStringList{kStarted, row("000012", "Comms Test", true), row("000012", "Update FDS", true),
-                           row("000012", "Get Firmware Version", true, "V1.02"),
-                           row("000012", "Departments", true), row("000012", "PLUs", false, "User Aborted"),
-                           row("000012", "EANs", false, "User Aborted"),
-                           row("000012", "PLU Linked EANs", false, "User Aborted"), row(S, "Comms Test", true),
-                           row(S, "Update FDS", true), row(S, "Get Firmware Version", true, "V1.02"),
-                           row(S, "Departments", true), row(S, "PLUs", true), row(S, "EANs", true),
-                           row(S, "PLU Linked EANs", true), kFinished}));
+              (QStringList{
+                  kStarted, row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                  row("000012", "Get Firmware Version", true, "V1.02"), row("000012", "Departments", true),
+                  row("000012", "PLUs", false, "User Aborted"), row("000012", "EANs", false, "User Aborted"),
+                  row("000012", "PLU Linked EANs", false, "User Aborted"), row(S, "Comms Test", true),
+                  row(S, "Update FDS", true), row(S, "Get Firmware Version", true, "V1.02"),
+                  row(S, "Departments", true), row(S, "PLUs", true), row(S, "EANs", true),
+                  row(S, "PLU Linked EANs", true), kFinished}));
     EXPECT_EQ(products(), (QStringList{"200|3|1|SOC200", "201|3|1.01|SOC201"}));
 }
 
@@ -296,7 +297,8 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
     EXPECT_EQ(rows.mid(5, 3), (QStringList{row(S, "Comms Test", true), row(S, "Update FDS", true),
                                            row(S, "Departments", true)}));
     EXPECT_EQ(
-        database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterModified <> 0").toInt(),
+        database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterModified <> 0")
+            .toInt(),
         0);
     EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
 }
@@ -313,11 +315,12 @@ TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
     retrieve({serial.regno()});
 
     EXPECT_EQ(prompter.messages().value(0).title, "Please be aware . . .");
-    EXPECT_EQ(resultRows(), (QStringList{kStarted,
-                                         QString(17, u' ') + QString("Retrive All RAM Data").leftJustified(30) +
-                                             " " + QString(10, u' ') + " User cancelled operation",
-                                         row("000012", "Comms Test", true), row("000012", "Update FDS", true),
-                                         row("000012", "Get Firmware Version", true, "V1.02"), kFinished}));
+    EXPECT_EQ(resultRows(),
+              (QStringList{kStarted,
+                           QString(17, u' ') + QString("Retrive All RAM Data").leftJustified(30) + " " +
+                               QString(10, u' ') + " User cancelled operation",
+                           row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                           row("000012", "Get Firmware Version", true, "V1.02"), kFinished}));
     EXPECT_FALSE(jobs(serial).contains("/50-00/"));
 }
 
@@ -422,7 +425,7 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     EXPECT_TRUE(good.startsWith("[FDS]") && good.contains("[File  11]")) << good.left(300).toStdString();
 
     EXPECT_EQ(run(platform::vbCancel), (QStringList{row("000012", "All ECR Files", false, "User Aborted"),
-                                                   row("000012", "Departments", false, "User Aborted")}));
+                                                    row("000012", "Departments", false, "User Aborted")}));
     EXPECT_EQ(dumpText(), good);
 
     // Stopped in the middle of the dump: its own failed row, then "User Aborted".
@@ -461,7 +464,8 @@ TEST_F(RetrieveRunTest, CancelledSalesDialogAndAModelWithoutGlu) {
     EXPECT_TRUE(rows.contains(row("000012", "X Read of GLU Buffer", false, "User Cancelled")));
     EXPECT_TRUE(rows.contains(row("000012", "X Read", false, "User Cancelled")));
     EXPECT_TRUE(rows.contains(row("000012", "Departments", true)));
-    EXPECT_TRUE(rows.contains(row(B, "GLU Buffer", false, "Not Supported on " + database::EcrDescription(870))))
+    EXPECT_TRUE(
+        rows.contains(row(B, "GLU Buffer", false, "Not Supported on " + database::EcrDescription(870))))
         << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.contains(row(B, "Departments", true))) << rows.join('\n').toStdString();
     EXPECT_TRUE(QDir(work.path()).entryList({"*.CSV", "*.csv"}, QDir::Files).isEmpty());
@@ -497,8 +501,8 @@ TEST_F(RetrieveRunTest, KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + kHeldTest, QStringLiteral("--gtest_also_run_disabled_tests")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + kHeldTest,
+                                                          QStringLiteral("--gtest_also_run_disabled_tests")});
     QString output;
     while (!output.contains("HELD\n") && child.waitForReadyRead(60000))
         output += QString::fromLocal8Bit(child.readAllStandardOutput());
