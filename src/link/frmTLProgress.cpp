@@ -21,6 +21,23 @@ QString colourName(int bgr) {
     // Register colours are stored blue-green-red, as the status light's values are given.
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
 }
+
+// The program's captions mark a mnemonic with "&" and write a real ampersand as "&&"; the command label
+// has no mnemonic, so it shows the caption as its reader sees it.
+QString asLabelText(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                shown += caption[++i];
+            continue;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
 } // namespace
 
 frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
@@ -102,8 +119,8 @@ frmTLProgress* frmTLProgress::install(QWidget* mainWindow) {
 
 void frmTLProgress::refresh() {
     setWindowTitle(model.caption());
-    curCmd->setText(model.currentCmd());
-    info->setText(model.info());
+    curCmd->setText(asLabelText(model.currentCmd()));
+    info->setText(model.info()); // data of the register's records: shown as it is
     stop->setText(model.stopCaption());
     stop->setVisible(model.stopVisible());
     stop->setEnabled(model.stopEnabled());

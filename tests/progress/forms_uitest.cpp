@@ -19,6 +19,26 @@ using namespace comms;
 
 namespace {} // namespace
 
+TEST(ProgressWindow, TheCommandShowsAnAmpersandOnceAndNoMnemonicMarkTheRecordLineAsItIs) {
+    QWidget main;
+    auto* form = frmTLProgress::install(&main);
+    struct Case {
+        const char* caption;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Setting the ECRs Date && Time . . .", "Setting the ECRs Date & Time . . ."},
+                          Case{"&Retrieving PLUs", "Retrieving PLUs"}, Case{"PLU && EAN &&", "PLU & EAN &"},
+                          Case{"ends &", "ends "}}) {
+        UpdateProgress("Sending to 000001", c.caption, "FISH && CHIPS & PEAS");
+        ShowProgressForm(false);
+        QApplication::processEvents();
+        EXPECT_EQ(form->findChild<QLabel*>("lbCurCmd")->text(), c.shown) << c.caption;
+        EXPECT_EQ(form->findChild<QLabel*>("lbInfo")->text(), "FISH && CHIPS & PEAS");
+    }
+    ResetProgressForm();
+    delete form;
+}
+
 TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     platform::ScriptedPrompter p;
     platform::ScopedPrompter scope(&p);
