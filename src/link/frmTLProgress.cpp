@@ -29,8 +29,7 @@ QString asLabelText(const QString& caption) {
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
-                shown += caption[++i];
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) shown += caption[++i];
             continue;
         }
         shown += caption[i];

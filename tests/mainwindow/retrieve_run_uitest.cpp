@@ -175,27 +175,13 @@ const char* const kOnScreenTest = "RetrieveRunTest.DISABLED_TwoRegistersOnScreen
 // wait for a screenshot, so the link's time limits are those of a slow line.
 TEST_F(RetrieveRunTest, DISABLED_TwoRegistersOnScreen) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    comms::LinkTiming slow = fastTiming();
-    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
-    comms::ScopedLinkTiming timing{slow};
+    comms::ScopedLinkTiming timing{onScreenTiming()};
     retrieveFromTwoRegisters(true);
 }
 
 TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
-    testsupport::XvfbDisplay display;
-    QString why;
-    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
-    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
-    QTemporaryDir own;
-    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) dir = own.path();
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
-    const testsupport::ChildRun run =
-        testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
-    for (const char* shot : {"retrieve-mid-run.png", "retrieve-after-run.png", "retrieve-panel-reset.png"})
-        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
+    expectShotsOnScreen(kOnScreenTest,
+                        {"retrieve-mid-run.png", "retrieve-after-run.png", "retrieve-panel-reset.png"});
 }
 
 // Stop pressed while the first register's products arrive: the product list is as it was before,

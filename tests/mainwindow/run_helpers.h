@@ -17,10 +17,20 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
 
 // The serial port number of the registers on a pty.
 inline constexpr int kSerialPort = 9;
+
+// The link's time limits of a slow line, for a run on a real display whose replies may wait for a
+// screenshot.
+comms::LinkTiming onScreenTiming();
+
+// The whole body of a test that runs `testName` (a DISABLED_ case of this program) on a private display
+// with a window manager, its shots going to PALQUIN_SCREENSHOT_DIR or else a folder of its own, and
+// expects it to pass and to have saved each of `shots`; skipped where Xvfb or openbox is missing.
+void expectShotsOnScreen(const char* testName, std::initializer_list<const char*> shots);
 
 // A register of the run: its simulated side on one transport, and its RegisterParameters row.
 struct RunRegister {

@@ -2,6 +2,7 @@
 #include "run_helpers.h"
 
 #include "startup/ModalHelper.h"
+#include "support/XvfbDisplay.h"
 
 #include "database/Session.h"
 #include "registers/CommsParams.h"
@@ -11,7 +12,33 @@
 #include "runstate/Progress.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+comms::LinkTiming onScreenTiming() {
+    comms::LinkTiming slow = fastTiming();
+    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
+    return slow;
+}
+
+void expectShotsOnScreen(const char* testName, std::initializer_list<const char*> shots) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
+    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
+    QTemporaryDir own;
+    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
+    if (dir.isEmpty()) dir = own.path();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
+    const testsupport::ChildRun run =
+        testsupport::runTestCaseOn(display, QString::fromLatin1(testName), extra);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    for (const char* shot : shots)
+        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
+}
 
 RunRegister::RunRegister(int transport, const QByteArray& regno, int regtype)
     : transport(transport), reg(regno, regtype) {

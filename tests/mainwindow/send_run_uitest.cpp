@@ -178,28 +178,12 @@ const char* const kOnScreenTest = "SendRunTest.DISABLED_ThreeRegistersOnScreen";
 // wait for a screenshot: the link's time limits are those of a slow line.
 TEST_F(SendRunTest, DISABLED_ThreeRegistersOnScreen) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    comms::LinkTiming slow = fastTiming();
-    slow.serialAnswerMs = slow.httpReplyMs = slow.mwsFrameMs = slow.mwsSendCompleteMs = 10000;
-    comms::ScopedLinkTiming timing{slow};
+    comms::ScopedLinkTiming timing{onScreenTiming()};
     sendToThreeRegisters(true);
 }
 
 TEST(SendRunOnScreen, ShotsMidRunAndAfter) {
-    testsupport::XvfbDisplay display;
-    QString why;
-    if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
-    if (!display.startWindowManager(&why)) GTEST_SKIP() << why.toStdString();
-    // The shots go where the caller asks, else into a folder of this test.
-    QTemporaryDir own;
-    QString dir = qEnvironmentVariable("PALQUIN_SCREENSHOT_DIR");
-    if (dir.isEmpty()) dir = own.path();
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("PALQUIN_SCREENSHOT_DIR"), dir);
-    const testsupport::ChildRun run =
-        testsupport::runTestCaseOn(display, QString::fromLatin1(kOnScreenTest), extra);
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
-    for (const char* shot : {"send-mid-run.png", "send-after-run.png"})
-        EXPECT_FALSE(QImage(QDir(dir).filePath(QString::fromLatin1(shot))).isNull()) << shot;
+    expectShotsOnScreen(kOnScreenTest, {"send-mid-run.png", "send-after-run.png"});
 }
 
 // Stop pressed while the first register's products are on their way: one address burst goes on its
