@@ -227,6 +227,7 @@ void RetrieveSections::salesReadOrClearing() {
             row(QStringLiteral("Clear ECR Sales"), false, kUserAborted);
         } else {
             readDescription = QStringLiteral("Z the register, sales not read - you were warned!");
+            comms::lastLinkError = comms::linkerr::unknown; // its rows name this register's reasons only
             (void)sales::ZedTheRegister(ct, includeClerks);
         }
     }

@@ -80,6 +80,7 @@ bool CallInGLUBuffer(const QString& regnum, const QDate& today) {
     readFileTitle = rowTitle(path);
     linkutil::appendToOutput = false;
     linkutil::ioFilePath = path;
+    comms::lastLinkError = comms::linkerr::unknown; // a failed row names this register's reason only
     if (!sales::GetGLUBuffer(comms::TlCt, zRead)) {
         writeRow(operation, false);
         return false;
@@ -118,6 +119,7 @@ bool MainGetSales(const QDateTime& now) {
         window.setDeleteFilesEnabled(false);
         comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + regnum, readDescription, QString(), true,
                               true);
+        comms::lastLinkError = comms::linkerr::unknown;
         result = sales::CallInSales(comms::TlCt, path, now, zRead, includeClerks, true);
     }
     window.setDeleteFilesEnabled(true);

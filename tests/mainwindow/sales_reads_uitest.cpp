@@ -353,7 +353,8 @@ TEST_F(SalesReadsTest, GluRowsOfA360AndAn870) {
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], row("000012", "Z Read of GLU Buffer", false, "Not supported by this ECR"));
     EXPECT_EQ(rows[1], row(r870, "Z Read of GLU Buffer", true, "M870.CSV"));
-    EXPECT_TRUE(rows[2].startsWith(row(r870, "Clear GLU Buffer", false))) << rows[2].toStdString();
+    // The refusal names no reason of its own; the register before's "Not supported" is not carried over.
+    EXPECT_EQ(rows[2], row(r870, "Clear GLU Buffer", false, "Unknown Error"));
     const QString zeros = "\"00000000\"";
     EXPECT_EQ(QString::fromLatin1(fileBytes(path870)).split("\r\n", Qt::SkipEmptyParts),
               (QStringList{"0021,\"0005\",12.5,250,0.01,1000,1234.56,07,0",
