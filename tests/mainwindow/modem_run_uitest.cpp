@@ -6,6 +6,7 @@
 #include "registers/Modem.h"
 #include "runstate/LinkFlags.h"
 #include "sim/SimModem.h"
+#include "support/FastModem.h"
 #include "support/WorkingDatabase.h"
 
 #include <QCheckBox>
@@ -41,23 +42,8 @@ protected:
             testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes,
                                    f.recordCountForHeader(), f.labelSize);
     }
-    registers::ScopedModemTiming modemPauses{modemTimingForRuns()};
+    registers::ScopedModemTiming modemPauses{fastModem()};
     sim::SimModem modem;
-
-private:
-    static registers::ModemTiming modemTimingForRuns() {
-        registers::ModemTiming t;
-        t.answerMs = 400;
-        t.settleMs = 5;
-        t.unconfirmedMs = 20;
-        t.guardMs = 60;
-        t.shortPauseMs = 5;
-        t.dtrDropMs = 20;
-        t.secondMs = 10;
-        t.outputLimitMs = 300;
-        t.commsTestSettleMs = 5;
-        return t;
-    }
 };
 
 TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {

@@ -53,7 +53,7 @@ protected:
     comms::ProgressForm& progress() { return comms::ProgressForm::instance(); }
 
     comms::ScopedLinkTiming linkTiming{fastTiming()};
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;
     sim::SimRegister reg{"000042", 370};

@@ -341,7 +341,7 @@ TEST_F(ModemConfigForm, ProgramModemHoldsTheForm) {
     sim::SimModem modem;
     modem.timing = regtest::fastSimModem();
     platform::SerialControl::setDevicePath(1, modem.portPath());
-    registers::ScopedModemTiming timing(regtest::fastModem());
+    registers::ScopedModemTiming timing(fastModem());
     store("Office", {{"ModemConfigString1", "s0=1"},
                      {"ModemConfigStringWait1", dao::Yes},
                      {"ModemConfigBaudRate", 4},

@@ -60,7 +60,7 @@ protected:
         return check >= 0 && check + 1 < lines.size() ? lines[check + 1] : QByteArray();
     }
 
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     comms::ScopedLinkTiming linkTiming{fastTiming()};
     regtest::FakeMainWindow main;
     sim::SimModem modem;
@@ -220,7 +220,7 @@ TEST_F(ModemDialTest, SplitResultsAndHighBits) {
 
 // A modem that never stops talking: the kept text stays within its cap and the dial times out.
 TEST_F(ModemDialTest, EndlessRepliesAreCappedAndTimeOut) {
-    registers::ModemTiming t = regtest::fastModem();
+    registers::ModemTiming t = fastModem();
     t.responseCap = 64;
     registers::ScopedModemTiming small(t);
     modem.faults.endlessReplies = true;

@@ -75,7 +75,7 @@ protected:
 
     regtest::ShippedDatabase db; // before the window: the window's controls outlive nothing of it
     comms::ScopedLinkTiming linkTiming{fastTiming()};
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope{&prompter};
     frmMain main;

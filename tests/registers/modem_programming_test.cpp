@@ -40,7 +40,7 @@ protected:
         programModem(setup, [this](const QString& s) { statuses << s; });
     }
 
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     regtest::FakeMainWindow main;
     sim::SimModem modem;
     ModemSetup setup;

@@ -78,7 +78,7 @@ protected:
     }
 
     comms::ScopedLinkTiming linkTiming{fastTiming()};
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;
     sim::SimRegister reg42{"000042", 370};

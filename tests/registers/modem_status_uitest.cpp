@@ -61,7 +61,7 @@ protected:
     }
 
     comms::ScopedLinkTiming linkTiming{fastTiming()};
-    registers::ScopedModemTiming modemTiming{regtest::fastModem()};
+    registers::ScopedModemTiming modemTiming{fastModem()};
     regtest::ShippedDatabase db;
     regtest::FakeMainWindow main;
     sim::SimRegister reg{"000042", 370};

@@ -22,20 +22,6 @@
 
 namespace regtest {
 
-registers::ModemTiming fastModem() {
-    registers::ModemTiming t;
-    t.answerMs = 400;
-    t.settleMs = 5;
-    t.unconfirmedMs = 20;
-    t.guardMs = 60;
-    t.shortPauseMs = 5;
-    t.dtrDropMs = 20;
-    t.secondMs = 10;
-    t.outputLimitMs = 300;
-    t.commsTestSettleMs = 5;
-    return t;
-}
-
 sim::SimModemTiming fastSimModem() {
     sim::SimModemTiming t;
     t.dialDelayMs = 10;

@@ -8,6 +8,7 @@
 #include "registers/ModemTiming.h"
 #include "registers/ModemWindow.h"
 #include "sim/SimModem.h"
+#include "support/FastModem.h"
 #include "support/LinkOverTransport.h"
 #include "support/TestSupport.h"
 
@@ -20,9 +21,7 @@
 // Small fixtures of the registers and modems tests.
 namespace regtest {
 
-// Modem pauses and limits of moments (the link's are fastTiming()); the simulated
-// modem's guard time fits inside them.
-registers::ModemTiming fastModem();
+// The simulated modem's pauses, inside those of fastModem().
 sim::SimModemTiming fastSimModem();
 
 // A copy of the shipped working database in a fresh folder, open as the session's working database.
