@@ -3,6 +3,7 @@
 //
 // Input: byte 0 picks the handler, byte 1 the transport form (bit 0: socket bytes, else hex text),
 // byte 2 the register type; then packets, each a length byte and that many bytes.
+#include "database/CommsLog.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/DeptRetrieval.h"
@@ -109,6 +110,8 @@ struct Sink {
             db.CreateTable(table, fields);
         }
         retrieve::installRetrievalHandlers();
+        // A handler given a zero count notes it in the log, as in the program.
+        database::commsLogPath = QDir(dir.path()).filePath(QStringLiteral("PalquinLog.Txt"));
     }
 };
 
