@@ -472,6 +472,12 @@ void frmMain::cmdHangupModem_Click() {
     hangup->setText(QStringLiteral("Stopping..."));
     handleModemHangup([this](const QString& text) { setModemStatusText(text); }, true);
     setModemFrameVisible(false);
+    // The user stopped the comms: the rest of a run sends and reads nothing more, so the hidden
+    // linked-EAN boxes go too, which the group operations leave alone while a run has them disabled.
+    ChangeValueSendChkBoxes(QStringLiteral("0"), true, true);
+    ChangeValueGetChkBoxes(QStringLiteral("0"), true, true);
+    for (const char* name : {"chkSendEanLinks", "chkGetEanLinks"})
+        setBox(name, false);
     setRunButtonsEnabled(true);
     QString duration =
         QStringLiteral("Duration of connection ") + registers::connectionTimeText() + QLatin1Char('.');

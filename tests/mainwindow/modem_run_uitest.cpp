@@ -1,14 +1,16 @@
-// Registers behind a dial-up modem in a Send run: one call for the registers of one number, the
-// hang-up that a register asks for, the Hangup button mid-run, and a dial that fails.
+// Registers behind a dial-up modem in Send and Retrieve runs: one call for the registers of one number,
+// the hang-up that a register asks for, the Hangup button mid-run, and a dial that fails.
 #include "run_helpers.h"
 
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
 #include "runstate/LinkFlags.h"
 #include "sim/SimModem.h"
+#include "sim/SimRecords.h"
 #include "support/FastModem.h"
 #include "support/WorkingDatabase.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -70,8 +72,8 @@ TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
     EXPECT_FALSE(modem.callUp());
 }
 
-// The Hangup button during a run: the transfer stops, the button reads "Stopping..." and a second
-// click does nothing more.
+// The Hangup button during a run: the transfer stops, the boxes are unticked, the button reads
+// "Stopping..." and a second click does nothing more.
 TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {
     RunRegister line(comms::commsSerial, "000012");
     line.addSendFiles();
@@ -99,10 +101,51 @@ TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {
     const QStringList rows = resultRows();
     EXPECT_TRUE(rows.contains(row("000012", "PLU's & EAN's", false, "User Aborted")))
         << rows.join('\n').toStdString();
-    EXPECT_TRUE(rows.contains(row("000012", "Departments", false, "User Aborted")));
+    // The hang-up unticked the boxes: the departments after the products are not sent.
+    EXPECT_TRUE(rows.filter("Departments").isEmpty()) << rows.join('\n').toStdString();
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendDept")->isChecked());
     EXPECT_EQ(rows.filter("Duration of connection ").size(), 1);
     EXPECT_TRUE(child<QGroupBox>(main.get(), "fraModemStatus")->isHidden());
     EXPECT_TRUE(child<QPushButton>(main.get(), "cmdSend")->isEnabled());
+}
+
+// The Hangup button while the products of the first of two registers on one line arrive: the products
+// are as they were, the hang-up unticks the boxes, so the next register, dialled again, gets only its
+// comms test.
+TEST_F(ModemRunTest, HangupMidRetrieveLeavesTheProductsAndUnticksTheRest) {
+    RunRegister line(comms::commsSerial, "000012");
+    line.reg.sharedLineNumbers = {"000013"};
+    line.fill(100, 40, "SER");
+    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
+    addModemRegister(line, "000012", "5551234", false);
+    addModemRegister(line, "000013", "5551234", false);
+    addProductsAndDepartment();
+    const QString before = productCount();
+    observer.holdAnswerAt(line.reg, sim::pluFileNo, 2,
+                          [&] { child<QPushButton>(main.get(), "cmdHangupModem")->click(); });
+    child<QRadioButton>(main.get(), "optGetAllRegisterData(3)")->click();
+    pickOnNextSelect({"000012", "000013"});
+    child<QPushButton>(main.get(), "cmdRetrieve")->click();
+
+    EXPECT_EQ(modem.dialled(), (QList<QByteArray>{"5551234", "5551234"}));
+    QStringList rows = resultRows();
+    ASSERT_GE(rows.size(), 2);
+    rows.removeFirst();
+    EXPECT_TRUE(rows.takeLast().endsWith("Finished"));
+    const QStringList durations = rows.filter("Duration of connection ");
+    ASSERT_EQ(durations.size(), 1) << rows.join('\n').toStdString();
+    rows.removeAll(durations[0]);
+    EXPECT_EQ(rows, (QStringList{row("000012", "Dialing Modem", true, "Connected to 5551234"),
+                                 row("000012", "Comms Test", true), row("000012", "Departments", true),
+                                 row("000012", "Hangup Modem", true, "Modem Disconnected"),
+                                 row("000012", "PLUs", false, "User Aborted"),
+                                 row("000013", "Dialing Modem", true, "Connected to 5551234"),
+                                 row("000013", "Comms Test", true)}));
+    EXPECT_EQ(productCount(), before);
+    for (const char* name : {"chkGetDepartments", "chkGetPLUs", "chkGetEANs", "chkGetEanLinks"})
+        EXPECT_FALSE(child<QCheckBox>(main.get(), name)->isChecked()) << name;
+    EXPECT_EQ(main->findChild<QButtonGroup*>("optGetAllRegisterData")->checkedId(), 2);
+    EXPECT_TRUE(child<QPushButton>(main.get(), "cmdRetrieve")->isEnabled());
 }
 
 // A dial that fails ends the run there: no later register, no "Finished" row, the boxes keep their

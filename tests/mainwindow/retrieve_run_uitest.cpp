@@ -14,6 +14,8 @@
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
+#include "sim/SimKeyboard5800.h"
+#include "sim/SimKeysAndTexts.h"
 #include "sim/SimRecords.h"
 #include "support/QueryRows.h"
 #include "support/Screenshot.h"
@@ -34,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -41,10 +44,11 @@ namespace {
 const QString kStarted = QString(59, u' ') + "Started";
 const QString kFinished = QString(59, u' ') + "Finished";
 
-// The rows of a query as text, one line each.
-QStringList tableRows(const QString& sql) {
+// The rows of a query as text, one line each; every "?" of the query is bound to `regno`.
+QStringList tableRows(const QString& sql, const QString& regno = {}) {
     QStringList rows;
-    for (const QVariantList& row : testsupport::queryRows(database::dbWorking, sql)) {
+    const QVariantList params(sql.count(u'?'), regno);
+    for (const QVariantList& row : testsupport::queryRows(database::dbWorking, sql, params)) {
         QStringList fields;
         for (const QVariant& v : row)
             fields << v.toString();
@@ -64,28 +68,6 @@ QStringList departments() {
 
 class RetrieveRunTest : public RunTest {
 protected:
-    // A 370 with the model's directory, `plus` products of department 3 from code `first` on and two
-    // departments, every one named after `tag`.
-    void fill(RunRegister& r, int first, int plus, const QByteArray& tag) {
-        sim::loadPreset(r.reg);
-        sim::SimFile& pluFile = r.reg.files[sim::pluFileNo];
-        for (int i = 0; i < plus; ++i) {
-            sim::SimPlu p;
-            p.code = first + i;
-            p.dept = 3;
-            p.descriptions = {tag + QByteArray::number(first + i)};
-            p.prices = {100 + i};
-            pluFile.records << sim::encodePlu(p, pluFile, r.reg.regtype);
-        }
-        sim::SimFile& deptFile = r.reg.files[sim::deptFile];
-        for (int d : {3, 4}) {
-            sim::SimDept dept;
-            dept.number = d;
-            dept.priceCents = 1000 * d;
-            dept.description = tag + "DEPT" + QByteArray::number(d);
-            deptFile.records << sim::encodeDept(dept, deptFile, r.reg.regtype);
-        }
-    }
     void pick(const char* objectName) { child<QRadioButton>(main.get(), objectName)->click(); }
     void retrieve(const QStringList& regnos) {
         pickOnNextSelect(regnos);
@@ -106,8 +88,8 @@ protected:
 void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister socket(comms::commsMws, "");
-    fill(serial, 100, 3, "SER");
-    fill(socket, 200, 12, "SOC");
+    serial.fill(100, 3, "SER");
+    socket.fill(200, 12, "SOC");
     for (RunRegister* r : {&serial, &socket})
         addRegister(*r, {{"RegisterModified", 0}});
     addProductsAndDepartment();
@@ -189,8 +171,8 @@ TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
 TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister socket(comms::commsMws, "");
-    fill(serial, 100, 40, "SER");
-    fill(socket, 200, 2, "SOC");
+    serial.fill(100, 40, "SER");
+    socket.fill(200, 2, "SOC");
     for (RunRegister* r : {&serial, &socket})
         addRegister(*r);
     addProductsAndDepartment();
@@ -229,7 +211,7 @@ TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
 // product list keeps its rows and the later sections run.
 TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
     RunRegister socket(comms::commsMws, "");
-    fill(socket, 200, 20, "SOC");
+    socket.fill(200, 20, "SOC");
     addRegister(socket);
     addProductsAndDepartment();
     const QStringList before = products();
@@ -259,8 +241,8 @@ TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
 TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
     RunRegister refusing(comms::commsSerial, "000012");
     RunRegister withoutFirmware(comms::commsMws, "");
-    fill(refusing, 100, 1, "SER");
-    fill(withoutFirmware, 200, 1, "SOC");
+    refusing.fill(100, 1, "SER");
+    withoutFirmware.fill(200, 1, "SOC");
     withoutFirmware.reg.files.remove(sim::romFile);
     for (RunRegister* r : {&refusing, &withoutFirmware})
         addRegister(*r);
@@ -292,7 +274,7 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
 // Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
 TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
     RunRegister serial(comms::commsSerial, "000012");
-    fill(serial, 100, 1, "SER");
+    serial.fill(100, 1, "SER");
     addRegister(serial, {{"RegisterModified", 0}});
     tick("chkGetAndUpdateFDS");
     tick("chkGetAllRamData");
@@ -325,7 +307,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
         {platform::vbCancel, false, false, false},
     };
     RunRegister serial(comms::commsSerial, "000012");
-    fill(serial, 100, 1, "SER");
+    serial.fill(100, 1, "SER");
     addRegister(serial);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -364,7 +346,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
 // A register stopped before the sales step is not cleared: the clearing says "User Aborted".
 TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
     RunRegister serial(comms::commsSerial, "000012");
-    fill(serial, 100, 1, "SER");
+    serial.fill(100, 1, "SER");
     addRegister(serial);
     pick("optCallingSales(3)");
     tick("chkGetDepartments");
@@ -389,7 +371,7 @@ TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
 TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     testsupport::setOptions("enablegetallfiles = y\r\n");
     RunRegister serial(comms::commsSerial, "000012");
-    fill(serial, 100, 2, "SER");
+    serial.fill(100, 2, "SER");
     addRegister(serial, {{"RegisterModified", 0}});
     const QString dump = QDir::current().filePath("Suck000012.txt");
     const auto dumpText = [&] {
@@ -427,12 +409,46 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     QFile::remove(dump);
     testsupport::setOptions({});
 }
+// Under option 33 a run whose rows are all Ok closes its window, also after a failed run and when the
+// RAM image was refused; a refused section or a cancelled dump keeps it open.
+TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
+    testsupport::setOptions("commsresultonerroronly = y\r\nenablegetallfiles = y\r\n");
+    struct Case {
+        const char* name;
+        QList<const char*> boxes;
+        int answer;     // to the warning of the RAM image or of the dump, when one is asked
+        int failedRows; // the window stays open with them
+    };
+    const Case cases[] = {
+        {"all Ok", {"chkGetDepartments"}, 0, 0},
+        {"a refused section", {"chkGetTouchScreen", "chkGetDepartments"}, 0, 1},
+        {"all Ok after a failed run", {"chkGetDepartments"}, 0, 0},
+        {"RAM image refused", {"chkGetAllRamData", "chkGetDepartments"}, platform::vbCancel, 0},
+        {"dump cancelled", {"chkSuck", "chkGetDepartments"}, platform::vbCancel, 2},
+    };
+    RunRegister serial(comms::commsSerial, "000012");
+    serial.fill(100, 1, "SER");
+    addRegister(serial);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* box : c.boxes)
+            tick(box);
+        if (c.answer) prompter.answerMsg(c.answer);
+
+        retrieve({serial.regno()});
+
+        EXPECT_EQ(comms::CommsResultWindow::instance().isLoaded(), c.failedRows > 0);
+        if (c.failedRows) EXPECT_EQ(resultRows().filter(" Failed ").size(), c.failedRows);
+    }
+    testsupport::setOptions({});
+}
+
 // The sales and GLU choices in a run: a cancelled sales dialog gives its "User Cancelled" row and the
 // later sections run; a model without a GLU buffer gets the refusal row and is not asked for one.
 TEST_F(RetrieveRunTest, CancelledSalesDialogAndAModelWithoutGlu) {
     RunRegister serial(comms::commsSerial, "000012");
     RunRegister b870(comms::commsMws, "", 870);
-    fill(serial, 100, 1, "SER");
+    serial.fill(100, 1, "SER");
     sim::loadPreset(b870.reg);
     addRegister(serial);
     addRegister(b870);
@@ -457,6 +473,152 @@ TEST_F(RetrieveRunTest, CancelledSalesDialogAndAModelWithoutGlu) {
     EXPECT_TRUE(QDir(work.path()).entryList({"*.CSV", "*.csv"}, QDir::Files).isEmpty());
 }
 
+// The keyboard, text, condiment, menu, touch-screen and TCP/IP sections of a whole run, each model with
+// what it holds: the jobs in the sections' order, one row each, and the register's rows of each table
+// as the register sent them; a refused or unsupported section asks nothing and keeps the old rows.
+TEST_F(RetrieveRunTest, ProgrammingSectionsOfAWholeRun) {
+    struct Table {
+        QString sql; // every "?" is the register
+        QStringList rows;
+    };
+    struct Case {
+        const char* name;
+        int transport;
+        int regtype;
+        std::function<void(sim::SimRegister&)> program;
+        QStringList seeds; // rows the database holds before the run ("?" the register)
+        QList<const char*> boxes;
+        QStringList jobs; // after the comms test, directory and firmware
+        QList<std::tuple<QString, bool, QString>> rows;
+        QList<Table> tables;
+    };
+    const auto mcB890 = [](sim::SimRegister& reg) {
+        sim::SimFile& logo = sim::addKeyedFile(reg, 0xA1, 1, {32});
+        logo.records << sim::encodeLogoLine(3, "  THE CORNER SHOP", logo);
+        sim::SimFile& texts = sim::addKeyedFile(reg, 0xA2, 2, {20});
+        texts.records << sim::encodeFuncText(1, "CASH", texts) << sim::encodeFuncText(0x12, "VISA", texts);
+        sim::SimFile& condiments = sim::addKeyedFile(reg, 0x14, 1, {71, 1, 1, 16});
+        condiments.records << sim::encodeCondimentTable(5, {"12345"}, 7, "SAUCES", condiments, 14);
+        sim::SimFile& menus = sim::addKeyedFile(reg, 0xAB, 2, {70, 1, 1, 16});
+        menus.records << sim::encodePluMenu(2, {"501234567890"}, "STARTERS", menus, 14);
+        QList<int> positions(20, 0);
+        positions[3] = 3;
+        sim::addByteFile(reg, 0xC3, sim::wordBytes(positions));
+        sim::SimFile& direct = sim::addKeyedFile(reg, 0xB3, 1, {70});
+        direct.records << sim::encodeDirectKey(3, {"00000000000012", "FE000000000004"}, direct);
+        sim::SimFile& autoKeys = sim::addKeyedFile(reg, 0xB5, 2, {75});
+        autoKeys.records << sim::encodeAutoKey(12, {0x0101}, {}, autoKeys);
+        sim::SimFile& tcp = reg.files[sim::tcpFile];
+        tcp.records << sim::encodeTcpRecord(1, {}, tcp)
+                    << sim::encodeTcpRecord(3, QByteArray(16, '0') + "C0A800010A000002031E0501000000960004",
+                                            tcp)
+                    << sim::encodeTcpRecord(20, {}, tcp);
+    };
+    const QList<Case> cases = {
+        {"MC-B890 over the socket",
+         comms::commsMws,
+         890,
+         mcB890,
+         {"INSERT INTO FuncText (RegisterNumber, FuncNo, FuncText) VALUES (?, 7, 'OLD')"},
+         {"chkGetlogo", "chkGetFunctionText", "chkGetCondiments", "chkGetPluMenus", "chkGetFreekeys",
+          "chkGetDirectKeys", "chkGetAutoKeys", "chkGetTouchScreen", "chkGetTcpConfig"},
+         {"/20-00/A1//01-FF/", "/20-00/A2//0001-FFFF/", "/20-00/14///9/", "/20-00/AB///9/", "/20-00/C3/",
+          "/20-00/B3/", "/20-00/B5/", "/20-00/0F/"},
+         {{"Receipt Logo", true, ""},
+          {"Function Text", true, ""},
+          {"Condiment Tables", true, ""},
+          {"PLU Menu Presets", true, ""},
+          {"Free Key Table", true, ""},
+          {"Direct Key Table", true, ""},
+          {"Auto Key Table", true, ""},
+          {"Touch Screen Keyboard", false, "Not Supported (No FDS)"},
+          {"TCP/IP Configuration Data", true, ""}},
+         {{"SELECT LogoLine, LogoText FROM tblLogoText WHERE RegisterNumber = ?", {"3|  THE CORNER SHOP"}},
+          {"SELECT FuncNo, FuncText FROM FuncText WHERE RegisterNumber = ? ORDER BY FuncNo",
+           {"1|CASH", "18|VISA"}},
+          {"SELECT CondoTable, CondoPluSeq, CondoLink, CondoDesc, CondoPluNum FROM CondimentTables WHERE "
+           "RegisterNumber = ? AND CondoPluSeq <= 2 ORDER BY CondoPluSeq",
+           {"5|1|7|SAUCES|00000000012345", "5|2|||00000000000000"}},
+          {"SELECT MenuNumber, MenuPluSeq, MenuDesc, MenuPluNum FROM PluMenuPreset WHERE RegisterNumber = ? "
+           "AND MenuPluSeq = 1",
+           {"2|1|STARTERS|00501234567890"}},
+          {"SELECT count(*), sum(KeyValue) FROM FreeKey WHERE RegisterNumber = ?", {"20|3"}},
+          {"SELECT KeyNumber, CodeLevel1, CodeLevel2 FROM DirectKey WHERE RegisterNumber = ?",
+           {"3|00000000000012|FE000000000004"}},
+          {"SELECT KeyNumber, SKSN1, SKSN2 FROM tblAutoKey WHERE RegisterNumber = ?", {"12|257|65535"}},
+          {"SELECT count(*) FROM FreeKey5800 WHERE RegisterNumber = ?", {"0"}},
+          {"SELECT GatewayAddress, modemtimeout FROM tblTcpConfig WHERE RegisterNumber = ?",
+           {"192.168.0.1|30"}}}},
+        {"KV-5800 over the serial line",
+         comms::commsSerial,
+         5800,
+         [](sim::SimRegister& reg) { sim::installKeyboard5800(reg, sim::wholeKeyboard5800()); },
+         {"INSERT INTO FreeKey (RegisterNumber, KeyNumber, KeyValue) VALUES (?, 1, 9)"},
+         {"chkGetFreekeys", "chkGetDirectKeys", "chkGetTouchScreen"},
+         {"/90-00/", "/21-00/C3/", "/21-00/CC/", "/21-00/CD/", "/21-00/CE/", "/20-00/B3/"},
+         {{"Free Key Table", false, "Not Supported"},
+          {"Direct Key Table", false, "Not Supported"},
+          {"Touch Screen Keyboard", true, ""}},
+         {{"SELECT (SELECT count(*) FROM FreeKey5800 WHERE RegisterNumber = ?), (SELECT count(*) FROM "
+           "KeySize5800 WHERE RegisterNumber = ?), (SELECT count(*) FROM KeyboardName5800 WHERE "
+           "RegisterNumber = ?), (SELECT count(*) FROM KeyAttribute5800 WHERE RegisterNumber = ?), (SELECT "
+           "count(*) FROM DirectKey5800 WHERE RegisterNumber = ?)",
+           {"3564|24|22|569|24"}},
+          {"SELECT Description FROM KeyboardName5800 WHERE RegisterNumber = ? AND KeyBoard = 21",
+           {"SCREEN 22"}},
+          {"SELECT KeyNumber, KeyValue FROM FreeKey WHERE RegisterNumber = ?", {"1|9"}}}},
+        {"MC-B370 without those files",
+         comms::commsSerial,
+         370,
+         {},
+         {"INSERT INTO FuncText (RegisterNumber, FuncNo, FuncText) VALUES (?, 1, 'OLD')",
+          "INSERT INTO CondimentTables (RegisterNumber, CondoTable, CondoPluSeq) VALUES (?, 1, 1)",
+          "INSERT INTO tblTcpConfig (RegisterNumber, GatewayAddress) VALUES (?, '10.0.0.1')"},
+         {"chkGetFunctionText", "chkGetCondiments", "chkGetTouchScreen", "chkGetTcpConfig"},
+         {},
+         {{"Function Text", false, "Not Supported (No FDS)"},
+          {"Condiment Tables", false, "Not Supported (No FDS)"},
+          {"Touch Screen Keyboard", false, "Not Supported (No FDS)"},
+          {"TCP/IP Configuration Data", false, "Not Supported (No FDS)"}},
+         {{"SELECT FuncNo, FuncText FROM FuncText WHERE RegisterNumber = ?", {"1|OLD"}},
+          {"SELECT CondoTable, CondoPluSeq FROM CondimentTables WHERE RegisterNumber = ?", {"1|1"}},
+          {"SELECT GatewayAddress FROM tblTcpConfig WHERE RegisterNumber = ?", {"10.0.0.1"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRegister r(c.transport, "000012", c.regtype);
+        sim::loadPreset(r.reg);
+        if (c.program) c.program(r.reg);
+        addRegister(r);
+        const QString R = comms::RNFormat(r.regno());
+        for (const QString& seed : c.seeds)
+            database::dbWorking.Execute(seed, QVariantList(seed.count(u'?'), R));
+        for (const char* box : c.boxes)
+            tick(box);
+
+        retrieve({r.regno()});
+
+        EXPECT_EQ(jobs(r), QStringList({"/99-00/", "/90-00/", "/20-00/10/"}) + c.jobs);
+        QStringList rows = {kStarted, row(R, "Comms Test", true), row(R, "Update FDS", true),
+                            row(R, "Get Firmware Version", true, "V1.02")};
+        for (const auto& [operation, ok, comment] : c.rows)
+            rows << row(R, operation, ok, comment);
+        EXPECT_EQ(resultRows(), rows << kFinished);
+        for (const Table& t : c.tables)
+            EXPECT_EQ(tableRows(t.sql, R), t.rows) << t.sql.toStdString();
+        // The run unticks every box it read but "TCP/IP Config".
+        for (const char* box : c.boxes) {
+            auto* check = child<QCheckBox>(main.get(), box);
+            EXPECT_EQ(check->isChecked(), QLatin1String(box) == QLatin1String("chkGetTcpConfig")) << box;
+            check->setChecked(false);
+        }
+        observer.events.clear();
+        for (const char* table : {"RegisterParameters", "fds"})
+            database::dbWorking.Execute(QStringLiteral("DELETE FROM %1 WHERE RegisterNumber = ?").arg(table),
+                                        {R});
+    }
+}
+
 // ---- Killed in the middle of the products: the database file keeps the product list it had.
 
 const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProducts";
@@ -466,7 +628,7 @@ const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProd
 // transaction sees at that moment, and waits there to be killed.
 TEST_F(RetrieveRunTest, DISABLED_HeldInTheMiddleOfTheProducts) {
     RunRegister serial(comms::commsSerial, "000012");
-    fill(serial, 100, 40, "SER");
+    serial.fill(100, 40, "SER");
     addRegister(serial);
     addProductsAndDepartment();
     tick("chkGetPLUs");

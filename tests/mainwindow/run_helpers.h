@@ -39,6 +39,9 @@ struct RunRegister {
     QString regno() const { return QString::fromLatin1(reg.regno); }
     // The directory a 370 needs for the sections of these tests: products, EANs and departments.
     void addSendFiles();
+    // The model's directory with `plus` products of department 3 from code `first` on and two
+    // departments, every one named after `tag`.
+    void fill(int first, int plus, const QByteArray& tag);
 
     int transport;
     sim::SimRegister reg;

@@ -5,11 +5,13 @@
 #include "support/XvfbDisplay.h"
 
 #include "database/Session.h"
+#include "keyboard/KeyboardRetrieval.h"
 #include "registers/CommsParams.h"
 #include "registers/RegSelect.h"
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
+#include "sim/SimRecords.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -70,6 +72,27 @@ void RunRegister::addSendFiles() {
     reg.addFile(1, 1, {8, 0, 3, 12}, 0).directoryRecords = 50;
 }
 
+void RunRegister::fill(int first, int plus, const QByteArray& tag) {
+    sim::loadPreset(reg);
+    sim::SimFile& pluFile = reg.files[sim::pluFileNo];
+    for (int i = 0; i < plus; ++i) {
+        sim::SimPlu p;
+        p.code = first + i;
+        p.dept = 3;
+        p.descriptions = {tag + QByteArray::number(first + i)};
+        p.prices = {100 + i};
+        pluFile.records << sim::encodePlu(p, pluFile, reg.regtype);
+    }
+    sim::SimFile& deptFile = reg.files[sim::deptFile];
+    for (int d : {3, 4}) {
+        sim::SimDept dept;
+        dept.number = d;
+        dept.priceCents = 1000 * d;
+        dept.description = tag + "DEPT" + QByteArray::number(d);
+        deptFile.records << sim::encodeDept(dept, deptFile, reg.regtype);
+    }
+}
+
 registers::ModemTiming RunTest::quickModem() {
     registers::ModemTiming t;
     t.answerMs = 500;
@@ -89,6 +112,7 @@ void RunTest::SetUp() {
     registers::CommsParams = registers::commsParams_t{};
     frmRegSelect::install();
     retrieve::installRetrievalHandlers();
+    keyboard::installKeyboardRecordHandlers();
     main = loaded();
     main->show();
 }
