@@ -99,6 +99,16 @@ void clearRunState() {
     bAllowHalcTransChange = false;
 }
 
+bool selectRunRegisters(const QString& title, const QString& verb) {
+    registers::operationTitle = title;
+    registers::operationVerb = verb;
+    registers::bRegSelectOk = false;
+    clearRunState();
+    comms::CommsResultWindow::instance().unload();
+    registers::ShowRegSelect();
+    return registers::bRegSelectOk;
+}
+
 SectionsConnection::SectionsConnection() {
     comms::TlCt.db = comms::TlCt.ws->OpenDatabase(startup::databasePath);
 }

@@ -42,6 +42,10 @@ void hangupAfterRegister();
 // left from an earlier one.
 void clearRunState();
 
+// The start of a Send or Retrieve run: the operation's title and verb, a clean run state, the last
+// run's results closed and the register selection; false when nothing was picked.
+[[nodiscard]] bool selectRunRegisters(const QString& title, const QString& verb);
+
 // The run's second connection to the working database, open for one register's sections. Its end
 // closes it and, when no call is up, the serial port, on every way out of the sections.
 class SectionsConnection {

@@ -7,7 +7,6 @@
 #include "mainwindow/RetrieveSections.h"
 #include "mainwindow/RunWindow.h"
 #include "platform/Prompter.h"
-#include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 
 #include <QTime>
@@ -57,13 +56,7 @@ void CmdRetrieve() {
     FS_SUB("cmdRetrieve_Click");
     if (RunGuard::active()) return;
     RunGuard guard;
-    registers::operationTitle = QStringLiteral("Get Data from Register");
-    registers::operationVerb = QStringLiteral("Get");
-    registers::bRegSelectOk = false;
-    clearRunState();
-    comms::CommsResultWindow::instance().unload();
-    registers::ShowRegSelect();
-    if (!registers::bRegSelectOk) return;
+    if (!selectRunRegisters(QStringLiteral("Get Data from Register"), QStringLiteral("Get"))) return;
     openResultsWindow(QStringLiteral("Retrieving"));
     RunWindow& window = runWindow();
     warnAboutRamImage(window);

@@ -85,13 +85,7 @@ void CmdSend() {
     FS_SUB("CmdSend_Click");
     if (RunGuard::active()) return;
     RunGuard guard;
-    registers::operationTitle = QStringLiteral("Send Data to Register");
-    registers::operationVerb = QStringLiteral("Send");
-    registers::bRegSelectOk = false;
-    clearRunState();
-    comms::CommsResultWindow::instance().unload();
-    registers::ShowRegSelect();
-    if (!registers::bRegSelectOk) return;
+    if (!selectRunRegisters(QStringLiteral("Send Data to Register"), QStringLiteral("Send"))) return;
     openResultsWindow(QStringLiteral("Sending"));
     confirmHalcyraTransIds();
     database::CloseTheLogFile();

@@ -2,6 +2,7 @@
 #include "run_helpers.h"
 
 #include "startup/ModalHelper.h"
+#include "support/FastModem.h"
 #include "support/XvfbDisplay.h"
 
 #include "database/Session.h"
@@ -93,16 +94,14 @@ void RunRegister::fill(int first, int plus, const QByteArray& tag) {
     }
 }
 
+// The shared quick pauses, with a longer answer wait, shorter unconfirmed and DTR-drop pauses and the
+// program's output limit.
 registers::ModemTiming RunTest::quickModem() {
-    registers::ModemTiming t;
+    registers::ModemTiming t = fastModem();
     t.answerMs = 500;
-    t.settleMs = 5;
     t.unconfirmedMs = 5;
-    t.guardMs = 60;
-    t.shortPauseMs = 5;
     t.dtrDropMs = 5;
-    t.secondMs = 10;
-    t.commsTestSettleMs = 5;
+    t.outputLimitMs = registers::ModemTiming{}.outputLimitMs;
     return t;
 }
 

@@ -59,8 +59,9 @@ QList<int> sizes(int n, const QMap<int, int>& sized) {
     return out;
 }
 
-// A few sales of every kind the sales read asks a 370 for, and what each clearing report resets.
-void loadSales(sim::SimSales& s) {
+// A few sales of every kind the sales read asks a 370 for, what each clearing report resets, and the
+// 370's GLU buffer of the fixture.
+void loadSalesAndGlu(sim::SimSales& s) {
     using sim::simItemCounter;
     using sim::simShortCounter;
     using sim::simText;
@@ -78,6 +79,7 @@ void loadSales(sim::SimSales& s) {
     s.addRecord(0x52, "4000", {{8, simShortCounter(12500, 3)}}, 1);
     s.resets = {{"0140", {{0x52, 8}}}, {"0120", {{0x11, 8}}}, {"0100", {{0x21, 8}, {0x01, 8}}},
                 {"0160", {{0x61, 8}}}};
+    sim::loadGluBuffer(s, sim::readGluFixture(testsupport::fixture("sales/glu370.txt")));
 }
 
 // 870 GLU records: an amounts record and an item record of the 4xxx range.
@@ -156,8 +158,7 @@ protected:
 TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     RunRegister reg(comms::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
-    loadSales(sales);
-    sim::loadGluBuffer(sales, sim::readGluFixture(testsupport::fixture("sales/glu370.txt")));
+    loadSalesAndGlu(sales);
     addRegister(reg);
     storeDirectory(reg);
     chooseSales(0);
@@ -216,8 +217,7 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
 TEST_F(SalesReadsTest, CancelWritesNoFileAndKeepsTheCommsLogOpen) {
     RunRegister reg(comms::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
-    loadSales(sales);
-    sim::loadGluBuffer(sales, sim::readGluFixture(testsupport::fixture("sales/glu370.txt")));
+    loadSalesAndGlu(sales);
     addRegister(reg, {{"RegisterCommsLog", "Yes"}});
     storeDirectory(reg);
     chooseSales(1);
@@ -262,8 +262,7 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndKeepsTheCommsLogOpen) {
 TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
     RunRegister reg(comms::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
-    loadSales(sales);
-    sim::loadGluBuffer(sales, sim::readGluFixture(testsupport::fixture("sales/glu370.txt")));
+    loadSalesAndGlu(sales);
     addRegister(reg);
     storeDirectory(reg);
     chooseSales(1);
