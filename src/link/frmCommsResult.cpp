@@ -1,6 +1,7 @@
 #include "link/frmCommsResult.h"
 
 #include "link/CommsResult.h"
+#include "platform/gui/FormFit.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       model(m), headings(new QLabel(this)), results(new QPlainTextEdit(this)), note(new QLabel(this)),
       close(new QPushButton(QStringLiteral("&Ok"), this)) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmCommsResult"));
     setModal(false);
     setFixedSize(11580 / kTwipsPerPixel, 5295 / kTwipsPerPixel);

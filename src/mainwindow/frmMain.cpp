@@ -15,6 +15,7 @@
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
 #include "registers/CommsParams.h"
@@ -81,6 +82,7 @@ frmMain* mainForm() {
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), serialControl(std::make_unique<platform::SerialControl>()),
       socketControl(std::make_unique<platform::SocketControl>()) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmMain"));
     comms::bindSocketEvents(*socketControl, comms::TlCt);
     registers::setModemWindow(this);

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "registers/EditState.h"
 #include "registers/ModemProgramming.h"
 #include "registers/QtFormHelpers.h"
@@ -83,6 +84,7 @@ bool keptByName(const QString& name) {
 } // namespace
 
 frModemConfig::frModemConfig(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frModemConfig"));
     setWindowTitle(QStringLiteral("Modem Setup Utility"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkWait.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "registers/ModemWindow.h"
 #include "runstate/LinkFlags.h"
 #include "startup/QtStartupSupport.h"
@@ -21,6 +22,7 @@ constexpr int kUnloadedByUser = 0;
 } // namespace
 
 frModemStatus::frModemStatus(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frModemStatus"));
     setWindowTitle(QStringLiteral("Modem Status"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "sales/QtReportPreview.h"
 #include "sales/mdlTLog.h"
 
@@ -27,6 +28,7 @@ constexpr int memberSummaryPosition = 3;
 } // namespace
 
 frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     FS_SUB("Form_Load");
     setObjectName(QStringLiteral("frmReportPrint"));
     setWindowTitle(QStringLiteral("KelvoLink Reports"));

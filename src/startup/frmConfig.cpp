@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "startup/ConfigEditing.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ protected:
 };
 
 frmConfig::frmConfig(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration Information"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

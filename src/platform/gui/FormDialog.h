@@ -52,6 +52,7 @@ private:
     QPushButton* cancel = nullptr;
     QPushButton* byDefault = nullptr;
     bool loaded = false;
+    bool activated = false;
     int pendingMode = vbFormControlMenu;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 
+#include "platform/gui/FormFit.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -102,7 +104,7 @@ void FlexGrid::setHighLight(bool always) {
 
 void FlexGrid::setColumnWidths(const QList<int>& pixels) {
     for (int c = 0; c < pixels.size(); ++c)
-        setColumnWidth(c, pixels[c]);
+        setColumnWidth(c, std::max(pixels[c], headingWidth(horizontalHeader(), c)));
 }
 
 void FlexGrid::fitColumnsToContents() {

@@ -43,7 +43,7 @@ public:
     void setRedraw(bool on);        // off: no drawing; on: drawn again once (buffered)
     void setHighLight(bool always); // the selected row highlighted always, or never
     bool highLight() const { return highlighted; }
-    void setColumnWidths(const QList<int>& pixels);
+    void setColumnWidths(const QList<int>& pixels); // none narrower than its heading
     // Every column but the stretched last one as wide as its heading and the rows in view.
     void fitColumnsToContents();
     void setSortable(bool on) { sortable = on; } // a click on a heading sorts (on by default)
