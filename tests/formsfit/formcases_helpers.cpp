@@ -78,7 +78,7 @@ void addRegisters() {
         const char* number;
         int type;
         const char* name;
-    } registers[] = {{"000001", 370, "Corner Shop Till"},
+    } registers[] = {{"000001", 890, "Corner Shop Till"},
                      {"000002", 5800, "Lounge Bar Touch Screen"},
                      {"000003", 390, "Restaurant"},
                      {"127.153.0.2", 5801, "Corner Shop Till (Back Office)"}};
@@ -91,7 +91,7 @@ void addRegisters() {
     for (const auto& [file, label, sizes] :
          {std::tuple{17, 3, QList<int>{10}}, {20, 0, {29}}, {171, 0, {35}}, {15, 1, {1, 1}}}) {
         QString columns = QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
-        QString marks = QStringLiteral("?, ?, 370, ?, 20, ?");
+        QString marks = QStringLiteral("?, ?, 890, ?, 20, ?");
         dao::Params row{kReg, file, int(sizes.size()), label};
         for (int k = 0; k < sizes.size(); ++k) {
             columns += QStringLiteral(", F%1Size").arg(k + 1);
@@ -121,10 +121,10 @@ void addProducts() {
 void addKeys() {
     for (int n = 1; n <= 40; ++n) {
         exec(QStringLiteral("INSERT INTO FuncText (RegisterNumber, RegType, FuncNo, FuncTextOrg, FuncText, "
-                            "DateUpdated) VALUES (?, 370, ?, 'CASH', 'CASH', '2026-01-01')"),
+                            "DateUpdated) VALUES (?, 890, ?, 'CASH', 'CASH', '2026-01-01')"),
              {kReg, n});
         exec(QStringLiteral("INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) "
-                            "VALUES (?, 370, ?, ?)"),
+                            "VALUES (?, 890, ?, ?)"),
              {kReg, n, n <= 10 ? 1 : 257});
     }
     for (int dk = 1; dk <= 10; ++dk)
@@ -133,7 +133,7 @@ void addKeys() {
              {kReg, dk});
     QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"), QStringLiteral("KeyNumber")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    dao::Params row{kReg, 370, 1};
+    dao::Params row{kReg, 890, 1};
     for (int i = 1; i <= 25; ++i) {
         columns << QStringLiteral("SKSN%1").arg(i) << QStringLiteral("Layout%1").arg(i);
         marks << QStringLiteral("?") << QStringLiteral("?");
@@ -142,7 +142,7 @@ void addKeys() {
     exec(QStringLiteral("INSERT INTO tblAutoKey (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")), row);
     for (int line = 1; line <= 6; ++line)
         exec(QStringLiteral("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
-                            "VALUES (?, 370, ?, 'THE CORNER SHOP')"),
+                            "VALUES (?, 890, ?, 'THE CORNER SHOP')"),
              {kReg, line});
 }
 
@@ -164,7 +164,7 @@ void addOtherRows() {
                         "(1, 'Head Office', '/srv/palquin/head/Palquin.mdb'), "
                         "(2, 'Corner Shop', '/srv/palquin/corner/Palquin.mdb')"));
     exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data, DateUpdated) "
-                        "VALUES (?, 0, 370, 'AA', '2026-01-01 10:00:00')"),
+                        "VALUES (?, 0, 890, 'AA', '2026-01-01 10:00:00')"),
          {kReg});
 }
 
@@ -230,7 +230,13 @@ QList<FormCase> editorCases() {
             "frmAddEditCondos", [](frmCondiments& e) { e.btAdd_Click(); },
             [](frmAddEditCondos* d) { d->btCancel->click(); }),
         dialogOf<frmCondiments, frmPluLookup>(
-            "frmPluLookup", [](frmCondiments& e) { doubleClickRow(e.vsFgCondPlus, 1); },
+            "frmPluLookup",
+            [](frmCondiments& e) {
+                comms::TlCt.pluCodeDigits = 14; // as the register's product file gives it
+                e.vsFgCondPlus->setFocus();     // the Add button adds to the slots
+                settle();
+                e.btAdd_Click();
+            },
             [](frmPluLookup* d) { d->cmdClose->click(); }),
         editor<frmPluMenus>("frmPluMenus"),
         dialogOf<frmPluMenus, frmAddEditMenus>(
