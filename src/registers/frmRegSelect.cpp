@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscNumbers.h"
+#include "platform/grid/gui/FlexGrid.h"
 #include "registers/RegSelect.h"
 #include "registers/RegSelectList.h"
 #include "registers/RowMarking.h"
@@ -47,6 +48,7 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     vsFgRegisters->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsFgRegisters->setSelectionMode(QAbstractItemView::NoSelection);
     vsFgRegisters->setFocusPolicy(Qt::NoFocus); // rows are marked with the mouse and the two buttons only
+    platform::fitRowsToFont(vsFgRegisters);
     vsFgRegisters->viewport()->installEventFilter(this);
 
     lblInfoMessage = new QLabel(this);
@@ -67,7 +69,8 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     btCommand->setToolTip(QStringLiteral("Perform the selected operation"));
     btCommand->setFont(bold);
     btCommand->setEnabled(false);
-    setDefaultButton(btCancel);
+    // Enter goes on with the operation, never cancels it; Escape cancels.
+    setDefaultButton(btCommand);
     setCancelButton(btCancel);
 
     const auto handle = [this](QPushButton* b, void (frmRegSelect::*slot)()) {
@@ -96,12 +99,25 @@ void frmRegSelect::Form_Load() {
     const int headingHeight = vsFgRegisters->horizontalHeader()->sizeHint().height();
     vsFgRegisters->setGeometry(platform::twips(120), platform::twips(120), platform::twips(8055),
                                headingHeight + rowHeight * 24 + 2 * vsFgRegisters->frameWidth());
+    placeUnderGrid();
     vsFgRegisters->horizontalHeaderItem(3)->setText(
         registers::bKbdConversionSelect ? QStringLiteral("Keyboard State") : QStringLiteral("Modem Number"));
     populateGrid();
     btnSelectAll->show();
     btnUnselectAll->show();
+    (btCommand->isEnabled() ? btCommand : btnSelectAll)->setFocus();
     startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+// The grid's rows are as high as the platform's font: the label and the buttons keep their distance
+// from the grid's foot, and the form ends as far under them as it does in its design.
+void frmRegSelect::placeUnderGrid() {
+    const int shift = vsFgRegisters->geometry().bottom() + 1 + platform::twips(70) - lblInfoMessage->y();
+    for (QWidget* w : {static_cast<QWidget*>(lblInfoMessage), static_cast<QWidget*>(btnSelectAll),
+                       static_cast<QWidget*>(btnUnselectAll), static_cast<QWidget*>(btCancel),
+                       static_cast<QWidget*>(btCommand)})
+        w->move(w->x(), w->y() + shift);
+    setFixedSize(width(), height() + shift);
 }
 
 void frmRegSelect::populateGrid() {

@@ -40,6 +40,7 @@ protected:
 
 private:
     void populateGrid();
+    void placeUnderGrid();
     void vsFgRegisters_MouseDown(int y, int row);
     void vsFgRegisters_MouseUp(int row);
     int gridRowAt(int y) const; // -1 on no row

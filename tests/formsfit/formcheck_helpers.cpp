@@ -1,6 +1,7 @@
 #include "FormCheck.h"
 
 #include "platform/gui/FormFit.h"
+#include "platform/gui/TabRows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -133,7 +134,8 @@ void checkGroupBox(const QGroupBox* g, QStringList& out, const QString& at) {
 void checkTabs(const QTabBar* bar, QStringList& out, const QString& at) {
     const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
     for (int i = 0; i < bar->count(); ++i) {
-        const QRect tab = bar->tabRect(i);
+        auto* rows = dynamic_cast<const platform::TabRowsBar*>(bar);
+        const QRect tab = rows ? rows->tabArea(i) : bar->tabRect(i);
         const QString name = at + QStringLiteral("tab \"%1\" ").arg(shown(bar->tabText(i)));
         if (!bar->rect().contains(tab)) out << name + QStringLiteral("lies outside its strip");
         const int need = textWidth(bar, shown(bar->tabText(i))) + space;

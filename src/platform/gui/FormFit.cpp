@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,16 +79,37 @@ QSize pushButtonNeed(const QPushButton* b) {
     return {text + b->width() - contents.width(), b->fontMetrics().height() + b->height() - contents.height()};
 }
 
-QSize groupBoxNeed(const QGroupBox* g) {
-    if (g->title().isEmpty()) return {0, 0};
+QStyleOptionGroupBox groupBoxOption(const QGroupBox* g) {
     QStyleOptionGroupBox option;
     option.initFrom(g);
     option.text = g->title();
+    option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     if (g->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
     option.textAlignment = g->alignment();
+    return option;
+}
+
+QSize groupBoxNeed(const QGroupBox* g) {
+    if (g->title().isEmpty()) return {0, 0};
+    const QStyleOptionGroupBox option = groupBoxOption(g);
     const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
     return {title.right() + 1 + std::max(0, title.left()), 0};
+}
+
+// The style may draw a frame's title above its edge rather than across it: the frame's controls move
+// down to where its inside begins.
+void clearFrameTitle(QGroupBox* g, const QList<QWidget*>& placed, const QList<QWidget*>& shown) {
+    if (g->title().isEmpty()) return;
+    const QStyleOptionGroupBox option = groupBoxOption(g);
+    const int inside =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, g).top();
+    int highest = INT_MAX;
+    for (QWidget* k : shown)
+        highest = std::min(highest, k->y());
+    if (highest >= inside) return;
+    for (QWidget* k : placed)
+        k->move(k->x(), k->y() + inside - highest);
 }
 
 QSize comboNeed(const QComboBox* c) {
@@ -198,10 +221,15 @@ QSize fitPlaced(QWidget* container) {
         design |= k->geometry();
     const int rightMargin = std::max(0, container->width() - design.right() - 1);
     const int bottomMargin = std::max(0, container->height() - design.bottom() - 1);
+    if (auto* frame = qobject_cast<QGroupBox*>(container)) clearFrameTitle(frame, kids, shown);
 
     QHash<QWidget*, QSize> need;
     for (QWidget* k : shown)
         need[k] = fitWidget(k);
+    // Controls laid on one place (pages that are raised in turn) keep one size.
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a != b && a->geometry() == b->geometry()) need[a] = need[a].expandedTo(need[b]);
     std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     for (QWidget* k : shown)
         growInPlace(kids, k, need[k].width(), Axis{true});
@@ -385,6 +413,14 @@ public:
 
 void fitOnFirstShow(QWidget* window) {
     new FitOnFirstShow(window);
+}
+
+QFont fixedPitchFont(const QString& family, double points) {
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points);
+    return font;
 }
 
 int headingWidth(const QHeaderView* header, int section) {

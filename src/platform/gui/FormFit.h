@@ -1,6 +1,8 @@
 #pragma once
 
+class QFont;
 class QHeaderView;
+class QString;
 class QWidget;
 
 // The forms are laid out from designs made for a narrower font than this platform's, at a fixed screen
@@ -28,6 +30,10 @@ void keepOnScreen(QWidget* window);
 // Shows a main window maximised. Its normal size, which a window manager restores, and its size where
 // none maximises it, is the screen's free area with room for its title bar and frame.
 void showMaximisedOnScreen(QWidget* window);
+
+// The fixed-pitch font a form's design names, for text laid out in columns; where this platform has no
+// fixed-pitch font of that name, its own fixed-pitch font at the same size.
+QFont fixedPitchFont(const QString& family, double points);
 
 // The width a grid's heading needs to show whole, with room for the sort mark where a click sorts.
 int headingWidth(const QHeaderView* header, int section);

@@ -214,6 +214,7 @@ void keyColourListOpened(QComboBox* cb) {
 } // namespace
 
 void bindKeyColour(platform::DropDownCombo* cb) {
+    cb->setColourField(true);
     QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [cb] { showKeyColour(cb); });
     QObject::connect(cb, &QComboBox::activated, cb, [cb] { showKeyColour(cb); });
     cb->DropDown = [cb] { keyColourListOpened(cb); };

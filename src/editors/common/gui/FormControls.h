@@ -78,9 +78,9 @@ QColor colourValue(const QString& decimal);
 void fillList(QComboBox* c, const QStringList& items, int selected);
 QStringList digitItems(); // "0" .. "9"
 
-// The key colour combo: the colour names in number order; the closed combo shows the colour of its
-// item (GetKeyColour) after every change of the selection, by the user or by a load; an opened list is
-// white with black text so the names can be read.
+// The key colour combo: the colour names in number order; the closed combo is a plain field of the
+// colour of its item (GetKeyColour) after every change of the selection, by the user or by a load; an
+// opened list is white with black text so the names can be read.
 QStringList keyColourNames();
 void bindKeyColour(platform::DropDownCombo* cb);
 

@@ -19,6 +19,10 @@
 // injected). The forms set the handlers they have (SelChange, BeforeSort, AfterSort, DblClick).
 namespace platform {
 
+// Rows one line of the grid's font high, as the forms' grids are laid out (the style's rows are roomier,
+// and a grid sized for a number of rows would not fit its form).
+void fitRowsToFont(QTableView* grid);
+
 class FlexGrid : public QTableView {
 public:
     static constexpr qint64 kSearchResetMs = 8000;
@@ -57,6 +61,7 @@ public:
     std::function<void()> DblClick;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
