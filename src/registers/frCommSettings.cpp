@@ -232,6 +232,22 @@ void frCommSettings::buildControls() {
         buttons->addWidget(order[i], i / 4, i % 4);
     grid->addLayout(buttons, row, 0, 1, 4);
 
+    // The Tab key runs down the left column, then down the right one, then along the buttons.
+    platform::chainTabOrder({cbRegno,          tbRegno,
+                             tbRegisterName,   cbRegisterType,
+                             opTransport[0],   opTransport[1],
+                             opTransport[2],   cbCommsLog,
+                             cbLogoWidth,      cbRetries,
+                             tbNetworkName,    tbNetworkPassword,
+                             cbPortNumber,     cbBaudRate,
+                             cbParity,         cbDataBits,
+                             cbStopBits,       tbModemNumber,
+                             cbModemTimeout,   chkModemHangup,
+                             cmdChangeRegType, btChangeSerialToTcp,
+                             btDeleteRegister, btAddRegister,
+                             btChangeDetails,  btROMVersion,
+                             btCancel,         btCommand});
+
     const auto handler = [this](void (frCommSettings::*slot)()) {
         return [this, slot] { startup::runHandler([&] { (this->*slot)(); }); };
     };
@@ -272,6 +288,9 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
             bool cancel = false;
             startup::runHandler([&] { tbRegno_Validate(cancel); });
             if (cancel) QTimer::singleShot(0, tbRegno, [box = tbRegno] { box->setFocus(); });
+            // The check disables and enables the fields again: the focus stays where it was going.
+            else if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
+                next->setFocus(Qt::TabFocusReason);
         }
     }
     return platform::FormDialog::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -69,8 +70,7 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     btCommand->setToolTip(QStringLiteral("Perform the selected operation"));
     btCommand->setFont(bold);
     btCommand->setEnabled(false);
-    // Enter goes on with the operation, never cancels it; Escape cancels.
-    setDefaultButton(btCommand);
+    setDefaultButton(btCommand); // Escape cancels, Enter goes on (keyPressEvent)
     setCancelButton(btCancel);
 
     const auto handle = [this](QPushButton* b, void (frmRegSelect::*slot)()) {
@@ -105,8 +105,16 @@ void frmRegSelect::Form_Load() {
     populateGrid();
     btnSelectAll->show();
     btnUnselectAll->show();
-    (btCommand->isEnabled() ? btCommand : btnSelectAll)->setFocus();
     startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+// The rows are marked with the mouse: whichever button the focus is on, Enter goes on with the operation
+// (when a row is marked) and never cancels it.
+void frmRegSelect::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) return platform::FormDialog::keyPressEvent(event);
+    if (btCommand->isEnabled()) btCommand->click();
+    event->accept();
 }
 
 // The grid's rows are as high as the platform's font: the label and the buttons keep their distance

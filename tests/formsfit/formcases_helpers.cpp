@@ -90,7 +90,8 @@ void addRegisters() {
     // The product file (keys of 3 bytes), condiment tables, PLU menus and the TCP/IP file.
     for (const auto& [file, label, sizes] :
          {std::tuple{17, 3, QList<int>{10}}, {20, 0, {29}}, {171, 0, {35}}, {15, 1, {1, 1}}}) {
-        QString columns = QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
+        QString columns =
+            QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
         QString marks = QStringLiteral("?, ?, 890, ?, 20, ?");
         dao::Params row{kReg, file, int(sizes.size()), label};
         for (int k = 0; k < sizes.size(); ++k) {
@@ -105,16 +106,18 @@ void addRegisters() {
 
 void addProducts() {
     for (int d = 1; d <= 12; ++d)
-        exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription, [Group]) VALUES (?, ?, 1)"),
-             {d, QStringLiteral("DEPARTMENT %1").arg(d)});
+        exec(
+            QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription, [Group]) VALUES (?, ?, 1)"),
+            {d, QStringLiteral("DEPARTMENT %1").arg(d)});
     for (int p = 1; p <= 30; ++p) {
         const QString code = QString::number(5000000 + p);
         const QString c14 = code.rightJustified(14, QLatin1Char('0'));
         exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, PluString, Description1, DeptNum, "
                             "Modified) VALUES (?, ?, ?, ?, 1, -1)"),
              {code, c14, c14, QStringLiteral("WWWWWWWWWMWWWWWM")});
-        exec(QStringLiteral("INSERT INTO tblLinkedBarcodes (PluNum, EanNum, LocationNumber) VALUES (?, ?, 1)"),
-             {code, QStringLiteral("501234567890%1").arg(p % 10)});
+        exec(
+            QStringLiteral("INSERT INTO tblLinkedBarcodes (PluNum, EanNum, LocationNumber) VALUES (?, ?, 1)"),
+            {code, QStringLiteral("501234567890%1").arg(p % 10)});
     }
 }
 
@@ -128,10 +131,12 @@ void addKeys() {
              {kReg, n, n <= 10 ? 1 : 257});
     }
     for (int dk = 1; dk <= 10; ++dk)
-        exec(QStringLiteral("INSERT INTO DirectKey (RegisterNumber, KeyNumber, IsPreset, CodeLevel1, CodeLevel2, "
-                            "CodeLevel3) VALUES (?, ?, -1, '001234', 'FF0000', '000777')"),
+        exec(QStringLiteral(
+                 "INSERT INTO DirectKey (RegisterNumber, KeyNumber, IsPreset, CodeLevel1, CodeLevel2, "
+                 "CodeLevel3) VALUES (?, ?, -1, '001234', 'FF0000', '000777')"),
              {kReg, dk});
-    QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"), QStringLiteral("KeyNumber")};
+    QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"),
+                        QStringLiteral("KeyNumber")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
     dao::Params row{kReg, 890, 1};
     for (int i = 1; i <= 25; ++i) {
@@ -139,7 +144,8 @@ void addKeys() {
         marks << QStringLiteral("?") << QStringLiteral("?");
         row << (i <= 3 ? 257 : 65535) << 100 + i;
     }
-    exec(QStringLiteral("INSERT INTO tblAutoKey (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")), row);
+    exec(QStringLiteral("INSERT INTO tblAutoKey (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")),
+         row);
     for (int line = 1; line <= 6; ++line)
         exec(QStringLiteral("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
                             "VALUES (?, 890, ?, 'THE CORNER SHOP')"),
@@ -152,8 +158,9 @@ void addSlotBlocks() {
             exec(QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, CondoTable, CondoPluSeq, "
                                 "CondoPluNum, CondoDesc) VALUES (?, ?, ?, ?, 'SAUCES')"),
                  {kReg, table, seq, QString::number(5000000 + seq)});
-            exec(QStringLiteral("INSERT INTO PluMenuPreset (RegisterNumber, MenuNumber, MenuPluSeq, MenuPluNum, "
-                                "MenuDesc) VALUES (?, ?, ?, ?, 'LUNCH MENU')"),
+            exec(QStringLiteral(
+                     "INSERT INTO PluMenuPreset (RegisterNumber, MenuNumber, MenuPluSeq, MenuPluNum, "
+                     "MenuDesc) VALUES (?, ?, ?, ?, 'LUNCH MENU')"),
                  {kReg, table, seq, QString::number(5000000 + seq)});
         }
 }
@@ -258,7 +265,8 @@ QList<FormCase> editorCases() {
             [](frmKeyFunction* d) { d->btCancel->click(); }),
         editor<frDKeys>("frDKeys"),
         dialogOf<frDKeys, frDkeyEdit>(
-            "frDkeyEdit", [](frDKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgDkeys"), 1); },
+            "frDkeyEdit",
+            [](frDKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgDkeys"), 1); },
             [](frDkeyEdit* d) { d->btCancel->click(); }),
         editor<frmFunctionText>("frmFunctionText"),
         editor<frmRegisterLogo>("frmRegisterLogo"),
@@ -378,8 +386,9 @@ QList<FormCase> startupCases() {
              layer.errorCount = 1;
              layer.errors[0].errorNumber = 3022;
              layer.errors[0].lineNumber = 40;
-             layer.errors[0].description = QStringLiteral("The changes you requested to the table were not "
-                                                          "successful because they would create duplicate values");
+             layer.errors[0].description =
+                 QStringLiteral("The changes you requested to the table were not "
+                                "successful because they would create duplicate values");
              layer.errors[0].category = QStringLiteral("General run-time error");
              layer.errors[0].module = QStringLiteral("frmProducts58Record.cpp");
              layer.errors[0].procedure = QStringLiteral("Primary2Db");
@@ -458,17 +467,25 @@ FormCase splashCase() {
             }};
 }
 
-FormCase mainWindowCase(frmMain* main) {
-    return {QStringLiteral("frmMain"), [main](const Inspect& inspect) {
-                platform::showMaximisedOnScreen(main);
-                (void)QTest::qWaitForWindowExposed(main);
-                settle();
-                inspect(main);
-            }};
+// The main window shows maximised; restored, it goes back to a size and place with its title bar on
+// the screen.
+QList<FormCase> mainWindowCases(frmMain* main) {
+    return {{QStringLiteral("frmMain"),
+             [main](const Inspect& inspect) {
+                 platform::showMaximisedOnScreen(main);
+                 (void)QTest::qWaitForWindowExposed(main);
+                 settle();
+                 inspect(main);
+             }},
+            {QStringLiteral("frmMain restored"), [main](const Inspect& inspect) {
+                 main->showNormal();
+                 settle();
+                 inspect(main);
+             }}};
 }
 
 QList<FormCase> formCases(frmMain* main) {
-    QList<FormCase> cases{mainWindowCase(main)};
+    QList<FormCase> cases = mainWindowCases(main);
     cases << startupCases() << registerCases() << runCases(main) << editorCases() << dataCases();
     return cases;
 }

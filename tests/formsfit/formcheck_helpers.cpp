@@ -86,7 +86,8 @@ void checkLabel(const QLabel* l, QStringList& out, const QString& at) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return;
     if (l->wordWrap()) {
         const int need = l->heightForWidth(l->width());
-        if (need > l->height()) out << at + QStringLiteral("text taller than the label:") + sizes(need, l->height());
+        if (need > l->height())
+            out << at + QStringLiteral("text taller than the label:") + sizes(need, l->height());
         return;
     }
     const QSize need = l->sizeHint();
@@ -112,11 +113,13 @@ void checkButton(const QAbstractButton* b, QStringList& out, const QString& at) 
     if (b->text().isEmpty()) return;
     if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
         const int need = b->sizeHint().width();
-        if (need > b->width()) out << at + QStringLiteral("caption wider than the box:") + sizes(need, b->width());
+        if (need > b->width())
+            out << at + QStringLiteral("caption wider than the box:") + sizes(need, b->width());
         return;
     }
     const int need = textWidth(b, shown(b->text())) + 6;
-    if (need > b->width()) out << at + QStringLiteral("caption wider than the button:") + sizes(need, b->width());
+    if (need > b->width())
+        out << at + QStringLiteral("caption wider than the button:") + sizes(need, b->width());
 }
 
 // The style places the title in from the frame's left edge; the same room is due on its right.
@@ -128,7 +131,8 @@ void checkGroupBox(const QGroupBox* g, QStringList& out, const QString& at) {
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
     const int need = std::max(title.left(), 0) * 2 + textWidth(g, shown(g->title()));
-    if (need > g->width()) out << at + QStringLiteral("caption wider than the frame:") + sizes(need, g->width());
+    if (need > g->width())
+        out << at + QStringLiteral("caption wider than the frame:") + sizes(need, g->width());
 }
 
 void checkTabs(const QTabBar* bar, QStringList& out, const QString& at) {
@@ -139,7 +143,8 @@ void checkTabs(const QTabBar* bar, QStringList& out, const QString& at) {
         const QString name = at + QStringLiteral("tab \"%1\" ").arg(shown(bar->tabText(i)));
         if (!bar->rect().contains(tab)) out << name + QStringLiteral("lies outside its strip");
         const int need = textWidth(bar, shown(bar->tabText(i))) + space;
-        if (need > tab.width()) out << name + QStringLiteral("wider than its tab:") + sizes(need, tab.width());
+        if (need > tab.width())
+            out << name + QStringLiteral("wider than its tab:") + sizes(need, tab.width());
     }
 }
 
@@ -153,9 +158,11 @@ void checkHeader(const QHeaderView* header, QStringList& out, const QString& at)
                          : 0;
     for (int s = 0; s < header->count(); ++s) {
         if (header->isSectionHidden(s)) continue;
-        const QString text = header->model()->headerData(s, header->orientation(), Qt::DisplayRole).toString();
+        const QString text =
+            header->model()->headerData(s, header->orientation(), Qt::DisplayRole).toString();
         const QString name = at + QStringLiteral("heading \"%1\" ").arg(text);
-        const int need = textWidth(header, text) + 2 * margin + (header->sortIndicatorSection() == s ? mark : 0);
+        const int need =
+            textWidth(header, text) + 2 * margin + (header->sortIndicatorSection() == s ? mark : 0);
         if (!text.isEmpty() && need > header->sectionSize(s))
             out << name + QStringLiteral("wider than its column:") + sizes(need, header->sectionSize(s));
         const int right = header->sectionViewportPosition(s) + header->sectionSize(s);
@@ -168,7 +175,8 @@ void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
     QStyleOptionComboBox option;
     option.initFrom(c);
     option.editable = c->isEditable();
-    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+    const QRect field =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
     for (int i = 0; i < c->count(); ++i) {
         if (c->isEditable() && i != c->currentIndex()) continue;
         const int need = textWidth(c, c->itemText(i)) + 2;
@@ -179,11 +187,16 @@ void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
 }
 
 void checkText(const QWidget* w, QStringList& out, const QString& at) {
-    if (auto* l = qobject_cast<const QLabel*>(w)) checkLabel(l, out, at);
-    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) checkButton(b, out, at);
-    else if (auto* g = qobject_cast<const QGroupBox*>(w)) checkGroupBox(g, out, at);
-    else if (auto* c = qobject_cast<const QComboBox*>(w)) checkCombo(c, out, at);
-    else if (auto* t = qobject_cast<const QTabWidget*>(w)) checkTabs(t->tabBar(), out, at);
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        checkLabel(l, out, at);
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        checkButton(b, out, at);
+    else if (auto* g = qobject_cast<const QGroupBox*>(w))
+        checkGroupBox(g, out, at);
+    else if (auto* c = qobject_cast<const QComboBox*>(w))
+        checkCombo(c, out, at);
+    else if (auto* t = qobject_cast<const QTabWidget*>(w))
+        checkTabs(t->tabBar(), out, at);
     else if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
         if (auto* table = qobject_cast<const QTableView*>(v)) checkHeader(table->horizontalHeader(), out, at);
     }
@@ -218,8 +231,8 @@ void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString&
     if (root != window) widgets.prepend(root);
     for (QWidget* w : widgets) {
         if (w->isWindow() || !w->isVisible() || isPartOfControl(w, window)) continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                       : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         if (name.startsWith(QStringLiteral("qt_"))) continue;
         const QString at = formName + QStringLiteral(": ") + name + QStringLiteral(": ");
         checkText(w, out, at);
@@ -231,7 +244,8 @@ void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString&
 QList<QPair<QTabWidget*, int>> pagesHolding(QWidget* w, QWidget* window) {
     QList<QPair<QTabWidget*, int>> out;
     for (QWidget* p = w; p && p != window; p = p->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+        if (auto* tabs =
+                qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
             if (tabs->indexOf(p) >= 0) out.prepend({tabs, tabs->indexOf(p)});
     return out;
 }

@@ -279,6 +279,23 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(db.count("RegisterParameters"), 4);
 }
 
+// Tab runs down the left column: an accepted address goes on to the name, which takes what is typed,
+// and the name goes on to the type.
+TEST_F(CommSettingsForm, TabFromTheNumberReachesTheNameAndThenTheType) {
+    open();
+    click("btAddRegister");
+    QApplication::processEvents();
+    tb("tbRegno")->setFocus();
+    QTest::keyClicks(tb("tbRegno"), "10.0.0.9");
+    QTest::keyClick(tb("tbRegno"), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tb("tbRegisterName"));
+    QTest::keyClicks(QApplication::focusWidget(), "Bar");
+    EXPECT_EQ(tb("tbRegisterName")->text(), "Bar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cb("cbRegisterType"));
+}
+
 TEST_F(CommSettingsForm, ChangingAndBothCancels) {
     open();
     pick("000012");
@@ -540,3 +557,4 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
 }
 
 } // namespace
+

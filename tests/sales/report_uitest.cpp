@@ -107,8 +107,12 @@ protected:
 
 TEST_F(ReportForm, OpensOnTheDepartmentsSortedByTheirFirstColumnAscending) {
     departments(3);
-    open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KelvoLink Reports"));
+    for (const char* edition : {"KelvoLink", "Palquin"}) {
+        startup::programDisplayName = QString::fromLatin1(edition);
+        open();
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(edition) + QStringLiteral(" Reports"))
+            << "the caption names the edition";
+    }
     EXPECT_EQ(items("cbSource"), (QStringList{"Departments", "Products - 3 Prices", "Products - 7 Prices",
                                               "Member Summary"}));
     EXPECT_EQ(items("cboSortField"), (QStringList{"Dept", "Description", "Price"}));

@@ -122,6 +122,20 @@ TEST_F(RenameFiles, NoDatabaseIsReportedBeforeTheMissingReferenceDatabase) {
     EXPECT_TRUE(upgraded.isEmpty());
 }
 
+// An edition that names no database (its display and family names empty) is named by its short name.
+TEST_F(RenameFiles, AnEditionWithoutADatabaseIsNamedInItsMessage) {
+    startup::programShortName = QStringLiteral("Worbel");
+    startup::programDisplayName.clear();
+    startup::programFamilyName.clear();
+    startup::databasePath.clear();
+    EXPECT_TRUE(run());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().title, "Worbel - Error Updating Database");
+    EXPECT_EQ(prompts.lastMessage(),
+              "There was no database found in the current directory, either 'Secure TavikLink.mdb' or "
+              "'Worbel.mdb'.  You may need to restore from a backup or reinstall Worbel.");
+}
+
 TEST_F(RenameFiles, MissingReferenceDatabaseLeavesTheOldNameInPlace) {
     inData(QStringLiteral("Secure TavikLink.mdb"));
     inProgram(QStringLiteral("blank.mdb"));

@@ -76,7 +76,8 @@ QSize pushButtonNeed(const QPushButton* b) {
     const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
     int text = textWidth(b, b->text()) + kTextPadding;
     if (!b->icon().isNull()) text += b->iconSize().width() + kGap;
-    return {text + b->width() - contents.width(), b->fontMetrics().height() + b->height() - contents.height()};
+    return {text + b->width() - contents.width(),
+            b->fontMetrics().height() + b->height() - contents.height()};
 }
 
 QStyleOptionGroupBox groupBoxOption(const QGroupBox* g) {
@@ -116,7 +117,8 @@ QSize comboNeed(const QComboBox* c) {
     QStyleOptionComboBox option;
     option.initFrom(c);
     option.editable = c->isEditable();
-    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+    const QRect field =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
     int widest = 0;
     for (int i = 0; i < c->count(); ++i)
         if (!c->isEditable() || i == c->currentIndex())
@@ -203,8 +205,10 @@ void growInPlace(const QList<QWidget*>& siblings, QWidget* grown, int need, cons
     for (QWidget* s : siblings) {
         if (s == grown) continue;
         const QRect g = s->geometry();
-        if (axis.start(g) >= edge) s->setGeometry(axis.moved(g, shift));
-        else if (axis.end(g) > edge) s->setGeometry(axis.grown(g, shift));
+        if (axis.start(g) >= edge)
+            s->setGeometry(axis.moved(g, shift));
+        else if (axis.end(g) > edge)
+            s->setGeometry(axis.grown(g, shift));
     }
 }
 
@@ -251,8 +255,10 @@ QSize fitPlaced(QWidget* container) {
 void holdAtLeast(QWidget* w, const QSize& need) {
     if (need.width() <= w->width() && need.height() <= w->height()) return;
     const QSize least = w->minimumSize().expandedTo(need);
-    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(least);
-    else w->setMinimumSize(least);
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(least);
+    else
+        w->setMinimumSize(least);
 }
 
 // A container's layout places most of its widgets, from their size hints; what they need beyond those
@@ -263,8 +269,10 @@ QSize fitContainer(QWidget* container) {
     for (int n = 0; n < layouts.size(); ++n)
         for (int i = 0; i < layouts[n]->count(); ++i) {
             QLayoutItem* item = layouts[n]->itemAt(i);
-            if (QLayout* sub = item->layout()) layouts << sub;
-            else if (QWidget* w = item->widget()) holdAtLeast(w, fitWidget(w));
+            if (QLayout* sub = item->layout())
+                layouts << sub;
+            else if (QWidget* w = item->widget())
+                holdAtLeast(w, fitWidget(w));
         }
     const QSize placed = fitPlaced(container);
     container->layout()->invalidate();
@@ -322,8 +330,10 @@ void applySize(QWidget* window, const QSize& need) {
         if (layout->hasHeightForWidth())
             size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
     }
-    if (window->minimumSize() == window->maximumSize()) window->setFixedSize(size);
-    else window->resize(size);
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
 }
 
 QMargins frameMargins(const QWidget* window) {
@@ -376,6 +386,12 @@ QScrollArea* putInScrollingPage(QWidget* window) {
     return scroll;
 }
 
+// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
+// would end that state.
+bool sizedByWindowManager(const QWidget* window) {
+    return window->isMaximized() || window->isFullScreen();
+}
+
 void fitToScreen(QWidget* window) {
     if (window->findChild<QScrollArea*>(QStringLiteral("formPage"), Qt::FindDirectChildrenOnly)) return;
     const QSize room = roomOnScreen(window);
@@ -391,8 +407,10 @@ void fitToScreen(QWidget* window) {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (window->layout()) window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    if (fixed) window->setFixedSize(capped);
-    else window->resize(capped);
+    if (fixed)
+        window->setFixedSize(capped);
+    else if (!sizedByWindowManager(window))
+        window->resize(capped);
     page->show();
 }
 
@@ -454,22 +472,27 @@ void keepOnScreen(QWidget* window) {
     if (!shift.isNull()) window->move(window->pos() + shift);
 }
 
+// Shown in its normal size first, the window's platform window keeps that size to restore.
 void showMaximisedOnScreen(QWidget* window) {
     if (const QScreen* screen = window->screen())
         window->setGeometry(screen->availableGeometry().marginsRemoved(frameMargins(window)));
-    window->showMaximized();
+    window->show();
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void fitForm(QWidget* window) {
     const QPoint centre = window->geometry().center();
     const QSize before = window->size();
+    const bool placed = !sizedByWindowManager(window);
     if (auto* main = qobject_cast<QMainWindow*>(window)) {
         if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
-        applySize(window, window->minimumSizeHint());
+        if (placed) applySize(window, window->minimumSizeHint());
     } else {
-        applySize(window, fitContainer(window));
+        const QSize need = fitContainer(window);
+        if (placed) applySize(window, need);
     }
     fitToScreen(window);
+    if (!placed) return;
     if (window->size() != before) window->move(window->pos() + centre - window->geometry().center());
     keepOnScreen(window);
 }

@@ -6,17 +6,19 @@ class QString;
 class QWidget;
 
 // The forms are laid out from designs made for a narrower font than this platform's, at a fixed screen
-// size. Before a window is first shown, fitForm makes the design fit the fonts and screen it meets:
+// size. When a window is shown (and, for a FormDialog, again once its first activation has filled in
+// its lists and names), fitForm makes the design fit the fonts and screen it meets:
 //
 // - every control that shows a text (label, button, check box, frame title, list, tab strip, grid
 //   heading) grows to its text; where it then reaches the control beside or below it, everything from
 //   that control on moves over by the shortfall, as a column or row put into the design, so the
-//   design's alignments and order stay; a frame or page grows with what it holds;
+//   design's alignments and order stay; a frame or page grows with what it holds, and a frame's
+//   controls start below its title;
 // - a window larger than the screen's free area, its title bar counted, shows its controls in a page
-//   that scrolls; a window's title bar and edges are kept on the screen.
+//   that scrolls, its menu bar staying above; a window's title bar and edges are kept on the screen.
 //
 // Forms with Qt layouts are fitted by their layouts; inside them, a container whose controls are placed
-// by hand is fitted as above.
+// by hand is fitted as above. Fitting only ever grows a form, so it may run again.
 namespace platform {
 
 void fitForm(QWidget* window);

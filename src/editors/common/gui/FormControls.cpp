@@ -54,11 +54,6 @@ QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions) {
     return pages;
 }
 
-void chainTabOrder(const QList<QWidget*>& order) {
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 void centreOnScreen(QWidget* form) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -20,6 +20,7 @@ class QWidget;
 namespace platform {
 class DropDownCombo;
 class MaskedEdit;
+void chainTabOrder(const QList<QWidget*>& order);
 } // namespace platform
 
 // The controls of the editor forms as their layouts give them: a name, a caption, a place in twips
@@ -41,8 +42,7 @@ MenuForm menuForm(QWidget* form, int width, int height);
 
 // The pages of a tab strip, by their captions; each page is named after the strip ("SSTab1Page(0)").
 QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions);
-// The tab order runs through the controls in the order given.
-void chainTabOrder(const QList<QWidget*>& order);
+using platform::chainTabOrder;
 // A form opens in the middle of the primary screen's free area.
 void centreOnScreen(QWidget* form);
 
