@@ -1,5 +1,6 @@
 #include "FormCases.h"
 
+#include "base/ProgramNames.h"
 #include "copydata/frmDuplicateData.h"
 #include "database/Session.h"
 #include "datafiles/frmAddEditLocations.h"
@@ -460,10 +461,15 @@ FormCase splashCase() {
     // The splash goes on to the main window once the events after its showing run: it is looked at
     // before they do and closed with them.
     return {QStringLiteral("frmSplash"), [](const Inspect& inspect) {
+                // One instance at a time runs under a name: the children of both scales run at once.
+                const QString edition = startup::executableName;
+                startup::executableName =
+                    QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
                 auto splash = std::make_unique<frmSplash>();
                 splash->Form_Load();
                 splash->show();
                 inspect(splash.get());
+                startup::executableName = edition;
             }};
 }
 

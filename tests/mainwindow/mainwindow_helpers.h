@@ -14,8 +14,8 @@
 #include <QWidget>
 
 #include <memory>
-#include <type_traits>
 #include <ostream>
+#include <type_traits>
 
 // Readable failures of QString and QStringList comparisons.
 inline void PrintTo(const QString& s, std::ostream* os) {

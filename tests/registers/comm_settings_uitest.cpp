@@ -557,4 +557,3 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
 }
 
 } // namespace
-
