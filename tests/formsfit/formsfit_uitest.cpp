@@ -6,15 +6,20 @@
 #include "FormCheck.h"
 
 #include "mainwindow/mainwindow_helpers.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +94,54 @@ TEST(FormsFit, CheckNamesAPlantedNarrowLabel) {
     const QStringList tall = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
     ASSERT_EQ(tall.size(), 1) << tall.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(tall[0].contains(QStringLiteral("larger than the screen"))) << tall[0].toStdString();
+}
+
+// The fitting itself, on a form laid out by hand as the designs are: a label too narrow for its text
+// grows, the box beside it and the box under that box move over by the shortfall, so the column stays
+// aligned; the frame and the window grow with them.
+TEST(FormsFit, AGrownLabelMovesItsColumnAndTheFrameGrows) {
+    platform::FormDialog form;
+    auto* frame = new QGroupBox(QStringLiteral("Product"), &form);
+    frame->setGeometry(8, 8, 200, 90);
+    auto* caption = new QLabel(QStringLiteral("A Description Caption"), frame);
+    caption->setGeometry(8, 24, 40, 20);
+    auto* box = new QLineEdit(frame);
+    box->setGeometry(56, 24, 120, 22);
+    auto* under = new QLineEdit(frame);
+    under->setGeometry(56, 56, 120, 22);
+    form.resize(216, 106);
+    form.show();
+    const int shortfall = caption->sizeHint().width() - 40;
+    ASSERT_GT(shortfall, 0);
+    EXPECT_EQ(caption->width(), caption->sizeHint().width());
+    EXPECT_GT(box->x(), caption->geometry().right()) << "the box moved clear of the label";
+    EXPECT_LE(box->x(), 56 + shortfall) << "and no further than the design's gap";
+    EXPECT_EQ(under->x(), box->x()) << "the column keeps its alignment";
+    EXPECT_GE(frame->width(), box->geometry().right() + 1 + 24) << "the frame's right margin stays";
+    EXPECT_TRUE(form.rect().contains(frame->geometry()));
+    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A window taller than the screen shows its controls in a page that scrolls, and fits the screen.
+TEST(FormsFit, AWindowTallerThanTheScreenScrolls) {
+    platform::FormDialog form;
+    const int screenHeight = form.screen()->availableGeometry().height();
+    auto* last = new QPushButton(QStringLiteral("&Close"), &form);
+    last->setObjectName(QStringLiteral("btClose"));
+    last->setGeometry(8, screenHeight + 100, 80, 24);
+    form.setFixedSize(200, screenHeight + 140);
+    form.show();
+    QApplication::processEvents();
+    auto* page = form.findChild<QScrollArea*>(QStringLiteral("formPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->widget()->isAncestorOf(last));
+    EXPECT_LE(form.frameGeometry().height() + platform::titleBarAllowance(&form), screenHeight)
+        << form.frameGeometry().height() << " + " << platform::titleBarAllowance(&form);
+    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    page->ensureWidgetVisible(last);
+    EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows whole";
 }
 
 // The child's work: every form opened, checked, pictured when PALQUIN_SCREENSHOT_DIR is set, and closed.

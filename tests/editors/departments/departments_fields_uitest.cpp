@@ -3,6 +3,7 @@
 
 #include "editors/common/gui/EntryFocus.h"
 
+#include <QImage>
 #include <QTabBar>
 
 #include <functional>
@@ -330,6 +331,13 @@ TEST_F(DepartmentFields, TheKeyColourComboShowsItsColourAndAnOpenedListIsReadabl
     cb->hidePopup();
     cb->setCurrentIndex(1);
     EXPECT_EQ(cb->palette().color(QPalette::Button), QColor(0, 255, 0)) << "a choice paints its colour";
+
+    // The closed box is a plain field of the colour: no shading, no caption in another shade.
+    cb->setCurrentIndex(10);
+    const QImage shown = cb->grab().toImage();
+    const int middle = shown.height() / 2;
+    for (int x = shown.width() / 8; x < shown.width() / 2; ++x)
+        ASSERT_EQ(QColor(shown.pixel(x, middle)), QColor(0x80, 0xFF, 0xFF)) << "Light Cyan at x " << x;
 }
 
 } // namespace

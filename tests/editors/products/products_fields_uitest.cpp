@@ -1,8 +1,10 @@
 // The product editor's row mapping, entry checks and focus colouring, as tables of cases, offscreen.
 #include "editors/products/ProductsFixture.h"
 
+#include "platform/gui/TabRows.h"
 #include "support/Screenshot.h"
 
+#include <QStyle>
 #include <QTabBar>
 
 #include <functional>
@@ -361,6 +363,27 @@ TEST_F(ProductFields, ScreenshotWhileEditing) {
     type(box(QStringLiteral("mebPrice(1)")), QStringLiteral("1.35"));
     EXPECT_EQ(colour(box(QStringLiteral("mebPrice(1)"))), registers::duzuzYellow);
     testsupport::saveShot(form.get(), QStringLiteral("frmProducts58-editing"));
+}
+
+// The eight tabs stand in two rows of four, each tab as wide as the widest caption needs, and a click
+// on a tab of the second row shows its page.
+TEST_F(ProductFields, TheTabsStandInTwoRowsOfFour) {
+    open();
+    QTabWidget* tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    auto* rows = dynamic_cast<platform::TabRowsBar*>(tabs->tabBar());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(tabs->count(), 8);
+    const int hspace = rows->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, rows);
+    for (int i = 0; i < 8; ++i) {
+        const QRect area = rows->tabArea(i);
+        EXPECT_EQ(area.top(), rows->tabArea(i % 4 == 0 ? i : i - i % 4).top()) << i;
+        EXPECT_EQ(area.left(), rows->tabArea(i % 4).left()) << "tab " << i << " under tab " << i % 4;
+        EXPECT_TRUE(rows->rect().contains(area)) << i;
+        EXPECT_GE(area.width(), rows->fontMetrics().horizontalAdvance(tabs->tabText(i)) + hspace) << i;
+    }
+    EXPECT_GT(rows->tabArea(4).top(), rows->tabArea(0).top()) << "\"Printing\" starts the second row";
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(6).center());
+    EXPECT_EQ(tabs->currentIndex(), 6) << "\"Pint\"";
 }
 
 } // namespace
