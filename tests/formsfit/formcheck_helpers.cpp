@@ -212,7 +212,9 @@ void checkPlace(const QWidget* w, const QWidget* window, QStringList& out, const
 }
 
 void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
-    const QRect free = window->screen()->availableGeometry();
+    QRect free = window->screen()->availableGeometry();
+    // A maximised window is as large as the screen, in device pixels: a scale may round it one over.
+    if (window->isMaximized()) free.adjust(-1, -1, 1, 1);
     QRect outline = window->frameGeometry();
     outline.setTop(outline.top() - platform::titleBarAllowance(window));
     if (outline.width() > free.width() || outline.height() > free.height())
