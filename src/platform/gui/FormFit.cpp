@@ -126,7 +126,7 @@ QSize comboNeed(const QComboBox* c) {
     return {widest + c->width() - field.width(), c->minimumSizeHint().height()};
 }
 
-// A grid shows every heading whole, and all its columns unless they scroll.
+// A grid shows every heading whole, and all its columns side by side.
 QSize gridNeed(QTableView* grid) {
     QHeaderView* header = grid->horizontalHeader();
     if (header->isHidden() || !header->model()) return {0, 0};
@@ -167,8 +167,7 @@ QSize controlNeed(QWidget* w) {
 
 QSize fitWidget(QWidget* w);
 
-// The first control in the way of `grown` along one axis; a column or row of `shift` put in at its
-// edge moves it and everything beyond it, and widens what spans the edge.
+// One direction of a design: across for widths, down for heights.
 struct Axis {
     bool across; // true: along x (widths), false: along y (heights)
     int start(const QRect& r) const { return across ? r.left() : r.top(); }
@@ -183,12 +182,28 @@ struct Axis {
     QRect moved(const QRect& r, int by) const { return across ? r.translated(by, 0) : r.translated(0, by); }
 };
 
+// A control placed by hand takes a larger place even where its form fixed its size.
+void place(QWidget* w, const QRect& r) {
+    if (w->maximumWidth() < r.width()) {
+        if (w->minimumWidth() == w->maximumWidth()) w->setMinimumWidth(r.width());
+        w->setMaximumWidth(r.width());
+    }
+    if (w->maximumHeight() < r.height()) {
+        if (w->minimumHeight() == w->maximumHeight()) w->setMinimumHeight(r.height());
+        w->setMaximumHeight(r.height());
+    }
+    w->setGeometry(r);
+}
+
+// Grows a control to `need` along the axis, into the room before the first control in its way; beyond
+// that room a column (or row) as wide as the shortfall is put in at that control's edge: it and
+// everything beyond it move over, what spans the edge widens.
 void growInPlace(const QList<QWidget*>& siblings, QWidget* grown, int need, const Axis& axis) {
     const QRect before = grown->geometry();
     const int have = axis.end(before) - axis.start(before);
     if (need <= have) return;
     const QRect after = axis.grown(before, need - have);
-    grown->setGeometry(after);
+    place(grown, after);
     int edge = INT_MAX;
     int gap = 0;
     for (QWidget* s : siblings) {
@@ -208,7 +223,7 @@ void growInPlace(const QList<QWidget*>& siblings, QWidget* grown, int need, cons
         if (axis.start(g) >= edge)
             s->setGeometry(axis.moved(g, shift));
         else if (axis.end(g) > edge)
-            s->setGeometry(axis.grown(g, shift));
+            place(s, axis.grown(g, shift));
     }
 }
 
@@ -453,7 +468,7 @@ int headingWidth(const QHeaderView* header, int section) {
 }
 
 int titleBarAllowance(const QWidget* window) {
-    if (window->isMaximized() || window->isFullScreen()) return 0; // the window manager keeps it on
+    if (sizedByWindowManager(window)) return 0; // the window manager keeps its title bar on the screen
     const int reported = window->geometry().top() - window->frameGeometry().top();
     return std::max(0, kTitleBar - reported);
 }
