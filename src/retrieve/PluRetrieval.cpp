@@ -131,11 +131,9 @@ bool GetPLUs(comms::comms_t& ct) {
         return false;
     }
     if (countsDescriptions(ct.regtype)) {
+        // Widths that fit no rule: the link's last code stands, and the product list is untouched.
         const int16_t count = pluDescriptionCountFor(ct.fds.sizeByField[3], ct.fds.sizeByField[4]);
-        if (count < 0) {
-            comms::lastLinkError = errPluFileSetup;
-            return false;
-        }
+        if (count < 0) return false;
         pluDescriptionCount = count;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail"));

@@ -354,3 +354,31 @@ TEST(FirmwareRecords, KindAndTrimmedText) {
     EXPECT_EQ(firmwareRecordOf("07", hexOf("X")).kind, 7);
     EXPECT_EQ(firmwareRecordOf("", "").kind, 0);
 }
+
+// The on-line status record: byte 2 names the code, byte 3 not 0 says it is set; hexadecimal pairs on
+// the text transports, the bytes themselves on the socket.
+TEST(OnLineStatusRecord, SetsTheFlagForTheAwaitedCodeWhenItsStatusIsNotZero) {
+    const struct {
+        int transport;
+        QByteArray packet;
+        bool found;
+    } cases[] = {
+        {comms::commsSerial, "00000301", true},
+        {comms::commsSerial, "00000300", false},
+        {comms::commsSerial, "00000701", false},
+        {comms::commsSerial, "000003FF", true},
+        {comms::commsSerial, "0000030G", true}, // not a hexadecimal pair: -1, which is not 0
+        {comms::commsWeb, "00000301", true},
+        {comms::commsMws, QByteArray::fromHex("00000301"), true},
+        {comms::commsMws, QByteArray::fromHex("00000300"), false},
+        {comms::commsMws, QByteArray::fromHex("00000701"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packet.toHex().toStdString() + " on " + std::to_string(c.transport));
+        comms::comms_t ct;
+        ct.commsType = c.transport;
+        ct.staticInt1 = 3;
+        EXPECT_EQ(OnLineStatus_handler(ct, 0, c.packet), 0);
+        EXPECT_EQ(ct.onlineStatusFound, c.found);
+    }
+}

@@ -76,13 +76,12 @@ void frmProducts58::mebCode_Validate(bool& Cancel) {
                 Cancel = true;
                 f.bValidationFailed = true;
             }
+            // An EAN is always preset; a PLU changes nothing else, so a combo an EAN disabled stays so.
             bEanCode = products::isEanCode(strEnteredCode);
             if (bEanCode) {
                 cboPluEntryType->setCurrentIndex(kPreset);
                 cboPluEntryType->setEnabled(false);
                 if (btEditEAN->isVisible()) btEditEAN->setEnabled(false);
-            } else if (btAdd->text() == ok) {
-                cboPluEntryType->setEnabled(true); // the entry type applies to a PLU again
             }
         }
     }

@@ -164,15 +164,35 @@ TEST_F(ProductFields, CodeEntriesWhileAdding) {
         if (c.message.startsWith(QLatin1String("PLU Code"))) EXPECT_EQ(code->selectedText(), c.entry);
         click(button("btCancel"));
     }
+}
 
-    // An EAN changed to a PLU while adding gives the entry type back.
-    startAdd();
-    type(box(QStringLiteral("mebCode")), QStringLiteral("1234567"));
-    tab(box(QStringLiteral("mebCode")));
-    type(box(QStringLiteral("mebCode")), QStringLiteral("123"));
-    tab(box(QStringLiteral("mebCode")));
-    EXPECT_FALSE(form->eanCode());
-    EXPECT_TRUE(combo(QStringLiteral("cboPluEntryType"))->isEnabled());
+// The entry type while adding: a PLU leaves the combo as it is; an EAN selects "Preset" and disables it
+// and the linked-EAN button, and a code changed from an EAN to a PLU lowers bEanCode but leaves both
+// disabled.
+TEST_F(ProductFields, EntryTypeWhileAddingFollowsTheCodes) {
+    const struct {
+        QStringList codes; // typed one after the other, each left for the next box
+        bool ean;
+        bool comboEnabled;
+    } cases[] = {
+        {{"123"}, false, true},
+        {{"1234567"}, true, false},
+        {{"1234567", "123"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes.join(" then ").toStdString());
+        open();
+        startAdd();
+        ASSERT_TRUE(combo(QStringLiteral("cboPluEntryType"))->isEnabled());
+        for (const QString& code : c.codes) {
+            type(box(QStringLiteral("mebCode")), code);
+            tab(box(QStringLiteral("mebCode")));
+        }
+        EXPECT_EQ(form->eanCode(), c.ean);
+        EXPECT_EQ(combo(QStringLiteral("cboPluEntryType"))->isEnabled(), c.comboEnabled);
+        if (button("btEditEAN")->isVisible()) EXPECT_EQ(button("btEditEAN")->isEnabled(), c.comboEnabled);
+        click(button("btCancel"));
+    }
 }
 
 TEST_F(ProductFields, DescriptionAndNumberChecks) {
