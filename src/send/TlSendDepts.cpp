@@ -133,6 +133,7 @@ RowValue currentRow(const dao::Recordset& rs) {
 bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) {
     FS_FUNC("sendDEPTFile");
     SenderExit exit(ct);
+    clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
     const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
@@ -165,14 +166,18 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
                    F20, pad);
         }
         const std::optional<QByteArray> text = r.result();
-        if (!text) return refuseValueTooLarge();
+        if (!text) { // never sent cut: the register would sell at a price nobody entered
+            leaveOut(QStringLiteral("Dept ") + number.toString());
+            continue;
+        }
         const QString description = v(QStringLiteral("DEPTDescription")).toString().trimmed();
         records.append({*text, 1, 1,
                         QStringLiteral(" [Dept: ") + number.toString() + QStringLiteral(" - ") + description +
                             QStringLiteral("]")});
     }
     rs.Close();
-    return sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m});
+    if (!sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m})) return false;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {

@@ -125,7 +125,7 @@ bool SendDirectKeyTable(comms_t& ct) {
         target = *file;
         levelsPerKey = target.dsizes.sizes[0] / *L17;
         if (levelsPerKey < 1 || levelsPerKey > 10) {
-            comms::lastLinkError = comms::linkerr::fdsRefused;
+            comms::lastLinkError = comms::errRecordRefused;
             return false;
         }
     }

@@ -23,18 +23,33 @@ struct SlotColumns {
 // One condiment table or PLU menu: slots 1 to N, and what its slot-1 row holds for the whole table.
 struct SlotTable {
     QVariant number;
-    QMap<int, QVariant> codes; // by slot number; a slot without a row is empty
+    QMap<int, QVariant> codes; // by slot number; a slot between 1 and N without a row is empty
     QVariant link, desc;
-    int32_t rows = 0;
+    int32_t rows = 0; // the rows it stands for in the progress, those of tables not sent before it included
 };
 
-// The rows of ct.rs (ordered by table and slot) as tables. Each record is built from one table's rows
-// only: a table whose slot 1 is missing still starts a record of its own.
+// The rows of ct.rs (ordered by table and slot) as the tables to send. A record goes out when the row
+// of slot N ends it, so only a table with rows for slot 1 and slot N is sent; each is built from its
+// own rows.
 QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
     QList<SlotTable> tables;
+    int32_t rowsNotSent = 0;
+    const auto endTable = [&] {
+        SlotTable& t = tables.last();
+        if (t.codes.contains(1) && t.codes.contains(N)) {
+            t.rows += rowsNotSent;
+            rowsNotSent = 0;
+            return;
+        }
+        rowsNotSent += t.rows;
+        tables.removeLast();
+    };
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant number = ct.rs.value(c.number);
-        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) tables.append({number});
+        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) {
+            if (!tables.isEmpty()) endTable();
+            tables.append({number});
+        }
         SlotTable& t = tables.last();
         ++t.rows;
         const int seq = ct.rs.value(c.seq).toInt();
@@ -45,6 +60,7 @@ QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
             t.desc = ct.rs.value(c.desc);
         }
     }
+    if (!tables.isEmpty()) endTable();
     return tables;
 }
 
@@ -73,7 +89,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
     }
     const SlotShape shape{bytesForSlots / *L17, 2 * *L17};
     if (shape.N < 1) {
-        comms::lastLinkError = comms::linkerr::fdsRefused;
+        comms::lastLinkError = comms::errRecordRefused;
         return std::nullopt;
     }
     return shape;
