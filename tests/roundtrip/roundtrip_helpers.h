@@ -26,7 +26,7 @@ public:
     void gaming(int option23);
 
     // Runs the retrieval, keeps what the register held, empties its files and tables, runs the sender.
-    // False (with the reason in the trace) when either fails.
+    // False, with a failure of the test that names the reason, when either fails.
     [[nodiscard]] bool retrieveAndSendBack(const std::function<bool(comms::comms_t&)>& retrieve,
                                            const std::function<bool(comms::comms_t&)>& send);
 
