@@ -42,6 +42,7 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
         const int16_t tareByte = hexByteAt(s, 15);
         r.TareTableTareNo = bitsOf(tareByte, 0, 4);
         r.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
+        r.TareTable6to7 = bitsOf(tareByte, 6, 2);
         r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
         // The variants end field 1 with their promotion group: c19-20 in a field of ten bytes.
         if (regtype == 371 || regtype == 391) r.PromoGroup = int16_t(decimalFromEnd(s, 2));

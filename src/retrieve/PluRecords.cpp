@@ -129,6 +129,7 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         const auto tareByte = int16_t(v(tare));
         st.TareTableTareNo = bitsOf(tareByte, 0, 4);
         st.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
+        st.TareTable6to7 = bitsOf(tareByte, 6, 2);
         st.CondimentProgram = int16_t(v(condProgram));
         st.CondimentTableNo = int16_t(v(condTable));
         st.LinkSetType = bitsOf(int16_t(v(linkValue)), 0, 2);

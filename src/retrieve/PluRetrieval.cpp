@@ -48,8 +48,8 @@ QVariantList pluRow(const PluRecord& r) {
                      s.ProgramPriceShift, s.Program3to4,       s.ProgramAmountEntry,
                      s.ProgramTax,        s.PS2PrintOnReceipt, s.PS21to7,
                      s.CommissionNo,      s.TareTableTareNo,   s.TareTableScaleEntry,
-                     s.CondimentProgram,  s.CondimentTableNo,  s.LinkSetType,
-                     s.LinkSetTableNo,    s.MixMatchTableNo};
+                     s.TareTable6to7,     s.CondimentProgram,  s.CondimentTableNo,
+                     s.LinkSetType,       s.LinkSetTableNo,    s.MixMatchTableNo};
     for (int n = 0; n < rowSlots; ++n)
         row << r.prices[n] << s.RecipeTableNo[n] << r.displayDescriptions[n];
     row << s.HourlyGroup[0] << s.HourlyGroup[1] << s.HourlyGroup[2] << s.GroupNumber << s.KP1 << s.KP2
@@ -85,6 +85,7 @@ const QStringList& pluColumns() {
                       QStringLiteral("CommissionNo"),
                       QStringLiteral("TareTableTareNo"),
                       QStringLiteral("TareTableScaleEntry"),
+                      QStringLiteral("TareTable6to7"),
                       QStringLiteral("CondimentProgram"),
                       QStringLiteral("CondimentTableNo"),
                       QStringLiteral("LinkSetType"),

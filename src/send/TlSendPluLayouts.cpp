@@ -41,7 +41,8 @@ std::optional<qint64> programByte(const ProductValue& v, int regtype, const char
 }
 
 // The values of a family's field 1, in order. The print station byte, like the program, tax and tare
-// bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7.
+// bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7; the tare byte holds TareTable6to7
+// in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const int t = s.regtype;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
@@ -52,7 +53,9 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         dec("KP2", 1);
     };
     auto print = [&] { r.bin(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
-    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+    auto tare = [&] {
+        r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
+    };
     auto hourly = [&] {
         for (int n = 1; n <= 3; ++n)
             r.dec(v(col("HourlyGroup", n)), 2);

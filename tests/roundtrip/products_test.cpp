@@ -71,7 +71,7 @@ sim::SimPlu fullProduct(const ProductCase& c) {
     p.kp2 = 8;
     p.ps2 = 0xE5; // PS2PrintOnReceipt 1, PS21to7 72h
     p.commission = isOneOf(t, {120, 130}) ? 0x1A : 56;
-    p.tare = 0x2B; // scale entry 2, tare 11
+    p.tare = 0xAB; // TareTable6to7 2, scale entry 2, tare 11
     p.condimentProgram = 13;
     p.condimentTable = 24;
     p.linkValue = 3;
@@ -175,7 +175,7 @@ TEST(ProductsRoundTrip, EansComeBackToTheirOwnFile) {
         e.program = 0xF1; // print on clerk report 1, price shift 3, Program3to4 2, non-accessed record 1
         e.tax = 0x5A;
         e.commission = 65;
-        e.tare = 0x1E;
+        e.tare = 0x9E; // TareTable6to7 2, scale entry 1, tare 14
         e.mixMatch = 87;
         e.promoGroup = 98;
         e.prices = amounts(345678, 3);
