@@ -217,8 +217,10 @@ QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
     if (eanFile)
         return isOneOf(regtype, {371, 391}) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
                                                                  : QList<int>{1, 3, 4};
-    if (isOneOf(regtype, {891, 5801})) return {1, 3, 4, 7, 20, 47};
-    if (isOneOf(regtype, {371, 391, 871})) return {1, 3, 4, 7, 47};
+    // The fields the product retrieval reads: the 891 has no display descriptions, so a field 20 of its
+    // file is neither read nor sent.
+    if (regtype == 5801) return {1, 3, 4, 7, 20, 47};
+    if (isOneOf(regtype, {371, 391, 871, 891})) return {1, 3, 4, 7, 47};
     if (isOneOf(regtype, {5800, 5899})) return {1, 3, 4, 7, 20};
     return {1, 3, 4, 7};
 }
