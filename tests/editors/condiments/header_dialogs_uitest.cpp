@@ -120,7 +120,7 @@ TEST_F(HeaderDialogs, TheNextLinkTestOnLeavingAndOnOk) {
     EXPECT_EQ(owner.CondoNextTable, "12");
 }
 
-// The issue of a link typed as letters and confirmed at once: refused, and the stored link kept.
+// A link typed as letters and confirmed at once: refused with a word, and the stored link kept.
 TEST_F(HeaderDialogs, LettersAsTheNextLinkOfAStoredTableAreRefusedAndTheLinkKept) {
     registers::editState = registers::editEditing;
     CondoTableHeader owner;
