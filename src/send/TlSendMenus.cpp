@@ -64,10 +64,11 @@ QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
     return tables;
 }
 
-// The label and the slot codes of a table; nothing when a value does not fit.
+// The label (the number as decimal digits filling the file's key, as the retrieval reads the whole key)
+// and the slot codes of a table; nothing when a value does not fit.
 template <class SlotText>
-std::optional<QByteArray> labelAndSlots(const SlotTable& t, int N, SlotText slotText) {
-    std::optional<QByteArray> text = decimalDigits(t.number, 2);
+std::optional<QByteArray> labelAndSlots(const SlotTable& t, int labelSize, int N, SlotText slotText) {
+    std::optional<QByteArray> text = decimalDigits(t.number, 2 * qMax(1, labelSize));
     for (int s = 1; text && s <= N; ++s) {
         const std::optional<QByteArray> code = slotText(t.codes.value(s));
         text = code ? std::optional<QByteArray>(*text + *code) : std::nullopt;
@@ -120,7 +121,8 @@ bool TLSendCondimentFile(comms_t& ct) {
                               QStringLiteral("CondoDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
         std::optional<QByteArray> text =
-            labelAndSlots(t, shape->N, [&](const QVariant& code) { return decimalDigits(code, shape->W); });
+            labelAndSlots(t, target->labelsize, shape->N,
+                          [&](const QVariant& code) { return decimalDigits(code, shape->W); });
         const std::optional<QByteArray> link = decimalDigits(t.link, 2);
         if (!text || !link) return refuseTableData();
         *text += *link;
@@ -152,7 +154,8 @@ bool TLSendPluMenuFile(comms_t& ct) {
                               QStringLiteral("MenuPluNum"), QString(), QStringLiteral("MenuDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
         std::optional<QByteArray> text =
-            labelAndSlots(t, shape->N, [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
+            labelAndSlots(t, target->labelsize, shape->N,
+                          [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
         if (!text) return refuseTableData();
         if (descWidth > 0) *text += textField(t.desc, ct.regtype, descWidth);
         records.append({text->toUpper(), 1, t.rows});

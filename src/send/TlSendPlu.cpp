@@ -93,7 +93,10 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     const int16_t sendtype = (modifiedOnly || ct.regtype == 107 || ct.regtype == 160) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
-    if (eanFile) eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true));
+    if (eanFile) {
+        shape.eanFieldCount = ct.fds.numFields;
+        eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true, shape.eanFieldCount));
+    }
     const std::optional<Transfer> pluTarget =
         fileTarget(ct, linkutil::pluFile, sendtype, pluFieldList(ct.regtype, false));
     if (!pluTarget) return false;

@@ -78,25 +78,25 @@ TEST(DeptSender, RecordsPerFamily) {
         int sendType;
     };
     const Case cases[] = {
-        {"107: tax as digits, status AND 3, halo 8",
+        {"107: tax as a binary byte, the status without SICS, halo 8, SICS beside the minus flag",
          107,
          {5, 0, 3, 8},
          false,
          "",
          {{"ProgramTax", 12}},
          "07"
-         "1200010800"
+         "0C00410801"
          "001250" +
              saladText + blanks(3),
          0},
-        {"160: a minus department has the flag byte 02",
+        {"160: a minus department has the flag bit 1",
          160,
          {5, 0, 3, 5},
          false,
          "",
          {{"Discount", -1}},
          "07"
-         "0300010702"
+         "0300410703"
          "001250" +
              saladText,
          0},

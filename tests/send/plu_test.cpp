@@ -57,7 +57,7 @@ TEST(PluSender, LongCodesGoToTheEanFileInASecondTransfer) {
         SendRig rig(transport, 370);
         pluFile370(rig);
         rig.file(0x31, 7, {9, 0, 3, 12});
-        product(rig, "4006381333931", {{"MixMatchTableNo", 12}});
+        product(rig, "4006381333931", {{"MixMatchTableNo", 12}, {"ProgramNonAccessedRecord", 1}});
         product(rig, " 000123 "); // blanks around: still a PLU of six characters
         ASSERT_TRUE(sending::sendPLUFile(rig.ct(), true, false));
         const QList<sim::SimSend>& sends = rig.reg().sends;

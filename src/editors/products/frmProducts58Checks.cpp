@@ -176,8 +176,14 @@ void frmProducts58::ValidateEntries(bool edit) {
     rest << mebCondimentTableNumber << mebLinkCombo << mebPromotionTable;
     for (int n = 1; n <= 7; ++n)
         rest << mebPintPrice[n];
-    for (platform::MaskedEdit* box : rest)
-        editors::zeroUnlessNumber(box);
+    rest << mebPluGroup;
+    // A box that holds letters where a number belongs stops the save; its stored value is back in it.
+    for (platform::MaskedEdit* box : rest) {
+        if (!editors::refuseUnlessNumber(box, ignored, f)) {
+            editors::focusIfShown(box);
+            vsFgProd->setRedraw(true);
+            return;
+        }
+    }
     mebPintQty_Validate();
-    editors::zeroUnlessNumber(mebPluGroup);
 }
