@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,9 +26,7 @@ constexpr int kRegisters = 50;
 constexpr int kKeysPerRegister = 120;
 
 QString dataFile(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../data/") + QString::fromLatin1(name));
+    return QStringLiteral(PALQUIN_DATA_DIR "/") + QString::fromLatin1(name);
 }
 
 void loadSql(dao::Database& db, const QString& path) {
