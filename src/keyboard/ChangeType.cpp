@@ -75,14 +75,12 @@ bool changeToSmartCard(dao::Workspace& ws, const QString& regno, int16_t from) {
         db.scalar(QStringLiteral("SELECT count(*) FROM KeyAttribute5800 WHERE RegisterNumber = ?"), {regno})
             .toInt();
     const bool alreadySmart = attributes == 609 || attributes == 610;
-    Upgrade upgraded = Upgrade::failed;
+    bool upgraded = false;
     {
         TavikSmartTarget target;
         upgraded = KBDupgrade(ws, db, regno, alreadySmart, true, true);
     }
-    if (upgraded == Upgrade::failed) return false;
-    if (upgraded == Upgrade::nothingToConvert && !upgradeAllDatabase(db, regno))
-        throw dao::DaoError(0, QStringLiteral("The directory and RAM image could not be deleted."));
+    if (!upgraded) return false;
     markChanged(db, regno, *to);
     transaction.commit();
     return true;

@@ -119,8 +119,9 @@ void frmChangeType::cbRegno_Click() {
     registers::LoadRegDetailsFrame(*this);
     comms::TlCt.regno = registers::GetRegisterNumber(*this);
     comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, comms::TlCt.regno).toInt());
+    // A register that cannot be converted leaves the box showing what it showed before.
     const std::optional<int16_t> to = keyboard::smartCardType(comms::TlCt.regtype);
-    txtNewType->setText(to ? QString::number(*to) : QString());
+    if (to) txtNewType->setText(QString::number(*to));
 }
 
 void frmChangeType::enableButtons(bool on) {

@@ -140,7 +140,7 @@ private:
     void gluBuffer();
     void salesReadOrClearing();
     void ramImage();
-    void allFiles();
+    bool allFiles();
     void table(const TableSection& s);
 
     void row(const QString& operation, bool ok, QString comment = {}) {
@@ -242,12 +242,14 @@ void RetrieveSections::ramImage() {
                                                    retrieve::GetAllRamData));
 }
 
-// The dump, after the user agreed to it. A Cancel stops the register: a failed row for the dump and
-// "User Aborted" for every later ticked section.
-void RetrieveSections::allFiles() {
-    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck)) return;
+// The dump, after the user agreed to it. A Cancel ends the register's sections without a row; false
+// then.
+bool RetrieveSections::allFiles() {
+    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck))
+        return true;
     RetrieveSection dump = retrieve::allFilesSection();
-    dump.procedure = [this](comms::comms_t& c) {
+    if (!comms::bStopComms && dump.offeredTypes.contains(ct.regtype)) {
+        progress(dump.progressText);
         const int answer = platform::prompter().msgBox(
             QStringLiteral("This operation attempts to get all files from the register EXCEPT PLUs, EANs and "
                            "Departments.  The File Structure of the target register MUST MATCH the File "
@@ -258,12 +260,15 @@ void RetrieveSections::allFiles() {
             comms::bStopComms = true;
             return false;
         }
+    }
+    dump.procedure = [this](comms::comms_t& c) {
         if (retrieve::dumpAllFiles(c)) return true;
         // A stopped dump has its own failed row before the "User Aborted" one.
         if (comms::bStopComms) row(QStringLiteral("All ECR Files"), false);
         return false;
     };
     (void)retrieve::runRetrieveSection(ct, dump);
+    return true;
 }
 
 void RetrieveSections::table(const TableSection& s) {
@@ -281,7 +286,7 @@ void RetrieveSections::run() {
     gluBuffer();
     salesReadOrClearing();
     ramImage();
-    allFiles();
+    if (!allFiles()) return;
     for (const TableSection& s : tableSections())
         table(s);
 }

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
+#include "database/CommsLog.h"
 #include "link/CommsResult.h"
 #include "linkutil/KelvoLinkMainFileNames.h"
 #include "linkutil/TlMiscFiles.h"
@@ -54,7 +55,8 @@ bool mayHaveOpenGlus(int regtype) {
 bool askIncludeClerks(int regtype) {
     if (!mayHaveOpenGlus(regtype)) return true;
     return platform::prompter().msgBox(
-               QStringLiteral("You may have open GLU's.  Do you wish to include clearing of Clerk/Cashier Sales?"),
+               QStringLiteral(
+                   "You may have open GLU's.  Do you wish to include clearing of Clerk/Cashier Sales?"),
                platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton1,
                QStringLiteral("Z Read Options")) == platform::vbYes;
 }
@@ -72,8 +74,9 @@ bool CallInGLUBuffer(const QString& regnum, const QDate& today) {
     readFileTitle = linkutil::BuildRtvFileName(regnum, false, true, today);
     const QString path = askForFile(QStringLiteral("GLU Sales"), readFileTitle);
     if (path.isEmpty()) {
-        // The comms log stays open: the register's later rows belong in it.
+        // The register's later rows are not logged; the next register with its log on opens it again.
         writeRow(operation, false, QStringLiteral("User Cancelled"));
+        database::CloseTheLogFile();
         runWindow().ChangeStateCommandButtons(false);
         return true;
     }

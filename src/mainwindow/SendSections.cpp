@@ -9,6 +9,7 @@
 #include "database/Session.h"
 #include "keyboard/Keyboard.h"
 #include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
@@ -77,6 +78,18 @@ const QString kUserAborted = QStringLiteral("User Aborted");
 const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
 const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
+
+// The reason of a product or department send that left records out: the last-error text, then the
+// first of them, so the row says what did not reach the register.
+QString leftOutComment() {
+    const QStringList records = sending::lastLeftOut();
+    if (comms::lastLinkError != comms::errValueDoesNotFit || records.isEmpty()) return {};
+    constexpr int named = 10;
+    QString comment = comms::GetErrorReason(QString(), false) + QStringLiteral(", not sent: ") +
+                      records.mid(0, named).join(QStringLiteral(", "));
+    if (records.size() > named) comment += QStringLiteral(" and %1 more").arg(records.size() - named);
+    return comment;
+}
 
 int countOf(const QString& sql, const dao::Params& params = {}) {
     return database::dbWorking.scalar(sql, params).toInt();
@@ -242,7 +255,7 @@ bool SendSections::plusAndEans() {
         row(operation, false,
             comms::bStopComms            ? kUserAborted
             : comms::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
-                                         : QString());
+                                         : leftOutComment());
         return true;
     }
     QString comment;
@@ -290,7 +303,8 @@ bool SendSections::departments() {
     }
     const Room room = roomAfterDirectoryOnly(1, deptCount, operation);
     if (room != Room::Enough) return false;
-    senderResult(operation, sending::sendDEPTFile(ct, false), QStringLiteral("%1 records").arg(deptCount));
+    const bool ok = sending::sendDEPTFile(ct, false);
+    senderResult(operation, ok, QStringLiteral("%1 records").arg(deptCount), false, leftOutComment());
     return true;
 }
 
@@ -325,7 +339,7 @@ bool SendSections::functionText() {
         !begin(operation, QStringLiteral("Send Function Text")))
         return true;
     if (!hasRows(QStringLiteral("FuncText"), R)) {
-        row(operation, false, kNoData);
+        row(operation, false); // the last-error text, not "No data to send"
         return true;
     }
     senderResult(operation, sending::SendFuncTextTable(ct));
@@ -526,9 +540,8 @@ bool SendSections::allFiles() {
             "Structure of the source register.  "),
         platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
         QStringLiteral("Please be aware . . ."));
-    if (answer == platform::vbCancel) {
+    if (answer == platform::vbCancel) { // no row: the register's sections end here
         comms::bStopComms = true;
-        row(operation, false, kUserAborted);
         return false;
     }
     linkutil::ioFilePath = linkutil::dumpFileName(R); // a bare name: the current folder's

@@ -86,10 +86,11 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
     s.ECRDeveloperVersion = text(rs, "ECRDeveloperVersion");
     s.ECRBuildOptions = text(rs, "ECRBuildOptions");
     s.ECRSoftwareBuildDate = text(rs, "ECRSoftwareBuildDate");
-    // As the comms record uses it: an address stored without HTTP or the socket protocol (an old row,
-    // or a register renumbered from a serial one) shows its type's default.
-    s.transport =
-        registerTransport(kindOf(regno), s.regtype, rs.value(QStringLiteral("RegisterTransportType")));
+    // The stored transport as it is; a row written before the column existed shows the one its kind of
+    // number and its type give.
+    const QVariant transport = rs.value(QStringLiteral("RegisterTransportType"));
+    s.transport = linkutil::isVbNull(transport) ? registerTransport(kindOf(regno), s.regtype, transport)
+                                                : small(rs, "RegisterTransportType");
     rs.Close();
     return s;
 }
@@ -156,12 +157,6 @@ void renumberToAddress(const QString& newAddress, const QString& oldNumber, int1
     const bool renumberOnly = kindOf(oldNumber) == comms::regnoIpAddress;
     dao::Transaction txn(database::dbWorkspace);
     (void)database::ChangeRegisterNumber(newAddress, oldNumber, regtype, renumberOnly, includeSrvAndFuncText);
-    const QVariant stored = database::dbWorking.scalar(
-        QStringLiteral("SELECT RegisterTransportType FROM RegisterParameters WHERE RegisterNumber = ?"),
-        {newAddress});
-    database::dbWorking.Execute(
-        QStringLiteral("UPDATE RegisterParameters SET RegisterTransportType = ? WHERE RegisterNumber = ?"),
-        {registerTransport(comms::regnoIpAddress, regtype, stored), newAddress});
     database::MarkRegisterModified(newAddress, true);
     txn.commit();
 }

@@ -816,18 +816,17 @@ void frCommSettings::cmdChangeRegType_Click() {
         platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
         return;
     }
-    // The stored settings only: the type is in the row, and opening the port would fail where it is
-    // missing and disturb a modem call.
     setCommsParamsForRegno(number);
-    const QString regno = CommsParams.regno;
-    const QString oldType = QString::number(CommsParams.regtype);
+    if (!setTlCtFromCommsParams()) return;
+    const QString regno = comms::TlCt.regno;
+    const QString oldType = QString::number(comms::TlCt.regtype);
     const QString answer = platform::prompter().inputBox(QStringLiteral("Current ECR Type is ") + oldType +
                                                              QStringLiteral(".  Please enter a new Type."),
                                                          title, oldType);
     if (answer.isEmpty()) return;
     bool isNumber = false;
     const int newType = answer.trimmed().toInt(&isNumber);
-    if (isNumber && newType == CommsParams.regtype) {
+    if (isNumber && newType == comms::TlCt.regtype) {
         platform::prompter().msgBox(
             QStringLiteral("Well that would be a waste of time.  The register is already a ") + oldType +
                 QStringLiteral("!"),

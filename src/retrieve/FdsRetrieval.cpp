@@ -42,18 +42,11 @@ int16_t readCapacityFile(comms::comms_t& ct, int16_t file, int16_t handler) {
     return comms::establishRecvComms(ct, handler, true);
 }
 
-// A value the rows need did not come: the directory cannot be built.
-int16_t capacityMissing() {
-    comms::lastLinkError = comms::errMalformedReply;
-    return 0;
-}
-
 int16_t readLzc107(comms::comms_t& ct) {
     int16_t result = readCapacityFile(ct, capacityFile, 44);
     if (result != 1) return result;
     result = readCapacityFile(ct, memoryTypeFile, 45);
     if (result != 1) return result;
-    if (!lzc107CapacityArrived()) return capacityMissing();
     FdsRecordset rows(ct);
     return linkutil::Save107FdsData(ct) ? int16_t(1) : int16_t(0);
 }
@@ -73,7 +66,6 @@ int16_t readDirectory(comms::comms_t& ct) {
 
 // The link result of the model's method; for the small models 0 also when their rows were not built.
 int16_t readByModel(comms::comms_t& ct) {
-    clearCapacityValues();
     switch (ct.regtype) {
     case 107:
         return readLzc107(ct);

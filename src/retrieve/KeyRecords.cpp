@@ -107,7 +107,9 @@ std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayVi
     r.keyNumber = int32_t(decimalOf(key));
     for (int s = 0; s < autoKeySteps; ++s)
         r.steps[s] = hexAt(codes, 1 + 4 * s, 4);
-    if (autoKeysHaveLayoutBytes(regtype)) {
+    // The layout bytes follow the codes on every model whose field 1 has room for them, as the sender
+    // writes them; the 890 family, without them, gets 0.
+    if (autoKeysHaveLayoutBytes(regtype) || codes.size() > 100) {
         std::array<int32_t, autoKeySteps> layouts{};
         if (codes.size() > 100)
             for (int s = 0; s < autoKeySteps; ++s)

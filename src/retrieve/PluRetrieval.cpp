@@ -43,25 +43,13 @@ void addPluFieldList(comms::comms_t& ct) {
 
 QVariantList pluRow(const PluRecord& r) {
     const PluStatus& s = r.status;
-    QVariantList row{r.code.code,
-                     r.code.code14,
-                     r.code.code14,
-                     s.DeptNum,
-                     s.BaseQty,
-                     s.ProgramPrintOnClerkReport,
-                     s.ProgramPriceShift,
-                     s.Program3to4,
-                     s.ProgramAmountEntry,
-                     s.ProgramTax,
-                     s.PS2PrintOnReceipt,
-                     s.CommissionNo,
-                     s.TareTableTareNo,
-                     s.TareTableScaleEntry,
-                     s.CondimentProgram,
-                     s.CondimentTableNo,
-                     s.LinkSetType,
-                     s.LinkSetTableNo,
-                     s.MixMatchTableNo};
+    QVariantList row{r.code.code,         r.code.code14,       r.code.code14,
+                     s.DeptNum,           s.BaseQty,           s.ProgramPrintOnClerkReport,
+                     s.ProgramPriceShift, s.Program3to4,       s.ProgramAmountEntry,
+                     s.ProgramTax,        s.PS2PrintOnReceipt, s.PS21to7,
+                     s.CommissionNo,      s.TareTableTareNo,   s.TareTableScaleEntry,
+                     s.TareTable6to7,     s.CondimentProgram,  s.CondimentTableNo,
+                     s.LinkSetType,       s.LinkSetTableNo,    s.MixMatchTableNo};
     for (int n = 0; n < rowSlots; ++n)
         row << r.prices[n] << s.RecipeTableNo[n] << r.displayDescriptions[n];
     row << s.HourlyGroup[0] << s.HourlyGroup[1] << s.HourlyGroup[2] << s.GroupNumber << s.KP1 << s.KP2
@@ -93,9 +81,11 @@ const QStringList& pluColumns() {
                       QStringLiteral("ProgramAmountEntry"),
                       QStringLiteral("ProgramTax"),
                       QStringLiteral("PS2PrintOnReceipt"),
+                      QStringLiteral("PS21to7"),
                       QStringLiteral("CommissionNo"),
                       QStringLiteral("TareTableTareNo"),
                       QStringLiteral("TareTableScaleEntry"),
+                      QStringLiteral("TareTable6to7"),
                       QStringLiteral("CondimentProgram"),
                       QStringLiteral("CondimentTableNo"),
                       QStringLiteral("LinkSetType"),
@@ -131,11 +121,9 @@ bool GetPLUs(comms::comms_t& ct) {
         return false;
     }
     if (countsDescriptions(ct.regtype)) {
+        // Widths that fit no rule: the link's last code stands, and the product list is untouched.
         const int16_t count = pluDescriptionCountFor(ct.fds.sizeByField[3], ct.fds.sizeByField[4]);
-        if (count < 0) {
-            comms::lastLinkError = errPluFileSetup;
-            return false;
-        }
+        if (count < 0) return false;
         pluDescriptionCount = count;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail"));

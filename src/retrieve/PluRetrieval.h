@@ -17,8 +17,8 @@ inline int16_t pluDescriptionCount = 0;
 
 inline constexpr int32_t errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
 
-// False with lastLinkError 26 (no file 11h) or 53 (description widths that fit no rule), nothing
-// deleted; otherwise every product row is replaced by the file's records.
+// False with lastLinkError 26 (no file 11h), or with lastLinkError as it was (description widths that
+// fit no rule), nothing deleted; otherwise every product row is replaced by the file's records.
 [[nodiscard]] bool GetPLUs(comms::comms_t& ct);
 // The read job with the model's field list and the receive; the link result.
 int16_t getPLUsCommon(comms::comms_t& ct);

@@ -113,10 +113,11 @@ int16_t status_handler(comms::comms_t&, int32_t, const QByteArray&) {
 
 int16_t OnLineStatus_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("OnLineStatus_handler");
-    // Bytes 2 and 3 of the record, as hexadecimal pairs or, on the socket, as the bytes themselves.
+    // Bytes 2 and 3 of the record: hexadecimal pairs, or on the socket, whose packets hold one
+    // character per byte, the bytes themselves. A pair that is not hexadecimal reads -1, which is set.
     const int32_t code = comms::bufferByte(ct, buf, 5, 1);
     const int32_t set = comms::bufferByte(ct, buf, 7, 1);
-    if (code == ct.staticInt1 && set > 0) ct.onlineStatusFound = true;
+    if (code == ct.staticInt1 && set != 0) ct.onlineStatusFound = true;
     return goOn;
 }
 

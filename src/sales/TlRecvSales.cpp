@@ -44,9 +44,10 @@ class SalesRun {
 public:
     SalesRun(comms::comms_t& c, bool clear) : ct(c), clearSales(clear) {}
 
-    // The last step's result allows the next step: done, or refused with EOT.
+    // The last step's result allows the next step: done, or refused with EOT (a kind the register
+    // holds no file of). A failed step is never followed by another, so Ok at the end means every kind
+    // that ran ended Ok.
     bool ok() const { return last == 1 || last == -1; }
-    bool readInFull() const { return inFull; }
     int16_t lastResult() const { return last; }
     void setLastResult(int16_t r) { last = r; }
 
@@ -64,7 +65,6 @@ public:
             reason = QString::number(unreadableRecords) + QStringLiteral(" records could not be read");
             last = 0;
         }
-        if (last != 1) inFull = false;
         if (!step.operation.isEmpty()) {
             if (ok() && step.totalInRow) reason = dollarText(linkutil::totalSales.total);
             comms::RefreshCommsResult(comms::RNFormat(ct.regno), step.operation, ok(), reason);
@@ -79,7 +79,6 @@ public:
 
 private:
     int16_t last = 1;
-    bool inFull = true; // every step that ran returned 1 and read every record
 };
 
 void job(comms::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
@@ -195,19 +194,6 @@ void readCustomers(SalesRun& run) {
         linkutil::ioTextStream->writeLine(customerLineText(total, salesDate, ct.regno));
 }
 
-// Clears the register when every kind was read in full; a refused kind was not read, so its
-// totals would be lost.
-void clearRegister(SalesRun& run, bool clearClerks) {
-    if (!run.readInFull()) {
-        QString reason = QStringLiteral("Not Cleared - sales not read in full");
-        comms::RefreshCommsResult(comms::RNFormat(run.ct.regno), QStringLiteral("Clear ECR Sales"), false,
-                                  reason);
-        run.setLastResult(0);
-        return;
-    }
-    run.setLastResult(ZedTheRegister(run.ct, clearClerks) ? 1 : 0);
-}
-
 } // namespace
 
 bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateTime& dtSales, bool clearSales,
@@ -238,7 +224,9 @@ bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateT
                                   reason);
         return false;
     }
-    if (run.ok() && clearSales) clearRegister(run, clearClerks);
+    // Every kind ended Ok (a kind that failed, a record that could not be read included, ended the
+    // reads): the register may be cleared of what was read.
+    if (run.ok() && clearSales) run.setLastResult(ZedTheRegister(ct, clearClerks) ? 1 : 0);
     return run.lastResult() == 1;
 }
 

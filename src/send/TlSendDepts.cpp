@@ -33,7 +33,9 @@ bool hasDeptLayout(int regtype) {
                              390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
 }
 
-// The attribute bytes of field 1 by model.
+// The attribute bytes of field 1 by model, each value where the department retrieval reads it. The
+// program, tax, tare and print station bytes are bytes of bits; the print station byte holds
+// PS2PrintOnReceipt in bit 0 and PS21to7 in bits 1-7, the tare byte TareTable6to7 in bits 6-7.
 void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     const bool minus = isYes(v(QStringLiteral("Discount")));
     const std::optional<qint64> group =
@@ -53,22 +55,31 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.dec(v(QStringLiteral("KP1")), 1);
         r.dec(v(QStringLiteral("KP2")), 1);
     };
-    auto printFlags = [&] { r.dec(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
-    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+    auto printFlags = [&] { r.bin(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
+    auto tare = [&] {
+        r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
+    };
 
     if (isOneOf(t, {107, 160})) {
-        r.dec(tax, 2);
+        // The tax byte first; the SICS flag shares the last byte with the minus flag (bit 1), so the
+        // status byte goes without the SICS bits.
+        const std::optional<qint64> sics = wholeNumber(v(QStringLiteral("ProgramSICS")));
+        r.bin(tax, 2);
         r.zeros(1);
-        r.bin(status ? std::optional<qint64>(*status & 3) : std::nullopt, 2);
+        r.bin(status && sics ? std::optional<qint64>(*status - 16 * *sics) : std::nullopt, 2);
         r.dec(halo, 2);
-        r.dec(std::optional<qint64>(minus || (group && *group == 10) ? 2 : 0), 2);
+        r.bin(sics ? std::optional<qint64>((minus || (group && *group == 10) ? 2 : 0) + (*sics & 1))
+                   : std::nullopt,
+              2);
     } else if (isOneOf(t, {120, 130, 240, 260, 270, 244, 254})) {
         r.dec(group, 2);
         r.dec(halo, 2);
         r.bin(status, 2);
         r.bin(tax, 2);
-        if (!isOneOf(t, {240, 260, 270})) r.dec(commission, 2);
-        r.zeros(isOneOf(t, {120, 130}) ? 1 : 2);
+        // The 240, 260 and 270 too keep a commission where their retrieval reads it, in place of the
+        // first of their two zero bytes.
+        r.dec(commission, 2);
+        r.zeros(isOneOf(t, {244, 254}) ? 2 : 1);
     } else if (t == 350) {
         r.dec(group, 2);
         r.dec(halo, 2);
@@ -113,7 +124,7 @@ void deptFieldOne(RecordBuilder& r, const RowValue& v, int t, int S1, bool hasTc
         return;
     }
     const int trailer = !hasTcpConfig ? 0 : gaming == 1 ? 2 : gaming == 2 ? 3 : 0;
-    r.padTo(start, S1 - trailer - (t == 107 ? 1 : 0));
+    r.padTo(start, S1 - trailer);
     if (trailer == 3)
         r.bin(std::optional<qint64>(flagSum(
                   v, {{"GamingAllowAccrue", 1}, {"GamingAllowRedeem", 2}, {"GamingUseMultiplier", 4}})),
@@ -133,6 +144,7 @@ RowValue currentRow(const dao::Recordset& rs) {
 bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) {
     FS_FUNC("sendDEPTFile");
     SenderExit exit(ct);
+    clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
     const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
@@ -165,14 +177,18 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
                    F20, pad);
         }
         const std::optional<QByteArray> text = r.result();
-        if (!text) return refuseValueTooLarge();
+        if (!text) { // never sent cut: the register would sell at a price nobody entered
+            leaveOut(QStringLiteral("Dept ") + number.toString());
+            continue;
+        }
         const QString description = v(QStringLiteral("DEPTDescription")).toString().trimmed();
         records.append({*text, 1, 1,
                         QStringLiteral(" [Dept: ") + number.toString() + QStringLiteral(" - ") + description +
                             QStringLiteral("]")});
     }
     rs.Close();
-    return sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m});
+    if (!sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m})) return false;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {

@@ -18,7 +18,8 @@ constexpr int16_t fileAutoKeys = 0xB5;
 constexpr int autoKeySteps = 25;
 
 // How a model keeps its direct keys: three passes of 3-byte codes (level 1 of every key, then level 2,
-// then level 3), levels 1 to 3 in one 9-byte record, level 1 alone, or keyed records of file B3h.
+// then level 3), levels 1 to 3 in one 9-byte record, level 1 alone (3 bytes, 2 on the 350), or keyed
+// records of file B3h.
 enum class DirectKeyLayout { none, levelMajor, joinedNine, levelOne, fileB3 };
 
 DirectKeyLayout directKeyLayout(int regtype) {
@@ -125,7 +126,7 @@ bool SendDirectKeyTable(comms_t& ct) {
         target = *file;
         levelsPerKey = target.dsizes.sizes[0] / *L17;
         if (levelsPerKey < 1 || levelsPerKey > 10) {
-            comms::lastLinkError = comms::linkerr::fdsRefused;
+            comms::lastLinkError = comms::errRecordRefused;
             return false;
         }
     }
@@ -146,8 +147,9 @@ bool SendDirectKeyTable(comms_t& ct) {
                 count = 9;
                 break;
             case DirectKeyLayout::levelOne:
-                text = codeLevel(ct, 1, 6);
-                count = 3;
+                // The 350 keeps two-byte codes, as its retrieval reads them.
+                count = ct.regtype == 350 ? 2 : 3;
+                text = codeLevel(ct, 1, 2 * count);
                 break;
             case DirectKeyLayout::fileB3: {
                 const std::optional<QByteArray> key =

@@ -65,6 +65,7 @@ void clearModified(comms_t& ct, const QList<qint64>& rows) {
 bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     FS_FUNC("sendPLUFile");
     SenderExit exit(ct);
+    clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const std::optional<int16_t> pluLabel = lookUpPluFile(ct);
     if (!pluLabel) {
@@ -92,7 +93,10 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     const int16_t sendtype = (modifiedOnly || ct.regtype == 107 || ct.regtype == 160) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
-    if (eanFile) eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true));
+    if (eanFile) {
+        shape.eanFieldCount = ct.fds.numFields;
+        eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true, shape.eanFieldCount));
+    }
     const std::optional<Transfer> pluTarget =
         fileTarget(ct, linkutil::pluFile, sendtype, pluFieldList(ct.regtype, false));
     if (!pluTarget) return false;
@@ -110,7 +114,6 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     };
 
     Pass passes[2];
-    bool valueTooLarge = false;
     while (rows.next()) {
         // The pass goes by the code's length as the user sees it, blanks around not counted.
         const QString code = value(QStringLiteral("Code")).toString().trimmed();
@@ -127,7 +130,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         shape.sizes = target.dsizes;
         const std::optional<QByteArray> text = pluRecord(value, *c, shape);
         if (!text) {
-            valueTooLarge = true; // not sent; it stays modified
+            leaveOut(QStringLiteral("PLU ") + code); // not sent; it stays modified
             continue;
         }
         pass.records.append(
@@ -144,7 +147,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         if (!sendRecords(ct, p == 0 ? *pluTarget : *eanTarget, passes[p].records, stages[p])) return false;
         if (!DontClearModifiedFlag) clearModified(ct, passes[p].rows);
     }
-    return valueTooLarge ? refuseValueTooLarge() : true;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 } // namespace sending

@@ -16,38 +16,46 @@ bool hasPromoGroup(int regtype) {
 bool hasDisplayDescriptions(int regtype) {
     return isOneOf(regtype, {5800, 5801, 5899});
 }
-bool hasPoints(int regtype, bool eanFile) {
-    return eanFile ? isOneOf(regtype, {371, 391}) : hasPromoGroup(regtype);
+// The field that holds the points: 47 of the PLU file, the last field of the EAN file; 0 for none.
+int pointsField(const PluRecordShape& s) {
+    if (s.eanFile) return isOneOf(s.regtype, {371, 391}) && s.eanFieldCount > 4 ? s.eanFieldCount : 0;
+    return hasPromoGroup(s.regtype) ? 47 : 0;
 }
 
 QString col(const char* stem, int n) {
     return QString::fromLatin1(stem) + QString::number(n);
 }
 
-// The program byte; on the 107 and 160 the amount entry alone, 0 to 3.
-std::optional<qint64> programByte(const ProductValue& v, int regtype) {
-    const auto entry = wholeNumber(v(QStringLiteral("ProgramAmountEntry")));
+// The program byte: print on clerk report bit 7, price shift bits 5-6, Program3to4 bits 3-4 and the
+// amount entry bits 0-1, as the retrieval reads them. The 107 and 160 keep the amount entry one lower
+// (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
+std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
+    std::optional<qint64> entry = wholeNumber(v(QString::fromLatin1(entryColumn)));
     if (!entry) return std::nullopt;
     if (regtype == 107 || regtype == 160) {
-        if (*entry > 3) return std::nullopt;
-        return *entry == 1 ? 0 : 1;
+        if (*entry > 4) return std::nullopt;
+        entry = *entry == 0 ? 1 : *entry - 1;
     }
-    return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 4}},
+    return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 8}},
                     *entry);
 }
 
-// The values of a family's field 1, in order.
+// The values of a family's field 1, in order. The print station byte, like the program, tax and tare
+// bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7; the tare byte holds TareTable6to7
+// in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const int t = s.regtype;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
     auto hex = [&](const char* column) { r.bin(v(QString::fromLatin1(column)), 2); };
-    auto program = [&] { r.bin(programByte(v, t), 2); };
+    auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
     auto kp = [&] {
         dec("KP1", 1);
         dec("KP2", 1);
     };
-    auto print = [&] { r.dec(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
-    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+    auto print = [&] { r.bin(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
+    auto tare = [&] {
+        r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
+    };
     auto hourly = [&] {
         for (int n = 1; n <= 3; ++n)
             r.dec(v(col("HourlyGroup", n)), 2);
@@ -62,19 +70,20 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
     };
 
     if (s.eanFile) {
+        // Both families keep the 370's places; the 240 family has no printers there. The low bits of
+        // an EAN's program byte are its non-accessed-record setting: its amount entry is always Preset.
         dec("DeptNum");
         dec("BaseQty");
         if (isOneOf(t, {244, 254})) {
-            program();
-            hex("ProgramTax");
-            dec("CommissionNo");
-            r.zeros(1);
+            r.zeros(2);
         } else {
             kp();
             print();
-            program();
-            hex("ProgramTax");
-            dec("CommissionNo");
+        }
+        r.bin(programByte(v, t, "ProgramNonAccessedRecord"), 2);
+        hex("ProgramTax");
+        dec("CommissionNo");
+        if (!isOneOf(t, {244, 254})) {
             tare();
             dec("MixMatchTableNo");
         }
@@ -84,13 +93,14 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         dec("DeptNum");
         program();
     } else if (isOneOf(t, {120, 130})) {
+        // These two keep their commission and mix and match table as binary bytes.
         dec("DeptNum");
         dec("BaseQty");
         program();
         hex("ProgramTax");
-        dec("CommissionNo");
+        hex("CommissionNo");
         r.zeros(1);
-        dec("MixMatchTableNo");
+        hex("MixMatchTableNo");
     } else if (isOneOf(t, {240, 244, 254, 260, 270})) {
         dec("DeptNum");
         dec("BaseQty");
@@ -140,21 +150,31 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
     }
 }
 
-// The bytes the gaming option adds at the end of field 1 when the register has TCP/IP settings.
+// What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and
+// 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
+// carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
+bool endsWithPromoGroup(const PluRecordShape& s) {
+    return s.eanFile ? isOneOf(s.regtype, {371, 391}) : hasPromoGroup(s.regtype);
+}
 int gamingBytes(const PluRecordShape& s) {
-    if (!s.hasTcpConfig) return 0;
+    if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
     return s.gaming == 1 ? 2 : s.gaming == 2 ? 3 : 0;
+}
+int trailerBytes(const PluRecordShape& s) {
+    return endsWithPromoGroup(s) ? 1 : gamingBytes(s);
 }
 
 void pluTrailer(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
-    if (hasPromoGroup(s.regtype) && (!s.eanFile || isOneOf(s.regtype, {371, 391})))
+    if (endsWithPromoGroup(s)) {
         r.dec(v(QStringLiteral("PromoGroup")), 2);
-    if (!s.hasTcpConfig || (s.gaming != 1 && s.gaming != 2)) return;
-    if (s.gaming == 2)
+        return;
+    }
+    const int bytes = gamingBytes(s);
+    if (bytes == 3)
         r.bin(std::optional<qint64>(flagSum(
                   v, {{"GamingAllowAccrue", 1}, {"GamingAllowRedeem", 2}, {"GamingUseMultiplier", 4}})),
               2);
-    r.dec(v(QStringLiteral("PointsX")), 4);
+    if (bytes > 0) r.dec(v(QStringLiteral("PointsX")), 4);
 }
 
 // `size` bytes of amounts of three bytes each; slots past the seventh hold 0.
@@ -191,10 +211,16 @@ bool keepsEanFile(int regtype) {
     return isOneOf(regtype, {244, 254, 370, 371, 390, 391});
 }
 
-QList<int> pluFieldList(int regtype, bool eanFile) {
-    if (eanFile) return isOneOf(regtype, {371, 391}) ? QList<int>{1, 3, 4, 7, 47} : QList<int>{1, 3, 4, 7};
-    if (isOneOf(regtype, {891, 5801})) return {1, 3, 4, 7, 20, 47};
-    if (isOneOf(regtype, {371, 391, 871})) return {1, 3, 4, 7, 47};
+QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
+    // The fields the EAN retrieval reads: an EAN has no pint prices, and the variants keep their points
+    // in the file's last field.
+    if (eanFile)
+        return isOneOf(regtype, {371, 391}) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
+                                                                 : QList<int>{1, 3, 4};
+    // The fields the product retrieval reads: the 891 has no display descriptions, so a field 20 of its
+    // file is neither read nor sent.
+    if (regtype == 5801) return {1, 3, 4, 7, 20, 47};
+    if (isOneOf(regtype, {371, 391, 871, 891})) return {1, 3, 4, 7, 47};
     if (isOneOf(regtype, {5800, 5899})) return {1, 3, 4, 7, 20};
     return {1, 3, 4, 7};
 }
@@ -222,10 +248,7 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
 
     const qsizetype field1 = r.size();
     pluModelBytes(r, v, s);
-    if (!s.eanFile) {
-        const int lessOne = isOneOf(s.regtype, {107, 371, 391, 871, 891, 5801}) ? 1 : 0;
-        r.padTo(field1, size(1) - lessOne - gamingBytes(s));
-    }
+    r.padTo(field1, size(1) - trailerBytes(s));
     pluTrailer(r, v, s);
 
     amounts(r, v, "Price", size(3));
@@ -251,11 +274,11 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
     texts(r, descriptions, count, size(4), s.regtype, pad);
     if (size(7) != 0) amounts(r, v, "PintPrice", size(7));
     if (!s.eanFile && hasDisplayDescriptions(s.regtype)) texts(r, displays, count, size(20), s.regtype, pad);
-    if (hasPoints(s.regtype, s.eanFile)) {
+    if (const int field = pointsField(s); field > 0) {
         const qsizetype start = r.size();
-        for (int n = 1; n <= size(47) / 2; ++n)
+        for (int n = 1; n <= size(field) / 2; ++n)
             r.dec(n <= rowSlots ? v(col("Points", n)) : QVariant(), 4);
-        r.padTo(start, size(47));
+        r.padTo(start, size(field));
     }
     return r.result();
 }

@@ -55,8 +55,10 @@ bool SendFuncTextTable(comms_t& ct) {
     if (!rows) return false;
     const TextTarget target = funcTextTarget(ct.regtype);
     if (target.file == 0) return false;
-    const std::optional<Transfer> transfer = textTransfer(ct, target);
+    std::optional<Transfer> transfer = textTransfer(ct, target);
     if (!transfer) return false;
+    // The key is as wide as the file's directory row says, also under the fixed header of file A4h.
+    if (!transfer->raw()) transfer->keyBytes = ct.fds.labelSize;
     QList<Record> records;
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant text = ct.rs.value(QStringLiteral("FuncText"));
@@ -64,9 +66,8 @@ bool SendFuncTextTable(comms_t& ct) {
             records.append({textField(text, ct.regtype, target.width), target.width});
             continue;
         }
-        // The key is as wide as the file header says (two bytes for A4h, whatever its directory row holds).
         const std::optional<QByteArray> key =
-            binaryDigits(ct.rs.value(QStringLiteral("FuncNo")), 2 * transfer->labelsize);
+            binaryDigits(ct.rs.value(QStringLiteral("FuncNo")), 2 * transfer->keyBytes);
         if (!key) return refuseTableData();
         records.append({*key + textField(text, ct.regtype, transfer->dsizes.sizes[0]), 1});
     }

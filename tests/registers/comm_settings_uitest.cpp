@@ -183,8 +183,8 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
         EXPECT_EQ(cb(k.combo)->currentText(), k.shown);
     }
 
-    // The transport of a row without one, by the kind of number and the type; an address stored as
-    // serial (renumbered from a serial number) shows what its comms record uses.
+    // The transport of a row without one, by the kind of number and the type; a stored transport shows
+    // as it is, also Serial on an address (a register renumbered from a serial number).
     struct Transport {
         const char* regno;
         int regtype;
@@ -193,7 +193,8 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
     };
     for (const Transport& t :
          {Transport{"10.0.0.7", 360, {}, "opTransport(2)"}, Transport{"10.0.0.8", 5800, {}, "opTransport(1)"},
-          Transport{"000013", 370, {}, "opTransport(0)"}, Transport{"10.0.0.10", 380, 0, "opTransport(2)"}}) {
+          Transport{"000013", 370, {}, "opTransport(0)"}, Transport{"10.0.0.10", 380, 0, "opTransport(0)"},
+          Transport{"10.0.0.11", 5800, 2, "opTransport(2)"}}) {
         db.addRegister(t.regno, {{"RegType", t.regtype}, {"RegisterTransportType", t.stored}});
         open();
         pick(t.regno);
@@ -399,14 +400,15 @@ TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
 }
 
 // The rows a renumbering from a serial number clears or keeps, by the register's type and the answer
-// about SRV parameters and function texts; an address renumbered keeps them all.
+// about SRV parameters and function texts; an address renumbered keeps them all. The transport type is
+// left as it was: a register that was Serial stays Serial until the user changes the details.
 TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
     struct Case {
         const char* from;
         int regtype;
         int answer;
         std::array<bool, 4> kept; // fds, allram, FuncText, SRVparameter
-        int transport;            // what the new address goes over
+        int transport;            // stored before the renumbering, and after it
         const char* logged;
     };
     const QStringList tables = {"fds", "allram", "FuncText", "SRVparameter"};
@@ -415,19 +417,19 @@ TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
          360,
          platform::vbYes,
          {false, false, true, true},
-         transportMws,
+         transportSerial,
          "Changed ECR 000012, a KV-360 --> 10.0.0.9"},
         {"000012",
          370,
          platform::vbNo,
          {false, false, true, true},
-         transportWeb,
+         transportSerial,
          "Changed ECR 000012, an MC-B370 --> 10.0.0.9"},
         {"000012",
          370,
          platform::vbYes,
          {false, false, false, false},
-         transportWeb,
+         transportSerial,
          "Changed ECR 000012, an MC-B370 --> 10.0.0.9"},
         {"10.0.0.5",
          5800,
@@ -442,7 +444,7 @@ TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
         db.db().Execute(
             "UPDATE RegisterParameters SET RegType = ?, RegisterModified = 0, RegisterTransportType = "
             "? WHERE RegisterNumber = ?",
-            {k.regtype, from == "10.0.0.5" ? transportWeb : transportSerial, from});
+            {k.regtype, k.transport, from});
         for (const QString& t : tables) {
             const QString key = t == "fds"        ? "FileNumber"
                                 : t == "allram"   ? "RecordNumber"
@@ -513,9 +515,12 @@ TEST_F(CommSettingsForm, RenumberingAsksUntilANewAddress) {
     EXPECT_EQ(prompter.messages().last().title, "Selection Error");
 }
 
+// The type change loads the register's comms record first (its port opens), then asks; its answers and
+// the save of the edited details it runs.
 TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     db.db().Execute("INSERT INTO fds (RegisterNumber, RegType, FileNumber) VALUES ('000012', 370, 1)");
-    platform::SerialControl::setDevicePath(7, {}); // the register's port is missing: not needed for this
+    sim::SimModem line; // any pty that opens stands for the register's port
+    platform::SerialControl::setDevicePath(7, line.portPath());
     open();
     pick("000012");
     click("btChangeDetails");
@@ -535,6 +540,9 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     EXPECT_EQ(msgs[2].title, "Wrong!");
     EXPECT_EQ(prompter.asked()[0].prompt, "Current ECR Type is 370.  Please enter a new Type.");
     EXPECT_EQ(editState, editEditing);
+    EXPECT_EQ(comms::TlCt.regno, "000012");
+    EXPECT_EQ(comms::TlCt.regtype, 370);
+    EXPECT_TRUE(window.serial.portOpen());
 
     prompter.clear();
     prompter.answerInput("390");
@@ -554,6 +562,24 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     EXPECT_EQ(prompter.lastMessage(), "Save or cancel the new register first.");
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(column("000012", "RegType").toInt(), 390);
+    window.serial.setPortOpen(false);
+    platform::SerialControl::setDevicePath(7, {});
+}
+
+// A comms record that cannot be built (the register's port is missing) ends the type change: the port's
+// message, no question, nothing changed.
+TEST_F(CommSettingsForm, TypeChangeEndsWhenTheCommsRecordCannotBeBuilt) {
+    platform::SerialControl::setDevicePath(7, {});
+    open();
+    pick("000012");
+    click("btChangeDetails");
+    prompter.answerInput("390");
+    click("cmdChangeRegType");
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.lastMessage().endsWith(") when trying to use Comm port."))
+        << prompter.lastMessage().toStdString();
+    EXPECT_EQ(column("000012", "RegType").toInt(), 370);
+    EXPECT_EQ(editState, editEditing);
 }
 
 } // namespace

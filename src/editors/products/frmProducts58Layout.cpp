@@ -319,7 +319,9 @@ void frmProducts58::buildFocusTables() {
         e.validate = std::move(check);
         focus->add(w, e);
     };
-    const auto numberBox = [&](MaskedEdit* box) { withCheck(box, [box](bool&) { zeroUnlessNumber(box); }); };
+    const auto numberBox = [&](MaskedEdit* box) {
+        withCheck(box, [this, box](bool& Cancel) { (void)editors::refuseUnlessNumber(box, Cancel, f); });
+    };
 
     focus->add(mebCode,
                {Paint::Direct, Paint::Direct, {}, [this](bool& Cancel) { mebCode_Validate(Cancel); }});

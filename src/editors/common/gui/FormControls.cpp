@@ -192,11 +192,6 @@ QStringList keyColourNames() {
 
 namespace {
 
-void showKeyColour(QComboBox* cb) {
-    int16_t index = int16_t(cb->currentIndex()); // a copy: GetKeyColour changes it
-    registers::GetKeyColour(cb, index);
-}
-
 void keyColourListOpened(QComboBox* cb) {
     QPalette p = cb->palette();
     for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
@@ -204,6 +199,14 @@ void keyColourListOpened(QComboBox* cb) {
     for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
         p.setColor(role, Qt::black);
     cb->setPalette(p);
+}
+
+// A key colour shows as a block of its colour; a stored number that names no colour (an item after the
+// sixteen colours) stays readable, black on white.
+void showKeyColour(QComboBox* cb) {
+    if (cb->currentIndex() >= keyColourNames().size()) return keyColourListOpened(cb);
+    int16_t index = int16_t(cb->currentIndex()); // a copy: GetKeyColour changes it
+    registers::GetKeyColour(cb, index);
 }
 
 } // namespace
