@@ -20,15 +20,6 @@ inline QString updatesDatabase;                          // "dbUpdates.mdb" besi
 inline QString versionText;                              // "2.01 [build 0007]"
 inline QString computerName;
 
-// The names the start-up messages give the program and its database file: an edition that names no
-// database leaves its display and family names empty and goes by its short name there.
-inline QString shownDisplayName() {
-    return programDisplayName.isEmpty() ? programShortName : programDisplayName;
-}
-inline QString shownFamilyName() {
-    return programFamilyName.isEmpty() ? programShortName : programFamilyName;
-}
-
 inline bool bMainLoaded = false; // false during the splash stage only
 inline bool bFirstActivation = false;
 inline bool bDebugMode = false;

@@ -32,10 +32,10 @@ bool anyRow(const QString& sql, const dao::Params& params = {}) {
 QString missingFileMessage() {
     const QString tail =
         QStringLiteral("directory.  You may have to restore from a backup.  Please correct this ") +
-        QStringLiteral("error and try again.  ") + startup::shownDisplayName() +
+        QStringLiteral("error and try again.  ") + startup::programDisplayName +
         QStringLiteral(" will now be un-loaded.");
     if (!QFileInfo::exists(startup::databasePath))
-        return QStringLiteral("There doesn't appear to be a valid '") + startup::shownFamilyName() +
+        return QStringLiteral("There doesn't appear to be a valid '") + startup::programFamilyName +
                QStringLiteral(".mdb' in the default ") + tail;
     if (!QFileInfo::exists(startup::workgroupFile))
         return QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the default ") + tail;

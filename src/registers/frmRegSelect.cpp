@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -70,7 +69,7 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     btCommand->setToolTip(QStringLiteral("Perform the selected operation"));
     btCommand->setFont(bold);
     btCommand->setEnabled(false);
-    setDefaultButton(btCommand); // Escape cancels, Enter goes on (keyPressEvent)
+    setDefaultButton(btCancel);
     setCancelButton(btCancel);
 
     const auto handle = [this](QPushButton* b, void (frmRegSelect::*slot)()) {
@@ -106,15 +105,6 @@ void frmRegSelect::Form_Load() {
     btnSelectAll->show();
     btnUnselectAll->show();
     startup::setScreenPointer(startup::ScreenPointer::Default);
-}
-
-// The rows are marked with the mouse: whichever button the focus is on, Enter goes on with the operation
-// (when a row is marked) and never cancels it.
-void frmRegSelect::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter) return platform::FormDialog::keyPressEvent(event);
-    if (btCommand->isEnabled()) btCommand->click();
-    event->accept();
 }
 
 // The grid's rows are as high as the platform's font: the label and the buttons keep their distance

@@ -37,7 +37,6 @@ public slots:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void populateGrid();

@@ -31,7 +31,7 @@ frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
     platform::fitOnFirstShow(this);
     FS_SUB("Form_Load");
     setObjectName(QStringLiteral("frmReportPrint"));
-    setWindowTitle(startup::programDisplayName + QStringLiteral(" Reports")); // the edition's name
+    setWindowTitle(QStringLiteral("KelvoLink Reports"));
     resize(622, 553);
 
     Frame1 = new QGroupBox(QStringLiteral("Select Report"), this);

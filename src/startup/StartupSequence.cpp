@@ -97,7 +97,7 @@ QString workgroupMissingMessage() {
     return QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the program ") +
            QStringLiteral("directory (") + programFolder +
            QStringLiteral(").  You may have to restore from a backup.  Please correct this ") +
-           QStringLiteral("error and try again.  ") + shownDisplayName() +
+           QStringLiteral("error and try again.  ") + programDisplayName +
            QStringLiteral(" will now be un-loaded.");
 }
 

@@ -229,22 +229,15 @@ TEST_F(RegisterSelect, EscapeCancelsAndKeepsTheCallersList) {
     EXPECT_EQ(selectedRegisters[0].regno, "keep");
 }
 
-// Enter goes on with the operation once a row is marked and never cancels it.
-TEST_F(RegisterSelect, EnterGoesOnAndNeverCancels) {
+// Cancel is the window's default button: Enter cancels, even with a row marked, and the operation
+// goes on only by its own button.
+TEST_F(RegisterSelect, EnterPressesTheDefaultCancel) {
     auto form = open();
-    form->unselectAll(0);
-    form->condEnableActionButton();
-    QTest::keyClick(form.get(), Qt::Key_Return);
-    EXPECT_TRUE(form->isVisible()) << "nothing marked: Enter does nothing";
-    EXPECT_FALSE(bRegSelectOk);
-
     form->setRowSelect(2, frmRegSelect::selectMark);
     form->condEnableActionButton();
-    QTest::keyClick(form->findChild<QPushButton*>("btCancel"), Qt::Key_Return); // the focus on Cancel
+    QTest::keyClick(form.get(), Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(bRegSelectOk);
-    ASSERT_EQ(selectedRegisters.size(), 1);
-    EXPECT_EQ(selectedRegisters[0].regno, "000012");
+    EXPECT_FALSE(bRegSelectOk);
 }
 
 TEST_F(RegisterSelect, ConversionRefusesUnknownAndGamingKeyboards) {

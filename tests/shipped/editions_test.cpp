@@ -99,7 +99,7 @@ TEST_P(EditionsFromTheBuild, StartsOnItsOwnDatabaseOrReportsThatItHasNone) {
     const QString expected =
         *e.database ? QString::fromLatin1(e.displayName) + QStringLiteral(", Current Database is [") +
                           QDir(folder).filePath(QString::fromLatin1(e.database)).toLower() + QLatin1Char(']')
-                    : QString::fromLatin1(e.executable) + QStringLiteral(" - Error Updating Database");
+                    : QStringLiteral(" - Error Updating Database");
     QStringList seen;
     quint32 window = 0;
     const bool shown = waitFor(

@@ -53,7 +53,7 @@ void noteMaintenance(const QString& line) {
 }
 
 QString familyDatabaseName() {
-    return startup::shownFamilyName() + QStringLiteral(".mdb");
+    return startup::programFamilyName + QStringLiteral(".mdb");
 }
 
 QString inProgramFolder(const QString& name) {
@@ -79,8 +79,8 @@ QString inProgramFolder(const QString& name) {
         QStringLiteral("There was no database found in the current directory, either 'Secure "
                        "TavikLink.mdb' or '") +
             familyDatabaseName() + QStringLiteral("'.  You may need to restore from a backup or reinstall ") +
-            startup::shownDisplayName() + QStringLiteral("."),
-        platform::vbExclamation, startup::shownDisplayName() + QStringLiteral(" - Error Updating Database"));
+            startup::programDisplayName + QStringLiteral("."),
+        platform::vbExclamation, startup::programDisplayName + QStringLiteral(" - Error Updating Database"));
 }
 
 [[noreturn]] void referenceDatabaseMissing() {
