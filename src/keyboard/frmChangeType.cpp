@@ -24,7 +24,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
@@ -35,12 +35,14 @@ const QString changeTitle = QStringLiteral("Change ECR Type");
 
 frmChangeType::frmChangeType(QWidget* parent)
     : platform::FormDialog(parent),
-      lblRegisterNumber(named(new QLabel(QStringLiteral("Register:")), "lblRegisterNumber(0)")),
-      cbRegno(named(new QComboBox, "cbRegno")), lblRegisterType(named(new QLabel, "lblRegisterType")),
-      lblRegisterName(named(new QLabel, "lblRegisterName")), txtNewType(named(new QLineEdit, "txtNewType")),
-      cmdConvert(named(new QPushButton(QStringLiteral("&Convert")), "cmdConvert")),
-      lblInfo(named(new QLabel, "lblInfo")),
-      cmdExit(named(new QPushButton(QStringLiteral("&Close")), "cmdExit")) {
+      lblRegisterNumber(withObjectName(new QLabel(QStringLiteral("Register:")), "lblRegisterNumber(0)")),
+      cbRegno(withObjectName(new QComboBox, "cbRegno")),
+      lblRegisterType(withObjectName(new QLabel, "lblRegisterType")),
+      lblRegisterName(withObjectName(new QLabel, "lblRegisterName")),
+      txtNewType(withObjectName(new QLineEdit, "txtNewType")),
+      cmdConvert(withObjectName(new QPushButton(QStringLiteral("&Convert")), "cmdConvert")),
+      lblInfo(withObjectName(new QLabel, "lblInfo")),
+      cmdExit(withObjectName(new QPushButton(QStringLiteral("&Close")), "cmdExit")) {
     setObjectName(QStringLiteral("frmChangeType"));
     setWindowTitle(QStringLiteral("Change ECR to SmartCard Type"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

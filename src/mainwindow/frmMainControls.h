@@ -15,7 +15,7 @@ namespace mainform {
 
 // The control of that name on the window itself, not on a window it owns (the progress form has a
 // "Frame3" too, and the window's own controls may sit in a page that scrolls, after the owned windows).
-template <typename T> T* named(const QObject* parent, const char* name) {
+template <typename T> T* findOwnChild(const QObject* parent, const char* name) {
     const QList<T*> found = parent->findChildren<T*>(QString::fromLatin1(name));
     T* child = found.value(0);
     if constexpr (std::is_base_of_v<QWidget, T>) {

@@ -388,7 +388,7 @@ QGroupBox* frmMain::buildEditFrame() {
 
 void frmMain::connectPanelRules() {
     const auto onToggle = [this](const char* name, auto rule) {
-        connect(named<QCheckBox>(this, name), &QCheckBox::toggled, this,
+        connect(findOwnChild<QCheckBox>(this, name), &QCheckBox::toggled, this,
                 [rule](bool on) { startup::runHandler([&] { rule(on); }); });
     };
     for (const char* name : kSendSectionBoxes)
@@ -416,27 +416,27 @@ void frmMain::connectPanelRules() {
     connect(optGetAllRegisterData, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) startup::runHandler([&] { optGetAllRegisterData_Click(id); });
     });
-    connect(named<QPushButton>(this, "cmdClearSend"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdClearSend"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdClearSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdClearGet"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdClearGet"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdClearGet_Click(); }); });
-    connect(named<QTabWidget>(this, "sstSend"), &QTabWidget::currentChanged, this,
+    connect(findOwnChild<QTabWidget>(this, "sstSend"), &QTabWidget::currentChanged, this,
             [this] { startup::runHandler([this] { sstSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdSend"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdSend"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { CmdSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdRetrieve"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdRetrieve"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdRetrieve_Click(); }); });
-    connect(named<QPushButton>(this, "cmdEditECR"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdEditECR"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdEditECR_Click(); }); });
 }
 
 bool frmMain::ticked(const char* name) const {
-    return named<QCheckBox>(this, name)->isChecked();
+    return findOwnChild<QCheckBox>(this, name)->isChecked();
 }
 
 // Setting a box to the state it has runs nothing; a change runs its rule at once.
 void frmMain::setBox(const char* name, bool on) {
-    named<QCheckBox>(this, name)->setChecked(on);
+    findOwnChild<QCheckBox>(this, name)->setChecked(on);
 }
 
 void frmMain::choose(QButtonGroup* group, int index) {
@@ -460,7 +460,7 @@ void frmMain::chkSendAllRamData_Click(bool on) {
         for (const char* name : kSendSectionBoxes)
             if (ticked(name)) setBox(name, false);
     }
-    setTickAllState(named<QPushButton>(this, "cmdClearSend"), TickAll::Tick);
+    setTickAllState(findOwnChild<QPushButton>(this, "cmdClearSend"), TickAll::Tick);
     if (on && mainwindow::pluSendOption != 3) {
         mainwindow::pluSendOption = 3;
         choose(optSendPluOption, 3);
@@ -487,7 +487,7 @@ void frmMain::optSendPluOption_Click(int Index) {
 
 void frmMain::cmdClearSend_Click() {
     FS_SUB("cmdClearSend_Click");
-    auto* button = named<QPushButton>(this, "cmdClearSend");
+    auto* button = findOwnChild<QPushButton>(this, "cmdClearSend");
     if (button->text() == QLatin1String("Tick All")) {
         ChangeValueSendChkBoxes(QStringLiteral("1"), false, false);
         setTickAllState(button, TickAll::Untick);
@@ -499,7 +499,7 @@ void frmMain::cmdClearSend_Click() {
 
 void frmMain::cmdClearGet_Click() {
     FS_SUB("cmdClearGet_Click");
-    auto* button = named<QPushButton>(this, "cmdClearGet");
+    auto* button = findOwnChild<QPushButton>(this, "cmdClearGet");
     if (button->text() == QLatin1String("Tick All")) {
         ChangeValueGetChkBoxes(QStringLiteral("1"), false, false);
         setTickAllState(button, TickAll::Untick);
@@ -513,11 +513,11 @@ void frmMain::cmdClearGet_Click() {
 
 void frmMain::optGetAllRegisterData_Click(int Index) {
     FS_SUB_ARGS("optGetAllRegisterData_Click", QStringLiteral("(Index=%1)").arg(Index));
-    auto* tickAll = named<QPushButton>(this, "cmdClearGet");
+    auto* tickAll = findOwnChild<QPushButton>(this, "cmdClearGet");
     const auto setProducts = [this](bool on) {
         for (const char* name : {"chkGetDepartments", "chkGetPLUs", "chkGetEANs"})
             setBox(name, on);
-        if (named<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
     };
     switch (Index) {
     case 0:
@@ -565,7 +565,7 @@ void frmMain::ChangeValueSendChkBoxes(const QString& Value, bool include_product
         setBox(name, on);
     if (include_products) {
         setBox("chkSendDept", on);
-        if (named<QCheckBox>(this, "chkSendEanLinks")->isEnabled()) setBox("chkSendEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkSendEanLinks")->isEnabled()) setBox("chkSendEanLinks", on);
         choose(optSendPluOption, 3);
     }
 }
@@ -580,7 +580,7 @@ void frmMain::ChangeValueGetChkBoxes(const QString& Value, bool include_products
     if (include_products) {
         setBox("chkGetPLUs", on);
         setBox("chkGetEANs", on);
-        if (named<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
         setBox("chkGetDepartments", on);
     }
     for (const char* name :
@@ -607,9 +607,9 @@ void frmMain::ChangeControlState(bool state) {
           "chkGetDirectKeys",     "chkGetFreekeys",     "chkGetTcpConfig",     "chkSuck",
           "chkGetFunctionText",   "chkGetlogo",         "chkGetPluMenus",      "chkGetPLUs",
           "chkGetEANs",           "chkGetEanLinks",     "chkGetSRVParameters", "chkGetTouchScreen"})
-        named<QCheckBox>(this, name)->setEnabled(state);
+        findOwnChild<QCheckBox>(this, name)->setEnabled(state);
     for (const char* name : {"cmdRetrieve", "cmdSend", "cmdClearGet", "cmdClearSend"})
-        named<QPushButton>(this, name)->setEnabled(state);
+        findOwnChild<QPushButton>(this, name)->setEnabled(state);
 }
 
 // The menus and editor buttons; the modem frame's Hangup button stays usable.
@@ -617,11 +617,11 @@ void frmMain::ChangeStateCommandButtons(bool state) {
     FS_SUB_ARGS("ChangeStateCommandButtons",
                 state ? QStringLiteral("(state=True)") : QStringLiteral("(state=False)"));
     for (const char* name : {"mnuEdit", "mnuTools", "mnuFile", "mnuHelp", "mnuReports"})
-        named<QMenu>(this, name)->menuAction()->setEnabled(state);
+        findOwnChild<QMenu>(this, name)->menuAction()->setEnabled(state);
     for (const char* name : {"cmdLogoText", "cmdFunctionText", "cmdFreeKey", "cmdDirectKeys", "cmdAutoKeys",
                              "cmdEditProducts", "cmdEditDepartments", "cmdCondiments", "cmdPluMenus",
                              "cmdModemConfig", "cmdTcpConfig", "cmdEditECR"})
-        named<QPushButton>(this, name)->setEnabled(state);
+        findOwnChild<QPushButton>(this, name)->setEnabled(state);
 }
 
 bool frmMain::sendBoxTicked(mainwindow::SendBox box) const {
@@ -634,7 +634,7 @@ void frmMain::tickSendBox(mainwindow::SendBox box) {
 
 void frmMain::sendTickAllToTickState(mainwindow::Panel panel) {
     setTickAllState(
-        named<QPushButton>(this, panel == mainwindow::Panel::Send ? "cmdClearSend" : "cmdClearGet"),
+        findOwnChild<QPushButton>(this, panel == mainwindow::Panel::Send ? "cmdClearSend" : "cmdClearGet"),
         TickAll::Tick);
 }
 

@@ -52,19 +52,19 @@ const QString kAddTitle = QStringLiteral("Add New Register");
 const QString kSelectValid = QStringLiteral("Please select a valid register number");
 
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = named(new QComboBox(parent), QString::fromLatin1(name));
+    auto* c = withObjectName(new QComboBox(parent), QString::fromLatin1(name));
     c->addItems(items);
     return c;
 }
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength = 32767) {
-    auto* t = named(new QLineEdit(parent), QString::fromLatin1(name));
+    auto* t = withObjectName(new QLineEdit(parent), QString::fromLatin1(name));
     t->setMaxLength(maxLength);
     return t;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    return named(new QPushButton(caption, parent), QString::fromLatin1(name));
+    return withObjectName(new QPushButton(caption, parent), QString::fromLatin1(name));
 }
 
 QString beforeFirstBlank(const QString& entry) {
@@ -105,7 +105,7 @@ frCommSettings::frCommSettings(QWidget* parent) : platform::FormDialog(parent) {
 void frCommSettings::buildControls() {
     auto* grid = new QGridLayout(this);
     const auto label = [this](const char* name, const QString& caption) {
-        return named(new QLabel(caption, this), QString::fromLatin1(name));
+        return withObjectName(new QLabel(caption, this), QString::fromLatin1(name));
     };
     const auto indexed = [](const char* base, int i) {
         return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
@@ -120,7 +120,7 @@ void frCommSettings::buildControls() {
     lblRegType = label("lblRegType", QStringLiteral("Register &Type:"));
     cbRegisterType = list(this, "cbRegisterType", {});
 
-    frTransportType = named(new QGroupBox(this), QStringLiteral("frTransportType"));
+    frTransportType = withObjectName(new QGroupBox(this), QStringLiteral("frTransportType"));
     frTransportType->setFlat(true);
     frTransportType->setStyleSheet(QStringLiteral("QGroupBox#frTransportType { border: none; }"));
     auto* transportRow = new QHBoxLayout(frTransportType);
@@ -129,8 +129,9 @@ void frCommSettings::buildControls() {
     const char* transportCaptions[] = {"Serial", "Web", "MWS"};
     const char* transportTips[] = {"Serial Communications", "HTTP Protocol", "Manager Workstation Protocol"};
     for (int i = 0; i < 3; ++i) {
-        opTransport[i] = named(new QRadioButton(QString::fromLatin1(transportCaptions[i]), frTransportType),
-                               indexed("opTransport", i));
+        opTransport[i] =
+            withObjectName(new QRadioButton(QString::fromLatin1(transportCaptions[i]), frTransportType),
+                           indexed("opTransport", i));
         opTransport[i]->setToolTip(QString::fromLatin1(transportTips[i]));
         transports->addButton(opTransport[i], i);
         transportRow->addWidget(opTransport[i]);
@@ -141,7 +142,8 @@ void frCommSettings::buildControls() {
     // A label array: "lblSerial(0)", "lblSerial(1)", ...
     const auto labelArray = [&](auto& labels, const char* base, const auto& captions) {
         for (std::size_t i = 0; i < labels.size(); ++i)
-            labels[i] = named(new QLabel(QString::fromLatin1(captions[i]), this), indexed(base, int(i)));
+            labels[i] =
+                withObjectName(new QLabel(QString::fromLatin1(captions[i]), this), indexed(base, int(i)));
     };
     const char* serialCaptions[] = {"&Port:",      "&Baud Rate:", "&Modem Number:", "P&arity:",
                                     "&Data Bits:", "&Stop Bits:", "M&odemTimeout:"};
@@ -159,8 +161,8 @@ void frCommSettings::buildControls() {
     cbCommsLog = list(this, "cbCommsLog", {"Yes", "No"});
     cbLogoWidth = list(this, "cbLogoWidth", {"30", "40"});
     tbModemNumber = box(this, "tbModemNumber");
-    chkModemHangup = named(new QCheckBox(QStringLiteral("&Hangup Modem when done?"), this),
-                           QStringLiteral("chkModemHangup"));
+    chkModemHangup = withObjectName(new QCheckBox(QStringLiteral("&Hangup Modem when done?"), this),
+                                    QStringLiteral("chkModemHangup"));
     chkModemHangup->setLayoutDirection(Qt::RightToLeft); // caption on the left, box on the right
     tbRegisterName = box(this, "tbRegisterName", 30);
     cbParity = list(this, "cbParity", {"Odd", "Even", "None"});
