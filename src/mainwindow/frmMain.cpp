@@ -414,6 +414,7 @@ void frmMain::setModemFrameVisible(bool visible) {
 
 void frmMain::setHangupCaption(const QString& caption) {
     findOwnChild<QPushButton>(this, "cmdHangupModem")->setText(caption);
+    hangupStopping = false;
 }
 
 void frmMain::setModemStatusText(const QString& text) {
@@ -459,11 +460,7 @@ void frmMain::handleModemHangup(const registers::TextSink& lab, bool force_Hangu
 void frmMain::cmdHangupModem_Click() {
     FS_SUB("cmdHangupModem_Click");
     auto* hangup = findOwnChild<QPushButton>(this, "cmdHangupModem");
-    if (hangup->text() == QLatin1String("Stopping...")) return; // hung up already, no dial since
-    if (hangup->text() != QLatin1String("&Hangup")) {
-        database::logComms = false;
-        return;
-    }
+    if (hangupStopping) return; // hung up already, no dial since
     setRunButtonsEnabled(false);
     registers::StopTiming();
     comms::bStopComms = true;
@@ -472,6 +469,7 @@ void frmMain::cmdHangupModem_Click() {
     small.setPointSize(8);
     hangup->setFont(small);
     hangup->setText(QStringLiteral("Stopping..."));
+    hangupStopping = true;
     handleModemHangup([this](const QString& text) { setModemStatusText(text); }, true);
     setModemFrameVisible(false);
     // The user stopped the comms: the rest of a run sends and reads nothing more, so the hidden

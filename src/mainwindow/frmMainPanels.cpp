@@ -443,7 +443,10 @@ void frmMain::choose(QButtonGroup* group, int index) {
     group->button(index)->setChecked(true);
 }
 
-void frmMain::setTickAllState(QPushButton* button, TickAll state) {
+void frmMain::setTickAllState(mainwindow::Panel panel, TickAll state) {
+    const bool send = panel == mainwindow::Panel::Send;
+    (send ? sendTickAll : getTickAll) = state;
+    auto* button = findOwnChild<QPushButton>(this, send ? "cmdClearSend" : "cmdClearGet");
     const bool tick = state == TickAll::Tick;
     button->setText(tick ? QStringLiteral("Tick All") : QStringLiteral("UnTick All"));
     button->setToolTip(tick ? kTickAllTip : kUntickAllTip);
@@ -460,7 +463,7 @@ void frmMain::chkSendAllRamData_Click(bool on) {
         for (const char* name : kSendSectionBoxes)
             if (ticked(name)) setBox(name, false);
     }
-    setTickAllState(findOwnChild<QPushButton>(this, "cmdClearSend"), TickAll::Tick);
+    setTickAllState(mainwindow::Panel::Send, TickAll::Tick);
     if (on && mainwindow::pluSendOption != 3) {
         mainwindow::pluSendOption = 3;
         choose(optSendPluOption, 3);
@@ -487,25 +490,23 @@ void frmMain::optSendPluOption_Click(int Index) {
 
 void frmMain::cmdClearSend_Click() {
     FS_SUB("cmdClearSend_Click");
-    auto* button = findOwnChild<QPushButton>(this, "cmdClearSend");
-    if (button->text() == QLatin1String("Tick All")) {
+    if (sendTickAll == TickAll::Tick) {
         ChangeValueSendChkBoxes(QStringLiteral("1"), false, false);
-        setTickAllState(button, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Send, TickAll::Untick);
     } else {
         ChangeValueSendChkBoxes(QStringLiteral("0"), true, false);
-        setTickAllState(button, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Send, TickAll::Tick);
     }
 }
 
 void frmMain::cmdClearGet_Click() {
     FS_SUB("cmdClearGet_Click");
-    auto* button = findOwnChild<QPushButton>(this, "cmdClearGet");
-    if (button->text() == QLatin1String("Tick All")) {
+    if (getTickAll == TickAll::Tick) {
         ChangeValueGetChkBoxes(QStringLiteral("1"), false, false);
-        setTickAllState(button, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
     } else {
         ChangeValueGetChkBoxes(QStringLiteral("0"), true, true);
-        setTickAllState(button, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         choose(optCallingSales, 2);
         choose(optGluBuffer, 0);
     }
@@ -513,7 +514,6 @@ void frmMain::cmdClearGet_Click() {
 
 void frmMain::optGetAllRegisterData_Click(int Index) {
     FS_SUB_ARGS("optGetAllRegisterData_Click", QStringLiteral("(Index=%1)").arg(Index));
-    auto* tickAll = findOwnChild<QPushButton>(this, "cmdClearGet");
     const auto setProducts = [this](bool on) {
         for (const char* name : {"chkGetDepartments", "chkGetPLUs", "chkGetEANs"})
             setBox(name, on);
@@ -522,20 +522,20 @@ void frmMain::optGetAllRegisterData_Click(int Index) {
     switch (Index) {
     case 0:
         ChangeValueGetChkBoxes(QStringLiteral("1"), true, false);
-        setTickAllState(tickAll, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
         break;
     case 1:
-        setTickAllState(tickAll, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
         ChangeValueGetChkBoxes(QStringLiteral("1"), false, false);
         setProducts(false);
         break;
     case 2:
         ChangeValueGetChkBoxes(QStringLiteral("0"), true, true);
-        setTickAllState(tickAll, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         break;
     case 3:
         ChangeValueGetChkBoxes(QStringLiteral("0"), false, false);
-        setTickAllState(tickAll, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         setProducts(true);
         break;
     default:
@@ -633,9 +633,7 @@ void frmMain::tickSendBox(mainwindow::SendBox box) {
 }
 
 void frmMain::sendTickAllToTickState(mainwindow::Panel panel) {
-    setTickAllState(
-        findOwnChild<QPushButton>(this, panel == mainwindow::Panel::Send ? "cmdClearSend" : "cmdClearGet"),
-        TickAll::Tick);
+    setTickAllState(panel, TickAll::Tick);
 }
 
 void frmMain::untickAfterRun(mainwindow::Panel panel) {

@@ -650,7 +650,7 @@ void frCommSettings::btChangeDetails_Click() {
 void frCommSettings::btCancel_Click() {
     FS_SUB("btCancel_Click");
     usrCancel = true;
-    const EditCycle::Step pending = cycle->cancelling();
+    const EditCycle::Step pending = cycle->openStep();
     if (pending == EditCycle::Step::Adding) {
         btChangeSerialToTcp->setEnabled(true);
         tbRegno->hide();

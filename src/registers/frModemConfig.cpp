@@ -500,7 +500,7 @@ void frModemConfig::btChangeDetails_Click() {
 
 void frModemConfig::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    const EditCycle::Step pending = cycle->cancelling();
+    const EditCycle::Step pending = cycle->openStep();
     editState = editBrowsing;
     usrCancel = true;
     if (pending == EditCycle::Step::Browsing) {
@@ -550,7 +550,7 @@ void frModemConfig::btDeleteSetup_Click() {
 
 void frModemConfig::btCommand_Click() {
     FS_SUB("btCommand_Click");
-    if (btCommand->text() == kWorking) return; // a run is going on
+    if (programming) return; // a run is going on
     btCommand->setText(kWorking);
     // The buttons go back as they were: Change and Delete stay off when no setup is shown.
     const std::array<QWidget*, 5> locked{btCancel, btAddSetup, btChangeDetails, btDeleteSetup,

@@ -97,7 +97,8 @@ void frModemStatus::unload() {
 
 void frModemStatus::cmdFrModemHangup_Click() {
     FS_SUB("cmdFrModemHangup_Click");
-    if (cmdFrModemHangup->text() != kHangup) return; // a hang-up is already asked for
+    if (hangupAsked) return;
+    hangupAsked = true;
     cmdFrModemHangup->setText(QStringLiteral("Stopping . . ."));
     lblFrModemStatus->setText(QStringLiteral("Hangup requested . . ."));
     const int answer =
@@ -106,6 +107,7 @@ void frModemStatus::cmdFrModemHangup_Click() {
                                     QStringLiteral("Hangup Requested"));
     if (answer != platform::vbYes) {
         cmdFrModemHangup->setText(kHangup);
+        hangupAsked = false;
         return;
     }
     ModemWindow& main = modemWindow();

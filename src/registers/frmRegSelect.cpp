@@ -129,6 +129,7 @@ void frmRegSelect::populateGrid() {
     }
     vsFgRegisters->setUpdatesEnabled(false);
     vsFgRegisters->setRowCount(int(rows.size()));
+    marks = QList<bool>(rows.size(), false);
     const QString lastUsed = linkutil::removeLeadingZeros(registers::lastRegisterNumberUsed);
     int preselected = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -151,7 +152,7 @@ int frmRegSelect::Rows() const {
 }
 
 bool frmRegSelect::isMarked(int r) const {
-    return vsFgRegisters->item(r - 1, selectedColumn)->text() == yes;
+    return marks.value(r - 1);
 }
 
 int frmRegSelect::markedCount() const {
@@ -173,6 +174,7 @@ void frmRegSelect::setRowSelect(int r, int s) {
         return;
     }
     const bool mark = s == selectMark;
+    marks[r - 1] = mark;
     vsFgRegisters->item(r - 1, selectedColumn)->setText(mark ? yes : QString());
     for (int c = 0; c < columnCount; ++c) {
         QTableWidgetItem* item = vsFgRegisters->item(r - 1, c);

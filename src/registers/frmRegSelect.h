@@ -2,6 +2,8 @@
 
 #include "platform/gui/FormDialog.h"
 
+#include <QList>
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -53,6 +55,7 @@ private:
     QPushButton* btnUnselectAll;
     QPushButton* btCancel;
     QPushButton* btCommand;
+    QList<bool> marks; // each register row's mark, which its "Selected" cell shows
     int mouseDownY = -1;
     int mouseDownRow = -1;
 };

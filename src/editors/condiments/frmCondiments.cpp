@@ -102,9 +102,9 @@ bool frmCondiments::CondoTablesExist() {
 void frmCondiments::btAdd_Click() {
     FS_SUB("btAdd_Click");
     redraw(false);
-    if (btAdd->text() == QStringLiteral("&Add Table"))
+    if (addWorksOn() == ButtonGrid::Blocks)
         addTable();
-    else if (btAdd->text() == QStringLiteral("&Add PLU"))
+    else if (addWorksOn() == ButtonGrid::Slots)
         addPlus();
     redraw(true);
     registers::editState = registers::editBrowsing;
@@ -191,7 +191,7 @@ void frmCondiments::openPicker() {
 void frmCondiments::btEdit_Click() {
     FS_SUB("btEdit_Click");
     redraw(false);
-    if (btEdit->text() == QStringLiteral("&Edit Table") && blocksHaveData()) editTable();
+    if (editWorksOn() == ButtonGrid::Blocks && blocksHaveData()) editTable();
     registers::editState = registers::editBrowsing;
     redraw(true);
 }

@@ -89,9 +89,9 @@ bool frmPluMenus::MenusExist() {
 void frmPluMenus::btAdd_Click() {
     FS_SUB("btAdd_Click");
     redraw(false);
-    if (btAdd->text() == QStringLiteral("&Add Menu"))
+    if (addWorksOn() == ButtonGrid::Blocks)
         addMenu();
-    else if (btAdd->text() == QStringLiteral("&Add Link"))
+    else if (addWorksOn() == ButtonGrid::Slots)
         addLink();
     redraw(true);
     registers::editState = registers::editBrowsing;
@@ -180,7 +180,7 @@ void frmPluMenus::afterPicker() {
 void frmPluMenus::btEdit_Click() {
     FS_SUB("btEdit_Click");
     redraw(false);
-    if (btEdit->text() == QStringLiteral("&Edit Menu") && blocksHaveData()) editMenu();
+    if (editWorksOn() == ButtonGrid::Blocks && blocksHaveData()) editMenu();
     registers::editState = registers::editBrowsing;
     redraw(true);
 }

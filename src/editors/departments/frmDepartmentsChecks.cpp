@@ -1,12 +1,12 @@
 // The department editor's entry checks: each entry's check as the focus leaves it, and ValidateEntries.
 #include "base/FailSafe.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/gui/RecordCycle.h"
 #include "editors/departments/DepartmentStore.h"
 #include "editors/departments/frmDepartments.h"
 #include "platform/gui/MaskedEdit.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 using editors::readsAsNumber;
 using editors::refuseBox;
@@ -23,8 +23,7 @@ double valueOf(const QLineEdit* box) {
 void frmDepartments::mebCode_Validate(bool& Cancel) {
     FS_SUB("mebCode_Validate");
     const QString typed = mebCode->text().trimmed();
-    const QString ok = QStringLiteral("&Ok");
-    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    if (!cycle->isOpen()) return;
     f.bValidationFailed = false;
     if (f.bUserCancel) return;
     const QString range = QStringLiteral("Please enter a valid Department Number between 1 and 99.");

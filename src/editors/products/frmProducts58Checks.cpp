@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/RecordCycle.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
@@ -50,8 +51,7 @@ void selectWhole(QLineEdit* box) {
 void frmProducts58::mebCode_Validate(bool& Cancel) {
     FS_SUB("mebCode_Validate");
     strEnteredCode = mebCode->text().trimmed();
-    const QString ok = QStringLiteral("&Ok");
-    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    if (!cycle->isOpen()) return;
     f.bValidationFailed = false;
     if (!f.bUserCancel) {
         const auto refuse = [&](const QString& message) {

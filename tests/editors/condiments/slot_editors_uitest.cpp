@@ -234,6 +234,21 @@ TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
     EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
 }
 
+// Add and Edit work on the grid their captions name, whatever the captions' wording.
+TEST_F(SlotEditors, RewordedCaptionsChangeNothing) {
+    open(condiments);
+    condiments->btAdd->setText(QStringLiteral("&New Table"));
+    addCondimentTable("3", "1", "Hot");
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 0), QStringList{"3"});
+    condiments->btEdit->setText(QStringLiteral("&Change"));
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        typeInto(d->txtDescription, "Hotter");
+        click(d->btOk);
+    });
+    click(condiments->btEdit);
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+}
+
 TEST_F(SlotEditors, ModelsThatKeepTheirTablesHaveTheButtonsDisabled) {
     addRegister("000130", 130);
     addFds("000130", 20, 0, {29});

@@ -177,8 +177,16 @@ void SlotEditor::SetupCmdButtons(bool Add_state, bool Edit_state, bool Delete_st
         btClose->setEnabled(Close_state);
         setCancelButton(Close_state ? btClose : nullptr);
     }
-    if (registers::editState != registers::editAdding) btAdd->setText(QStringLiteral("&Add") + suffix);
-    if (registers::editState != registers::editEditing) btEdit->setText(QStringLiteral("&Edit") + suffix);
+    // An open add or edit keeps its button's caption, and so the grid it works on.
+    const ButtonGrid active = bBlockGridActive ? ButtonGrid::Blocks : ButtonGrid::Slots;
+    if (registers::editState != registers::editAdding) {
+        btAdd->setText(QStringLiteral("&Add") + suffix);
+        addGrid = active;
+    }
+    if (registers::editState != registers::editEditing) {
+        btEdit->setText(QStringLiteral("&Edit") + suffix);
+        editGrid = active;
+    }
     btDelete->setText(QStringLiteral("&Delete") + suffix);
 }
 

@@ -60,6 +60,12 @@ public:
     int slotCount() const { return NumSlots; }
     bool blockGridActive() const { return bBlockGridActive; }
 
+    // The grid whose blocks or slots the Add and Edit buttons work on: the one their captions name
+    // ("&Add Table", "&Add PLU"), set with the caption; none until the buttons are first set up.
+    enum class ButtonGrid { None, Blocks, Slots };
+    ButtonGrid addWorksOn() const { return addGrid; }
+    ButtonGrid editWorksOn() const { return editGrid; }
+
 protected:
     SlotEditor(const SlotEditorTexts& texts, const SlotTable& table, QWidget* parent);
     ~SlotEditor() override;
@@ -110,6 +116,8 @@ private:
 
     const SlotEditorTexts& texts;
     int NumSlots = 0;
+    ButtonGrid addGrid = ButtonGrid::None;
+    ButtonGrid editGrid = ButtonGrid::None;
     std::unique_ptr<platform::RecordGridModel> blockModel;
     std::unique_ptr<platform::RecordGridModel> slotModel;
 };
