@@ -1,7 +1,6 @@
 #include "datafiles/frmDeleteData.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Counts.h"
 #include "database/RegisterOps.h"
 #include "datafiles/DataFilesForms.h"
@@ -11,7 +10,7 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
+#include "registers/RegisterContext.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -162,7 +161,7 @@ void frmDeleteData::btDelete_Click() {
 void frmDeleteData::btCancel_Click() {
     FS_SUB("btCancel_Click");
     // The editors' current register is remembered, not the one picked here.
-    if (!bFirstActivate) registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    if (!bFirstActivate) registers::lastRegisterNumberUsed = registers::editorsLastRegister().formatted();
     Unload();
 }
 

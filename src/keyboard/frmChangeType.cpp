@@ -10,7 +10,6 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -118,11 +117,9 @@ void frmChangeType::Form_Activate() {
 
 void frmChangeType::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
-    registers::LoadRegDetailsFrame(*this);
-    comms::TlCt.regno = registers::GetRegisterNumber(*this);
-    comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, comms::TlCt.regno).toInt());
+    current = registers::takeChosenRegister(*this);
     // A register that cannot be converted leaves the box showing what it showed before.
-    const std::optional<int16_t> to = keyboard::smartCardType(comms::TlCt.regtype);
+    const std::optional<int16_t> to = keyboard::smartCardType(current.regtype);
     if (to) txtNewType->setText(QString::number(*to));
 }
 
@@ -134,8 +131,8 @@ void frmChangeType::enableButtons(bool on) {
 void frmChangeType::cmdConvert_Click() {
     FS_SUB("cmdConvert_Click");
     enableButtons(false);
-    const QString regno = comms::TlCt.regno;
-    const int16_t from = comms::TlCt.regtype;
+    const QString regno = current.regno;
+    const int16_t from = current.regtype;
     const std::optional<int16_t> to = keyboard::smartCardType(from);
     platform::Prompter& p = platform::prompter();
     if (!to) {

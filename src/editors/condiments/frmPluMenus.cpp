@@ -7,7 +7,6 @@
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QLineEdit>
@@ -132,7 +131,7 @@ void frmPluMenus::addMenu() {
                                     QStringLiteral("Error Adding PLU Menu"));
         return;
     }
-    blocks.createBlock(reg(), comms::TlCt.regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
+    blocks.createBlock(reg(), currentRegister().regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
     bNoBlocks = false;
     reloadBlocks();
     if (vsFgMenus->Rows() > 1) selectBlock(MenuNumToAdd, false, true);
@@ -166,7 +165,7 @@ void frmPluMenus::slotGridDblClick() {
 void frmPluMenus::openPicker() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     condiments::lookupForMenus = true;
-    frmPluLookup picker(*this, this);
+    frmPluLookup picker(*this, currentRegister(), this);
     picker.exec();
 }
 

@@ -234,6 +234,21 @@ TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
     EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
 }
 
+// The editor and its picker work on the register chosen in the editor, whatever the comms record names
+// meanwhile.
+TEST_F(SlotEditors, ThePickerFillsTheEditorsRegister) {
+    open(condiments);
+    condiments->cbRegno->setCurrentIndex(0);
+    QApplication::processEvents();
+    addCondimentTable("5", "", "Sauces");
+    comms::TlCt.regno = QStringLiteral("000002");
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({"123"});
+    click(condiments->btAdd);
+    EXPECT_EQ(condimentCodes(5), (QStringList{pluSlotCode("123"), E, E, E}));
+    EXPECT_FALSE(SlotBlocks(db(), condimentSlots()).anyRows("000002"));
+}
+
 // Add and Edit work on the grid their captions name, whatever the captions' wording.
 TEST_F(SlotEditors, RewordedCaptionsChangeNothing) {
     open(condiments);
