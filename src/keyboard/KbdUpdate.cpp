@@ -281,22 +281,20 @@ bool ConvertKeyboard(int16_t) {
     bool result = false;
     const std::optional<Target> target = targetOf(registers::kbdConversion);
     if (!target) return false;
-    registers::operationTitle = target->runTitle;
-    registers::operationVerb = QStringLiteral("Convert");
     comms::operationWord = QStringLiteral("Converting");
-    registers::bRegSelectOk = false;
     comms::bCommsError = false;
     comms::bStopComms = false;
     registers::bKbdConversionSelect = true;
     comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
     if (results.isLoaded()) results.unload();
-    registers::ShowRegSelect();
-    if (registers::bRegSelectOk) {
+    const registers::RegisterSelection picked =
+        registers::selectRegisters(target->runTitle, QStringLiteral("Convert"));
+    if (picked) {
         comms::commsStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
         results.setCaption(target->runTitle);
         results.show();
         const QString title = QStringLiteral("Convert Keyboard");
-        for (const registers::SelectedRegister& r : registers::selectedRegisters) {
+        for (const registers::SelectedRegister& r : *picked) {
             comms::TlCt.regno = r.regno;
             const int answer = platform::prompter().msgBox(
                 QStringLiteral("You are about to convert the Touch Screen Keyboard of register ") + r.regno +

@@ -96,7 +96,8 @@ QString selectedText(const QComboBox* cb) {
 
 } // namespace
 
-frCommSettings::frCommSettings(QWidget* parent) : platform::FormDialog(parent) {
+frCommSettings::frCommSettings(QString caption, QString action, QWidget* parent)
+    : platform::FormDialog(parent), title(std::move(caption)), verb(std::move(action)) {
     setObjectName(QStringLiteral("frCommSettings"));
     setWindowTitle(QStringLiteral("Register Communication Settings"));
     buildControls();
@@ -300,8 +301,8 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
 
 void frCommSettings::Form_Load() {
     FS_SUB("Form_Load");
-    setWindowTitle(operationTitle);
-    btCommand->setText(operationVerb);
+    setWindowTitle(title);
+    btCommand->setText(verb);
     LoadFormDefaults();
     populate_cbRegno();
     const QString localIP = hasModemWindow() ? modemWindow().Winsock1().localIP() : QString();

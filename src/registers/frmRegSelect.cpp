@@ -31,7 +31,8 @@ QPushButton* formButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
+frmRegSelect::frmRegSelect(QString caption, QString action, QWidget* parent)
+    : platform::FormDialog(parent), title(std::move(caption)), verb(std::move(action)) {
     setObjectName(QStringLiteral("frmRegSelect"));
     setFixedSize(platform::twips(8325), platform::twips(7200));
 
@@ -82,17 +83,21 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     handle(btCommand, &frmRegSelect::btCommand_Click);
 }
 
+registers::RegisterSelection frmRegSelect::select(const QString& title, const QString& verb) {
+    frmRegSelect form(title, verb, QApplication::activeWindow());
+    form.exec();
+    if (!form.bRegSelectOk) return std::nullopt;
+    return form.selectedRegisters;
+}
+
 void frmRegSelect::install() {
-    registers::setRegSelectForm([] {
-        frmRegSelect form(QApplication::activeWindow());
-        form.exec();
-    });
+    registers::setRegSelectForm(&frmRegSelect::select);
 }
 
 void frmRegSelect::Form_Load() {
     FS_SUB("Form_Load");
-    setWindowTitle(registers::operationTitle);
-    btCommand->setText(registers::operationVerb);
+    setWindowTitle(title);
+    btCommand->setText(verb);
     // Room for the heading and 24 register rows.
     const int rowHeight = vsFgRegisters->verticalHeader()->defaultSectionSize();
     const int headingHeight = vsFgRegisters->horizontalHeader()->sizeHint().height();
@@ -196,7 +201,7 @@ void frmRegSelect::unselectAll(int notThisRow) {
 void frmRegSelect::condEnableActionButton() {
     const int count = markedCount();
     btCommand->setEnabled(count >= 1);
-    setWindowTitle(count >= 2 ? registers::operationTitle + QLatin1Char('s') : registers::operationTitle);
+    setWindowTitle(count >= 2 ? title + QLatin1Char('s') : title);
 }
 
 QString frmRegSelect::selectedRegister() const {
@@ -262,24 +267,24 @@ void frmRegSelect::btnUnselectAll_Click() {
 
 void frmRegSelect::btCommand_Click() {
     FS_SUB("btCommand_Click");
-    registers::bRegSelectOk = true;
+    bRegSelectOk = true;
     QList<registers::SelectedRegister> picked;
     for (int r = 1; r < Rows(); ++r)
         if (isMarked(r))
             picked.push_back({vsFgRegisters->item(r - 1, 0)->text(),
                               int16_t(vsFgRegisters->item(r - 1, 1)->text().toInt())});
     if (picked.isEmpty()) {
-        registers::bRegSelectOk = false;
+        bRegSelectOk = false;
         picked.push_back({});
     } else if (picked.size() == 1) {
         registers::lastRegisterNumberUsed = picked.front().regno;
     }
-    registers::selectedRegisters = picked;
+    selectedRegisters = picked;
     Unload();
 }
 
 void frmRegSelect::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    registers::bRegSelectOk = false;
+    bRegSelectOk = false;
     Unload();
 }

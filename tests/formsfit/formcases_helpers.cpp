@@ -277,12 +277,9 @@ QList<FormCase> editorCases() {
 
 FormCase registerSelection() {
     return {QStringLiteral("frmRegSelect"), [](const Inspect& inspect) {
-                registers::operationTitle = QStringLiteral("Retrieve Data from Register");
-                registers::operationVerb = QStringLiteral("Retrieve");
-                registers::bRegSelectOk = false;
                 registers::bExporting = false;
                 registers::bKbdConversionSelect = false;
-                frmRegSelect form;
+                frmRegSelect form(QStringLiteral("Retrieve Data from Register"), QStringLiteral("Retrieve"));
                 showInspectClose(&form, inspect);
             }};
 }
@@ -291,10 +288,8 @@ QList<FormCase> registerCases() {
     return {
         {QStringLiteral("frCommSettings"),
          [](const Inspect& inspect) {
-             registers::operationTitle = QStringLiteral("Configure ECR's");
-             registers::operationVerb = QStringLiteral("Test Comms");
              registers::lastRegisterNumberUsed = QStringLiteral("127.153.0.2");
-             registers::frCommSettings form;
+             registers::frCommSettings form(QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frModemConfig"),

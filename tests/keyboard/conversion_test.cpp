@@ -237,9 +237,9 @@ TEST(KeyboardConversion, CodesAndRegisterNumbers) {
 
 namespace {
 QList<registers::SelectedRegister> picked;
-void pickRegisters() {
-    registers::selectedRegisters = picked;
-    registers::bRegSelectOk = !picked.isEmpty();
+registers::RegisterSelection pickRegisters(const QString&, const QString&) {
+    if (picked.isEmpty()) return std::nullopt;
+    return picked;
 }
 } // namespace
 

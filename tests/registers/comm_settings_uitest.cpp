@@ -35,9 +35,6 @@ class CommSettingsForm : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        operationTitle = QStringLiteral("Configure ECR's");
-        operationVerb = QStringLiteral("Test Comms");
-        bRegSelectOk = false;
         lastRegisterNumberUsed.clear();
         startup::bDeveloperMachine = true;
         startup::programShortName = QStringLiteral("Palquin");
@@ -60,7 +57,9 @@ protected:
         regtest::resetRegisterState();
     }
 
-    frCommSettings& open() { return regtest::showActive(form); }
+    frCommSettings& open() {
+        return regtest::showActive(form, QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+    }
     template <typename T = QWidget> T* c(const QString& name) { return regtest::control<T>(*form, name); }
     QPushButton* b(const char* name) { return c<QPushButton>(QString::fromLatin1(name)); }
     QComboBox* cb(const char* name) { return c<QComboBox>(QString::fromLatin1(name)); }
@@ -381,12 +380,12 @@ TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
     pick("000012");
     click("btCommand");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(bRegSelectOk);
+    EXPECT_FALSE(form->bRegSelectOk);
 
     pick("10.0.0.5");
     click("btCommand");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(bRegSelectOk);
+    EXPECT_TRUE(form->bRegSelectOk);
     EXPECT_EQ(lastRegisterNumberUsed, "10.0.0.5");
     EXPECT_EQ(comms::TlCt.regtype, 5800);
     EXPECT_FALSE(comms::TlCt.hasTcpConfig);
