@@ -36,6 +36,12 @@ enum class CopyFamily : int8_t {
 // The models that share the widths of the GLU record tokens "#N" and "*N".
 enum class GluWidth : int8_t { mc370, kv380, kv890, mc870, other };
 
+// The files of a model's clerk and cashier sales; 0 for none.
+struct ClerkFiles {
+    int16_t clerk;
+    int16_t cashier;
+};
+
 // What the program asks of a model, one bit each.
 enum class Ability : uint8_t {
     terminalGroup,             // keyed text and logo records, double-width marker 255, B3h/B5h key files
@@ -71,7 +77,23 @@ enum class Ability : uint8_t {
     eanPromoGroup, // an EAN record ends with its promotion group, and its last field holds the points
     mc240sSeries, // the MC-B240S and MC-B250S: EAN records without printers, tare and mix and match; slow RAM
                   // writes
-    supportedModel, // a register may be set up as this type
+    supportedModel,                 // a register may be set up as this type
+    kv380Series,                    // the KV-360 and KV-380
+    mc130Series,                    // the MC-B120 and MC-B130
+    tlogCsvLines,                   // the GLU read writes one CSV line per T-Log record
+    smartCardVariant,               // a smart-card variant of a model one code below
+    freeKeysToFamily,               // its free keys may be copied to the other types of its copy family
+    pluMenuCopySource,              // its PLU menus may be copied, not to the MC-B870 family
+    tcpConfigToTouchFamily,         // its TCP/IP settings may be copied to the touch-screen family
+    directKeysB3h,                  // direct keys as keyed records of file B3h
+    oneKeyboardLevel,               // one keyboard level: the direct keys send level 1 alone
+    mc870KeyFunctions,              // the free-key editor lists the MC-B870's key functions
+    narrowRamCount,                 // a RAM-area packet counts its records in two digits
+    mayMoveToTcp,                   // the register may move to TCP/IP
+    hasSmartCardType,               // has a smart-card type one code above
+    ramImageInHalves,               // takes one character per write: a RAM-image message goes in two halves
+    mc370CustomerSales,             // customer sales records in the MC-B370 layout
+    allFilesSendKeepsTerminalFiles, // the all-files send leaves files 14h-16h, F7h and FCh alone
 };
 
 using Abilities = uint64_t;
@@ -87,105 +109,130 @@ struct ModelTraits {
     int16_t keyTwin; // the twin whose key-function tables the model reads; 0 for its own
     CopyFamily copyFamily;
     GluWidth gluWidth;
+    int8_t ramLogoChars; // a logo line in the register's RAM; 0 where the logo lines are keyed records
+    ClerkFiles clerkFiles;
     Abilities has;
 };
 
 namespace modeltable {
 using enum Ability;
 
-// code, layout group, key codes, key twin, copy family, GLU widths, abilities
+// code, layout group, key codes, key twin, copy family, GLU widths, RAM logo line, clerk and cashier files,
+// abilities
 inline constexpr ModelTraits registerModels[] = {
-    {107, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other,
+    // clang-format off
+    {107, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other, 24, {0x51, 0x00},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noSrvParameters, noFreeOrDirectKeys,
-               noEanRead, noLinkedEanRead, sendTypeZero, supportedModel)},
-    {120, LayoutGroup::B, KeyCodes::mc130, 130, CopyFamily::mc130, GluWidth::other,
+               noEanRead, noLinkedEanRead, sendTypeZero, supportedModel, mc870KeyFunctions, ramImageInHalves)},
+    {120, LayoutGroup::B, KeyCodes::mc130, 130, CopyFamily::mc130, GluWidth::other, 24, {0x41, 0x51},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead,
-               supportedModel)},
-    {130, LayoutGroup::B, KeyCodes::mc130, 0, CopyFamily::mc130, GluWidth::other,
+               supportedModel, mc130Series, ramImageInHalves)},
+    {130, LayoutGroup::B, KeyCodes::mc130, 0, CopyFamily::mc130, GluWidth::other, 24, {0x41, 0x51},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead,
-               supportedModel)},
-    {160, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other,
+               supportedModel, mc130Series, ramImageInHalves)},
+    {160, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other, 30, {0x00, 0x51},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noSrvParameters, noFreeOrDirectKeys,
-               noEanRead, noLinkedEanRead, sendTypeZero, supportedModel)},
-    {240, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel)},
-    {244, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other,
-     abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries,
-               supportedModel)},
-    {250, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, abilities()},
-    {254, LayoutGroup::C, KeyCodes::oneByte, 244, CopyFamily::mc240, GluWidth::other,
-     abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries,
-               supportedModel)},
-    {260, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc260, GluWidth::other,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel)},
-    {270, LayoutGroup::C, KeyCodes::oneByte, 260, CopyFamily::mc260, GluWidth::other,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel)},
-    {350, LayoutGroup::D, KeyCodes::oneByte, 0, CopyFamily::mc350, GluWidth::other,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel)},
-    {360, LayoutGroup::F, KeyCodes::twoByte, 380, CopyFamily::kv380, GluWidth::kv380,
+               noEanRead, noLinkedEanRead, sendTypeZero, supportedModel, mc870KeyFunctions)},
+    {240, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other, 24, {0x41, 0x51},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
+               oneKeyboardLevel, narrowRamCount)},
+    {244, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other, 24, {0x41, 0x51},
+     abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries, supportedModel,
+               oneKeyboardLevel)},
+    {250, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
+     abilities(narrowRamCount)},
+    {254, LayoutGroup::C, KeyCodes::oneByte, 244, CopyFamily::mc240, GluWidth::other, 24, {0x41, 0x51},
+     abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries, supportedModel,
+               oneKeyboardLevel)},
+    {260, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc260, GluWidth::other, 24, {0x00, 0x41},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
+               narrowRamCount)},
+    {270, LayoutGroup::C, KeyCodes::oneByte, 260, CopyFamily::mc260, GluWidth::other, 24, {0x00, 0x41},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
+               narrowRamCount)},
+    {350, LayoutGroup::D, KeyCodes::oneByte, 0, CopyFamily::mc350, GluWidth::other, 21, {0x00, 0x41},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
+               oneKeyboardLevel, narrowRamCount)},
+    {360, LayoutGroup::F, KeyCodes::twoByte, 380, CopyFamily::kv380, GluWidth::kv380, 0, {0x51, 0x41},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
-               allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel)},
-    {361, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other,
-     abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent)},
-    {362, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other,
+               allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel, kv380Series, tlogCsvLines,
+               freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp,
+               allFilesSendKeepsTerminalFiles)},
+    {361, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
+     abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent, smartCardVariant)},
+    {362, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
      abilities(condimentsRead, noTouchScreenSent)},
-    {370, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
-               eanLinksB2h, gluSection, gluBuffer, supportedModel)},
-    {371, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370,
+    {370, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21, {0x51, 0x41},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump, eanLinksB2h,
+               gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount, mayMoveToTcp,
+               hasSmartCardType, mc370CustomerSales)},
+    {371, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21, {0x51, 0x41},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,
-               eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel)},
-    {380, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::kv380, GluWidth::kv380,
+               eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel, smartCardVariant,
+               narrowRamCount)},
+    {380, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::kv380, GluWidth::kv380, 0, {0x51, 0x41},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
-               allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel)},
-    {381, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other,
-     abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent)},
-    {382, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other,
+               allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel, kv380Series, tlogCsvLines,
+               freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp,
+               allFilesSendKeepsTerminalFiles)},
+    {381, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
+     abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent, smartCardVariant)},
+    {382, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
      abilities(condimentsRead, noTouchScreenSent)},
-    {390, LayoutGroup::E, KeyCodes::oneByte, 370, CopyFamily::mc370, GluWidth::mc370,
-     abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
-               eanLinksB2h, gluSection, gluBuffer, supportedModel)},
-    {391, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370,
+    {390, LayoutGroup::E, KeyCodes::oneByte, 370, CopyFamily::mc370, GluWidth::mc370, 21, {0x51, 0x41},
+     abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump, eanLinksB2h,
+               gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount, mayMoveToTcp,
+               hasSmartCardType, mc370CustomerSales)},
+    {391, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21, {0x51, 0x41},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,
-               eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel)},
-    {870, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870,
+               eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel, smartCardVariant,
+               narrowRamCount)},
+    {870, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0, {0x51, 0x00},
      abilities(terminalGroup, condimentsRead, condimentsSent, noPluMenus, noTouchScreenSent,
-               twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead,
-               supportedModel)},
-    {871, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870,
+               twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead, supportedModel,
+               freeKeysToFamily, directKeysB3h, narrowRamCount, hasSmartCardType,
+               allFilesSendKeepsTerminalFiles)},
+    {871, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0, {0x51, 0x00},
      abilities(terminalGroup, pluPointsRead, pluPromoGroup, deptPromoGroup, condimentsRead, condimentsSent,
                noPluMenus, noTouchScreenSent, twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead,
-               noLinkedEanRead, supportedModel)},
-    {872, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870,
+               noLinkedEanRead, supportedModel, smartCardVariant, directKeysB3h, narrowRamCount,
+               allFilesSendKeepsTerminalFiles)},
+    {872, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0, {0x51, 0x00},
      abilities(terminalGroup, largePackets, condimentsRead, condimentsSent, noPluMenus, noTouchScreenSent,
-               twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead,
-               supportedModel)},
-    {890, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890,
+               twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead, supportedModel,
+               directKeysB3h)},
+    {890, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890, 0, {0x51, 0x00},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
-               allFilesDump, eanLinks0Dh, gluSection, gluBuffer, noEanRead, supportedModel)},
-    {891, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890,
+               allFilesDump, eanLinks0Dh, gluSection, gluBuffer, noEanRead, supportedModel, tlogCsvLines,
+               freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp, hasSmartCardType,
+               allFilesSendKeepsTerminalFiles)},
+    {891, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890, 0, {0x51, 0x00},
      abilities(terminalGroup, largePackets, descriptionsByWidth, pluPointsRead, pluPromoGroup, deptPromoGroup,
                condimentsRead, pluMenusRead, condimentsSent, pluMenusSent, noTouchScreenSent,
                condimentSlotsByDirectory, logoWidthSetting, allFilesDump, gluSection, gluBuffer, noEanRead,
-               noLinkedEanRead, supportedModel)},
-    {892, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other,
+               noLinkedEanRead, supportedModel, smartCardVariant, pluMenuCopySource, directKeysB3h,
+               allFilesSendKeepsTerminalFiles)},
+    {892, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
      abilities(condimentsRead, noTouchScreenSent)},
-    {5800, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890,
+    {5800, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890, 0, {0x51, 0x00},
      abilities(terminalGroup, largePackets, kv5800Family, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, touchScreenKeyboard, condimentSlotsByDirectory, logoWidthSetting,
-               noFreeOrDirectKeys, allFilesSection, allFilesDump, eanLinks0Dh, gluSection, gluBuffer,
-               noEanRead, supportedModel)},
-    {5801, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890,
+               noFreeOrDirectKeys, allFilesSection, allFilesDump, eanLinks0Dh, gluSection, gluBuffer, noEanRead,
+               supportedModel, tlogCsvLines, pluMenuCopySource, mc870KeyFunctions, mayMoveToTcp,
+               hasSmartCardType)},
+    {5801, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890, 0, {0x51, 0x00},
      abilities(terminalGroup, largePackets, kv5800Family, pluPointsRead, pluPromoGroup, deptPromoGroup,
                condimentsRead, pluMenusRead, condimentsSent, pluMenusSent, touchScreenKeyboard,
                condimentSlotsByDirectory, logoWidthSetting, noFreeOrDirectKeys, allFilesDump, gluSection,
-               gluBuffer, noEanRead, noLinkedEanRead, supportedModel)},
-    {5899, LayoutGroup::G, KeyCodes::none, 0, CopyFamily::none, GluWidth::other,
+               gluBuffer, noEanRead, noLinkedEanRead, supportedModel, smartCardVariant, pluMenuCopySource,
+               mc870KeyFunctions)},
+    {5899, LayoutGroup::G, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0, {0x51, 0x41},
      abilities(terminalGroup, largePackets, kv5800Family, deptPromoGroup, condimentsSent, pluMenusSent,
-               eanLinks0Dh, supportedModel)},
+               eanLinks0Dh, supportedModel, smartCardVariant, mayMoveToTcp)},
+    // clang-format on
 };
 } // namespace modeltable
 
@@ -208,6 +255,11 @@ inline QList<int> modelsWith(Ability a) {
     for (const ModelTraits& m : registerModels)
         if (m.has & abilities(a)) out << m.code;
     return out;
+}
+
+constexpr int ramLogoCharsOf(int regtype) {
+    const ModelTraits* m = modelTraitsOf(regtype);
+    return m ? m->ramLogoChars : 0;
 }
 
 constexpr LayoutGroup layoutGroupOf(int regtype) {

@@ -91,7 +91,8 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         }
     }
 
-    const int16_t sendtype = (modifiedOnly || comms::modelHas(ct.regtype, comms::Ability::sendTypeZero)) ? 0 : 1;
+    const int16_t sendtype =
+        (modifiedOnly || comms::modelHas(ct.regtype, comms::Ability::sendTypeZero)) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
     if (eanFile) {

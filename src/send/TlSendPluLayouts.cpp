@@ -224,7 +224,7 @@ QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
     // in the file's last field.
     if (eanFile)
         return eanHasPromoGroup(regtype) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
-                                                                 : QList<int>{1, 3, 4};
+                                                              : QList<int>{1, 3, 4};
     // The fields the product retrieval reads: the 891 has no display descriptions, so a field 20 of its
     // file is neither read nor sent.
     QList<int> fields{1, 3, 4, 7};
@@ -277,9 +277,9 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
         const QVariant d = v(col("DisplayDesc", n));
         displays.append(isEmptyText(d) ? QVariant(first) : d);
     }
-    const QString pad =
-        !s.eanFile && comms::layoutGroupOf(s.regtype) == comms::LayoutGroup::B ? QStringLiteral("20")
-                                                                                 : QStringLiteral("00");
+    const QString pad = !s.eanFile && comms::layoutGroupOf(s.regtype) == comms::LayoutGroup::B
+                            ? QStringLiteral("20")
+                            : QStringLiteral("00");
     texts(r, descriptions, count, size(4), s.regtype, pad);
     if (size(7) != 0) amounts(r, v, "PintPrice", size(7));
     if (!s.eanFile && hasDisplayDescriptions(s.regtype)) texts(r, displays, count, size(20), s.regtype, pad);
