@@ -17,6 +17,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -277,7 +278,7 @@ const QList<FileStep>& fileSteps() {
 
 // Key attributes a keyboard of this register holds: the progress bar's share for them.
 int expectedAttributes(const comms::comms_t& ct) {
-    if (ct.regtype == 5800 || ct.regtype == 5899) return ct.hasTcpConfig ? 571 : 569;
+    if (ct.regtype == comms::kv5800 || ct.regtype == comms::kv5899) return ct.hasTcpConfig ? 571 : 569;
     return 613;
 }
 

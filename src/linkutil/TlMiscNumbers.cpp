@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "linkutil/TlMiscFds.h"
+#include "runstate/ModelGroups.h"
 
 namespace linkutil {
 
@@ -50,7 +51,7 @@ QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Nu
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
-    if (ct.regtype == 360 || ct.regtype == 380) return kvFormattedCode(c);
+    if (comms::modelHas(ct.regtype, comms::Ability::kv380Series)) return kvFormattedCode(c);
     if (file_Number != pluFile) FormatedBarcode(c);
     return c;
 }

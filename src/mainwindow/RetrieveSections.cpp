@@ -30,6 +30,7 @@
 #include "retrieve/TextRetrieval.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/TlRJE.h"
@@ -42,15 +43,15 @@ namespace {
 using retrieve::RetrieveSection;
 
 // The model sets of the sections, by register type code.
-const QList<int> kGluModels = {360, 370, 371, 380, 390, 391, 890, 891, 5800, 5801};
-const QList<int> kWithoutSrvParameters = {107, 160};
-const QList<int> kWithoutKeys = {107, 160, 5800, 5801};
-const QList<int> kTouchScreenModels = {5800, 5801};
-const QList<int> kWithoutEans = {107, 120, 130, 160, 240, 260, 270,  350, 360,
-                                 380, 870, 871, 872, 890, 891, 5800, 5801};
-const QList<int> kWithoutLinkedEans = {107, 120, 130, 160, 240, 260, 270, 350,
-                                       360, 380, 870, 871, 872, 891, 5801};
-const QList<int> kLinkedEanModels = {370, 390, 890, 5800, 5899};
+using comms::Ability;
+using comms::modelsWith;
+const QList<int> kGluModels = modelsWith(Ability::gluSection);
+const QList<int> kWithoutSrvParameters = modelsWith(Ability::noSrvParameters);
+const QList<int> kWithoutKeys = modelsWith(Ability::noFreeOrDirectKeys);
+const QList<int> kTouchScreenModels = modelsWith(Ability::touchScreenKeyboard);
+const QList<int> kWithoutEans = modelsWith(Ability::noEanRead);
+const QList<int> kWithoutLinkedEans = modelsWith(Ability::noLinkedEanRead);
+const QList<int> kLinkedEanModels = modelsWith(Ability::eanLinksB2h) + modelsWith(Ability::eanLinks0Dh);
 
 const QString kUserAborted = retrieve::userAborted;
 const QString kNoFds = retrieve::notSupportedNoFds;

@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/GLUhdlr.h"
@@ -49,7 +50,7 @@ void writeRow(const QString& operation, bool ok, const QString& comment = {}) {
 
 // The models that may hold open GLUs, whose clearing of clerk and cashier sales the user decides.
 bool mayHaveOpenGlus(int regtype) {
-    return sales::hasGluBuffer(regtype) || regtype == 360 || regtype == 380;
+    return sales::hasGluBuffer(regtype) || comms::modelHas(regtype, comms::Ability::kv380Series);
 }
 
 bool askIncludeClerks(int regtype) {

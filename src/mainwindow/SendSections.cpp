@@ -24,6 +24,7 @@
 #include "retrieve/RomVersion.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "send/TlSend.h"
@@ -31,46 +32,42 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <initializer_list>
-
 namespace mainwindow {
 namespace {
 
-bool isOneOf(int regtype, std::initializer_list<int> codes) {
-    for (int c : codes)
-        if (c == regtype) return true;
-    return false;
+bool has(int regtype, comms::Ability a) {
+    return comms::modelHas(regtype, a);
 }
 
 // The model families of the sections.
 bool isEanFileModel(int t) {
-    return isOneOf(t, {244, 254, 370, 371, 390, 391});
+    return has(t, comms::Ability::eanFile);
 }
 bool isLogoWidthModel(int t) {
-    return isOneOf(t, {360, 380, 870, 871, 872, 890, 891, 5800, 5801});
+    return has(t, comms::Ability::logoWidthSetting);
 }
 bool lacksSrvParameters(int t) {
-    return isOneOf(t, {107, 160});
+    return has(t, comms::Ability::noSrvParameters);
 }
 bool lacksKeys(int t) {
-    return isOneOf(t, {107, 160, 5800, 5801});
+    return has(t, comms::Ability::noFreeOrDirectKeys);
 }
 bool lacksCondiments(int t) {
-    return isOneOf(t, {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 370, 371, 390, 391});
+    return has(t, comms::Ability::noCondiments);
 }
 bool lacksPluMenus(int t) {
-    return lacksCondiments(t) || isOneOf(t, {870, 871, 872});
+    return has(t, comms::Ability::noPluMenus);
 }
 bool lacksTouchScreen(int t) {
-    return lacksPluMenus(t) || isOneOf(t, {360, 361, 362, 380, 381, 382, 890, 891, 892});
+    return has(t, comms::Ability::noTouchScreenSent);
 }
 bool isAllFilesModel(int t) {
-    return isOneOf(t, {360, 370, 380, 390, 890, 5800});
+    return has(t, comms::Ability::allFilesSection);
 }
 // The file of the EAN-to-PLU links, 0 for a model that keeps none.
 int linkFileOf(int t) {
-    if (isOneOf(t, {370, 390})) return 178;
-    if (isOneOf(t, {890, 5800, 5899})) return 13;
+    if (has(t, comms::Ability::eanLinksB2h)) return 178;
+    if (has(t, comms::Ability::eanLinks0Dh)) return 13;
     return 0;
 }
 
@@ -259,7 +256,7 @@ bool SendSections::plusAndEans() {
         return true;
     }
     QString comment;
-    if (ct.regtype == 107) {
+    if (ct.regtype == comms::lzC107) {
         const int rows = modifiedOnly ? modifiedPluCount + modifiedEanCount : pluCount + eanCount;
         const int capacity = comms::fds_file_size(ct, 17);
         comment = capacity >= rows ? QStringLiteral("%1 records").arg(rows)

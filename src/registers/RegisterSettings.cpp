@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "linkutil/RegisterNumbers.h"
 #include "registers/CommsParams.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <iterator>
@@ -131,24 +132,11 @@ void saveRegisterDetails(const QString& regno, const RegisterEntries& entries, b
 }
 
 bool mayChangeToTcp(int32_t regtype) {
-    switch (regtype) {
-    case 370:
-    case 390:
-    case 890:
-    case 5800:
-    case 5899:
-    case 360:
-    case 380:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::mayMoveToTcp);
 }
 
 bool isAcceptedRegisterType(int32_t code) {
-    static constexpr int32_t accepted[] = {107, 160, 120, 130, 240, 244, 254, 260,  270,  350,  370, 371,
-                                           390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899, 360, 380};
-    return std::find(std::begin(accepted), std::end(accepted), code) != std::end(accepted);
+    return comms::modelHas(code, comms::Ability::supportedModel);
 }
 
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,

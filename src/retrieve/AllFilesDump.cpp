@@ -12,6 +12,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDir>
@@ -25,12 +26,13 @@ constexpr int16_t directoryHandler = 32, fileHandler = 33, tableHandler = 34;
 constexpr int firstTable = 0xC0, lastTable = 0xFE;
 
 bool dumpsModel(int regtype) {
-    return QList<int>{370, 371, 360, 390, 391, 380, 890, 891, 5800, 5801}.contains(regtype);
+    return comms::modelHas(regtype, comms::Ability::allFilesDump);
 }
 
 // The terminal models keep their program, product and keyboard-name files out of the dump.
 bool fileLeftOut(int regtype, int file) {
-    const bool terminal = QList<int>{360, 380, 890, 891, 5800, 5801}.contains(regtype);
+    const bool terminal =
+        comms::isTerminalGroup(regtype) && comms::modelHas(regtype, comms::Ability::allFilesDump);
     return terminal && (file == 0x01 || file == 0x11 || file == 0xAD);
 }
 
@@ -178,7 +180,7 @@ RetrieveSection allFilesSection() {
     s.operation = QStringLiteral("All ECR Files");
     s.progressText = QStringLiteral("Retrieving All ECR Files");
     s.procedure = dumpAllFiles;
-    s.offeredTypes = {370, 360, 390, 380, 890, 5800};
+    s.offeredTypes = comms::modelsWith(comms::Ability::allFilesSection);
     s.refusalComment = notSupportedNoFds;
     s.useTransaction = false;
     return s;

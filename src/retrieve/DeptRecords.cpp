@@ -1,6 +1,7 @@
 #include "retrieve/DeptRecords.h"
 
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -81,19 +82,7 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
 // The smart-card variants end the status field with a promotion group; the others may end it with
 // the gaming tail.
 bool endsWithPromotionGroup(int16_t regtype) {
-    switch (regtype) {
-    case 361:
-    case 371:
-    case 381:
-    case 391:
-    case 871:
-    case 891:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::deptPromoGroup);
 }
 
 } // namespace

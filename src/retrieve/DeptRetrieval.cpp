@@ -10,6 +10,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ namespace retrieve {
 namespace {
 
 bool hasDisplayDescriptionField(int16_t regtype) {
-    return regtype == 5800 || regtype == 5801 || regtype == 5899;
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
 
 QVariantList deptRow(const DeptRecord& r) {

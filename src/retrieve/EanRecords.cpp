@@ -1,28 +1,19 @@
 #include "retrieve/EanRecords.h"
 
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 bool hasEanFile(int16_t regtype) {
-    switch (regtype) {
-    case 244:
-    case 254:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::eanFile);
 }
 
 EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
     EanRecord r;
     r.code = productCodeOf(f.key);
     const QByteArrayView s = f.status;
-    const bool family370 = regtype != 244 && regtype != 254;
+    const bool family370 = !comms::modelHas(regtype, comms::Ability::mc240sSeries);
     r.DeptNum = int16_t(decimalAt(s, 1, 2));
     r.BaseQty = int16_t(decimalAt(s, 3, 2));
     const int16_t programByte = hexByteAt(s, 9);
@@ -45,7 +36,8 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
         r.TareTable6to7 = bitsOf(tareByte, 6, 2);
         r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
         // The variants end field 1 with their promotion group: c19-20 in a field of ten bytes.
-        if (regtype == 371 || regtype == 391) r.PromoGroup = int16_t(decimalFromEnd(s, 2));
+        if (comms::modelHas(regtype, comms::Ability::eanPromoGroup))
+            r.PromoGroup = int16_t(decimalFromEnd(s, 2));
     }
     // Prices 2 and 3 only when the field is wide enough to hold them; further prices are not read.
     const std::array<double, rowSlots> prices = moneyValues(f.prices, 6);

@@ -9,6 +9,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -123,7 +124,7 @@ bool GetEANs(comms::comms_t& ct) {
     comms::comms_params_init(ct, false, 0, eanFile, false, false, 1, -1);
     ct.job += "//";
     // The variants also ask for the file's last field: their points.
-    if (ct.regtype == 371 || ct.regtype == 391)
+    if (comms::modelHas(ct.regtype, comms::Ability::eanPromoGroup))
         comms::add_field_list(ct, {1, 3, 4, ct.fds.numFields});
     else
         comms::add_field_list(ct, {1, 3, 4});

@@ -15,6 +15,7 @@
 #include "retrieve/SmallModelFds.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 namespace retrieve {
@@ -66,17 +67,10 @@ int16_t readDirectory(comms::comms_t& ct) {
 
 // The link result of the model's method; for the small models 0 also when their rows were not built.
 int16_t readByModel(comms::comms_t& ct) {
-    switch (ct.regtype) {
-    case 107:
-        return readLzc107(ct);
-    case 160:
-        return get160FDS(ct);
-    case 120:
-    case 130:
-        return readMcb130(ct);
-    default:
-        return readDirectory(ct);
-    }
+    if (ct.regtype == comms::lzC107) return readLzc107(ct);
+    if (ct.regtype == comms::mcB160) return get160FDS(ct);
+    if (comms::modelHas(ct.regtype, comms::Ability::mc130Series)) return readMcb130(ct);
+    return readDirectory(ct);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -16,15 +17,7 @@
 namespace retrieve {
 
 int16_t linkFileOf(int16_t regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return 0xB2;
-    default:
-        return 0x0D;
-    }
+    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::E ? 0xB2 : 0x0D;
 }
 
 bool GetEanPluLinks(comms::comms_t& ct) {

@@ -10,6 +10,7 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -19,26 +20,17 @@ namespace retrieve {
 namespace {
 
 bool countsDescriptions(int16_t regtype) {
-    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;
+    return comms::modelHas(regtype, comms::Ability::descriptionsByWidth);
 }
 
+// Field 20 holds the display descriptions, field 47 the points.
 void addPluFieldList(comms::comms_t& ct) {
-    switch (ct.regtype) {
-    case 5801:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
-    case 361:
-    case 371:
-    case 381:
-    case 391:
-    case 871:
-    case 891:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 47});
-    case 5800:
-    case 5899:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 20});
-    default:
-        return comms::add_field_list(ct, {1, 3, 4, 7});
-    }
+    const bool display = comms::modelHas(ct.regtype, comms::Ability::kv5800Family);
+    const bool points = comms::modelHas(ct.regtype, comms::Ability::pluPointsRead);
+    if (display && points) return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
+    if (points) return comms::add_field_list(ct, {1, 3, 4, 7, 47});
+    if (display) return comms::add_field_list(ct, {1, 3, 4, 7, 20});
+    comms::add_field_list(ct, {1, 3, 4, 7});
 }
 
 QVariantList pluRow(const PluRecord& r) {

@@ -13,6 +13,7 @@
 #include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -31,22 +32,7 @@ bool notSupported() {
 } // namespace
 
 bool hasGluBuffer(int regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::gluBuffer);
 }
 
 bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {

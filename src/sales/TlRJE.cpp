@@ -63,12 +63,12 @@ QString operationOf(ClearKind kind) {
 }
 
 bool fixedJobModel(int regtype) {
-    return regtype == 107 || regtype == 160;
+    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::A;
 }
 
 // Models whose PLU job (and customer job) names a range of PLU codes.
 bool usesPluCodeRange(int regtype) {
-    return !fixedJobModel(regtype) && regtype != 350 && !isKv360Or380(regtype);
+    return !fixedJobModel(regtype) && regtype != comms::mcB350 && !isKv360Or380(regtype);
 }
 
 bool hasEanClearing(int regtype) {
@@ -283,15 +283,15 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
     const QByteArray job = head(printDigit, reportNumber);
     switch (kind) {
     case ClearKind::Clerk:
-        if (regtype == 107) return "/32-11/0150/";
+        if (regtype == comms::lzC107) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Cashier:
-        if (regtype == 160) return "/32-11/0150/";
+        if (regtype == comms::mcB160) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Plu:
-        if (regtype == 107) return "/32-11/0120///";
-        if (regtype == 160) return "/32-11/0120//0001-0500/";
-        if (regtype == 350) return job + "//0001-9999/";
+        if (regtype == comms::lzC107) return "/32-11/0120///";
+        if (regtype == comms::mcB160) return "/32-11/0120//0001-0500/";
+        if (regtype == comms::mcB350) return job + "//0001-9999/";
         if (kv380) return job + "///" + kv380Suffix(kind);
         return job + pluCodeRange(pluCodeDigits);
     case ClearKind::Ean:

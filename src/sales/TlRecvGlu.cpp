@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "linkutil/RegisterNumbers.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/GluInterpreter.h"
 #include "sales/SalesRecordWalk.h"
@@ -30,7 +31,7 @@ void showGluProgress(const comms::comms_t& ct) {
 } // namespace
 
 bool tlogAsCsv(int regtype) {
-    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 5800;
+    return comms::modelHas(regtype, comms::Ability::tlogCsvLines);
 }
 
 int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
@@ -38,7 +39,8 @@ int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
     if (!outputOpen()) return 1;
     return forEachRecord(ct, buf, [&](int16_t at) {
-        linkutil::ioTextStream->writeLine(gluLineOf(ct, wholeField(ct, buf, at, 0), wholeField(ct, buf, at, 1)));
+        linkutil::ioTextStream->writeLine(
+            gluLineOf(ct, wholeField(ct, buf, at, 0), wholeField(ct, buf, at, 1)));
         showGluProgress(ct);
     });
 }
@@ -63,7 +65,8 @@ int16_t tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) 
             } else {
                 linkutil::ioTextStream->writeLine(ct.staticString + u' ' + QString::fromLatin1(record));
             }
-            comms::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") + QString::number(ct.recordCount) +
+            comms::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") +
+                                      QString::number(ct.recordCount) +
                                       QStringLiteral(" records up-loaded]"));
         },
         Keys::NotNeeded);

@@ -327,7 +327,7 @@ void customerRecord(comms_t& ct, const QByteArray& buf, int16_t base, QString& l
     Decoded decoded = Decoded::Skipped;
     if (isKv360Or380(ct.regtype))
         decoded = decodeKv380Customer(data, place, r);
-    else if (ct.regtype == 370 || ct.regtype == 390)
+    else if (comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales))
         decoded = decodeB370Customer(data, place, r);
     if (decoded == Decoded::Unreadable) return reportUnreadable(ct, buf, base);
     if (decoded == Decoded::Skipped) return;
@@ -371,7 +371,7 @@ QStringList customerPresetLines(const comms_t& ct, const QString& customer, int 
         return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]}),
                 presetLine(customer, "C2", {p.texts[0], p.texts[1]})};
     }
-    if (ct.regtype != 370 && ct.regtype != 390) return {};
+    if (!comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales)) return {};
     switch (place) {
     case 1:
         p.values[0] = hexText(f1, 3, 4);

@@ -5,6 +5,7 @@
 #include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSend.h"
@@ -21,16 +22,15 @@ constexpr int16_t fileDepartments = 1;
 constexpr int optionGamingConfiguration = 23;
 
 bool isKv5800(int regtype) {
-    return isOneOf(regtype, {5800, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
-// The odd codes but the 107 end field 1 with the promotion group.
+// The smart-card variants end field 1 with the promotion group.
 bool endsWithPromoGroup(int regtype) {
-    return isOneOf(regtype, {371, 391, 871, 891, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::deptPromoGroup);
 }
 
 bool hasDeptLayout(int regtype) {
-    return isOneOf(regtype, {107, 160, 120, 130, 240, 260, 270, 244, 254, 350,  370,  371,
-                             390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+    return comms::layoutGroupOf(regtype) != comms::LayoutGroup::none;
 }
 
 // The attribute bytes of field 1 by model, each value where the department retrieval reads it. The
@@ -40,9 +40,9 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     const bool minus = isYes(v(QStringLiteral("Discount")));
     const std::optional<qint64> group =
         minus ? std::optional<qint64>(10) : wholeNumber(v(QStringLiteral("Group")));
-    const std::optional<qint64> halo = t == 107   ? std::optional<qint64>(8)
-                                       : t == 160 ? std::optional<qint64>(7)
-                                                  : wholeNumber(v(QStringLiteral("Halo")));
+    const std::optional<qint64> halo = t == comms::lzC107   ? std::optional<qint64>(8)
+                                       : t == comms::mcB160 ? std::optional<qint64>(7)
+                                                            : wholeNumber(v(QStringLiteral("Halo")));
     const std::optional<qint64> status = weighted(v, {{"ProgramAmountEntry", 1},
                                                       {"ProgramReceiptType", 4},
                                                       {"Program3", 8},
@@ -60,7 +60,9 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
     };
 
-    if (isOneOf(t, {107, 160})) {
+    const comms::LayoutGroup layout = comms::layoutGroupOf(t);
+    using enum comms::LayoutGroup;
+    if (layout == A) {
         // The tax byte first; the SICS flag shares the last byte with the minus flag (bit 1), so the
         // status byte goes without the SICS bits.
         const std::optional<qint64> sics = wholeNumber(v(QStringLiteral("ProgramSICS")));
@@ -71,7 +73,7 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.bin(sics ? std::optional<qint64>((minus || (group && *group == 10) ? 2 : 0) + (*sics & 1))
                    : std::nullopt,
               2);
-    } else if (isOneOf(t, {120, 130, 240, 260, 270, 244, 254})) {
+    } else if (layout == B || layout == C) {
         r.dec(group, 2);
         r.dec(halo, 2);
         r.bin(status, 2);
@@ -79,15 +81,15 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         // The 240, 260 and 270 too keep a commission where their retrieval reads it, in place of the
         // first of their two zero bytes.
         r.dec(commission, 2);
-        r.zeros(isOneOf(t, {244, 254}) ? 2 : 1);
-    } else if (t == 350) {
+        r.zeros(comms::modelHas(t, comms::Ability::mc240sSeries) ? 2 : 1);
+    } else if (layout == D) {
         r.dec(group, 2);
         r.dec(halo, 2);
         printers();
         r.bin(status, 2);
         r.bin(tax, 2);
         r.zeros(1);
-    } else if (isOneOf(t, {370, 371, 390, 391})) {
+    } else if (layout == E) {
         r.dec(group, 2);
         r.dec(halo, 2);
         printers();
@@ -105,8 +107,8 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.dec(group, 2);
         printers();
         printFlags();
-        if (isOneOf(t, {360, 380})) r.zeros(2);
-        if (isOneOf(t, {890, 891, 5800, 5801, 5899})) {
+        if (comms::modelHas(t, comms::Ability::kv380Series)) r.zeros(2);
+        if (layout == G) {
             const std::optional<qint64> a = wholeNumber(v(QStringLiteral("KeyAttribute")));
             r.bin(a && *a == 0 ? std::optional<qint64>(11) : a, 2);
         }
@@ -147,7 +149,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
-    const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
+    const int16_t sendtype = comms::modelHas(ct.regtype, comms::Ability::sendTypeZero) ? 0 : 1;
     const std::optional<Transfer> target = fileTarget(ct, fileDepartments, sendtype, fields);
     if (!target) return false;
     const int S1 = target->dsizes.sizes[0];
@@ -195,9 +197,9 @@ bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
     FS_FUNC("sendLinkedEanFile");
     SenderExit exit(ct);
     comms::stepOverallProgress = Progress;
-    const int16_t file = isOneOf(ct.regtype, {370, 390})          ? 0xB2
-                         : isOneOf(ct.regtype, {890, 5800, 5899}) ? 0x0D
-                                                                  : 0;
+    const int16_t file = comms::modelHas(ct.regtype, comms::Ability::eanLinksB2h)   ? 0xB2
+                         : comms::modelHas(ct.regtype, comms::Ability::eanLinks0Dh) ? 0x0D
+                                                                                    : 0;
     if (file == 0) {
         comms::lastLinkError = comms::errNotSupportedByEcr;
         return false;

@@ -1,6 +1,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -101,7 +102,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
 bool TLSendCondimentFile(comms_t& ct) {
     FS_FUNC("TLSendCondimentFile");
     SenderExit exit(ct);
-    if (!isOneOf(ct.regtype, {360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899})) return false;
+    if (!comms::modelHas(ct.regtype, comms::Ability::condimentsSent)) return false;
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     const std::optional<Transfer> target = fileTarget(ct, fileCondiments, 1, {1, 4});
     if (!target) return false;
@@ -137,7 +138,7 @@ bool TLSendPluMenuFile(comms_t& ct) {
     SenderExit exit(ct);
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
-    if (!isOneOf(ct.regtype, {360, 380, 890, 891, 5800, 5801, 5899})) return false;
+    if (!comms::modelHas(ct.regtype, comms::Ability::pluMenusSent)) return false;
     const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
     if (!target) return false;
     const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0]);

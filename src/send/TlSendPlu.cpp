@@ -7,6 +7,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/PluRetrieval.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -36,8 +37,8 @@ std::optional<QString> placedCode(comms_t& ct, const QString& code, int16_t file
     const QString c = linkutil::FormatPluNumber(ct, code, file);
     if (linkutil::removeLeadingZeros(c).size() > 2 * labelSize) return std::nullopt;
     const double number = c.toDouble();
-    if (ct.regtype == 160 && number > 500) return std::nullopt;
-    if (ct.regtype == 107 && number > pluRecords) return std::nullopt;
+    if (ct.regtype == comms::mcB160 && number > 500) return std::nullopt;
+    if (ct.regtype == comms::lzC107 && number > pluRecords) return std::nullopt;
     return c;
 }
 
@@ -80,7 +81,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     shape.hasTcpConfig = ct.hasTcpConfig;
     shape.gaming = startup::getConfig(optionGamingConfiguration).toInt();
     shape.trimDescription = startup::optionIsOn(optionTrimDescription);
-    if (isOneOf(ct.regtype, {360, 380, 890, 891})) {
+    if (comms::modelHas(ct.regtype, comms::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);
         if (fault == DescriptionFault::pricesNotThreeOrFour) return false;
@@ -90,7 +91,8 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         }
     }
 
-    const int16_t sendtype = (modifiedOnly || ct.regtype == 107 || ct.regtype == 160) ? 0 : 1;
+    const int16_t sendtype =
+        (modifiedOnly || comms::modelHas(ct.regtype, comms::Ability::sendTypeZero)) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
     if (eanFile) {

@@ -1,6 +1,7 @@
 #include "send/TlSendPluLayouts.h"
 
 #include "linkutil/TlMiscCodecs.h"
+#include "runstate/ModelGroups.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
@@ -11,14 +12,20 @@ namespace {
 constexpr int rowSlots = 7; // a product has seven prices, descriptions, points, ...
 
 bool hasPromoGroup(int regtype) {
-    return isOneOf(regtype, {371, 391, 871, 891, 5801});
+    return comms::modelHas(regtype, comms::Ability::pluPromoGroup);
 }
 bool hasDisplayDescriptions(int regtype) {
-    return isOneOf(regtype, {5800, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
+}
+bool eanHasPromoGroup(int regtype) {
+    return comms::modelHas(regtype, comms::Ability::eanPromoGroup);
+}
+bool isMc240s(int regtype) {
+    return comms::modelHas(regtype, comms::Ability::mc240sSeries);
 }
 // The field that holds the points: 47 of the PLU file, the last field of the EAN file; 0 for none.
 int pointsField(const PluRecordShape& s) {
-    if (s.eanFile) return isOneOf(s.regtype, {371, 391}) && s.eanFieldCount > 4 ? s.eanFieldCount : 0;
+    if (s.eanFile) return eanHasPromoGroup(s.regtype) && s.eanFieldCount > 4 ? s.eanFieldCount : 0;
     return hasPromoGroup(s.regtype) ? 47 : 0;
 }
 
@@ -32,7 +39,7 @@ QString col(const char* stem, int n) {
 std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
     std::optional<qint64> entry = wholeNumber(v(QString::fromLatin1(entryColumn)));
     if (!entry) return std::nullopt;
-    if (regtype == 107 || regtype == 160) {
+    if (comms::layoutGroupOf(regtype) == comms::LayoutGroup::A) {
         if (*entry > 4) return std::nullopt;
         entry = *entry == 0 ? 1 : *entry - 1;
     }
@@ -45,6 +52,8 @@ std::optional<qint64> programByte(const ProductValue& v, int regtype, const char
 // in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const int t = s.regtype;
+    const comms::LayoutGroup group = comms::layoutGroupOf(t);
+    using enum comms::LayoutGroup;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
     auto hex = [&](const char* column) { r.bin(v(QString::fromLatin1(column)), 2); };
     auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
@@ -74,7 +83,7 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         // an EAN's program byte are its non-accessed-record setting: its amount entry is always Preset.
         dec("DeptNum");
         dec("BaseQty");
-        if (isOneOf(t, {244, 254})) {
+        if (isMc240s(t)) {
             r.zeros(2);
         } else {
             kp();
@@ -83,16 +92,16 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         r.bin(programByte(v, t, "ProgramNonAccessedRecord"), 2);
         hex("ProgramTax");
         dec("CommissionNo");
-        if (!isOneOf(t, {244, 254})) {
+        if (!isMc240s(t)) {
             tare();
             dec("MixMatchTableNo");
         }
         return;
     }
-    if (isOneOf(t, {107, 160})) {
+    if (group == A) {
         dec("DeptNum");
         program();
-    } else if (isOneOf(t, {120, 130})) {
+    } else if (group == B) {
         // These two keep their commission and mix and match table as binary bytes.
         dec("DeptNum");
         dec("BaseQty");
@@ -101,19 +110,19 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         hex("CommissionNo");
         r.zeros(1);
         hex("MixMatchTableNo");
-    } else if (isOneOf(t, {240, 244, 254, 260, 270})) {
+    } else if (group == C) {
         dec("DeptNum");
         dec("BaseQty");
         program();
         hex("ProgramTax");
         r.zeros(2);
-    } else if (t == 350) {
+    } else if (group == D) {
         dec("DeptNum");
         dec("BaseQty");
         kp();
         program();
         hex("ProgramTax");
-    } else if (isOneOf(t, {370, 371, 390, 391})) {
+    } else if (group == E) {
         dec("DeptNum");
         dec("BaseQty");
         kp();
@@ -125,7 +134,7 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         dec("GroupNumber");
         dec("PintQty");
     } else {
-        const bool long890 = isOneOf(t, {890, 891, 5800, 5801, 5899});
+        const bool long890 = group == G;
         dec("DeptNum");
         program();
         hex("ProgramTax");
@@ -154,7 +163,7 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
 // 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
 // carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
 bool endsWithPromoGroup(const PluRecordShape& s) {
-    return s.eanFile ? isOneOf(s.regtype, {371, 391}) : hasPromoGroup(s.regtype);
+    return s.eanFile ? eanHasPromoGroup(s.regtype) : hasPromoGroup(s.regtype);
 }
 int gamingBytes(const PluRecordShape& s) {
     if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
@@ -203,26 +212,25 @@ bool isEmptyText(const QVariant& v) {
 } // namespace
 
 bool hasPluLayout(int regtype) {
-    return isOneOf(regtype, {107, 160, 120, 130, 240, 244, 254, 260, 270, 350,  370,  371,
-                             390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+    return comms::layoutGroupOf(regtype) != comms::LayoutGroup::none;
 }
 
 bool keepsEanFile(int regtype) {
-    return isOneOf(regtype, {244, 254, 370, 371, 390, 391});
+    return comms::modelHas(regtype, comms::Ability::eanFile);
 }
 
 QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
     // The fields the EAN retrieval reads: an EAN has no pint prices, and the variants keep their points
     // in the file's last field.
     if (eanFile)
-        return isOneOf(regtype, {371, 391}) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
-                                                                 : QList<int>{1, 3, 4};
+        return eanHasPromoGroup(regtype) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
+                                                              : QList<int>{1, 3, 4};
     // The fields the product retrieval reads: the 891 has no display descriptions, so a field 20 of its
     // file is neither read nor sent.
-    if (regtype == 5801) return {1, 3, 4, 7, 20, 47};
-    if (isOneOf(regtype, {371, 391, 871, 891})) return {1, 3, 4, 7, 47};
-    if (isOneOf(regtype, {5800, 5899})) return {1, 3, 4, 7, 20};
-    return {1, 3, 4, 7};
+    QList<int> fields{1, 3, 4, 7};
+    if (hasDisplayDescriptions(regtype)) fields << 20;
+    if (hasPromoGroup(regtype)) fields << 47;
+    return fields;
 }
 
 DescriptionFault descriptionLayoutOf(int16_t pricesBytes, int16_t descriptionBytes,
@@ -269,8 +277,9 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
         const QVariant d = v(col("DisplayDesc", n));
         displays.append(isEmptyText(d) ? QVariant(first) : d);
     }
-    const QString pad =
-        !s.eanFile && isOneOf(s.regtype, {120, 130}) ? QStringLiteral("20") : QStringLiteral("00");
+    const QString pad = !s.eanFile && comms::layoutGroupOf(s.regtype) == comms::LayoutGroup::B
+                            ? QStringLiteral("20")
+                            : QStringLiteral("00");
     texts(r, descriptions, count, size(4), s.regtype, pad);
     if (size(7) != 0) amounts(r, v, "PintPrice", size(7));
     if (!s.eanFile && hasDisplayDescriptions(s.regtype)) texts(r, displays, count, size(20), s.regtype, pad);

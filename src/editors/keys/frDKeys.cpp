@@ -14,6 +14,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
@@ -102,8 +103,9 @@ void frDKeys::cbRegno_Click() {
         lblDKinfo->setText(QString());
         vsFgDkeys->setRedraw(true);
     };
-    if (type == 107 || type == 160) return refuse("This ECR Type doesn't support Direct Keys.");
-    if (type == 5800 || type == 5801 || type == 5899)
+    if (comms::layoutGroupOf(type) == comms::LayoutGroup::A)
+        return refuse("This ECR Type doesn't support Direct Keys.");
+    if (comms::modelHas(type, comms::Ability::kv5800Family))
         return refuse("Direct Key editing is not available for this ECR Type.");
     vsFgDkeys->show();
     lblInfo->setText(
