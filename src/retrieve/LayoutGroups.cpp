@@ -5,10 +5,6 @@
 
 namespace retrieve {
 
-namespace {
-constexpr int gamingConfigurationOption = 23;
-}
-
 LayoutGroup layoutGroupOf(int regtype) {
     switch (regtype) {
     case 107:
@@ -59,7 +55,7 @@ GamingSupport gamingSupportOf(int option23) {
 }
 
 GamingSupport configuredGamingSupport() {
-    const QVariant value = startup::getConfig(gamingConfigurationOption);
+    const QVariant value = startup::getConfig(startup::cfgGamingConfiguration);
     bool ok = false;
     const int number = value.toInt(&ok);
     return gamingSupportOf(ok ? number : 0);

@@ -31,7 +31,6 @@ namespace {
 
 using namespace walk;
 
-constexpr int optionMultiplySalesQty = 38;
 constexpr int itemQuantityDigits = 8;  // item and department counters
 constexpr int shortQuantityDigits = 6; // transaction, hourly, clerk and cashier counters
 
@@ -91,7 +90,7 @@ void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
         readable = readPair(ct, buf, base, int16_t(first + k), itemQuantityDigits, pairs[k], k == 0);
     if (!readable) return reportUnreadable(ct, buf, base);
     addToTotals(pairs);
-    if (startup::getConfig(optionMultiplySalesQty).toBool())
+    if (startup::getConfig(startup::cfgMultiplySalesQtyBy1000).toBool())
         for (SalesPair& pair : pairs)
             pair.quantity *= 1000;
     const QString description = terminal ? QString() : descriptionOf(ct, wholeField(ct, buf, base, 1));
