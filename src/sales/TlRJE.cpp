@@ -151,9 +151,9 @@ int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAb
 int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
     for (int poll = 0; poll < statusPolls; ++poll) {
         if (comms::bStopComms) return 0;
-        const int16_t r = comms::registerOnLineStatusCheck(ct, code);
-        if (r == 1) break;
-        if (r == -6 || r == -2)
+        const comms::LinkResult r = comms::registerOnLineStatusCheck(ct, code);
+        if (r == comms::LinkResult::done) break;
+        if (r == comms::LinkResult::noStatusMatch || r == comms::LinkResult::noAnswer)
             pause(comms::linkTiming().statusPollPauseMs);
         else
             jobResult = 0;
