@@ -64,12 +64,12 @@ Run sendAndRead(comms_t& ct) {
     if (flushFDS(ct) != 1) std::abort();
     static int packets = 0;
     packets = 0;
-    setRecordHandlerDispatch([](comms_t&, int16_t, int32_t, const QByteArray&) {
+    setRecordHandlerDispatch([](comms_t&, HandlerId, int32_t, const QByteArray&) {
         ++packets;
-        return int16_t(0);
+        return HandlerVerdict::goOn;
     });
     ct.job = "/20-00/11/";
-    if (establishRecvComms(ct, 5) != 1) std::abort();
+    if (establishRecvComms(ct, HandlerId::is_handler) != LinkResult::done) std::abort();
     const LinkTiming& t = linkTiming();
     Run run;
     run.packets = packets;

@@ -14,8 +14,6 @@ namespace {
 
 const QString productTable = QStringLiteral("tblPluRetail");
 
-enum PharmacyOption : int { optQldPharmacyCode = 1, optConcessionPrice = 7, optPharmacyMiscPluCode = 11 };
-
 // A code of at most this many characters may grow by a "9" when the miscellaneous code is taken.
 constexpr int maxMiscCodeToGrow = 5;
 
@@ -144,9 +142,9 @@ bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
 
 PharmacyOptions pharmacyOptions() {
     PharmacyOptions o;
-    o.pharmacyCode = startup::getConfig(optQldPharmacyCode).toString();
-    o.concessionPrice = startup::getConfig(optConcessionPrice).toDouble();
-    o.miscCode = startup::getConfig(optPharmacyMiscPluCode).toString();
+    o.pharmacyCode = startup::getConfig(startup::cfgQldPharmacyCode).toString();
+    o.concessionPrice = startup::getConfig(startup::cfgConcessionPrice).toDouble();
+    o.miscCode = startup::getConfig(startup::cfgPharmacyMiscPluCode).toString();
     return o;
 }
 

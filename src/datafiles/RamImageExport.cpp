@@ -15,12 +15,6 @@
 
 namespace datafiles {
 
-namespace {
-
-constexpr int optCommsResultOnErrorOnly = 33;
-
-} // namespace
-
 void mnuExportAllRam_Click() {
     FS_SUB("mnuExportAllRam_Click");
     registers::bExporting = true;
@@ -56,7 +50,8 @@ void mnuExportAllRam_Click() {
     comms::ResetProgressForm(true);
     results.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) +
                    QString(59, u' ') + QStringLiteral("Finished"));
-    if (dao::isYes(startup::getConfig(optCommsResultOnErrorOnly)) && !comms::bCommsError) results.unload();
+    if (dao::isYes(startup::getConfig(startup::cfgCommsResultOnErrorOnly)) && !comms::bCommsError)
+        results.unload();
 }
 
 } // namespace datafiles

@@ -321,7 +321,8 @@ bool ConvertKeyboard(int16_t) {
             }
         }
         results.append(comms::formatFinishedLine(QTime::currentTime()));
-        if (startup::getConfig(33).toBool() && !comms::bCommsError) results.unload();
+        if (startup::getConfig(startup::cfgCommsResultOnErrorOnly).toBool() && !comms::bCommsError)
+            results.unload();
     }
     registers::bKbdConversionSelect = false;
     return result;

@@ -39,7 +39,8 @@ QString kvFormattedCode(const QString& code) {
 }
 
 bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
-    if (!startup::optionIsOn(optionUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
+    if (!startup::optionIsOn(startup::cfgUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields)
+        return false;
     return GetFDSEntry(ct, file) && ct.fds.fieldSizes[fieldNum] != 0;
 }
 
@@ -47,7 +48,7 @@ bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
 
 QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number) {
     FS_FUNC_ARGS("FormatPluNumber", code + QStringLiteral(", ") + QString::number(file_Number));
-    if (startup::optionIsOn(optionSkipBarcodeFormatting)) return code;
+    if (startup::optionIsOn(startup::cfgSkipBarcodeFormating)) return code;
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);

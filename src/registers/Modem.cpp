@@ -27,8 +27,6 @@ using platform::SerialControl;
 const QString kDialing = QStringLiteral("Dialing Modem");
 const QString kHangup = QStringLiteral("Hangup Modem");
 const QByteArray kOK = "OK";
-constexpr int optionSetupString = 4;
-constexpr int optionStringFirst = 5;
 
 // Counts the hang-ups begun: a dial whose wait a hang-up ran inside (a Hangup button) sees it changed,
 // also when its own checks ran nested inside the hang-up's pauses.
@@ -208,11 +206,11 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     if (hasControlCharacters(number)) return fail(QStringLiteral("Invalid Modem Number"));
     const QByteArray dialCommand = "ATD" + linkutil::toAnsi(number) + '\r';
 
-    const QString setupOption = startup::getConfig(optionSetupString).toString();
+    const QString setupOption = startup::getConfig(startup::cfgModemSetupString).toString();
     QString setupText = extra_string;
     if (!setupOption.isEmpty())
-        setupText = startup::getConfig(optionStringFirst).toBool() ? setupOption + extra_string
-                                                                   : extra_string + setupOption;
+        setupText = startup::getConfig(startup::cfgModemStringFirst).toBool() ? setupOption + extra_string
+                                                                              : extra_string + setupOption;
     if (!setupRateMatchesPort(setupOption, port)) return false; // nothing sent, shown or written
     setupText = modemSetupStringSubstitution(port, setupText).toUpper();
     if (hasControlCharacters(setupText)) return fail(QStringLiteral("Invalid Modem Setup String"));

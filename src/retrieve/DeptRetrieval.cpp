@@ -107,10 +107,11 @@ bool getDepts(comms::comms_t& ct) {
         comms::add_field_list(ct, {1, 3, 4, 20});
     else
         comms::add_field_list(ct, {1, 3, 4});
-    return comms::establishRecvComms(ct, 4, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::dept_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("dept_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

@@ -128,10 +128,11 @@ bool GetEANs(comms::comms_t& ct) {
         comms::add_field_list(ct, {1, 3, 4, ct.fds.numFields});
     else
         comms::add_field_list(ct, {1, 3, 4});
-    return comms::establishRecvComms(ct, 14, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::ean_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("ean_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         auto at = [&](int16_t position) { return fieldAtPosition(ct, buf, base, position); };

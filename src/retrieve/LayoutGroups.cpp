@@ -5,10 +5,6 @@
 
 namespace retrieve {
 
-namespace {
-constexpr int gamingConfigurationOption = 23;
-}
-
 GamingSupport gamingSupportOf(int option23) {
     switch (option23) {
     case 1:
@@ -21,7 +17,7 @@ GamingSupport gamingSupportOf(int option23) {
 }
 
 GamingSupport configuredGamingSupport() {
-    const QVariant value = startup::getConfig(gamingConfigurationOption);
+    const QVariant value = startup::getConfig(startup::cfgGamingConfiguration);
     bool ok = false;
     const int number = value.toInt(&ok);
     return gamingSupportOf(ok ? number : 0);

@@ -120,20 +120,20 @@ bool GetPLUs(comms::comms_t& ct) {
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail"));
     TransferRows rows(ct.db, QStringLiteral("tblPluRetail"), pluColumns());
-    return getPLUsCommon(ct) == 1;
+    return getPLUsCommon(ct) == comms::LinkResult::done;
 }
 
-int16_t getPLUsCommon(comms::comms_t& ct) {
+comms::LinkResult getPLUsCommon(comms::comms_t& ct) {
     FS_FUNC("getPLUsCommon");
     comms::comms_params_init(ct, false, 0, pluFile, false, false, 1, -1);
     ct.job += "//";
     addPluFieldList(ct);
     int records = comms::fds_file_size(ct, pluFile);
     comms::SetProgressBarStartValues(records);
-    return comms::establishRecvComms(ct, 3, false, true);
+    return comms::establishRecvComms(ct, comms::HandlerId::plu_handler, false, true);
 }
 
-int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("plu_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -21,10 +22,10 @@ inline constexpr int32_t errPluFileSetup = 53; // lastLinkError: "PLU file incor
 // fit no rule), nothing deleted; otherwise every product row is replaced by the file's records.
 [[nodiscard]] bool GetPLUs(comms::comms_t& ct);
 // The read job with the model's field list and the receive; the link result.
-int16_t getPLUsCommon(comms::comms_t& ct);
+comms::LinkResult getPLUsCommon(comms::comms_t& ct);
 
-// Record handler 3; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handler 3; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The product list's columns as the PLU and EAN retrievals write them.
 const QStringList& pluColumns();

@@ -25,9 +25,10 @@ constexpr int16_t capacityRecordWidth = 2;
 
 // Runs `rule` (address, the record's two hexadecimal characters) on every record of the packet.
 template <typename Rule>
-int16_t eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, Rule rule) {
+comms::HandlerVerdict eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+                                         Rule rule) {
     if (isFileHeader(packet, buf)) {
-        const int16_t result = takeFileHeader(ct, buf);
+        const comms::HandlerVerdict result = takeFileHeader(ct, buf);
         ct.recordWidth = capacityRecordWidth;
         return result;
     }
@@ -52,7 +53,8 @@ int16_t twoDigits(const QByteArray& pair) {
 int16_t get160FDS(comms::comms_t& ct) {
     FS_FUNC("get160FDS");
     comms::comms_params_init(ct, false, 0, presetFile160, false, false, 1, -1);
-    if (comms::establishRecvComms(ct, 20, false) != 1) return 0;
+    if (comms::establishRecvComms(ct, comms::HandlerId::preset160_handler, false) != comms::LinkResult::done)
+        return 0;
     dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
     const QString registerNumber = comms::RNFormat(ct.regno);
@@ -71,7 +73,7 @@ int16_t get160FDS(comms::comms_t& ct) {
     return 1;
 }
 
-int16_t preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("preset160_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 4) return;
@@ -79,7 +81,7 @@ int16_t preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& 
     });
 }
 
-int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxNumbers130_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         auto& counts = linkutil::maxNumbers130;
@@ -112,7 +114,7 @@ int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArr
     });
 }
 
-int16_t MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxDepartment107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;
@@ -120,7 +122,7 @@ int16_t MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByte
     });
 }
 
-int16_t MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MemoryType107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -18,9 +19,10 @@ inline int16_t maxDepartments160 = 0;
 // success, 0 when the read failed or a row was refused.
 int16_t get160FDS(comms::comms_t& ct);
 
-int16_t preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);        // 20
-int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);    // 42
-int16_t MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 44
-int16_t MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);    // 45
+comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);     // 20
+comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 42
+comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packet,
+                                               const QByteArray& buf);                                  // 44
+comms::HandlerVerdict MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 45
 
 } // namespace retrieve

@@ -46,12 +46,13 @@ bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
     comms::stageLabel = QStringLiteral("GLUG GLU BUFFER");
     comms::comms_params_init(ct, zed_to_follow, 0, gluBufferFile, false, false, 0, 0);
     unreadableRecords = 0;
-    const int16_t result = comms::establishRecvComms(ct, gluHandler, false, true);
+    const bool received =
+        comms::establishRecvComms(ct, comms::HandlerId::glu_handler, false, true) == comms::LinkResult::done;
     // The file is put in place whatever happened, keeping the lines that came; but only a whole
     // buffer, every record read and on disk, lets the caller clear the register's copy.
     const bool committed = linkutil::closeOutputFile();
-    if (result == 1 && unreadableRecords > 0) comms::lastLinkError = comms::errBadFileHeader;
-    return result == 1 && committed && unreadableRecords == 0;
+    if (received && unreadableRecords > 0) comms::lastLinkError = comms::errBadFileHeader;
+    return received && committed && unreadableRecords == 0;
 }
 
 bool ZedGLUs(comms::comms_t& ct, bool doing_progress) {

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, customerFile = 0x92,
                   kv380CustomerFile = 0x5F;
-constexpr int optionReportPrintControl = 21, optionPluReportPrintControl = 36,
-              optionEanReportPrintControl = 37, optionSkipDuzuzZric = 39;
 constexpr int printNeither = 3;
 constexpr int statusPolls = 10;
 constexpr int errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
@@ -153,9 +151,9 @@ int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAb
 int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
     for (int poll = 0; poll < statusPolls; ++poll) {
         if (comms::bStopComms) return 0;
-        const int16_t r = comms::registerOnLineStatusCheck(ct, code);
-        if (r == 1) break;
-        if (r == -6 || r == -2)
+        const comms::LinkResult r = comms::registerOnLineStatusCheck(ct, code);
+        if (r == comms::LinkResult::done) break;
+        if (r == comms::LinkResult::noStatusMatch || r == comms::LinkResult::noAnswer)
             pause(comms::linkTiming().statusPollPauseMs);
         else
             jobResult = 0;
@@ -167,9 +165,9 @@ int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
 class Clearing {
 public:
     explicit Clearing(comms_t& c) : ct(c) {
-        P = startup::getConfig(optionReportPrintControl).toInt();
-        Q = P == printNeither ? startup::getConfig(optionPluReportPrintControl).toInt() : P;
-        E = P == printNeither ? startup::getConfig(optionEanReportPrintControl).toInt() : P;
+        P = startup::getConfig(startup::cfgReportPrintControl).toInt();
+        Q = P == printNeither ? startup::getConfig(startup::cfgPluReportPrintControl).toInt() : P;
+        E = P == printNeither ? startup::getConfig(startup::cfgEanReportPrintControl).toInt() : P;
         attempts = isKv360Or380(ct.regtype) ? 1 : 10;
     }
 
@@ -237,7 +235,7 @@ void clearCustomers(Clearing& c) {
 }
 
 bool clear380CustomerPart(comms_t& ct, ClearKind part) {
-    const int P = startup::getConfig(optionReportPrintControl).toInt();
+    const int P = startup::getConfig(startup::cfgReportPrintControl).toInt();
     if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return false;
     showProgress(ct, part);
     int16_t r = 0;
@@ -315,7 +313,7 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
 
 bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     FS_FUNC_ARGS("ZedTheRegister", include_clerks ? QStringLiteral("True") : QStringLiteral("False"));
-    if (startup::getConfig(optionSkipDuzuzZric).toBool()) return true;
+    if (startup::getConfig(startup::cfgSkipDuzuzZric).toBool()) return true;
     int16_t clerkFile = 0, cashierFile = 0;
     linkutil::setClerkFileDefinitions(ct.regtype, clerkFile, cashierFile);
     if (!linkutil::GetFDSEntry(ct, pluFile)) return false; // nothing sent, no row

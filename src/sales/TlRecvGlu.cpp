@@ -34,10 +34,10 @@ bool tlogAsCsv(int regtype) {
     return comms::modelHas(regtype, comms::Ability::tlogCsvLines);
 }
 
-int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("glu_handler");
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     return forEachRecord(ct, buf, [&](int16_t at) {
         linkutil::ioTextStream->writeLine(
             gluLineOf(ct, wholeField(ct, buf, at, 0), wholeField(ct, buf, at, 1)));
@@ -45,14 +45,14 @@ int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     });
 }
 
-int16_t tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("tlog_handler");
     if (isHeaderPacket(packet, buf, true)) {
         // The text of an earlier transfer's header record must not head this buffer's records.
         ct.staticString.clear();
         return takeHeader(ct, buf);
     }
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     const bool asCsv = tlogAsCsv(ct.regtype);
     return forEachRecord(
         ct, buf,

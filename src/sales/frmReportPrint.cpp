@@ -22,7 +22,6 @@ namespace sales {
 
 namespace {
 
-constexpr int optionTLogFolder = 40;
 constexpr int memberSummaryPosition = 3;
 
 } // namespace
@@ -170,7 +169,7 @@ void frmReportPrint::executeMemberSummary() {
     bool rebuilt = false;
     (void)doTLogReport(&rebuilt);
     if (!rebuilt) return; // a missing T-Log database or a stop at a location: nothing new to show
-    const QString folder = startup::getConfig(optionTLogFolder).toString();
+    const QString folder = startup::getConfig(startup::cfgLocationOfTheTLogDatabase).toString();
     const QString tlogPath = findTLogDatabase(folder);
     dao::Workspace ws;
     dao::Database tlog = ws.OpenDatabase(tlogPath, false, true);

@@ -26,7 +26,6 @@ namespace sending {
 
 namespace {
 
-constexpr int16_t directoryHandler = 32;
 constexpr int firstTable = 192; // sections from C0h up are RAM tables, sent as raw jobs
 
 // Files of a model family that are left alone: not compared with the register's directory, not sent.
@@ -97,9 +96,10 @@ bool readRegisterDirectory(comms_t& ct) {
                      QStringLiteral("Updating File Data Structure . . ."));
     logLine(QStringLiteral("Send: Get FDS"));
     ct.job = "/90-00/";
-    const int16_t got = comms::establishRecvComms(ct, directoryHandler, true, true);
-    logLine(got == 1 ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
-    return got == 1;
+    const bool got = comms::establishRecvComms(ct, comms::HandlerId::suckFds_handler, true, true) ==
+                     comms::LinkResult::done;
+    logLine(got ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
+    return got;
 }
 
 // The transfer of one section: a file in the dump's own layout (which the header then lists), or a raw

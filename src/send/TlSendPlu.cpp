@@ -21,9 +21,6 @@ namespace sending {
 
 namespace {
 
-constexpr int optionGamingConfiguration = 23;
-constexpr int optionTrimDescription = 34;
-
 // The records of one pass and the rows they came from, whose flags are cleared once it is acknowledged.
 struct Pass {
     QList<Record> records;
@@ -79,8 +76,8 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     PluRecordShape shape;
     shape.regtype = ct.regtype;
     shape.hasTcpConfig = ct.hasTcpConfig;
-    shape.gaming = startup::getConfig(optionGamingConfiguration).toInt();
-    shape.trimDescription = startup::optionIsOn(optionTrimDescription);
+    shape.gaming = startup::getConfig(startup::cfgGamingConfiguration).toInt();
+    shape.trimDescription = startup::optionIsOn(startup::cfgTrimPluDescTo15);
     if (comms::modelHas(ct.regtype, comms::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);

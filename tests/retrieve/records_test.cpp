@@ -426,7 +426,7 @@ TEST(OnLineStatusRecord, SetsTheFlagForTheAwaitedCodeWhenItsStatusIsNotZero) {
         comms::comms_t ct;
         ct.commsType = c.transport;
         ct.staticInt1 = 3;
-        EXPECT_EQ(OnLineStatus_handler(ct, 0, c.packet), 0);
+        EXPECT_EQ(OnLineStatus_handler(ct, 0, c.packet), comms::HandlerVerdict::goOn);
         EXPECT_EQ(ct.onlineStatusFound, c.found);
     }
 }
