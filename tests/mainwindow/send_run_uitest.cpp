@@ -144,7 +144,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
     // One header heads the two logged registers; the panel is reset, the registers' marks cleared,
     // the products' marks kept.
     int headers = 0;
-    for (const QString& line : work.read("PalquinLog.Txt").split('\n'))
+    for (const QByteArray& line : work.read("PalquinLog.Txt").split('\n'))
         if (line.startsWith("Date/Time: ")) ++headers;
     EXPECT_EQ(headers, 1);
     for (const char* name : {"chkSendTime", "ChkSendLogo", "chkSendDept"})

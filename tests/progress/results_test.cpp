@@ -15,11 +15,6 @@ using namespace comms;
 
 namespace {
 
-QStringList logged;
-void logLine(const QString& line) {
-    logged.append(line);
-}
-
 class ResultsTest : public ::testing::Test {
 protected:
     void SetUp() override {

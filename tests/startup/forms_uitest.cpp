@@ -23,9 +23,6 @@ namespace {
 QCheckBox* includeBox(QWidget* f, int n) {
     return f->findChild<QCheckBox*>(QStringLiteral("Inc%1").arg(n));
 }
-QAction* action(QWidget* f, const char* name) {
-    return f->findChild<QAction*>(QString::fromLatin1(name));
-}
 int positionOf(int id) {
     const auto& t = configData();
     for (int i = 0; i < t.size(); ++i)

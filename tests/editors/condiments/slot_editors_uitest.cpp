@@ -388,7 +388,7 @@ TEST_F(SlotEditors, OnTheMcB870FamilyATablesDescriptionFollowsItsFirstPlu) {
     open(condiments);
     EXPECT_EQ(condiments->slotCount(), 20);
     EXPECT_TRUE(condiments->bIs870Condo);
-    const auto description = [this](int table) {
+    const auto description = [](int table) {
         return value(
                    "SELECT CondoDesc FROM CondimentTables WHERE RegisterNumber = '000870' AND CondoTable = ? "
                    "AND CondoPluSeq = 1",
@@ -416,7 +416,7 @@ TEST_F(SlotEditors, ReplacingASlotThatIsGoneWritesNothing) {
     addSlot("CondimentTables", kReg, 1, 1, pluSlotCode("123"), "Dips");
     addSlot("CondimentTables", kReg, 1, 2, pluSlotCode("456"));
     open(condiments);
-    whenShown<frmPluLookup>([this](frmPluLookup* picker) {
+    whenShown<frmPluLookup>([](frmPluLookup* picker) {
         EXPECT_EQ(picker->lblLastAdded->text(), "Editing Condiment PLU 2, currently linked to PLU 456");
         exec("DELETE FROM CondimentTables WHERE CondoPluSeq = 2");
         doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("789", 1, 0));
