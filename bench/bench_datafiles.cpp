@@ -47,16 +47,16 @@ QString columnsDdl(const QStringList& fields) {
 class Session {
 public:
     Session() {
-        startup::databasePath = dir.filePath(QStringLiteral("Palquin.mdb"));
-        startup::databaseFolder = dir.path();
-        startup::programShortName = QStringLiteral("Palquin");
+        base::databasePath = dir.filePath(QStringLiteral("Palquin.mdb"));
+        base::databaseFolder = dir.path();
+        base::programShortName = QStringLiteral("Palquin");
         QDir::setCurrent(dir.path()); // the comms log lies in the current folder
         database::commsLogPath = QStringLiteral("PalquinLog.Txt");
         database::CloseTavikDbase();
         database::dbWorkspace = dao::Workspace();
         {
             dao::Workspace ws;
-            dao::Database db = ws.CreateDatabase(startup::databasePath);
+            dao::Database db = ws.CreateDatabase(base::databasePath);
             db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (") +
                        columnsDdl(datafiles::productInsertFields(datafiles::ProductPass::ScaleFirst)) +
                        QStringLiteral(", Modified YESNO, [Delete] YESNO)"));
@@ -117,7 +117,7 @@ void BM_ShellOutput(benchmark::State& state) {
     Session session;
     database::CloseTavikDbase();
     for (auto _ : state)
-        runShell(startup::databasePath,
+        runShell(base::databasePath,
                  {QStringLiteral(".headers on"), QStringLiteral(".mode csv"),
                   QStringLiteral(".output ") + session.file(QStringLiteral("shell.csv")), exportSelect()});
 }
@@ -148,11 +148,11 @@ void BM_ShellImport(benchmark::State& state) {
     database::CloseTavikDbase();
     for (auto _ : state) {
         state.PauseTiming();
-        runShell(startup::databasePath,
+        runShell(base::databasePath,
                  {QStringLiteral("DROP TABLE IF EXISTS shellProducts"),
                   QStringLiteral("CREATE TABLE shellProducts (") + columnsDdl(fields) + u')'});
         state.ResumeTiming();
-        runShell(startup::databasePath,
+        runShell(base::databasePath,
                  {QStringLiteral(".mode csv"),
                   QStringLiteral(".import --skip 1 ") + file + QStringLiteral(" shellProducts")});
     }

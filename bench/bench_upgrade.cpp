@@ -98,15 +98,15 @@ void BM_UpgradeVersion0ToCurrent(benchmark::State& state) {
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scoped(&prompter);
     platform::EndProgram::setHandler([](int) {});
-    startup::programShortName = QStringLiteral("Palquin");
-    startup::updatesDatabase = shared().reference;
+    base::programShortName = QStringLiteral("Palquin");
+    base::updatesDatabase = shared().reference;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        startup::databasePath = freshCopy(dir);
+        base::databasePath = freshCopy(dir);
         QDir::setCurrent(dir.path());
         state.ResumeTiming();
-        dbupgrade::updateDatabaseVersion(startup::databasePath);
+        dbupgrade::updateDatabaseVersion(base::databasePath);
         state.PauseTiming();
         if (!prompter.messages().isEmpty()) state.SkipWithError(prompter.lastMessage().toStdString().c_str());
         state.ResumeTiming();

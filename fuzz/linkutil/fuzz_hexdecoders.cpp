@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace linkutil;
     const QString text =
-        fromAnsi(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        base::fromAnsi(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
 
     const QString decoded = hextoasc(text, false);
     if (decoded.size() > text.size() / 2) std::abort();
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)decodePSfield(text);
     try {
         (void)scan_signed(text);
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         // a field that is no signed number is a run-time error by design
     }
     bool is890v2 = false;

@@ -9,15 +9,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace linkutil;
     const QString line =
-        fromAnsi(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    const bool ok = ScanCSV(line);
-    if (csvFieldCount < 0 || csvFieldCount > csvMaxFields) std::abort();
+        base::fromAnsi(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const bool ok = base::ScanCSV(line);
+    if (base::csvFieldCount < 0 || base::csvFieldCount > base::csvMaxFields) std::abort();
     if (ok) {
-        for (int i = csvFieldCount; i < csvMaxFields; ++i)
-            if (!isVbEmpty(csvFields[i])) std::abort();
+        for (int i = base::csvFieldCount; i < base::csvMaxFields; ++i)
+            if (!base::isVbEmpty(base::csvFields[i])) std::abort();
         qsizetype stored = 0;
-        for (int i = 0; i < csvFieldCount; ++i)
-            stored += csvFields[i].toString().size();
+        for (int i = 0; i < base::csvFieldCount; ++i)
+            stored += base::csvFields[i].toString().size();
         if (stored > line.size()) std::abort();
     }
     return 0;

@@ -138,11 +138,11 @@ void makeVersion0Database(const QDir& data, const QString& path) {
 void upgradeToCurrentVersion(const QDir& data, const QString& path, const QString& referencePath,
                              const startup::Edition& edition) {
     makeVersion0Database(data, path);
-    startup::programShortName = edition.shortName;
-    startup::programDisplayName = edition.displayName;
-    startup::programFamilyName = edition.familyName;
-    startup::databasePath = path;
-    startup::updatesDatabase = referencePath;
+    base::programShortName = edition.shortName;
+    base::programDisplayName = edition.displayName;
+    base::programFamilyName = edition.familyName;
+    base::databasePath = path;
+    base::updatesDatabase = referencePath;
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(QFileInfo(path).absolutePath());
     platform::ScriptedPrompter nobody;
@@ -193,9 +193,9 @@ int main(int argc, char** argv) {
         makeWorkgroupFile(out.filePath(workgroupFileName));
         for (const startup::EditionDatabase& d : startup::editionDatabases())
             makeWorkingDatabase(data, out.filePath(d.databaseFile), referencePath,
-                                startup::editionFor(d.executable, startup::programTitle));
+                                startup::editionFor(d.executable, base::programTitle));
         removeReadersJournal(referencePath);
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         QTextStream(stderr) << "makedb: " << e.description() << "\n";
         return 1;
     } catch (const std::exception& e) {

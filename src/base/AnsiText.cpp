@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace linkutil {
+namespace base {
 
 namespace {
 
@@ -82,4 +82,4 @@ QStringList textLines(const QString& text) {
     return lines;
 }
 
-} // namespace linkutil
+} // namespace base

@@ -8,7 +8,7 @@
 // The program's one single-byte code page (Windows-1252): register texts, link bytes, and the text
 // files it reads and writes (options, comms log, error log, exports).
 // Every byte 0..255 maps to one character and back, so texts pass the database byte for byte.
-namespace linkutil {
+namespace base {
 
 QChar ansiChar(unsigned char code);
 // The byte of a character; -1 for a character outside the code page.
@@ -22,4 +22,4 @@ QByteArray toAnsi(const QString& text);
 // the very end does not start another line (so "" has no line and "a\r\n" one).
 QStringList textLines(const QString& text);
 
-} // namespace linkutil
+} // namespace base

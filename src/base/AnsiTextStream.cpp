@@ -3,7 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 
-namespace linkutil {
+namespace base {
 
 namespace {
 constexpr int errDeviceIo = 57;
@@ -46,7 +46,7 @@ void AnsiTextStream::write(const QString& text) {
     const QByteArray bytes = toAnsi(text);
     QFileDevice& out = device();
     if (out.write(bytes) != bytes.size())
-        fs::raise(errDeviceIo, QStringLiteral("Device I/O error"), out.fileName());
+        base::raise(errDeviceIo, QStringLiteral("Device I/O error"), out.fileName());
 }
 
 void AnsiTextStream::writeLine(const QString& text) {
@@ -94,7 +94,7 @@ int32_t countLinesInStream(const QString& f) {
     FS_FUNC_ARGS("countLinesInStream", f);
     AnsiTextStream stream;
     if (!stream.open(f, AnsiTextStream::Mode::Read))
-        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
+        base::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
     int32_t lines = 0;
     while (!stream.atEnd()) {
         (void)stream.readLine();
@@ -103,4 +103,4 @@ int32_t countLinesInStream(const QString& f) {
     return lines;
 }
 
-} // namespace linkutil
+} // namespace base

@@ -10,7 +10,7 @@
 // A text file in the single-byte code page with CR LF line ends, for writing, appending or reading.
 // Replace writes beside the file and puts the whole text in its place only on commit, so a reader
 // never finds half a file and a failure keeps the file that was there.
-namespace linkutil {
+namespace base {
 
 class AnsiTextStream {
 public:
@@ -47,4 +47,4 @@ private:
 // run-time error 75.
 int32_t countLinesInStream(const QString& f);
 
-} // namespace linkutil
+} // namespace base

@@ -12,7 +12,7 @@
 
 #include <array>
 
-namespace startup {
+namespace base {
 
 namespace {
 
@@ -201,7 +201,7 @@ ConfigOption* optionForKey(const QString& key) {
 
 void applyLine(const QString& line) {
     if (blankTrimmed(line).isEmpty() || line.startsWith(QLatin1Char('#'))) return;
-    const QStringList parts = linkutil::SSplit(line, QStringLiteral("="));
+    const QStringList parts = base::SSplit(line, QStringLiteral("="));
     ConfigOption* o = optionForKey(blankTrimmed(parts.first()).toLower());
     if (!o) return;
     o->included = true;
@@ -237,7 +237,7 @@ bool readAllLines(QIODevice& device, QStringList& lines) {
         const qsizetype lastEnd = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         bytes.truncate(lastEnd + 1);
     }
-    lines = linkutil::textLines(linkutil::fromAnsi(bytes));
+    lines = base::textLines(base::fromAnsi(bytes));
     return ok;
 }
 
@@ -320,7 +320,7 @@ bool optionIsOn(ConfigId conf) {
 
 QString MungRealmPassword(const QString& pass_word) {
     FS_FUNC_ARGS("MungRealmPassword", QStringLiteral("(pass_word=<not shown>)"));
-    const QByteArray codes = linkutil::toAnsi(pass_word);
+    const QByteArray codes = base::toAnsi(pass_word);
     QString out;
     out.reserve(codes.size());
     for (const char c : codes) {
@@ -338,4 +338,4 @@ bool configMustExist() {
     return state().mustExist;
 }
 
-} // namespace startup
+} // namespace base

@@ -8,7 +8,7 @@ class QIODevice;
 
 // The 41 numbered options: the fixed option table, the value store read from the options file, and
 // the file itself ("key = value" lines). Everything else asks for an option by its ConfigId.
-namespace startup {
+namespace base {
 
 enum ConfigKind : int { kindBoolean = 0, kindWhole = 1, kindReal = 2, kindText = 3, kindTransport = 4 };
 
@@ -93,4 +93,4 @@ bool configMustExist();
 // The name of the option whose text is stored scrambled.
 inline const QString realmPasswordName = QStringLiteral("Realm Password");
 
-} // namespace startup
+} // namespace base

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace startup {
+namespace base {
 
 namespace {
 QList<DuzuzDeptLink>& links() {
@@ -20,18 +20,18 @@ QList<DuzuzDeptLink>& links() {
 
 // An empty field is 0; anything that is not a 16-bit whole number fails the read.
 std::optional<qint16> integerField(const QVariant& field) {
-    const QString text = linkutil::isVbEmpty(field) ? QString() : field.toString();
+    const QString text = base::isVbEmpty(field) ? QString() : field.toString();
     if (text.isEmpty()) return qint16(0);
     return textToInteger(text);
 }
 
 std::optional<DuzuzDeptLink> linkFromLine(const QString& line) {
-    if (!linkutil::ScanCSV(line)) return std::nullopt;
-    const auto& fields = linkutil::csvFields;
+    if (!base::ScanCSV(line)) return std::nullopt;
+    const auto& fields = base::csvFields;
     const auto department = integerField(fields[0]);
     const auto group = integerField(fields[2]);
     if (!department || !group) return std::nullopt;
-    const QString description = linkutil::isVbEmpty(fields[1]) ? QString() : fields[1].toString();
+    const QString description = base::isVbEmpty(fields[1]) ? QString() : fields[1].toString();
     return DuzuzDeptLink{*department, *group, description};
 }
 } // namespace
@@ -48,9 +48,9 @@ bool ReadDuzuzDeptToPluGroupLinkFile(const QString& file_Name) {
                  QStringLiteral("(file_Name=") + file_Name + QStringLiteral(")"));
     const QString path = programFolder + QStringLiteral("/") + file_Name;
     if (!QFileInfo(path).isFile()) return false;
-    linkutil::AnsiTextStream stream;
-    if (!stream.open(path, linkutil::AnsiTextStream::Mode::Read)) return false;
-    const int lineCount = linkutil::countLinesInStream(path);
+    base::AnsiTextStream stream;
+    if (!stream.open(path, base::AnsiTextStream::Mode::Read)) return false;
+    const int lineCount = base::countLinesInStream(path);
     auto& table = links();
     table.resize(lineCount + 1);
     // The file may have grown since it was counted: only the counted lines have a place.
@@ -62,4 +62,4 @@ bool ReadDuzuzDeptToPluGroupLinkFile(const QString& file_Name) {
     return true;
 }
 
-} // namespace startup
+} // namespace base

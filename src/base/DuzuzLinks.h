@@ -4,7 +4,7 @@
 #include <QString>
 
 // The department to PLU-group link table, read from the file that option 32 names.
-namespace startup {
+namespace base {
 
 struct DuzuzDeptLink {
     qint16 department = 0;
@@ -20,4 +20,4 @@ void clearDuzuzDeptLinks(); // for tests
 // number field is not a 16-bit whole number; the lines before the failing one keep their new values.
 [[nodiscard]] bool ReadDuzuzDeptToPluGroupLinkFile(const QString& file_Name);
 
-} // namespace startup
+} // namespace base

@@ -14,7 +14,7 @@
 // The guard pushes the procedure on the call stack on entry (fsPUSH) and pops it on every way out
 // (fsPOP). A run-time error that leaves an event handler reaches fsERROR (FailSafeCapture.h).
 // Every layer uses them, so they are declared here; the error layer (errortrap/) implements them.
-namespace fs {
+namespace base {
 
 // A run-time error: number, description and source, with the call stack as it was when raised.
 class RuntimeError : public std::exception {
@@ -53,9 +53,9 @@ private:
     int exceptionsAtEntry;
 };
 
-} // namespace fs
+} // namespace base
 
-#define FS_SUB(name) ::fs::Frame fsFrame_(__FILE__, "Sub", name)
-#define FS_FUNC(name) ::fs::Frame fsFrame_(__FILE__, "Function", name)
-#define FS_SUB_ARGS(name, args) ::fs::Frame fsFrame_(__FILE__, "Sub", name, args)
-#define FS_FUNC_ARGS(name, args) ::fs::Frame fsFrame_(__FILE__, "Function", name, args)
+#define FS_SUB(name) ::base::Frame fsFrame_(__FILE__, "Sub", name)
+#define FS_FUNC(name) ::base::Frame fsFrame_(__FILE__, "Function", name)
+#define FS_SUB_ARGS(name, args) ::base::Frame fsFrame_(__FILE__, "Sub", name, args)
+#define FS_FUNC_ARGS(name, args) ::base::Frame fsFrame_(__FILE__, "Function", name, args)

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace linkutil {
+namespace base {
 
 namespace {
 
@@ -29,7 +29,7 @@ void ClearReadOnlyFlag(const QString& filespec) {
     if (!isFileReadOnly(filespec)) return;
     QFile file(filespec);
     if (!file.setPermissions(file.permissions() | QFileDevice::WriteOwner))
-        fs::raise(errPathFileAccess, QStringLiteral("Path/File access error"), filespec);
+        base::raise(errPathFileAccess, QStringLiteral("Path/File access error"), filespec);
 }
 
-} // namespace linkutil
+} // namespace base

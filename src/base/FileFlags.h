@@ -3,10 +3,10 @@
 #include <QString>
 
 // The read-only attribute of a file.
-namespace linkutil {
+namespace base {
 
 bool isFileReadOnly(const QString& filespec);
 // Makes a read-only file writable; a failure raises run-time error 75.
 void ClearReadOnlyFlag(const QString& filespec);
 
-} // namespace linkutil
+} // namespace base

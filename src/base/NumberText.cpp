@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace startup {
+namespace base {
 
 namespace {
 template <typename T> std::optional<T> roundedInRange(const QString& text) {
@@ -38,4 +38,4 @@ bool textIsNumeric(const QString& text) {
     return textToDouble(text).has_value();
 }
 
-} // namespace startup
+} // namespace base

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace comms {
+namespace base {
 namespace {
 
 bool isNullValue(const QVariant& v) {
@@ -151,4 +151,4 @@ QByteArray encodeBase64(const QByteArray& s) {
     return out;
 }
 
-} // namespace comms
+} // namespace base

@@ -10,7 +10,7 @@
 
 // The stored form of register numbers, fixed-width number texts, hex texts and Base64, shared by
 // the whole program. Link text is bytes: one byte per character, never converted through a locale.
-namespace comms {
+namespace base {
 
 // The stored form of a register number: six digits, zero-padded, or a dotted IPv4 address unchanged.
 QString RNFormat(const QVariant& v);
@@ -38,4 +38,4 @@ void fixHighBits(QByteArray& s); // clears bit 7 of every byte
 char encCh(int ch);
 QByteArray encodeBase64(const QByteArray& s);
 
-} // namespace comms
+} // namespace base

@@ -4,7 +4,7 @@
 
 // The program's names and paths, set once during the splash stage (databasePath and databaseFolder
 // change when the user opens another customer database). Read everywhere afterwards.
-namespace startup {
+namespace base {
 
 inline QString programShortName;   // base of the options file, comms log and export names
 inline QString programDisplayName; // captions, message titles, about box
@@ -25,4 +25,4 @@ inline bool bFirstActivation = false;
 inline bool bDebugMode = false;
 inline bool bDeveloperMachine = false;
 
-} // namespace startup
+} // namespace base

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace linkutil {
+namespace base {
 
 namespace {
 
@@ -96,4 +96,4 @@ int32_t NullSafeListIndex(const QVariant& i, int32_t list_count, int32_t default
     return (n < 0 || n > list_count - 1) ? default_li : n;
 }
 
-} // namespace linkutil
+} // namespace base

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Readers that turn a value that may be Null into one a text, number, flag or list position can take.
-namespace linkutil {
+namespace base {
 
 // A number, a flag, the empty value, or a text that reads as a number (blanks around allowed).
 bool isVbNumeric(const QVariant& v);
@@ -17,4 +17,4 @@ QVariant NullSafeNum(const QVariant& v);
 bool NullSafeBoolean(const QVariant& v, bool nullValue = false);
 int32_t NullSafeListIndex(const QVariant& i, int32_t list_count, int32_t default_li);
 
-} // namespace linkutil
+} // namespace base

@@ -2,7 +2,7 @@
 
 #include "base/FailSafe.h"
 
-namespace linkutil {
+namespace base {
 
 QStringList SSplit(QString s1, const QString& s2) {
     FS_FUNC("SSplit");
@@ -11,4 +11,4 @@ QStringList SSplit(QString s1, const QString& s2) {
     return s1.split(s2, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
-} // namespace linkutil
+} // namespace base

@@ -6,7 +6,7 @@
 // The two "no value" values of a variant. Null is what a database field without a value reads as: an
 // invalid QVariant (or a null one). Empty is a value never assigned, as an empty CSV field: it reads as
 // the zero-length text and as 0, and is told apart from Null.
-namespace linkutil {
+namespace base {
 
 struct VbEmpty {
     friend bool operator==(VbEmpty, VbEmpty) { return true; }
@@ -25,4 +25,4 @@ inline bool isVbNull(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-} // namespace linkutil
+} // namespace base

@@ -2,7 +2,7 @@
 
 #include "base/FailSafe.h"
 
-namespace linkutil {
+namespace base {
 
 bool ScanCSV(const QString& line) {
     FS_FUNC("ScanCSV");
@@ -52,4 +52,4 @@ bool ScanCSV(const QString& line) {
     return true;
 }
 
-} // namespace linkutil
+} // namespace base

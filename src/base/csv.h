@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // The program-wide fields of the last comma-separated line (or database row) scanned.
-namespace linkutil {
+namespace base {
 
 inline constexpr int csvMaxFields = 256;
 
@@ -22,4 +22,4 @@ inline int16_t csvFieldCount = 0;
 // the line or for more than csvMaxFields fields.
 [[nodiscard]] bool ScanCSV(const QString& line);
 
-} // namespace linkutil
+} // namespace base

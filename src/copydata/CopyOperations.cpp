@@ -35,7 +35,7 @@ struct TableCopy {
 };
 
 QString targetKey() {
-    return comms::RNFormat(comms::TlCt.regno);
+    return base::RNFormat(comms::TlCt.regno);
 }
 
 void deleteTargetRows(const QString& table) {
@@ -79,7 +79,7 @@ bool inOwnTransaction(const std::function<void()>& work) {
         work();
         transaction.commit();
         return true;
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         return false;
     }
 }
@@ -94,16 +94,16 @@ bool copyTables(const QList<TableCopy>& tables, const QString& sourceRegno, Copy
 }
 
 int32_t wholeNumber(const QVariant& v) {
-    return int32_t(linkutil::NullSafeNum(v).toLongLong());
+    return int32_t(base::NullSafeNum(v).toLongLong());
 }
 
 QString text(const QVariant& v) {
-    return linkutil::NullSafeStr(v).toString();
+    return base::NullSafeStr(v).toString();
 }
 
 // A condiment slot's code: a numeric code as stored (leading zeros kept), anything else "0".
 QString condimentCode(const QVariant& v) {
-    return linkutil::isVbNumeric(v) && !v.isNull() ? v.toString() : QStringLiteral("0");
+    return base::isVbNumeric(v) && !v.isNull() ? v.toString() : QStringLiteral("0");
 }
 
 // The walk shared by the condiment tables and the PLU menus: the source's blocks (a table or a menu)
@@ -133,7 +133,7 @@ void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& des
     if (rows > 0) progress.start(rows, b.status + destECR);
     const std::optional<CopyShape> shape = copyShape(sourceECR, b.shapeFile);
     if (!shape)
-        throw fs::RuntimeError(0, QStringLiteral("No file directory shape for register ") + sourceECR);
+        throw base::RuntimeError(0, QStringLiteral("No file directory shape for register ") + sourceECR);
     dao::Statement insert = database::dbWorking.Prepare(b.insertSql);
     int32_t block = 0;
     int32_t lastSlot = 0;
@@ -200,7 +200,7 @@ bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QStri
                     int32_t destECRtype, CopyProgress& progress) {
     FS_SUB("CopyCondiments");
     Q_UNUSED(sourceECRtype);
-    const QString dest = comms::RNFormat(destECR);
+    const QString dest = base::RNFormat(destECR);
     // A filler slot carries the table's description and link, as its copied slots do.
     int32_t lastLink = 0;
     QString lastDesc;
@@ -234,7 +234,7 @@ bool CopyPluMenus(const QString& sourceECR, int32_t sourceECRtype, const QString
                   int32_t destECRtype, CopyProgress& progress) {
     FS_SUB("CopyPluMenus");
     Q_UNUSED(sourceECRtype);
-    const QString dest = comms::RNFormat(destECR);
+    const QString dest = base::RNFormat(destECR);
     QString lastDesc;
     BlockCopy b;
     b.table = QStringLiteral("PluMenuPreset");
@@ -406,11 +406,11 @@ QVariant tcpValue(const TcpField& f, const dao::Recordset& rs, bool blank_System
     case TcpWrite::Target:
         return targetKey();
     case TcpWrite::SystemId:
-        return blank_SystemID ? QVariant(0) : linkutil::NullSafeNum(rs.value(name));
+        return blank_SystemID ? QVariant(0) : base::NullSafeNum(rs.value(name));
     case TcpWrite::Number:
-        return linkutil::NullSafeNum(rs.value(name));
+        return base::NullSafeNum(rs.value(name));
     case TcpWrite::Text:
-        return linkutil::NullSafeStr(rs.value(name));
+        return base::NullSafeStr(rs.value(name));
     case TcpWrite::Stored:
         return rs.value(name);
     case TcpWrite::Zero:

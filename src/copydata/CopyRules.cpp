@@ -127,7 +127,7 @@ RegTypeTable RegTypeTable::load(dao::Database& db) {
     dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT RegisterCode FROM tblRegisterTypes ORDER BY RegisterCode"));
     for (; !rs.eof(); rs.MoveNext())
-        codes << int32_t(linkutil::NullSafeNum(rs.value(0)).toLongLong());
+        codes << int32_t(base::NullSafeNum(rs.value(0)).toLongLong());
     return RegTypeTable(codes);
 }
 
@@ -193,8 +193,8 @@ QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const
     QList<TargetRow> rows;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext())
-        rows.push_back({linkutil::NullSafeStr(rs.value(0)).toString(),
-                        int32_t(linkutil::NullSafeNum(rs.value(1)).toLongLong()), dao::isYes(rs.value(2))});
+        rows.push_back({base::NullSafeStr(rs.value(0)).toString(),
+                        int32_t(base::NullSafeNum(rs.value(1)).toLongLong()), dao::isYes(rs.value(2))});
     return rows;
 }
 

@@ -22,7 +22,7 @@ const QString crlf = QStringLiteral("\r\n");
 const QString copyDataError = QStringLiteral("Copy Data Error");
 
 QString logFileName() {
-    return startup::programShortName + QStringLiteral("Log.txt");
+    return base::programShortName + QStringLiteral("Log.txt");
 }
 
 void logLine(const QString& line) {
@@ -59,7 +59,7 @@ bool sourceShapesKnown(const CopyRunRequest& r) {
         if (!ticked(r, thing)) continue;
         if (copyShape(r.sourceRegno, thing == thingCondiments ? condimentFile : pluMenuFile)) continue;
         platform::prompter().msgBox(
-            startup::programShortName +
+            base::programShortName +
                 QStringLiteral(" requires FDS Data for the source register before copying the ") +
                 thingNoun(thing) + QStringLiteral("."),
             platform::vbExclamation, copyDataError);
@@ -78,8 +78,8 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
         QStringLiteral("SELECT RegisterNumber, RegType FROM RegisterParameters WHERE RegisterNumber = ?"),
         {regno});
     if (rs.eof()) return std::nullopt;
-    return TargetRegister{linkutil::NullSafeStr(rs.value(0)).toString(),
-                          int16_t(linkutil::NullSafeNum(rs.value(1)).toInt())};
+    return TargetRegister{base::NullSafeStr(rs.value(0)).toString(),
+                          int16_t(base::NullSafeNum(rs.value(1)).toInt())};
 }
 
 void setRegisterFlags(const QString& regno, bool kbdCopied) {
@@ -122,7 +122,7 @@ void Run::logEveryTicked(const QString& target, const QString& suffix) {
 // A target gone from the register list, the source itself (its rows would be deleted before they are
 // read) or a type the family and the ticks do not allow is left alone.
 bool Run::targetAccepted(const std::optional<TargetRegister>& target, const QString& marked) {
-    if (target && comms::RNFormat(target->regno) != comms::RNFormat(r.sourceRegno) &&
+    if (target && base::RNFormat(target->regno) != base::RNFormat(r.sourceRegno) &&
         types.isAllowedRegType(target->regtype))
         return true;
     logEveryTicked(target ? target->regno : marked, QStringLiteral(" - Failed"));
@@ -134,7 +134,7 @@ bool Run::targetAccepted(const std::optional<TargetRegister>& target, const QStr
 bool Run::hasPluFileEntry(int thing, const TargetRegister& target) {
     if (linkutil::GetFDSEntry(comms::TlCt, pluFile)) return true;
     platform::prompter().msgBox(
-        startup::programShortName +
+        base::programShortName +
             QStringLiteral(" requires FDS Data for the target register before copying the ") +
             thingNoun(thing) + QStringLiteral("."),
         platform::vbExclamation, copyDataError);

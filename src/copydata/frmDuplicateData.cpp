@@ -239,7 +239,7 @@ void frmDuplicateData::cbRegno_Click() {
     registers::LoadRegDetailsFrame(*this);
     try {
         pickSource();
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         enableTargets(false);
         shownTypes.clear();
         grid->setRows({});

@@ -29,7 +29,7 @@ std::function<RegisterConnection()>& registerSource() {
 QString registerLine() {
     const RegisterConnection ct = registerSource() ? registerSource()() : RegisterConnection{};
     if (ct.commsType == 1 || ct.commsType == 2)
-        return QStringLiteral("ECR ") + comms::RNFormat(ct.regno) + QStringLiteral(", ") +
+        return QStringLiteral("ECR ") + base::RNFormat(ct.regno) + QStringLiteral(", ") +
                EcrDescription(ct.regtype) + QStringLiteral(" using TCP/IP");
     return CommsSettings(ct);
 }
@@ -48,10 +48,10 @@ void OpenTheLogFile() {
     FS_SUB("OpenTheLogFile");
     if (commsLogOpen) return;
     ++commsLogFileNo;
-    linkutil::ClearReadOnlyFlag(commsLogPath);
+    base::ClearReadOnlyFlag(commsLogPath);
     auto f = std::make_unique<QFile>(commsLogPath);
     if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
-        fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));
+        base::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));
     logFile() = std::move(f);
     commsLogOpen = true;
     logComms = true;
@@ -67,9 +67,9 @@ void CloseTheLogFile() {
 
 void AppendCommsLogLine(const QString& line) {
     if (!commsLogOpen || !logFile()) return;
-    const QByteArray bytes = linkutil::toAnsi(line) + "\r\n";
+    const QByteArray bytes = base::toAnsi(line) + "\r\n";
     if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
-        fs::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("AppendCommsLogLine"));
+        base::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("AppendCommsLogLine"));
 }
 
 void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog) {
@@ -78,7 +78,7 @@ void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog)
     OpenTheLogFile();
     const QDateTime now = QDateTime::currentDateTime();
     AppendCommsLogLine(QString());
-    AppendCommsLogLine(logSeparatorLine(startup::versionText));
+    AppendCommsLogLine(logSeparatorLine(base::versionText));
     AppendCommsLogLine(QStringLiteral("Date/Time: ") + now.toString(QStringLiteral("dd/MM/yyyy")) +
                        QStringLiteral(" at ") + now.toString(QStringLiteral("HH:mm:ss")));
     if (include_ecr_details) AppendCommsLogLine(registerLine());

@@ -32,12 +32,12 @@ bool anyRow(const QString& sql, const dao::Params& params = {}) {
 QString missingFileMessage() {
     const QString tail =
         QStringLiteral("directory.  You may have to restore from a backup.  Please correct this ") +
-        QStringLiteral("error and try again.  ") + startup::programDisplayName +
+        QStringLiteral("error and try again.  ") + base::programDisplayName +
         QStringLiteral(" will now be un-loaded.");
-    if (!QFileInfo::exists(startup::databasePath))
-        return QStringLiteral("There doesn't appear to be a valid '") + startup::programFamilyName +
+    if (!QFileInfo::exists(base::databasePath))
+        return QStringLiteral("There doesn't appear to be a valid '") + base::programFamilyName +
                QStringLiteral(".mdb' in the default ") + tail;
-    if (!QFileInfo::exists(startup::workgroupFile))
+    if (!QFileInfo::exists(base::workgroupFile))
         return QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the default ") + tail;
     return {};
 }
@@ -46,7 +46,7 @@ QString missingFileMessage() {
 bool exactlyOneFdsRow(const QString& reg_Number, int file) {
     return dbWorking
                .scalar(QStringLiteral("SELECT count(*) FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
-                       {comms::RNFormat(reg_Number), file})
+                       {base::RNFormat(reg_Number), file})
                .toLongLong() == 1;
 }
 
@@ -67,7 +67,7 @@ void UpdatePLUCountDisplay() {
         modified =
             countOf(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0 AND Modified <> 0"));
         departments = countOf(QStringLiteral("SELECT count(*) FROM tblDepartments"));
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         const QString message = missingFileMessage();
         if (!message.isEmpty())
             platform::prompter().msgBox(message, platform::vbOKOnly + platform::vbCritical,
@@ -90,8 +90,7 @@ bool isHalcyraGamingConfig(const QString& reg_Num) {
     dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {reg_Num});
     bool halcyra = false;
-    if (AnyData(rs))
-        halcyra = linkutil::NullSafeNum(rs.value(QStringLiteral("GamingInterface"))).toDouble() == 2;
+    if (AnyData(rs)) halcyra = base::NullSafeNum(rs.value(QStringLiteral("GamingInterface"))).toDouble() == 2;
     rs.Close();
     return halcyra;
 }
@@ -126,7 +125,7 @@ bool NoRegistersExist() {
 bool CheckIfRegisterExists(const QString& tgtRegister) {
     FS_FUNC_ARGS("CheckIfRegisterExists", tgtRegister);
     return anyRow(QStringLiteral("SELECT RegisterNumber FROM RegisterParameters WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(tgtRegister)});
+                  {base::RNFormat(tgtRegister)});
 }
 
 } // namespace database

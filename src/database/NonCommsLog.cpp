@@ -20,7 +20,7 @@ void LogNonCommsMessage(const QString& logfile_message) {
     const bool openedHere = !database::commsLogOpen;
     database::OpenTheLogFile();
     database::AppendCommsLogLine(QString());
-    database::AppendCommsLogLine(database::logSeparatorLine(versionText));
+    database::AppendCommsLogLine(database::logSeparatorLine(base::versionText));
     database::AppendCommsLogLine(logDateLine());
     database::AppendCommsLogLine(QString());
     database::AppendCommsLogLine(logfile_message);

@@ -32,10 +32,10 @@ void deleteRows(const QString& table, const QString& regno) {
 dao::Recordset registerRow(const QString& regnum) {
     dao::Recordset rs =
         dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"),
-                                {comms::RNFormat(regnum)});
+                                {base::RNFormat(regnum)});
     if (!AnyData(rs))
-        fs::raise(dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
-                  QStringLiteral("RegisterParameters"));
+        base::raise(dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
+                    QStringLiteral("RegisterParameters"));
     return rs;
 }
 
@@ -61,7 +61,7 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
                                     int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt) {
     FS_FUNC_ARGS("ChangeRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
     // One stored form for both the clearing and the renumbering, so the two select the same rows.
-    const QString orig = comms::RNFormat(orig_ecr_Num);
+    const QString orig = base::RNFormat(orig_ecr_Num);
     dao::Transaction txn(dbWorkspace);
     if (!renumber_Only) {
         switch (orig_ecr_Type) {

@@ -10,7 +10,7 @@ namespace {
 dao::FieldSpec fieldOfCode(const QString& name, const QString& typeCode) {
     bool ok = false;
     const int code = typeCode.trimmed().toInt(&ok);
-    if (!ok) fs::raise(13, QStringLiteral("Type mismatch"), QStringLiteral("CreateField"));
+    if (!ok) base::raise(13, QStringLiteral("Type mismatch"), QStringLiteral("CreateField"));
     dao::FieldSpec f;
     f.name = name;
     f.type = static_cast<dao::DataType>(code);
@@ -67,7 +67,7 @@ int dbuAddSimilarFieldsToTable(const QString& table_Name, const QString& field_N
         } else {
             td.AppendField(fieldOfCode(field_Name, field_Type));
         }
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return e.number();
     }
     return 0;

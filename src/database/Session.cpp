@@ -41,7 +41,7 @@ void showFailure(int number, const Words& w, bool unconditional, const QString& 
     QString text = QStringLiteral("The ") + w.noun + QStringLiteral(" of the database was not successful, ") +
                    QStringLiteral("you may need to restore from a backup.");
     if (unconditional)
-        text += QStringLiteral(" ") + startup::programDisplayName + QStringLiteral(" will now terminate.");
+        text += QStringLiteral(" ") + base::programDisplayName + QStringLiteral(" will now terminate.");
     platform::prompter().msgBox(text, platform::vbCritical,
                                 startup_message + w.verb + QStringLiteral(" Database Error"));
 }
@@ -65,7 +65,7 @@ bool OpenTavikDbase(bool exclusive) {
     if (dbWorkingOpen && exclusive == dbWorkingExclusive) return true;
     if (dbWorkingOpen) CloseTavikDbase();
     try {
-        dbWorking = dbWorkspace.OpenDatabase(startup::databasePath, exclusive);
+        dbWorking = dbWorkspace.OpenDatabase(base::databasePath, exclusive);
     } catch (const dao::DaoError&) {
         dbWorking = dao::Database();
         return false;
@@ -94,7 +94,7 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
     if (message_required) {
         const int answer = platform::prompter().msgBox(
             QStringLiteral("Please confirm you wish to ") + w.verb + QStringLiteral(" the ") +
-                startup::programDisplayName + QStringLiteral(" Database."),
+                base::programDisplayName + QStringLiteral(" Database."),
             platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2,
             w.verb + QStringLiteral(" Database"));
         if (answer != platform::vbOK) return true;
@@ -104,8 +104,8 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
     // A copy left by an earlier run would make the compaction fail; it goes in repair mode too.
     const QString compacted = compactedPathFor(dBase_Name);
     if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
-        fs::raise(75, QStringLiteral("Path/File access error"),
-                  QStringLiteral("CompactOrRepairTheSecureDatabase"));
+        base::raise(75, QStringLiteral("Path/File access error"),
+                    QStringLiteral("CompactOrRepairTheSecureDatabase"));
     try {
         dao::CompactDatabaseInPlace(dBase_Name, compacted);
     } catch (const dao::DaoError& e) {
@@ -118,7 +118,7 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
         return false;
     }
     if (!unconditional)
-        platform::prompter().msgBox(QStringLiteral("The ") + startup::programDisplayName +
+        platform::prompter().msgBox(QStringLiteral("The ") + base::programDisplayName +
                                         QStringLiteral(" database has been successfully ") + w.participle +
                                         QStringLiteral("."),
                                     platform::vbInformation, w.verb + QStringLiteral(" Database"));
@@ -128,15 +128,15 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
 void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact) {
     FS_SUB("SetupDatabaseForUpdate");
     if (!databaseSetup && !skipCompact) {
-        if (!CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath,
-                                              startup::programShortName + QStringLiteral(" startup ")))
+        if (!CompactOrRepairTheSecureDatabase(false, true, false, base::databasePath,
+                                              base::programShortName + QStringLiteral(" startup ")))
             platform::EndProgram::now(1);
     }
     dbWorkspace.BeginTrans();
     if (!OpenTavikDbase(true))
-        fs::raise(dao::errc::ExclusivelyOpened,
-                  QStringLiteral("The working database could not be opened exclusively."),
-                  QStringLiteral("SetupDatabaseForUpdate"));
+        base::raise(dao::errc::ExclusivelyOpened,
+                    QStringLiteral("The working database could not be opened exclusively."),
+                    QStringLiteral("SetupDatabaseForUpdate"));
     databaseSetup = true;
 }
 

@@ -15,7 +15,7 @@ int GetDatabaseVersion(const QString& dbToChk) {
     if (!rs.bof() && !rs.eof()) {
         const QVariant v = rs.value(QStringLiteral("DatabaseVersionNumber"));
         if (v.isNull())
-            fs::raise(94, QStringLiteral("Invalid use of Null"), QStringLiteral("GetDatabaseVersion"));
+            base::raise(94, QStringLiteral("Invalid use of Null"), QStringLiteral("GetDatabaseVersion"));
         version = v.toInt();
     }
     rs.Close();
@@ -31,8 +31,7 @@ void BumpDatabaseVersion() {
     } else {
         rs.AddNew();
     }
-    const int next =
-        int(linkutil::NullSafeNum(rs.value(QStringLiteral("DatabaseVersionNumber"))).toDouble()) + 1;
+    const int next = int(base::NullSafeNum(rs.value(QStringLiteral("DatabaseVersionNumber"))).toDouble()) + 1;
     rs.setValue(QStringLiteral("DatabaseVersionNumber"), next);
     dbVersionNumber = next;
     rs.Update();

@@ -13,12 +13,12 @@ inline bool sameInUnicode(char16_t u) {
 
 inline QChar charOf(char b) {
     const auto u = static_cast<unsigned char>(b);
-    return sameInUnicode(u) ? QChar(char16_t(u)) : linkutil::ansiChar(u);
+    return sameInUnicode(u) ? QChar(char16_t(u)) : base::ansiChar(u);
 }
 
 inline int byteOf(QChar ch) {
     const char16_t u = ch.unicode();
-    return sameInUnicode(u) ? int(u) : linkutil::ansiCode(ch);
+    return sameInUnicode(u) ? int(u) : base::ansiCode(ch);
 }
 
 QString decode(QByteArrayView bytes) {

@@ -41,7 +41,7 @@ public:
     bool run() {
         try {
             return write();
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             return failed(e.number());
         }
     }
@@ -139,7 +139,7 @@ bool exportCsvFile(const ExportLayout& layout, const QString& export_filename) {
 void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, const QString& successText) {
     FS_SUB_ARGS("runExportCommand", layout.table);
     // The file keeps the folder's own spelling; messages show the path in lower case.
-    const QString path = QDir(startup::databaseFolder).filePath(startup::programShortName + fileSuffix);
+    const QString path = QDir(base::databaseFolder).filePath(base::programShortName + fileSuffix);
     const QString shownPath = path.toLower();
     auto& ask = platform::prompter();
     if (CheckIfFileExists(path)) {
@@ -148,7 +148,7 @@ void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, con
                        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
                        QStringLiteral("File Exists")) != platform::vbYes)
             return;
-        linkutil::ClearReadOnlyFlag(path);
+        base::ClearReadOnlyFlag(path);
     }
     const database::BusyPointer busy;
     const ExportFlags flags;

@@ -24,7 +24,7 @@ constexpr int errPathFileAccess = 75;
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
-QString storeRefusalText(const fs::RuntimeError& e) {
+QString storeRefusalText(const base::RuntimeError& e) {
     if (e.number() == dao::errc::DuplicateKey)
         return QStringLiteral("a row with the same key is already stored");
     return e.description();
@@ -68,7 +68,7 @@ bool isStoreRefusal(int number) {
 }
 
 void reportImportFailure(const ImportTexts& texts, int number, const QString& path) {
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     if (number == errDialogCancelled) {
         // the cancelled dialog is only logged
     } else if (number == errFileNotFound)
@@ -107,7 +107,7 @@ void runImportCommand(const ImportCommand& command) {
         if (command.logCancel) reportImportFailure(command.texts(path), errDialogCancelled, path);
         return;
     }
-    startup::ChangeDriveAndPath(startup::databaseFolder);
+    startup::ChangeDriveAndPath(base::databaseFolder);
 
     const ImportTexts texts = command.texts(path);
     const ImportProgressClosed closed;
@@ -119,7 +119,7 @@ void runImportCommand(const ImportCommand& command) {
         const database::BusyPointer busy;
         try {
             if (!command.import(file, texts)) return;
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             return reportImportFailure(texts, e.number(), path);
         }
     }
@@ -231,7 +231,7 @@ LineStore storeBuiltRow(RowBuilder build, dao::Statement& insert, QStringList co
         if (!row.ok()) return LineResult{LineResult::Bad, badFieldDetail(record, row, names)};
         try {
             insert.execute(row.values);
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             if (!isStoreRefusal(e.number())) throw;
             return LineResult{LineResult::Bad, badRowDetail(record, storeRefusalText(e))};
         }

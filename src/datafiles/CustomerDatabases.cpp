@@ -49,7 +49,7 @@ void upgrade(const QString& dbName) {
 }
 
 QString familyFile() {
-    return startup::programFamilyName + QStringLiteral(".mdb");
+    return base::programFamilyName + QStringLiteral(".mdb");
 }
 
 QString secureFile() {
@@ -77,12 +77,12 @@ void bothFilesError(const QString& shownFolder) {
 
 // A read-only "Secure" file found by browsing: the flag goes, or the program ends.
 void clearReadOnlyOrEnd(const QString& file) {
-    if (!linkutil::isFileReadOnly(file)) return;
+    if (!base::isFileReadOnly(file)) return;
     const int answer = platform::prompter().msgBox(
-        QStringLiteral("The database that ") + startup::programShortName +
+        QStringLiteral("The database that ") + base::programShortName +
             QStringLiteral(
                 " has tried to open is 'Read Only'.  Do you wish to clear this flag and proceed?  ") +
-            crLf + crLf + QStringLiteral("Selecting 'No' will terminate ") + startup::programShortName +
+            crLf + crLf + QStringLiteral("Selecting 'No' will terminate ") + base::programShortName +
             QStringLiteral("."),
         platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
         QStringLiteral("Opening database - Warning"));
@@ -91,8 +91,8 @@ void clearReadOnlyOrEnd(const QString& file) {
         platform::EndProgram::now(0);
     }
     try {
-        linkutil::ClearReadOnlyFlag(file);
-    } catch (const fs::RuntimeError&) {
+        base::ClearReadOnlyFlag(file);
+    } catch (const base::RuntimeError&) {
         // A browsed folder's file tests do not stop the command: the upgrade asks again.
     }
 }
@@ -128,7 +128,7 @@ QString databaseFileIn(const QString& folder) {
 
 void noDatabaseError(const QString& folder) {
     platform::prompter().msgBox(QStringLiteral("The directory [") + folder.toLower() +
-                                    QStringLiteral("], does not contain the ") + startup::programDisplayName +
+                                    QStringLiteral("], does not contain the ") + base::programDisplayName +
                                     QStringLiteral(" Database ") + familyFile() + QStringLiteral("."),
                                 platform::vbCritical, openDatabaseError);
 }
@@ -137,7 +137,7 @@ QString openPrompt() {
     return QStringLiteral("Please enter the name of the Customer Folder you wish to open. These are folders "
                           "created under [") +
            customerRoot().toUpper() + QStringLiteral("].  Please note that if you enter a name here, ") +
-           startup::programShortName + QStringLiteral(" will look on the drive where it was installed. ") +
+           base::programShortName + QStringLiteral(" will look on the drive where it was installed. ") +
            crLf + crLf +
            QStringLiteral(
                "If the Customer Folder is on another drive, if you don't know the name, or wish to "
@@ -147,14 +147,14 @@ QString openPrompt() {
 void refreshWindow() {
     DatabaseSwitchWindow* w = switchWindow();
     if (!w) return;
-    w->setAllFilesBoxesVisible(startup::getConfig(startup::cfgEnableGetAllFiles).toBool());
-    w->setPharmacyImportVisible(!startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty());
+    w->setAllFilesBoxesVisible(base::getConfig(base::cfgEnableGetAllFiles).toBool());
+    w->setPharmacyImportVisible(!base::getConfig(base::cfgQldPharmacyCode).toString().isEmpty());
     w->setMainCaption(startup::mainWindowCaption());
     w->setEditDatabaseCaption(startup::editDatabaseCaption());
 }
 
 void showNowUsing(const QString& sBuffer) {
-    const QString nowUsing = QStringLiteral("Now using ") + startup::programDisplayName +
+    const QString nowUsing = QStringLiteral("Now using ") + base::programDisplayName +
                              QStringLiteral(" Database located in [") + sBuffer.toLower() +
                              QStringLiteral("].");
     if (database::NoRegistersExist())
@@ -175,8 +175,8 @@ struct WorkingDatabase {
 
 void putBack(const WorkingDatabase& previous) {
     startup::ChangeDriveAndPath(previous.currentFolder);
-    startup::databaseFolder = previous.databaseFolder;
-    startup::databasePath = previous.databasePath;
+    base::databaseFolder = previous.databaseFolder;
+    base::databasePath = previous.databasePath;
     (void)database::OpenTavikDbase(false);
 }
 
@@ -190,7 +190,7 @@ bool makeEmptyCopy(const QString& newFile) {
     {
         database::BusyPointer busy;
         try {
-            dao::CompactDatabase(startup::databasePath, temporary);
+            dao::CompactDatabase(base::databasePath, temporary);
             made = housekeeping::deleteAllDatabaseData(temporary) && QFile::rename(temporary, newFile);
         } catch (const dao::DaoError&) {
         }
@@ -203,13 +203,13 @@ bool makeEmptyCopy(const QString& newFile) {
 // The block in the comms log of the folder that was copied; false when it could not be written.
 bool logCreation(const QString& shownFolder) {
     const QString block =
-        dbupgrade::maintenanceBlock(startup::versionText, QDateTime::currentDateTime(),
+        dbupgrade::maintenanceBlock(base::versionText, QDateTime::currentDateTime(),
                                     QStringLiteral("File: Created Customer Database ") + shownFolder);
     try {
         database::OpenTheLogFile();
         database::AppendCommsLogLine(block.chopped(crLf.size()));
         database::CloseTheLogFile();
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         database::CloseTheLogFile();
         return false;
     }
@@ -218,7 +218,7 @@ bool logCreation(const QString& shownFolder) {
 
 void creationError(const QString& newFile) {
     platform::prompter().msgBox(QStringLiteral("There was a problem creating the file [") + newFile +
-                                    QStringLiteral("].  The file ") + startup::databasePath +
+                                    QStringLiteral("].  The file ") + base::databasePath +
                                     QStringLiteral(" may be in use or write protected."),
                                 platform::vbCritical, QStringLiteral("Error Creating Customer File"));
 }
@@ -263,7 +263,7 @@ void mnuOpenDatabase_Click() {
         databaseFile = databaseFileIn(folder);
     } else {
         const QString chosen =
-            ask.folderName({QStringLiteral("Select Location of ") + startup::programDisplayName +
+            ask.folderName({QStringLiteral("Select Location of ") + base::programDisplayName +
                                 QStringLiteral(" Database."),
                             QDir(customerRoot()).exists() ? customerRoot() : QDir::homePath(),
                             {},
@@ -283,27 +283,27 @@ void mnuOpenDatabase_Click() {
 
 bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, bool show_message) {
     FS_FUNC_ARGS("ChangeCurrentDatabase", sNewDatabase);
-    const WorkingDatabase previous{QDir::currentPath(), startup::databaseFolder, startup::databasePath};
+    const WorkingDatabase previous{QDir::currentPath(), base::databaseFolder, base::databasePath};
     database::CloseTavikDbase();
     startup::ChangeDriveAndPath(sBuffer);
-    startup::databaseFolder = sBuffer;
-    startup::databasePath = sNewDatabase;
+    base::databaseFolder = sBuffer;
+    base::databasePath = sNewDatabase;
     {
         database::BusyPointer busy;
-        upgrade(startup::databasePath);
+        upgrade(base::databasePath);
     }
     if (!database::OpenTavikDbase(false)) {
-        platform::prompter().msgBox(
-            QStringLiteral("The database [") + sNewDatabase + QStringLiteral("] could not be opened.  ") +
-                startup::programShortName + QStringLiteral(" goes on using the database located in [") +
-                previous.databaseFolder.toLower() + QStringLiteral("]."),
-            platform::vbCritical, openDatabaseError);
+        platform::prompter().msgBox(QStringLiteral("The database [") + sNewDatabase +
+                                        QStringLiteral("] could not be opened.  ") + base::programShortName +
+                                        QStringLiteral(" goes on using the database located in [") +
+                                        previous.databaseFolder.toLower() + QStringLiteral("]."),
+                                    platform::vbCritical, openDatabaseError);
         putBack(previous);
         return false;
     }
     if (show_message) showNowUsing(sBuffer);
     database::UpdatePLUCountDisplay();
-    (void)startup::readConfigFile(true, startup::programShortName + QStringLiteral(".cfg"));
+    (void)base::readConfigFile(true, base::programShortName + QStringLiteral(".cfg"));
     refreshWindow();
     return true;
 }

@@ -19,7 +19,7 @@ DataFilesForms& dataFilesForms() {
 void mnuCompactDatabase_Click() {
     FS_SUB("mnuCompactDatabase_Click");
     // The service asks, compacts, reports and opens the database again whatever happened.
-    (void)database::CompactOrRepairTheSecureDatabase(false, false, true, startup::databasePath);
+    (void)database::CompactOrRepairTheSecureDatabase(false, false, true, base::databasePath);
 }
 
 void mnuDeleteLogFile_Click() {
@@ -27,7 +27,7 @@ void mnuDeleteLogFile_Click() {
     deleteMatchingFiles(
         database::commsLogPath,
         {QStringLiteral("Please confirm that you wish to delete the Communications Log File (") +
-             startup::programShortName + QStringLiteral("Log.txt)."),
+             base::programShortName + QStringLiteral("Log.txt)."),
          QStringLiteral("Delete Log File"), QStringLiteral("The Log File has been deleted."),
          QStringLiteral("There was no Log File to delete."),
          QStringLiteral("The Log File could not be deleted:")});

@@ -37,7 +37,7 @@ const ExportLayout& departmentExport() {
 }
 
 ImportTexts departmentTexts(const QString& path) {
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     ImportTexts t;
     t.preparing = QStringLiteral("Preparing to import Department Data . . .");
     t.importing = QStringLiteral("Importing Department Data from file ");
@@ -126,10 +126,10 @@ void mnuExportDepartmentData_Click() {
 
 void mnuImportDepartmentData_Click() {
     FS_SUB("mnuImportDepartmentData_Click");
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     ImportCommand command;
     command.dialogTitle = QStringLiteral("Open Department Import Data File");
-    command.dialogFolder = startup::databaseFolder;
+    command.dialogFolder = base::databaseFolder;
     command.proposedName = shortName + QStringLiteral("Departments.csv");
     command.filter = fileFilter(QStringLiteral("Text Files"), {QStringLiteral("csv"), QStringLiteral("txt")});
     command.texts = departmentTexts;

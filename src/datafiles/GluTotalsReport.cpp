@@ -53,7 +53,7 @@ void logIfWanted(const QString& line) {
 
 void reportBadFile(const QString& shownPath, const GluTotals& totals) {
     QString text = QStringLiteral("There was a problem processing the file ") + shownPath +
-                   QStringLiteral(".  It may not be a valid ") + startup::programShortName +
+                   QStringLiteral(".  It may not be a valid ") + base::programShortName +
                    QStringLiteral(" GLU Buffer file.");
     if (totals.badLine > 0)
         text += QStringLiteral("\r\n\r\nLine %1, field %2: %3")
@@ -65,7 +65,7 @@ void reportBadFile(const QString& shownPath, const GluTotals& totals) {
 }
 
 QString reportPath(const QString& name) {
-    return QDir(startup::databaseFolder).filePath(name);
+    return QDir(base::databaseFolder).filePath(name);
 }
 
 // Writes the report beside the database; false, after saying so, when it could not be written.
@@ -88,10 +88,10 @@ void showReport(const QString& name) {
     ask.msgBox(QStringLiteral("A GLU Totals report was saved to ") + name + u'.', platform::vbInformation,
                exportResult);
     if (!platform::openInTextViewer(path)) {
-        ask.msgBox(startup::programShortName +
+        ask.msgBox(base::programShortName +
                        QStringLiteral(" cannot find Notepad.exe.  You may need to re-install this program."),
                    platform::vbCritical, QStringLiteral("Error Opening Log File"));
-        startup::ChangeDriveAndPath(startup::databaseFolder);
+        startup::ChangeDriveAndPath(base::databaseFolder);
     }
 }
 
@@ -99,7 +99,7 @@ void reportFile(const QString& path) {
     auto& ask = platform::prompter();
     const QString shownPath = path.toUpper();
     ask.msgBox(
-        startup::programShortName +
+        base::programShortName +
             QStringLiteral(" is about to collect the GLU New Balance Totals from the GLU Buffer file [") +
             shownPath + QStringLiteral("]."),
         platform::vbInformation, QStringLiteral("GLU Totals Report"));
@@ -136,7 +136,7 @@ GluTotals buildGluTotals(QByteArrayView input) {
     GluTotals out;
     QStringList lines{reportHeader};
     const auto reportSoFar = [&] {
-        out.report = linkutil::toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        out.report = base::toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return out;
     };
     QString lastUsedDate, lastUsedTime;
@@ -181,10 +181,10 @@ QString gluTotalsReportName(const QString& pickedFile) {
 void mnuGluTotalsReport_Click() {
     FS_SUB("mnuGluTotalsReport_Click");
     const QString path = platform::prompter().openFileName(
-        {QStringLiteral("Open ") + startup::programShortName + QStringLiteral(" GLU Buffer Files"),
-         startup::databaseFolder, QStringLiteral("*GLU.csv"),
+        {QStringLiteral("Open ") + base::programShortName + QStringLiteral(" GLU Buffer Files"),
+         base::databaseFolder, QStringLiteral("*GLU.csv"),
          fileFilter(QStringLiteral("CSV Files"), {QStringLiteral("csv")})});
-    startup::ChangeDriveAndPath(startup::databaseFolder);
+    startup::ChangeDriveAndPath(base::databaseFolder);
     if (path.isEmpty()) return; // cancelled
     database::WantToCommsLog = true;
     database::AppendHeaderToLogFile(false, false);

@@ -57,7 +57,7 @@ void missingTable(const LinkedRow& row) {
             QStringLiteral("' doesn't appear to be the same database when ") + locationNamed(row) +
             QStringLiteral(" was added.  You will need to add this location again after first opening the "
                            "database with ") +
-            startup::programTitle + QStringLiteral("."),
+            base::programTitle + QStringLiteral("."),
         platform::vbCritical, QStringLiteral("Error Updating Locations"));
     // The row that failed, not merely the first of its number.
     database::dbWorking.Execute(QStringLiteral("DELETE FROM LocationMaster WHERE rowid = ?"), {row.rowid});
@@ -153,12 +153,12 @@ void deleteLocation(int locNum) {
 }
 
 bool isWorkingDatabase(const QString& path) {
-    return samePath(path, startup::databasePath);
+    return samePath(path, base::databasePath);
 }
 
 LinkCheck checkLinkedDatabase(const QString& path) {
     FS_FUNC_ARGS("checkLinkedDatabase", path);
-    if (QFileInfo(path).fileName().compare(startup::programFamilyName + QStringLiteral(".mdb"),
+    if (QFileInfo(path).fileName().compare(base::programFamilyName + QStringLiteral(".mdb"),
                                            Qt::CaseInsensitive) != 0)
         return LinkCheck::WrongName;
     if (!QFileInfo(path).isFile()) return LinkCheck::CannotOpen;

@@ -68,7 +68,7 @@ LineResult storePharmacyLine(const CsvRecord& record, const PharmacyOptions& opt
             insert.execute(values);
         else
             database::dbWorking.Execute(insertStatement(productTable, names), values);
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         if (!isStoreRefusal(e.number())) throw;
         if (!goOnAfterConversionError(record.line, 1)) return {LineResult::Cancelled, {}};
     }
@@ -108,7 +108,7 @@ void addMiscProduct(dao::Statement& insert, const PharmacyOptions& options, cons
         try {
             insert.execute(row.values);
             return;
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             if (e.number() == dao::errc::RequiredField) return;
             if (e.number() != dao::errc::DuplicateKey) throw;
         }
@@ -142,9 +142,9 @@ bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
 
 PharmacyOptions pharmacyOptions() {
     PharmacyOptions o;
-    o.pharmacyCode = startup::getConfig(startup::cfgQldPharmacyCode).toString();
-    o.concessionPrice = startup::getConfig(startup::cfgConcessionPrice).toDouble();
-    o.miscCode = startup::getConfig(startup::cfgPharmacyMiscPluCode).toString();
+    o.pharmacyCode = base::getConfig(base::cfgQldPharmacyCode).toString();
+    o.concessionPrice = base::getConfig(base::cfgConcessionPrice).toDouble();
+    o.miscCode = base::getConfig(base::cfgPharmacyMiscPluCode).toString();
     return o;
 }
 
@@ -170,10 +170,10 @@ QList<PharmacyText> pharmacyLineTexts(const CsvRecord& record, const PharmacyOpt
 
 void mnuImportQldPharmacyData_Click() {
     FS_SUB("mnuImportQldPharmacyData_Click");
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     ImportCommand command;
     command.dialogTitle = QStringLiteral("Open Qld Pharmacy Data File");
-    command.dialogFolder = startup::programFolder;
+    command.dialogFolder = base::programFolder;
     command.proposedName = QStringLiteral("Pharmacy.txt");
     command.filter = fileFilter(QStringLiteral("Text Files"), {QStringLiteral("txt")});
     command.logCancel = true;

@@ -86,7 +86,7 @@ const ExportLayout& productExport() {
 }
 
 ImportTexts productTexts(const QString& path, bool scale) {
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     ImportTexts t;
     t.preparing = scale ? QStringLiteral("Preparing to import Scale Product Data . . .")
                         : QStringLiteral("Preparing to import All Product Data . . .");
@@ -199,10 +199,10 @@ void mnuExportProducts_Click() {
 void mnuImportProductData_Click() {
     FS_SUB("mnuImportProductData_Click");
     const bool scale = bScaleImport;
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     ImportCommand command;
     command.dialogTitle = QStringLiteral("Open Product Import Data File");
-    command.dialogFolder = startup::databaseFolder;
+    command.dialogFolder = base::databaseFolder;
     command.proposedName =
         shortName + (scale ? QStringLiteral("ScaleProducts.csv") : QStringLiteral("Products.csv"));
     command.filter = fileFilter(QStringLiteral("Text Files"), {QStringLiteral("csv"), QStringLiteral("txt")});

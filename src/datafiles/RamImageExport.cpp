@@ -50,8 +50,7 @@ void mnuExportAllRam_Click() {
     comms::ResetProgressForm(true);
     results.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) +
                    QString(59, u' ') + QStringLiteral("Finished"));
-    if (dao::isYes(startup::getConfig(startup::cfgCommsResultOnErrorOnly)) && !comms::bCommsError)
-        results.unload();
+    if (dao::isYes(base::getConfig(base::cfgCommsResultOnErrorOnly)) && !comms::bCommsError) results.unload();
 }
 
 } // namespace datafiles

@@ -102,8 +102,8 @@ void storeImage(const QString& target, int type, const RamImage& image, const QS
     auto& db = database::dbWorking;
     dao::Transaction transaction(database::dbWorkspace);
     if (!linkutil::ZotRegisterFromDatabase(target, false))
-        fs::raise(dao::errc::Reserved,
-                  QStringLiteral("Register ") + target + QStringLiteral(" could not be deleted."));
+        base::raise(dao::errc::Reserved,
+                    QStringLiteral("Register ") + target + QStringLiteral(" could not be deleted."));
     addRegisterRow(db, target, type);
     dao::Statement insert = db.Prepare(QStringLiteral(
         "INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, ?, ?, ?)"));
@@ -166,11 +166,11 @@ QString askTargetRegister(const QString& fileRegister, int type) {
 
 void importAllRam() {
     auto& ask = platform::prompter();
-    const QString& shortName = startup::programShortName;
+    const QString& shortName = base::programShortName;
     const QString path = ask.openFileName(
-        {QStringLiteral("Open ") + shortName + QStringLiteral(" Files"), startup::databaseFolder, QString(),
+        {QStringLiteral("Open ") + shortName + QStringLiteral(" Files"), base::databaseFolder, QString(),
          fileFilter(QStringLiteral("AllRam Export Files"), {QStringLiteral("are")})});
-    startup::ChangeDriveAndPath(startup::databaseFolder);
+    startup::ChangeDriveAndPath(base::databaseFolder);
     if (path.isEmpty()) return;
 
     const QString name = QFileInfo(path).fileName().toUpper();
@@ -182,7 +182,7 @@ void importAllRam() {
                    platform::vbExclamation, QStringLiteral("File Selection Error"));
         return;
     }
-    if (are.check == AreName::BadType) fs::raise(errTypeMismatch);
+    if (are.check == AreName::BadType) base::raise(errTypeMismatch);
     if (!isAcceptedRamImageType(are.type)) {
         ask.msgBox(
             QStringLiteral("Sorry, the file you selected [") + name +
@@ -260,14 +260,13 @@ RamImage readRamImage(const QByteArray& bytes) {
     int lineNumber = 0;
     for (const QByteArrayView line : linesOf(bytes)) {
         ++lineNumber;
-        if (line.size() > maxRamRecordHexChars + 64 ||
-            !linkutil::ScanCSV(linkutil::fromAnsi(line.toByteArray())))
+        if (line.size() > maxRamRecordHexChars + 64 || !base::ScanCSV(base::fromAnsi(line.toByteArray())))
             return fail(RamImage::Unreadable, lineNumber, 0);
-        const auto number = wholeRecordNumber(linkutil::csvFields[0].toString());
+        const auto number = wholeRecordNumber(base::csvFields[0].toString());
         if (!number) return fail(RamImage::BadRecordNumber, lineNumber, 1);
         if (seen.contains(*number)) return fail(RamImage::RepeatedRecordNumber, lineNumber, 1);
         seen.insert(*number);
-        const QString data = linkutil::csvFields[2].toString();
+        const QString data = base::csvFields[2].toString();
         if (data.isEmpty() || data.size() % 2 != 0 || data.size() > maxRamRecordHexChars || !isHexText(data))
             return fail(RamImage::BadData, lineNumber, 3);
         image.lines.append({*number, data.toUpper()});
@@ -294,7 +293,7 @@ QString ramImageProblemText(RamImage::Problem problem) {
 
 bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& import_File) {
     FS_FUNC_ARGS("ImportAllRamData", reg_Number + QStringLiteral(", ") + import_File);
-    const QString target = comms::RNFormat(reg_Number);
+    const QString target = base::RNFormat(reg_Number);
     const QString shownPath = import_File.toUpper();
     const ImportLog log;
     logLine(QStringLiteral("Info: Importing All Ram Data"));
@@ -312,7 +311,7 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     if (image.problem != RamImage::None) {
         platform::prompter().msgBox(
             QStringLiteral("There was a problem processing the file ") + shownPath +
-                QStringLiteral(".  It may not be a valid ") + startup::programShortName +
+                QStringLiteral(".  It may not be a valid ") + base::programShortName +
                 QStringLiteral(" AllRam Import.") + crlf2 +
                 QStringLiteral("Line %1, field %2: ").arg(image.line).arg(image.field) +
                 ramImageProblemText(image.problem),
@@ -341,15 +340,14 @@ void mnuImportAllRam_Click() {
     FS_SUB("mnuImportAllRam_Click");
     try {
         importAllRam();
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         if (e.number() == errTypeMismatch)
             platform::prompter().msgBox(
                 QStringLiteral("The fle you selected appears to have an invalid Register "
                                "Number or Type."),
                 platform::vbCritical, QStringLiteral("Error Opening Import File"));
         else
-            platform::prompter().msgBox(startup::programShortName +
-                                            QStringLiteral(" encountered an error (") +
+            platform::prompter().msgBox(base::programShortName + QStringLiteral(" encountered an error (") +
                                             QString::number(e.number()) + QStringLiteral(")."),
                                         platform::vbOKOnly);
     }

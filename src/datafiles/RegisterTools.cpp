@@ -43,7 +43,7 @@ void ShowChangeTypeForm() {
             .toInt() > 0;
     if (!convertible) {
         platform::prompter().msgBox(
-            QStringLiteral("There are no registers in the ") + startup::programShortName +
+            QStringLiteral("There are no registers in the ") + base::programShortName +
                 QStringLiteral(" Database capable of having their Type changed to support "
                                "SmartCard."),
             platform::vbExclamation, QStringLiteral("Change ECR Type"));

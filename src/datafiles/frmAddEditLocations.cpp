@@ -197,7 +197,7 @@ void frmAddEditLocations::abandon(bool clearDatabase) {
 frmAddEditLocations::Verdict frmAddEditLocations::judge(const QString& path) {
     auto& ask = platform::prompter();
     const QString name = QFileInfo(path).fileName();
-    const QString family = startup::programFamilyName + QStringLiteral(".mdb");
+    const QString family = base::programFamilyName + QStringLiteral(".mdb");
     switch (datafiles::checkLinkedDatabase(path)) {
     case datafiles::LinkCheck::Fine:
         return Verdict::Accept;
@@ -214,7 +214,7 @@ frmAddEditLocations::Verdict frmAddEditLocations::judge(const QString& path) {
         return Verdict::Abandoned;
     case datafiles::LinkCheck::MissingTable:
         if (ask.msgBox(name + QStringLiteral(" is missing a required table.  You will need to open ") + path +
-                           QStringLiteral(" with ") + startup::programTitle +
+                           QStringLiteral(" with ") + base::programTitle +
                            QStringLiteral(" to update the database before adding to the Locations.   Do you "
                                           "want to select a different file?"),
                        platform::vbYesNo + platform::vbExclamation,
@@ -230,8 +230,8 @@ void frmAddEditLocations::cmdOpenDialog_Click() {
     FS_SUB("cmdOpenDialog_Click");
     for (;;) {
         const QString path = platform::prompter().openFileName(
-            {QStringLiteral("Open ") + startup::programShortName + QStringLiteral(" Files"),
-             startup::databaseFolder, startup::programShortName + QStringLiteral(".mdb"),
+            {QStringLiteral("Open ") + base::programShortName + QStringLiteral(" Files"),
+             base::databaseFolder, base::programShortName + QStringLiteral(".mdb"),
              datafiles::fileFilter(QStringLiteral("Access Databases"), {QStringLiteral("mdb")})});
         if (path.isEmpty()) return;
         switch (judge(path)) {

@@ -88,7 +88,7 @@ void frmLocations::Form_Load() {
         b->move(b->x(), below + platform::twips(360));
     setFixedSize(width(), btClose->geometry().bottom() + platform::twips(180));
     SetLocationRecordsource();
-    lblLocInfo->setText(QStringLiteral("Locations are linked to valid ") + startup::programTitle +
+    lblLocInfo->setText(QStringLiteral("Locations are linked to valid ") + base::programTitle +
                         QStringLiteral(" databases.  Multiple locations can share the same database."));
     startup::setScreenPointer(startup::ScreenPointer::Default);
 }

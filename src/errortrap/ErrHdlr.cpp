@@ -18,8 +18,8 @@ int numberFrom(const QByteArray& content) {
     const qsizetype end = content.indexOf('\n');
     QString line = QString::fromLatin1(end < 0 ? content : content.left(end));
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (!linkutil::ScanCSV(line)) return kDefaultNumber;
-    const QString field = linkutil::NullSafeStr(linkutil::csvFields[0]).toString().trimmed();
+    if (!base::ScanCSV(line)) return kDefaultNumber;
+    const QString field = base::NullSafeStr(base::csvFields[0]).toString().trimmed();
     bool numeric = false;
     const double value = field.toDouble(&numeric);
     if (!numeric || !std::isfinite(value) || std::abs(value) > 2147483647.0) return kDefaultNumber;
@@ -31,8 +31,8 @@ int numberFrom(const QByteArray& content) {
 void ForceRunTimeError() {
     QFile marker(QStringLiteral("ForceRunTimeError.txt"));
     if (!marker.exists()) return;
-    if (!marker.open(QIODevice::ReadOnly)) fs::raise(kFileAccessError);
+    if (!marker.open(QIODevice::ReadOnly)) base::raise(kFileAccessError);
     const QByteArray content = marker.readAll();
     marker.close();
-    fs::raise(numberFrom(content));
+    base::raise(numberFrom(content));
 }

@@ -148,13 +148,13 @@ HostInfo& host() {
         const QString exe =
             QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
         h.programFolder =
-            !startup::programFolder.isEmpty() ? startup::programFolder : QFileInfo(exe).absolutePath();
+            !base::programFolder.isEmpty() ? base::programFolder : QFileInfo(exe).absolutePath();
         h.exeName = QFileInfo(exe).completeBaseName();
         h.commandLine = QCoreApplication::instance()
                             ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))
                             : QString();
-        h.title = !startup::programDisplayName.isEmpty() ? startup::programDisplayName
-                                                         : QCoreApplication::applicationName();
+        h.title = !base::programDisplayName.isEmpty() ? base::programDisplayName
+                                                      : QCoreApplication::applicationName();
         h.monitorName = QString::fromLatin1(kMonitorTitle);
 #ifdef PALQUIN_VERSION_MAJOR
         h.major = PALQUIN_VERSION_MAJOR;
@@ -174,31 +174,36 @@ void resetLayerForTests() {
     hostSlot() = HostSlot{};
 }
 
-RuntimeError::RuntimeError(int number, QString description, QString source)
-    : num(number), desc(description.isEmpty() ? standardDescription(number) : std::move(description)),
-      src(std::move(source)), stack(openFrames()),
+} // namespace fs
+
+// The procedure bracket and the run-time error that the base layer declares.
+base::RuntimeError::RuntimeError(int number, QString description, QString source)
+    : num(number), desc(description.isEmpty() ? fs::standardDescription(number) : std::move(description)),
+      src(std::move(source)), stack(fs::openFrames()),
       whatText(QStringLiteral("%1: %2").arg(num).arg(desc).toUtf8()) {}
 
-void raise(int number, const QString& description, const QString& source) {
+void base::raise(int number, const QString& description, const QString& source) {
     throw RuntimeError(number, description, source);
 }
 
-Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args)
-    : file(baseName(sourceFile)),
+base::Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args)
+    : file(fs::baseName(sourceFile)),
       signature(QString::fromLatin1(kind) + QLatin1Char(' ') + QString::fromUtf8(name)),
       exceptionsAtEntry(std::uncaught_exceptions()) {
-    layer().unwoundValid = false;
-    fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : redact(args));
+    fs::layer().unwoundValid = false;
+    fs::fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : fs::redact(args));
 }
 
-Frame::~Frame() {
-    LayerState& L = layer();
+base::Frame::~Frame() {
+    fs::LayerState& L = fs::layer();
     if (std::uncaught_exceptions() > exceptionsAtEntry && !L.unwoundValid) {
-        L.unwound = openFrames();
+        L.unwound = fs::openFrames();
         L.unwoundValid = true;
     }
-    fsPOP(file, signature);
+    fs::fsPOP(file, signature);
 }
+
+namespace fs {
 
 void fsPUSH(const QString& file, const QString& signature, const QString& args) {
     LayerState& L = layer();

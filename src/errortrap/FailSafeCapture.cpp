@@ -450,7 +450,7 @@ std::optional<int> fsERROR(const QString& file, const QString& signature, const 
 
 QString fatalMessageText() {
     const LayerState& L = layer();
-    const QString name = startup::programShortName.isEmpty() ? host().exeName : startup::programShortName;
+    const QString name = base::programShortName.isEmpty() ? host().exeName : base::programShortName;
     QString text = name + QStringLiteral(" encountered a fatal error and has terminated!  ");
     if (L.logWritten)
         text += QStringLiteral("Information regarding this fault is in the file ") + L.logWrittenTo +
@@ -471,7 +471,7 @@ void fsErrorBranch(const QString& file, const QString& signature, const TrappedE
     if (!inBranch && !platform::EndProgram::requested()) {
         inBranch = true;
         fsERROR(file, signature, error, stack);
-        if (!startup::bMainLoaded)
+        if (!base::bMainLoaded)
             platform::prompter().msgBox(fatalMessageText(), platform::vbCritical + platform::vbOKOnly,
                                         host().exeName + QStringLiteral(" stopped"));
         inBranch = false;
@@ -479,7 +479,7 @@ void fsErrorBranch(const QString& file, const QString& signature, const TrappedE
     platform::EndProgram::now(kErrorExitCode);
 }
 
-void fsERROR(const RuntimeError& error) {
+void fsERROR(const base::RuntimeError& error) {
     TrappedError e;
     e.number = error.number();
     e.description = error.description();
@@ -507,7 +507,7 @@ void fsHandleException(std::exception_ptr error) {
             std::rethrow_exception(error);
         } catch (const platform::ProgramEnded&) {
             return;
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             fsERROR(e);
         } catch (const std::exception& e) {
             fsERROR(e);

@@ -11,7 +11,7 @@
 // Error capture: what happens when a run-time error reaches a procedure's error branch.
 //
 // An error that leaves an event handler ends here: the application's notify() and main() call
-//     fs::fsERROR(error);      // fs::RuntimeError, std::exception, or nothing for anything else
+//     fs::fsERROR(error);      // base::RuntimeError, std::exception, or nothing for anything else
 // which captures the error, writes and mails the report, shows the fatal message during the splash
 // stage and ends the program through platform::EndProgram::now (throwing platform::ProgramEnded).
 namespace fs {
@@ -35,7 +35,7 @@ std::optional<int> fsERROR(const QString& file, const QString& signature, const 
 // The error branch: fsERROR, the fatal message while the splash stage runs, then the end.
 [[noreturn]] void fsErrorBranch(const QString& file, const QString& signature, const TrappedError& error,
                                 const QStringList& stack);
-[[noreturn]] void fsERROR(const RuntimeError& error);
+[[noreturn]] void fsERROR(const base::RuntimeError& error);
 [[noreturn]] void fsERROR(const std::exception& error);
 [[noreturn]] void fsERROR();
 

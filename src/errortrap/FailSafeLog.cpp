@@ -117,7 +117,7 @@ bool fsWriteErrorLog() {
     const QString report = errorReportText();
     QFile f(s.logFileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = linkutil::toAnsi(report);
+    const QByteArray bytes = base::toAnsi(report);
     return f.write(bytes) == bytes.size();
 }
 

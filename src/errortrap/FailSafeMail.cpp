@@ -24,7 +24,7 @@ QByteArray headerValue(const QString& text) {
     QString v = text;
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return linkutil::toAnsi(v);
+    return base::toAnsi(v);
 }
 
 QByteArray base64Lines(const QByteArray& bytes) {
@@ -85,7 +85,7 @@ QByteArray mailMessage(const QString& recipient, const QString& subject, const Q
     m += "Content-Type: multipart/mixed; boundary=\"" + kBoundary + "\"\n\n";
     m += "--" + kBoundary + '\n';
     m += "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\n";
-    m += linkutil::toAnsi(body) + '\n';
+    m += base::toAnsi(body) + '\n';
     m += "--" + kBoundary + '\n';
     m += "Content-Type: text/plain; charset=windows-1252; name=\"" + name + "\"\n";
     m += "Content-Disposition: attachment; filename=\"" + name + "\"\n";

@@ -49,7 +49,7 @@ void writeCircularRecord(const QString& line) {
     if (++L.circRecord > s.circMaxRecords) L.circRecord = 1;
     if (s.circRecordSize <= 0) return;
     // The whole slot is written, so no bytes of an older, longer line survive behind this one.
-    QByteArray record = linkutil::toAnsi(line).left(s.circRecordSize);
+    QByteArray record = base::toAnsi(line).left(s.circRecordSize);
     record.append(QByteArray(s.circRecordSize - record.size(), '\0'));
     L.circFile->seek(kHeaderSize + (L.circRecord - 1) * s.circRecordSize);
     L.circFile->write(record);
@@ -85,7 +85,7 @@ void pauseForMonitor() {
 }
 
 void sendToMonitor(const QString& line) {
-    const auto reply = monitorExchange(kMonitorLine, linkutil::toAnsi(line));
+    const auto reply = monitorExchange(kMonitorLine, base::toAnsi(line));
     if (reply && *reply == kMonitorPause) pauseForMonitor();
 }
 
@@ -163,7 +163,7 @@ void fsWriteLogLine(const QString& line) {
     if (!s.writeToDisk) return;
     QFile f(s.logFileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(linkutil::toAnsi(line + kCrLf));
+    f.write(base::toAnsi(line + kCrLf));
 }
 
 void openCircularLog() {

@@ -84,9 +84,9 @@ struct TemplateRow {
 QList<TemplateRow> templateRows(dao::Database& db, const QString& table, const QList<Step>& steps) {
     dao::Database source = db;
     std::optional<dao::Workspace> own;
-    if (QFile::exists(startup::updatesDatabase)) {
+    if (QFile::exists(base::updatesDatabase)) {
         own.emplace();
-        source = own->OpenDatabase(startup::updatesDatabase, false, true);
+        source = own->OpenDatabase(base::updatesDatabase, false, true);
     }
     QStringList columns;
     for (const Step& s : steps)
@@ -149,7 +149,7 @@ void addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, con
 }
 
 QString currentRegister() {
-    return comms::RNFormat(comms::TlCt.regno);
+    return base::RNFormat(comms::TlCt.regno);
 }
 
 void reportFailure() {
@@ -321,7 +321,7 @@ bool ConvertKeyboard(int16_t) {
             }
         }
         results.append(comms::formatFinishedLine(QTime::currentTime()));
-        if (startup::getConfig(startup::cfgCommsResultOnErrorOnly).toBool() && !comms::bCommsError)
+        if (base::getConfig(base::cfgCommsResultOnErrorOnly).toBool() && !comms::bCommsError)
             results.unload();
     }
     registers::bKbdConversionSelect = false;

@@ -41,7 +41,7 @@ QVariant now() {
 }
 
 dao::Params head(const comms::comms_t& ct) {
-    return {comms::RNFormat(ct.regno), ct.regtype};
+    return {base::RNFormat(ct.regno), ct.regtype};
 }
 
 bool fileTransport(const comms::comms_t& ct) {
@@ -63,7 +63,7 @@ bool store(const comms::comms_t& ct, const dao::Params& row) {
 }
 
 void showStored(const comms::comms_t& ct, const QString& command) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command,
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
                           QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true, true);
     if (comms::stepOverallProgress) comms::Step_Progress(comms::activeProgressBar());
 }
@@ -95,7 +95,7 @@ comms::HandlerVerdict eachByte(comms::comms_t& ct, int32_t packet, const QByteAr
 }
 
 QString ansiText(int16_t v) {
-    return v == 0 ? QString() : QString(linkutil::ansiChar(uchar(v)));
+    return v == 0 ? QString() : QString(base::ansiChar(uchar(v)));
 }
 
 } // namespace
@@ -155,7 +155,7 @@ comms::HandlerVerdict keyattribute_handler5800(comms::comms_t& ct, int32_t packe
             openUnit.row = head(ct) + dao::Params{index, v};
             return true;
         }
-        openUnit.text += v == 0 ? QChar(0) : linkutil::ansiChar(uchar(v));
+        openUnit.text += v == 0 ? QChar(0) : base::ansiChar(uchar(v));
         if (at < keyAttributeUnit - 1) return true;
         const QString name = openUnit.text.left(openUnit.text.indexOf(QChar(0))); // -1: all of it
         if (!store(ct, openUnit.row + dao::Params{name, now()})) return false;
@@ -286,7 +286,7 @@ int expectedAttributes(const comms::comms_t& ct) {
 }
 
 void showRequest(const comms::comms_t& ct, const QString& command) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command,
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
                           QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
                               QStringLiteral(" Communications . . ."),
                           true, true);

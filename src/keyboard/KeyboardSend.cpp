@@ -37,7 +37,7 @@ constexpr int64_t lastAddress = 0xFFFF;
 dao::Cursor rowsOf(comms::comms_t& ct, const QString& columns, const QString& table, const QString& order) {
     return ct.db.OpenCursor(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
                                 QStringLiteral(" WHERE RegisterNumber = ? ORDER BY ") + order,
-                            {comms::RNFormat(ct.regno)});
+                            {base::RNFormat(ct.regno)});
 }
 
 // Why a row cannot go out: a value too large for its bytes (62) or a position no byte of the table has (60).

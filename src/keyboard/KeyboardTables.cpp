@@ -58,7 +58,7 @@ std::optional<QByteArray> hexOfValue(const QVariant& v, int digits) {
 }
 
 QByteArray nameHex(const QVariant& text) {
-    const QByteArray bytes = linkutil::toAnsi(text.toString().left(nameChars));
+    const QByteArray bytes = base::toAnsi(text.toString().left(nameChars));
     return bytes.toHex().toUpper() + QByteArray(2 * (nameChars - bytes.size()), '0');
 }
 

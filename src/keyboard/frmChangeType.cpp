@@ -96,7 +96,7 @@ frmChangeType::frmChangeType(QWidget* parent)
 void frmChangeType::Form_Load() {
     FS_SUB("Form_Load");
     bFirstActivation = true;
-    lblInfo->setText(QStringLiteral("Convert type of current ECR in the ") + startup::programShortName +
+    lblInfo->setText(QStringLiteral("Convert type of current ECR in the ") + base::programShortName +
                      QStringLiteral(" database to a SmartCard type."));
     adjustSize();
     if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
@@ -143,7 +143,7 @@ void frmChangeType::cmdConvert_Click() {
     }
     const QString db = QStringLiteral(" Database ");
     const int answer = p.msgBox(QStringLiteral("You are about to change the Type of ECR ") + regno +
-                                    QStringLiteral(" in the ") + startup::programShortName + db +
+                                    QStringLiteral(" in the ") + base::programShortName + db +
                                     QStringLiteral("from a ") + QString::number(from) +
                                     QStringLiteral(" to a ") + QString::number(*to) + QStringLiteral(".  ") +
                                     QStringLiteral("It may be a good idea to backup your database ") +
@@ -155,7 +155,7 @@ void frmChangeType::cmdConvert_Click() {
         Unload();
         return;
     }
-    if (!keyboard::changeToSmartCard(database::dbWorkspace, comms::RNFormat(regno), from)) {
+    if (!keyboard::changeToSmartCard(database::dbWorkspace, base::RNFormat(regno), from)) {
         p.msgBox(QStringLiteral("An error occured during the upgrade of Register ") + regno +
                      QStringLiteral(".") + QStringLiteral("\r\n") +
                      QStringLiteral("The upgrade has been aborted."),
@@ -169,7 +169,7 @@ void frmChangeType::cmdConvert_Click() {
                                 QString::number(from) + QStringLiteral(" to a ") + QString::number(*to) +
                                 QStringLiteral("."));
     p.msgBox(QStringLiteral("ECR ") + regno + QStringLiteral(" has been changed in the ") +
-                 startup::programShortName + db + QStringLiteral("to a ") + QString::number(*to) +
+                 base::programShortName + db + QStringLiteral("to a ") + QString::number(*to) +
                  QStringLiteral(".  As it is not compatible, ") +
                  QStringLiteral("the FDS and AllRam Data for this ECR has been deleted.  ") +
                  QStringLiteral("After you have setup ECR ") + regno + QStringLiteral(" as a ") +

@@ -119,7 +119,7 @@ void CommsResultWindow::setCaption(const QString& caption) {
 void CommsResultWindow::load() {
     loaded = true;
     headingText = resultHeadings(operationWord);
-    noteText = resultNote(operationWord, startup::programDisplayName);
+    noteText = resultNote(operationWord, base::programDisplayName);
     resultText = formatStartedLine(commsStartTime) + kCrLf;
     emit changed();
 }

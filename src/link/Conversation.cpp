@@ -34,7 +34,7 @@ void traceRecv(const QString& what, const QByteArray& bytes) {
 }
 
 QByteArray addressBurst(const comms_t& ct) {
-    return QByteArray(3, EOT) + linkutil::toAnsi(RNFormat(ct.regno)) + ENQ;
+    return QByteArray(3, EOT) + base::toAnsi(base::RNFormat(ct.regno)) + ENQ;
 }
 
 // Waits for input on the serial line for what is left of `limitMs` since `clock` started. A lost
@@ -50,13 +50,13 @@ bool lineLost(comms_t& ct) {
 }
 
 // A fault of the serial control ends a step with 0; a lost port leaves its own reason.
-int16_t serialFault(const fs::RuntimeError& e) {
+int16_t serialFault(const base::RuntimeError& e) {
     if (e.number() == platform::SerialControl::errPortLost) lastLinkError = errSerialLineLost;
     return 0;
 }
 
 // The same for the steps that record other faults with their number and place.
-int16_t caughtSerialFault(const fs::RuntimeError& e, const QString& place) {
+int16_t caughtSerialFault(const base::RuntimeError& e, const QString& place) {
     if (e.number() == platform::SerialControl::errPortLost) return serialFault(e);
     setCaughtLinkError(e.number(), place);
     return 0;
@@ -97,7 +97,7 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
     for (;;) {
         if (waitForInput(port, clock, linkTiming().serialAnswerMs) != WaitEnd::Condition) break;
         QByteArray chunk = port.input();
-        fixHighBits(chunk);
+        base::fixHighBits(chunk);
         got += chunk;
         if (got.contains(EOT)) {
             traceRecv(QStringLiteral("EOT"), got);
@@ -161,7 +161,7 @@ int16_t serialSendIdEnq(comms_t& ct) {
     for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
         try {
             writeAddressBurst(ct);
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             return caughtSerialFault(e, QStringLiteral("Send Id Enq"));
         }
         result = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
@@ -185,7 +185,7 @@ int16_t serialSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bo
             if (r == 1 || r == 2) return r;
             if (r == 3) return 0; // after Stop the message is not sent again
         }
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return serialFault(e);
     }
     return 0;
@@ -202,7 +202,7 @@ int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
             if (wait_for_resp(ct, ENQ, linkTiming().serialAnswerMs) == 1) return 1;
             if (bStopComms) return 0;
         }
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return serialFault(e);
     }
     return 0;
@@ -221,7 +221,7 @@ int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
             if (r == -2) return 0; // a lost frame ends the receive, whatever attempts are left
             if (r != 0) return r;
         }
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return serialFault(e);
     }
     return 0;
@@ -266,7 +266,7 @@ int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
         clock.start();
         while (waitForInput(port, clock, timeoutMs) == WaitEnd::Condition) {
             QByteArray got = port.input();
-            fixHighBits(got);
+            base::fixHighBits(got);
             if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(got));
             for (char c : got) {
                 if (c == NAK) return -1;
@@ -274,7 +274,7 @@ int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
                 if (c == static_cast<char>(resp_char)) return 1;
             }
         }
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return caughtSerialFault(e, QStringLiteral("Wait For Response"));
     }
     if (bStopComms) {

@@ -32,11 +32,11 @@ std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& 
             header += char(size);
         return header;
     }
-    header += numToHex(f.file, 2) + numToHex(f.area, 2) + numToHex(f.maxRecords, 4) + "000000" +
-              numToHex(f.block, 2) + numToHex(f.lastBlock, 2) +
-              NNFormat(f.labelSize, QStringLiteral("00")).toLatin1();
+    header += base::numToHex(f.file, 2) + base::numToHex(f.area, 2) + base::numToHex(f.maxRecords, 4) +
+              "000000" + base::numToHex(f.block, 2) + base::numToHex(f.lastBlock, 2) +
+              base::NNFormat(f.labelSize, QStringLiteral("00")).toLatin1();
     for (int16_t size : f.fieldSizes)
-        header += numToHex(size, 2);
+        header += base::numToHex(size, 2);
     return header.toUpper();
 }
 

@@ -16,7 +16,7 @@ bool inChecksumSet(char c) {
 }
 
 QByteArray checksumText(int16_t sum) {
-    return sum < 0 ? QByteArray("FF") : numToHex(sum, 2);
+    return sum < 0 ? QByteArray("FF") : base::numToHex(sum, 2);
 }
 
 int localAddressByte(const comms_t& ct) {
@@ -57,13 +57,13 @@ QByteArray serialFrame(int32_t block, const QByteArray& text) {
 }
 
 QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job) {
-    const bool synchronous = startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
+    const bool synchronous = base::getConfig(base::cfgSynchronousTcpipComms).toBool();
     QByteArray head = ct.isSendJob ? "POST" : "GET";
     head += " /";
     if (synchronous && ct.isRamSendJob) head += 's';
     head += "comms.cgi?job=" + job + " HTTP/1.0\r\n";
     head += "Authorization: Basic " +
-            encodeBase64(linkutil::toAnsi(ct.netName) + ':' + linkutil::toAnsi(ct.netPassword));
+            base::encodeBase64(base::toAnsi(ct.netName) + ':' + base::toAnsi(ct.netPassword));
     head += "\r\n\r\n";
     return head;
 }
@@ -109,7 +109,7 @@ QString kbdFileName(int fileNumber, int kbdFileNumber) {
     default:
         return {};
     }
-    return QLatin1String(prefix) + NNFormat(kbdFileNumber, QStringLiteral("00")) + QLatin1String(".kb");
+    return QLatin1String(prefix) + base::NNFormat(kbdFileNumber, QStringLiteral("00")) + QLatin1String(".kb");
 }
 
 QByteArray buildPacket(const comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag,
@@ -144,7 +144,7 @@ SerialFrameScan scanSerialFrame(const QByteArray& received) {
     }
     const QByteArrayView body(received.constData() + 1, p - 4);
     const int16_t sum = calc_checksum(body, static_cast<int>(body.size()), checksumSerial);
-    const int16_t given = scan_hexbyte(QByteArrayView(received.constData() + p - 3, 2));
+    const int16_t given = base::scan_hexbyte(QByteArrayView(received.constData() + p - 3, 2));
     if (sum < 0 || given < 0 || sum != given) {
         scan.check = FrameCheck::BadChecksum;
         return scan;

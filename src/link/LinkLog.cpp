@@ -6,7 +6,7 @@
 namespace comms {
 
 bool linkTraceOn() {
-    return startup::bDebugMode && database::logComms;
+    return base::bDebugMode && database::logComms;
 }
 
 } // namespace comms

@@ -52,8 +52,8 @@ QString controlName(uint8_t c) {
 
 platform::SerialControl& serialOf(comms_t& ct) {
     if (!ct.MSComm)
-        fs::raise(platform::SerialControl::errPortNotOpen,
-                  QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
+        base::raise(platform::SerialControl::errPortNotOpen,
+                    QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
     return *ct.MSComm;
 }
 

@@ -15,7 +15,7 @@ bool highKeyIsRecordCount(int regtype, int32_t high) {
 
 namespace {
 QByteArray keyText(bool hex, int32_t value, int digits) {
-    return hex ? numToHex(value, digits) : NNFormat(value, QString(digits, u'0')).toLatin1();
+    return hex ? base::numToHex(value, digits) : base::NNFormat(value, QString(digits, u'0')).toLatin1();
 }
 
 QByteArray keyRangeText(const ReadJobRequest& r) {
@@ -35,7 +35,8 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 QByteArray readJobText(const ReadJobRequest& r) {
     const bool twentyOne = r.twentyOneJob && !modelHas(r.regtype, Ability::kv380Series) && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
-    job += NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" + numToHex(std::abs(r.file), 2) + "/";
+    job += base::NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" +
+           base::numToHex(std::abs(r.file), 2) + "/";
     if (r.keyRange) job += keyRangeText(r);
     return job.toUpper();
 }

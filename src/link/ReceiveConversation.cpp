@@ -90,7 +90,7 @@ LinkResult establishRecvComms(comms_t& ct, HandlerId Handler, bool gettingFDS, b
         const LinkResult result = receive(ct, Handler, gettingFDS);
         endReceive(ct);
         return result;
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         setCaughtLinkError(e.number(), QStringLiteral("Establish Recv Comms"));
     } catch (const std::exception&) {
         setCaughtLinkError(0, QStringLiteral("Establish Recv Comms"));

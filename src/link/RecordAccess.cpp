@@ -13,7 +13,7 @@ qsizetype socketIndex(int32_t offset, int32_t base) {
 } // namespace
 
 int hexPairValue(const QByteArray& text, qsizetype at) {
-    return at < 0 ? -1 : scan_hexbyte(QByteArrayView(text).sliced(qMin(at, text.size())));
+    return at < 0 ? -1 : base::scan_hexbyte(QByteArrayView(text).sliced(qMin(at, text.size())));
 }
 
 int32_t bufferLen(bool socketForm, const QByteArray& buf) {

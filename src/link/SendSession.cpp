@@ -177,7 +177,7 @@ void SendSession::incrementCommsBlock() {
 int16_t SendSession::establishSendFDSComms() {
     int16_t result = link.openLink();
     if (result != 1) return openingFailure(result);
-    const QByteArray job = "/10-" + numToHex(s.sendtype, 2) + "/";
+    const QByteArray job = "/10-" + base::numToHex(s.sendtype, 2) + "/";
     link.trace("Send: " + job + " for send");
     s.block = 0;
     result = link.sendJob(job);
@@ -257,8 +257,8 @@ QByteArray SendSession::dataPacketText(bool endFlag) const {
         return text + s.buffer;
     }
     const int countDigits = ramArea() ? target.countWidth : 2;
-    return (numToHex(s.startAddr, 4) + numToHex(s.bufferedCount, countDigits) + numToHex(endFlag ? 1 : 0, 2) +
-            s.buffer)
+    return (base::numToHex(s.startAddr, 4) + base::numToHex(s.bufferedCount, countDigits) +
+            base::numToHex(endFlag ? 1 : 0, 2) + s.buffer)
         .toUpper();
 }
 
@@ -310,7 +310,7 @@ public:
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
     void setLastLinkError(int code) override { lastLinkError = code; }
     void trace(const QByteArray& line) override {
-        if (linkTraceOn()) linkutil::logTrace(linkutil::fromAnsi(line));
+        if (linkTraceOn()) linkutil::logTrace(base::fromAnsi(line));
     }
 
 private:

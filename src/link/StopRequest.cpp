@@ -36,7 +36,7 @@ void sendStopBurst(comms_t& ct) {
     FS_SUB("sendStopBurst");
     (void)pauseFor(linkTiming().burstPauseMs);
     flushInputBuffer(ct);
-    const QByteArray burst = QByteArray(3, EOT) + RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
+    const QByteArray burst = QByteArray(3, EOT) + base::RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
     if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + fixComms(burst));
     sendDataToLink(ct, burst);
     // The stop flag is up already, so the link's own drain wait has ended at once; the burst must

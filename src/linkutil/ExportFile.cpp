@@ -28,7 +28,7 @@ int fileWriteError(const QString& path, QFileDevice::FileError error) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) return fileerr::pathNotFound;
     // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
-    if (info.isDir() || isFileReadOnly(path)) return fileerr::permissionDenied;
+    if (info.isDir() || base::isFileReadOnly(path)) return fileerr::permissionDenied;
     if (error == QFileDevice::ResourceError) return fileerr::diskFull;
     if (error == QFileDevice::PermissionsError || writingRefused(info.absolutePath()) ||
         (info.exists() && writingRefused(path)))
@@ -41,7 +41,7 @@ int ExportFile::open(const QString& path) {
     file.reset();
     target = path;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.absoluteDir().exists() || info.isDir() || isFileReadOnly(path))
+    if (path.isEmpty() || !info.absoluteDir().exists() || info.isDir() || base::isFileReadOnly(path))
         return fileWriteError(path, QFileDevice::NoError);
     auto f = std::make_unique<QSaveFile>(path);
     if (!f->open(QIODevice::WriteOnly)) return fileWriteError(path, f->error());

@@ -24,7 +24,7 @@ double leadingNumber(const QString& text) {
 
 // The register as a file name may hold it: a stored number or a dotted address, nothing else.
 QString checkedRegister(const QString& register_number) {
-    const QString text = comms::RNFormat(register_number);
+    const QString text = base::RNFormat(register_number);
     comms::regno_type_t type = comms::regnoInvalid;
     return comms::verifyRegisterNumber(text, type) ? text : QString();
 }

@@ -10,7 +10,7 @@ namespace comms {
 namespace {
 
 void logBadRegno(const QString& line) {
-    if (startup::bDebugMode) startup::LogNonCommsMessage(line);
+    if (base::bDebugMode) startup::LogNonCommsMessage(line);
 }
 
 bool isAllDigits(const QString& s) {

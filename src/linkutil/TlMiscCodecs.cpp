@@ -18,7 +18,7 @@ constexpr int errOverflow = 6;
 constexpr int errTypeMismatch = 13;
 
 bool isNullish(const QVariant& v) {
-    return isVbNull(v) || isVbEmpty(v);
+    return base::isVbNull(v) || base::isVbEmpty(v);
 }
 
 // A decimal number as the register writes it: digits, optionally signed, blanks around allowed.
@@ -43,7 +43,7 @@ int32_t ConvFromYesNo(const QVariant& B, int32_t v) {
 
 int16_t bitS(int16_t number, int16_t Position, int16_t nbits) {
     if (Position < 0 || Position > 30 || nbits < 0 || nbits > 31)
-        fs::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitS"));
+        base::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitS"));
     const int32_t q = int32_t(number) / (int32_t(1) << Position); // truncates toward zero
     const int64_t mask = (int64_t(1) << nbits) - 1;
     return static_cast<int16_t>(int64_t(q) & mask);
@@ -51,10 +51,10 @@ int16_t bitS(int16_t number, int16_t Position, int16_t nbits) {
 
 int16_t bitsBack(int16_t number, int16_t Position) {
     if (Position < 0 || Position > 15)
-        fs::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitsBack"));
+        base::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitsBack"));
     const int32_t v = int32_t(number) * (int32_t(1) << Position);
     if (v < INT16_MIN || v > INT16_MAX)
-        fs::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitsBack"));
+        base::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("bitsBack"));
     return static_cast<int16_t>(v);
 }
 
@@ -69,10 +69,10 @@ QString hextoasc(QStringView str, bool trimspaces) {
     if (str.isEmpty() || str.size() % 2 != 0) return text;
     text.reserve(str.size() / 2);
     for (qsizetype i = 0; i < str.size(); i += 2) {
-        const int code = comms::scan_hexbyte(str.mid(i, 2));
+        const int code = base::scan_hexbyte(str.mid(i, 2));
         // A 00 byte ends the text; so does a pair that is no hex byte, rather than inventing a character.
         if (code <= 0) break;
-        text.append(ansiChar(static_cast<unsigned char>(code)));
+        text.append(base::ansiChar(static_cast<unsigned char>(code)));
     }
     if (trimspaces) {
         qsizetype end = text.size();
@@ -89,8 +89,8 @@ QString StrToHex(const QString& str, int16_t MAXSIZE, const QString& padString) 
     const qsizetype n = qMin(str.size(), qsizetype(MAXSIZE));
     hex.reserve(2 * MAXSIZE);
     for (qsizetype i = 0; i < n; ++i) {
-        const int code = ansiCode(str[i]);
-        hex.append(QString::fromLatin1(comms::numToHex(code < 0 ? int('?') : code, 2)));
+        const int code = base::ansiCode(str[i]);
+        hex.append(QString::fromLatin1(base::numToHex(code < 0 ? int('?') : code, 2)));
     }
     for (qsizetype i = n; i < MAXSIZE; ++i)
         hex.append(padString);
@@ -103,12 +103,12 @@ void truncateAtNull(QString& s) {
 }
 
 QChar doubleWidthMarker(int16_t regtype) {
-    return ansiChar(comms::isTerminalGroup(regtype) ? 255 : 253);
+    return base::ansiChar(comms::isTerminalGroup(regtype) ? 255 : 253);
 }
 
 QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction_t direction) {
     const QChar model = doubleWidthMarker(regtype);
-    const QChar other = ansiChar(comms::isTerminalGroup(regtype) ? 253 : 255);
+    const QChar other = base::ansiChar(comms::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
     QString out = s;
     for (QChar& ch : out) {
@@ -127,10 +127,10 @@ QString unmung_ipaddr(const QVariant& ipstr, bool isNetMask) {
     comms::regno_type_t type = comms::regnoInvalid;
     if (!comms::verifyRegisterNumber(text, type, isNetMask) || type != comms::regnoIpAddress)
         return QStringLiteral("00000000");
-    const QStringList parts = SSplit(text, QStringLiteral("."));
+    const QStringList parts = base::SSplit(text, QStringLiteral("."));
     QString hex;
     for (int i = 0; i < 4; ++i)
-        hex.append(QString::fromLatin1(comms::numToHex(parts[i].toInt(), 2)));
+        hex.append(QString::fromLatin1(base::numToHex(parts[i].toInt(), 2)));
     return hex;
 }
 
@@ -140,7 +140,7 @@ QString mung_ipaddr(const QString& s) {
     for (int i = 0; i < 4; ++i) {
         // Lower-case digits are hex as well: an address field is never meant to read as -1.
         const QString pair = s.mid(2 * i, 2).toUpper();
-        octets.append(QString::number(comms::scan_hexbyte(pair)));
+        octets.append(QString::number(base::scan_hexbyte(pair)));
     }
     return octets.join(u'.');
 }
@@ -150,10 +150,10 @@ int32_t scan_signed(const QString& s) {
     const int32_t sign = s.endsWith(u'D') ? -1 : 1;
     qint64 value = 0;
     if (!readDecimal(s.left(s.size() - 1), value))
-        fs::raise(errTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("scan_signed"));
+        base::raise(errTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("scan_signed"));
     value *= sign;
     if (value < INT32_MIN || value > INT32_MAX)
-        fs::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("scan_signed"));
+        base::raise(errOverflow, QStringLiteral("Overflow"), QStringLiteral("scan_signed"));
     return static_cast<int32_t>(value);
 }
 

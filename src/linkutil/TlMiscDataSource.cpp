@@ -25,8 +25,8 @@ const dao::Recordset& rowsOf(const comms::comms_t& ct) {
 bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows, const QVariantList& params) {
     FS_FUNC_ARGS("dataSource_open", selstr);
     if (!ct.db.isOpen())
-        fs::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
-                  QStringLiteral("dataSource_open"));
+        base::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
+                    QStringLiteral("dataSource_open"));
     ct.rs = ct.db.OpenRecordset(selstr, params);
     dao::Recordset& rs = ct.rs;
     if (rs.eof()) return true;
@@ -34,7 +34,7 @@ bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows,
     RsRows = rs.RecordCount();
     rs.MoveFirst();
     const QVariant type = rs.value(QStringLiteral("regtype"));
-    return isVbNull(type) || type.toInt() == ct.regtype;
+    return base::isVbNull(type) || type.toInt() == ct.regtype;
 }
 
 bool dataSource_eof(const comms::comms_t& ct) {
@@ -45,12 +45,12 @@ bool dataSource_eof(const comms::comms_t& ct) {
 bool dataSource_scan(comms::comms_t& ct, int32_t lineNo, const QStringList& fieldNames) {
     FS_FUNC_ARGS("dataSource_scan", QString::number(lineNo));
     dao::Recordset& rs = rowsOf(ct);
-    csvFieldCount = 0;
+    base::csvFieldCount = 0;
     for (const QString& name : fieldNames) {
-        if (csvFieldCount >= csvMaxFields)
-            fs::raise(9, QStringLiteral("Subscript out of range"), QStringLiteral("dataSource_scan"));
-        if (!name.isEmpty()) csvFields[csvFieldCount] = rs.value(name);
-        ++csvFieldCount;
+        if (base::csvFieldCount >= base::csvMaxFields)
+            base::raise(9, QStringLiteral("Subscript out of range"), QStringLiteral("dataSource_scan"));
+        if (!name.isEmpty()) base::csvFields[base::csvFieldCount] = rs.value(name);
+        ++base::csvFieldCount;
     }
     return true;
 }

@@ -80,7 +80,7 @@ bool GetFDSEntry(comms::comms_t& ct, int16_t file) {
     if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db) &&
         cacheOpening == database::dbWorkingOpenings)
         return true;
-    if (!loadEntry(db, comms::RNFormat(ct.regno), file, ct.fds)) return false;
+    if (!loadEntry(db, base::RNFormat(ct.regno), file, ct.fds)) return false;
     cacheDatabase = databaseName(db);
     cacheOpening = database::dbWorkingOpenings;
     return true;
@@ -88,7 +88,7 @@ bool GetFDSEntry(comms::comms_t& ct, int16_t file) {
 
 bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f) {
     FS_FUNC_ARGS("getTLFDSEntry", reg_Number + QStringLiteral(", ") + QString::number(file));
-    return loadEntry(database::dbWorking, comms::RNFormat(reg_Number), file, f);
+    return loadEntry(database::dbWorking, base::RNFormat(reg_Number), file, f);
 }
 
 } // namespace linkutil

@@ -20,7 +20,7 @@ int16_t writeRow(comms::comms_t& ct, int16_t file, int16_t records, int16_t fiel
                  const dataSize_t& sizes) {
     dao::Recordset& rs = ct.rs;
     rs.AddNew();
-    rs.setValue(QStringLiteral("RegisterNumber"), comms::RNFormat(ct.regno));
+    rs.setValue(QStringLiteral("RegisterNumber"), base::RNFormat(ct.regno));
     rs.setValue(QStringLiteral("regtype"), ct.regtype);
     rs.setValue(QStringLiteral("FileNumber"), file);
     rs.setValue(QStringLiteral("numfields"), fields);

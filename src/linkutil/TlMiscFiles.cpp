@@ -14,10 +14,11 @@ bool createOutputFile() {
     const bool append = appendToOutput && QFileInfo::exists(ioFilePath);
     // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
     int error = 0;
-    auto stream = std::make_unique<AnsiTextStream>();
-    if (ioFilePath.isEmpty() || isFileReadOnly(ioFilePath))
+    auto stream = std::make_unique<base::AnsiTextStream>();
+    if (ioFilePath.isEmpty() || base::isFileReadOnly(ioFilePath))
         error = fileWriteError(ioFilePath, QFileDevice::NoError);
-    else if (!stream->open(ioFilePath, append ? AnsiTextStream::Mode::Append : AnsiTextStream::Mode::Replace))
+    else if (!stream->open(ioFilePath,
+                           append ? base::AnsiTextStream::Mode::Append : base::AnsiTextStream::Mode::Replace))
         error = fileWriteError(ioFilePath, stream->error());
     if (error != 0) {
         comms::lastLinkError = errCannotWriteOutputFile;

@@ -12,7 +12,7 @@
 namespace linkutil {
 
 inline QString ioFilePath;                           // set by the caller before createOutputFile
-inline std::unique_ptr<AnsiTextStream> ioTextStream; // open from createOutputFile to closeOutputFile
+inline std::unique_ptr<base::AnsiTextStream> ioTextStream; // open from createOutputFile to closeOutputFile
 inline bool appendToOutput = false;                  // append to an existing file instead of replacing it
 
 inline constexpr int32_t errCannotWriteOutputFile = 47; // lastLinkError: "Cannot write to output file"

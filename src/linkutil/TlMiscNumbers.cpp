@@ -11,7 +11,7 @@ namespace linkutil {
 namespace {
 
 QString thirteenDigitForm(const QString& code) {
-    return comms::NNFormat(code, QStringLiteral("0000000000000"));
+    return base::NNFormat(code, QStringLiteral("0000000000000"));
 }
 
 // KV-360 and KV-380 key every code by a format digit chosen from its length.
@@ -39,8 +39,7 @@ QString kvFormattedCode(const QString& code) {
 }
 
 bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
-    if (!startup::optionIsOn(startup::cfgUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields)
-        return false;
+    if (!base::optionIsOn(base::cfgUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
     return GetFDSEntry(ct, file) && ct.fds.fieldSizes[fieldNum] != 0;
 }
 
@@ -48,7 +47,7 @@ bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
 
 QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number) {
     FS_FUNC_ARGS("FormatPluNumber", code + QStringLiteral(", ") + QString::number(file_Number));
-    if (startup::optionIsOn(startup::cfgSkipBarcodeFormating)) return code;
+    if (base::optionIsOn(base::cfgSkipBarcodeFormating)) return code;
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
@@ -85,7 +84,7 @@ QString removeLeadingZeros(const QString& s) {
 QString removeBarcodeFormatChr(QString& barcode, bool pad_to_14) {
     FS_FUNC_ARGS("removeBarcodeFormatChr", barcode);
     if (barcode.size() == 14) barcode.remove(0, 1);
-    if (pad_to_14) barcode = comms::NNFormat(barcode, QStringLiteral("00000000000000"));
+    if (pad_to_14) barcode = base::NNFormat(barcode, QStringLiteral("00000000000000"));
     return barcode;
 }
 

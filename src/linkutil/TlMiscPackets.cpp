@@ -61,7 +61,7 @@ int byteAt(const comms::comms_t& ct, const QByteArray& buf, qsizetype offset) {
     if (offset < 1 || offset + 1 > hexLength(ct, buf)) return -1;
     if (ct.commsType == comms::commsMws) return static_cast<unsigned char>(buf[1 + (offset - 1) / 2 - 1]);
     const QString pair = QString::fromLatin1(buf.mid(offset - 1, 2));
-    return comms::scan_hexbyte(pair);
+    return base::scan_hexbyte(pair);
 }
 
 bool fail(QString* reason, const QString& text) {

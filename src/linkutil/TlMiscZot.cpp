@@ -77,7 +77,7 @@ bool deleteRegister(dao::Database& db, const QString& key) {
     // The file goes last, inside the transaction: a dump that cannot be deleted leaves every row.
     const QString file = existingDumpFile(dump);
     if (!file.isEmpty()) {
-        ClearReadOnlyFlag(file);
+        base::ClearReadOnlyFlag(file);
         if (!QFile::remove(file)) return false;
     }
     transaction.commit();
@@ -111,7 +111,7 @@ const QStringList& registerTables() {
 }
 
 QString dumpFileName(const QString& reg_Number) {
-    const QString key = comms::RNFormat(reg_Number);
+    const QString key = base::RNFormat(reg_Number);
     comms::regno_type_t type = comms::regnoInvalid;
     if (!comms::verifyRegisterNumber(key, type)) return {};
     return QStringLiteral("Suck") + key + QStringLiteral(".txt");
@@ -122,8 +122,8 @@ bool ZotRegisterFromDatabase(const QString& reg_Number, bool DeletePluAndDeptDat
     try {
         dao::Database& db = database::dbWorking;
         if (DeletePluAndDeptData) return deleteProductsAndDepartments(db);
-        return deleteRegister(db, comms::RNFormat(reg_Number));
-    } catch (const fs::RuntimeError&) {
+        return deleteRegister(db, base::RNFormat(reg_Number));
+    } catch (const base::RuntimeError&) {
         return false;
     }
 }

@@ -109,7 +109,7 @@ bool selectRunRegisters(const QString& title, const QString& verb) {
 }
 
 SectionsConnection::SectionsConnection() {
-    comms::TlCt.db = comms::TlCt.ws->OpenDatabase(startup::databasePath);
+    comms::TlCt.db = comms::TlCt.ws->OpenDatabase(base::databasePath);
 }
 
 SectionsConnection::~SectionsConnection() {
@@ -131,7 +131,7 @@ void openResultsWindow(const QString& word) {
 void finishResults() {
     comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
     results.append(comms::formatFinishedLine(QTime::currentTime()));
-    if (startup::optionIsOn(startup::cfgCommsResultOnErrorOnly) && !comms::bCommsError) results.unload();
+    if (base::optionIsOn(base::cfgCommsResultOnErrorOnly) && !comms::bCommsError) results.unload();
 }
 
 } // namespace mainwindow

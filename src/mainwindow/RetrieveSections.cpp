@@ -132,7 +132,7 @@ QList<TableSection> tableSections() {
 
 class RetrieveSections {
 public:
-    RetrieveSections() : window(runWindow()), ct(comms::TlCt), R(comms::RNFormat(ct.regno)) {}
+    RetrieveSections() : window(runWindow()), ct(comms::TlCt), R(base::RNFormat(ct.regno)) {}
 
     void run();
 
@@ -246,8 +246,7 @@ void RetrieveSections::ramImage() {
 // The dump, after the user agreed to it. A Cancel ends the register's sections without a row; false
 // then.
 bool RetrieveSections::allFiles() {
-    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck))
-        return true;
+    if (!base::optionIsOn(base::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck)) return true;
     RetrieveSection dump = retrieve::allFilesSection();
     if (!comms::bStopComms && dump.offeredTypes.contains(ct.regtype)) {
         progress(dump.progressText);

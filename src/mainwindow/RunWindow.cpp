@@ -19,7 +19,7 @@ void setRunWindow(RunWindow* window) {
 }
 
 RunWindow& runWindow() {
-    if (!installed()) fs::raise(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!installed()) base::raise(91, QStringLiteral("Object variable or With block variable not set"));
     return *installed();
 }
 

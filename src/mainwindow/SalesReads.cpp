@@ -31,7 +31,7 @@ QString askForFile(const QString& title, const QString& proposedName) {
     QCoreApplication::processEvents();
     comms::ProgressForm::instance().hide();
     QCoreApplication::processEvents();
-    const platform::FileDialogRequest request{title, startup::databaseFolder, proposedName.toUpper(),
+    const platform::FileDialogRequest request{title, base::databaseFolder, proposedName.toUpper(),
                                               QStringLiteral("(*.CSV) (*.csv)")};
     const QString path = platform::prompter().saveFileName(request);
     comms::ShowProgressForm(false);
@@ -45,7 +45,7 @@ QString rowTitle(const QString& path) {
 
 void writeRow(const QString& operation, bool ok, const QString& comment = {}) {
     QString reason = comment;
-    comms::RefreshCommsResult(comms::RNFormat(comms::TlCt.regno), operation, ok, reason, false);
+    comms::RefreshCommsResult(base::RNFormat(comms::TlCt.regno), operation, ok, reason, false);
 }
 
 // The models that may hold open GLUs, whose clearing of clerk and cashier sales the user decides.
@@ -108,7 +108,7 @@ bool MainGetSales(const QDateTime& now) {
     readKind = zRead ? QStringLiteral("Z") : QStringLiteral("X");
     if (zRead) includeClerks = askIncludeClerks(comms::TlCt.regtype);
 
-    const QString regnum = comms::RNFormat(comms::TlCt.regno);
+    const QString regnum = base::RNFormat(comms::TlCt.regno);
     readFileTitle = linkutil::BuildRtvFileName(regnum, false, false, now.date());
     const QString path = askForFile(QStringLiteral("Save Sales"), readFileTitle);
     if (path.isEmpty()) {

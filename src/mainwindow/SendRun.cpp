@@ -34,7 +34,7 @@ bool anyHalcyraRegister() {
     for (const registers::SelectedRegister& entry : registers::selectedRegisters) {
         if (entry.regno.isEmpty()) break;
         linkutil::FDSEntry file;
-        if (!linkutil::getTLFDSEntry(comms::RNFormat(entry.regno), 15, file)) continue;
+        if (!linkutil::getTLFDSEntry(base::RNFormat(entry.regno), 15, file)) continue;
         if (database::isHalcyraGamingConfig(entry.regno)) return true;
     }
     return false;
@@ -51,7 +51,7 @@ void confirmHalcyraTransIds() {
             "You have selected one or more registers that are configured for a Halcyra Gaming "
             "Server.\r\nDo you want to allow changes to Halcyra Transaction IDs to occur?\r\n\r\nIf "
             "not sure answer NO!"),
-        platform::vbYesNo + platform::vbDefaultButton2, startup::programTitle);
+        platform::vbYesNo + platform::vbDefaultButton2, base::programTitle);
     if (answer == platform::vbYes) {
         bool ok = false;
         const QString typed = platform::prompter().inputBox(

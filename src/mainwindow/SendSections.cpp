@@ -99,7 +99,7 @@ bool hasRows(const QString& table, const QString& regno) {
 
 class SendSections {
 public:
-    SendSections() : window(runWindow()), ct(comms::TlCt), R(comms::RNFormat(ct.regno)) {}
+    SendSections() : window(runWindow()), ct(comms::TlCt), R(base::RNFormat(ct.regno)) {}
 
     void run();
 
@@ -523,8 +523,7 @@ bool SendSections::tcpConfig() {
 
 bool SendSections::allFiles() {
     const QString operation = QStringLiteral("All ECR Files");
-    if (!window.sendBoxTicked(SendBox::Blow) || !startup::optionIsOn(startup::cfgEnableGetAllFiles))
-        return true;
+    if (!window.sendBoxTicked(SendBox::Blow) || !base::optionIsOn(base::cfgEnableGetAllFiles)) return true;
     if (!begin(operation, QStringLiteral("Send All ECR Files"))) return true;
     if (!isAllFilesModel(ct.regtype)) {
         row(operation, false, kNoFds);

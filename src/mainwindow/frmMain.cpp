@@ -229,13 +229,13 @@ void frmMain::fitToEdition() {
          {"mnuTcpConfig", "mnuImportScalePLUData", "mnuScaleSeparator", "mnuSupportSeparator", "mnuSupport"})
         findOwnChild<QAction>(this, name)->setVisible(false);
     findOwnChild<QAction>(this, "mnuChangeType")
-        ->setVisible(startup::getConfig(startup::cfgConvertToTavikSmart).toBool());
+        ->setVisible(base::getConfig(base::cfgConvertToTavikSmart).toBool());
     setWindowTitle(startup::mainWindowCaption());
     findOwnChild<QAction>(this, "mnuH_About")->setText(startup::aboutMenuCaption());
 }
 
 void frmMain::setInitialStates() {
-    setPharmacyImportVisible(!startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty());
+    setPharmacyImportVisible(!base::getConfig(base::cfgQldPharmacyCode).toString().isEmpty());
 
     findOwnChild<QGroupBox>(this, "fraModemStatus")->hide();
     Timer1->setInterval(1000);
@@ -254,27 +254,27 @@ void frmMain::reportDatabaseState(bool opened) {
 void frmMain::Form_Load() {
     FS_SUB_ARGS("Form_Load", QStringLiteral("()"));
     using namespace startup;
-    bMainLoaded = true;
-    bFirstActivation = true;
-    bDeveloperMachine = isDeveloperMachine(computerName);
+    base::bMainLoaded = true;
+    base::bFirstActivation = true;
+    base::bDeveloperMachine = isDeveloperMachine(base::computerName);
     ForceRunTimeError();
     reloadDataFolderOptions();
     configOnlyMode = optionsOnlyCommandLine(commandLineSet ? commandLine : programCommandLine());
     fitToEdition();
-    if (!QFileInfo::exists(workgroupFile)) {
+    if (!QFileInfo::exists(base::workgroupFile)) {
         platform::prompter().msgBox(workgroupMissingMessage(), platform::vbOKOnly + platform::vbCritical,
                                     QStringLiteral("Error Opening Database"));
         platform::EndProgram::now(0);
     }
     takeWorkspace();
-    if (!databasePath.isEmpty() && QFileInfo::exists(databasePath))
+    if (!base::databasePath.isEmpty() && QFileInfo::exists(base::databasePath))
         setScreenPointer(ScreenPointer::Hourglass);
     upgradeWorkingDatabase();
     setScreenPointer(ScreenPointer::Default);
     mainwindow::pluSendOption = 3;
     comms::stepOverallProgress = false;
     database::commsLogOpen = false;
-    bDebugMode = getConfig(cfgDebuggingMode).toBool();
+    base::bDebugMode = base::getConfig(base::cfgDebuggingMode).toBool();
     findOwnChild<QLabel>(this, "picPalquinMain")->setToolTip(versionToolTip(database::dbVersionNumber));
     findOwnChild<QPushButton>(this, "cmdClearGet")->setToolTip(kTickAllTip);
     findOwnChild<QPushButton>(this, "cmdClearSend")->setToolTip(kTickAllTip);
@@ -294,8 +294,8 @@ void frmMain::Form_Load() {
 
 void frmMain::Form_Activate() {
     FS_SUB_ARGS("Form_Activate", QStringLiteral("()"));
-    if (!startup::bFirstActivation) return;
-    startup::bFirstActivation = false;
+    if (!base::bFirstActivation) return;
+    base::bFirstActivation = false;
     if (!configOnlyMode) return;
     startup::configFormDone = false;
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
@@ -312,7 +312,7 @@ void frmMain::Form_GotDuzuz() {
 }
 
 void frmMain::showAllFilesBoxes() {
-    setAllFilesBoxesVisible(startup::getConfig(startup::cfgEnableGetAllFiles).toBool());
+    setAllFilesBoxesVisible(base::getConfig(base::cfgEnableGetAllFiles).toBool());
 }
 
 void frmMain::lblStatus_DblClick() {
@@ -326,7 +326,7 @@ void frmMain::lblStatus_DblClick() {
 
 void frmMain::Form_Unload(bool& Cancel) {
     FS_SUB_ARGS("Form_Unload", QStringLiteral("(Cancel)"));
-    if (startup::getConfig(startup::cfgExitConfirmation).toBool()) {
+    if (base::getConfig(base::cfgExitConfirmation).toBool()) {
         platform::prompter().beep();
         platform::prompter().beep();
         const int answer = platform::prompter().msgBox(startup::closingMessage(),

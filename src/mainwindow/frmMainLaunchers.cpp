@@ -184,7 +184,7 @@ void frmMain::launch(mainwindow::EditorForm form) {
     const Launcher& l = launcherOf(form);
     if (!passes(l)) {
         platform::prompter().msgBox(QString::fromLatin1(l.message), l.icon,
-                                    l.title ? QString::fromLatin1(l.title) : startup::programTitle);
+                                    l.title ? QString::fromLatin1(l.title) : base::programTitle);
         return;
     }
     openForm(form, this);

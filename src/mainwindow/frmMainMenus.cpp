@@ -166,10 +166,10 @@ void frmMain::buildMenus() {
 // argument, never through a shell; the current folder is the database folder again afterwards.
 void frmMain::mnuFileOpen_Click() {
     FS_SUB("mnuFileOpen_Click");
-    const QString& name = startup::programShortName;
+    const QString& name = base::programShortName;
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Open ") + name + QStringLiteral(" Files");
-    request.folder = startup::databaseFolder;
+    request.folder = base::databaseFolder;
     request.fileName = name + QStringLiteral("Log.txt");
     request.filter = QStringLiteral("Text Files (*.txt);;CSV Files (*.csv)");
     const QString chosen = platform::prompter().openFileName(request);
@@ -178,7 +178,7 @@ void frmMain::mnuFileOpen_Click() {
             name + QStringLiteral(" cannot find Notepad.exe.  You may need to re-install or "
                                   "re-register this program."),
             platform::vbCritical, QStringLiteral("Error Opening Log File"));
-    startup::ChangeDriveAndPath(startup::databaseFolder);
+    startup::ChangeDriveAndPath(base::databaseFolder);
 }
 
 void frmMain::mnuPrintReports_Click() {

@@ -22,7 +22,7 @@ bool IniFile::load(const QString& path) {
 }
 
 void IniFile::parse(const QByteArray& bytes) {
-    const QString text = linkutil::fromAnsi(bytes);
+    const QString text = base::fromAnsi(bytes);
     QString section;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line = line.trimmed();

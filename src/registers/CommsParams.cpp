@@ -24,14 +24,14 @@ constexpr int16_t keyboardFileType = comms::kv5899;
 // A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
 // for the field keeps its limit rather than stopping the program.
 template <typename T> T storedNumber(const QVariant& v) {
-    const double d = linkutil::NullSafeNum(v).toDouble();
+    const double d = base::NullSafeNum(v).toDouble();
     const double limited = std::clamp(std::nearbyint(d), double(std::numeric_limits<T>::min()),
                                       double(std::numeric_limits<T>::max()));
     return static_cast<T>(limited);
 }
 
 QString storedText(const QVariant& v) {
-    return linkutil::NullSafeStr(v).toString();
+    return base::NullSafeStr(v).toString();
 }
 
 // The transport of a TCP/IP register without a usable stored one: the socket protocol for the
@@ -53,7 +53,7 @@ void restoreDirectLine(SerialControl& port) {
 void closeQuietly(SerialControl& port) {
     try {
         port.setPortOpen(false);
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
 }
 
@@ -67,7 +67,7 @@ bool openRegisterPort(SerialControl& port) {
         port.setParityReplace({});
         port.setPortOpen(true);
         return true;
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         closeQuietly(port);
         platform::prompter().msgBox(QStringLiteral("Error %1 (%2) when trying to use Comm port.")
                                         .arg(e.number())
@@ -78,11 +78,11 @@ bool openRegisterPort(SerialControl& port) {
 }
 
 bool isDialledNumber(const QString& modemNumber) {
-    return linkutil::isVbNumeric(QVariant(modemNumber));
+    return base::isVbNumeric(QVariant(modemNumber));
 }
 
 int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored) {
-    const int16_t transport = linkutil::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
+    const int16_t transport = base::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
     if (kind == comms::regnoIpAddress)
         return transport == comms::commsWeb || transport == comms::commsMws ? transport
                                                                             : defaultTcpTransport(regtype);
@@ -102,7 +102,7 @@ void setCommsParamsForRegno(const QString& regno) {
     dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
     if (rs.eof())
-        fs::raise(3021, QStringLiteral("No current record."), QStringLiteral("setCommsParamsForRegno"));
+        base::raise(3021, QStringLiteral("No current record."), QStringLiteral("setCommsParamsForRegno"));
 
     commsParams_t& p = CommsParams;
     p.regnoType = kind;
@@ -116,7 +116,7 @@ void setCommsParamsForRegno(const QString& regno) {
     p.dataBits = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterDataBits")));
     p.stopBits = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterStopBits")));
     p.modemNumber = storedText(rs.value(QStringLiteral("RegisterModemNumber")));
-    p.modemHangup = linkutil::NullSafeBoolean(rs.value(QStringLiteral("RegisterModemHangup")), false);
+    p.modemHangup = base::NullSafeBoolean(rs.value(QStringLiteral("RegisterModemHangup")), false);
     p.modemTimeout = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterModemTimeout")));
     p.retries = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterCommsRetries")));
     p.commsLog = storedText(rs.value(QStringLiteral("RegisterCommsLog")));
@@ -164,8 +164,8 @@ bool setTlCtFromCommsParams() {
         ct.commsType = p.transport;
     }
 
-    ct.regno = comms::RNFormat(p.regno);
-    ct.regnoKey = comms::RNFormat(ct.regno);
+    ct.regno = base::RNFormat(p.regno);
+    ct.regnoKey = base::RNFormat(ct.regno);
     ct.regname = p.regname;
     ct.regtype = p.regtype;
     ct.retries = p.retries;

@@ -48,7 +48,7 @@ QString failedText(const comms::comms_t& ct) {
                           "If you have changed the file structure of the register you should "
                           "check your changes, retrieve the FDS Data and try again.  "
                           "\r\n\r\n") +
-           startup::programDisplayName + QStringLiteral(" is currently using ") + database::CommsSettings(c) +
+           base::programDisplayName + QStringLiteral(" is currently using ") + database::CommsSettings(c) +
            QStringLiteral(".");
 }
 
@@ -62,7 +62,7 @@ void writeRow(const QString& ecr, bool ok, const QString& reason) {
 bool CommsTest(bool display_Message) {
     FS_FUNC_ARGS("CommsTest", display_Message ? QStringLiteral("True") : QStringLiteral("False"));
     comms::comms_t& ct = comms::TlCt;
-    const QString ecr = comms::RNFormat(ct.regno);
+    const QString ecr = base::RNFormat(ct.regno);
     comms::UpdateProgress(
         QStringLiteral("Test Comms to ECR ") + ecr, QStringLiteral("Checking Status of Register . . ."),
         QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,

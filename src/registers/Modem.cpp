@@ -61,7 +61,7 @@ QString portBaudRate(const SerialControl& port) {
 void takeInput(SerialControl& port) {
     port.setInputLen(0);
     QByteArray in = port.input();
-    comms::fixHighBits(in);
+    base::fixHighBits(in);
     modemResponse += in;
     const int cap = modemTiming().responseCap;
     if (modemResponse.size() > cap) modemResponse = modemResponse.right(cap);
@@ -95,7 +95,7 @@ const std::array<DialWord, 6>& dialWords() {
 bool setupRateMatchesPort(const QString& setupOption, const SerialControl& port) {
     const qsizetype at = setupOption.indexOf(QStringLiteral("+ms="), 0, Qt::CaseInsensitive);
     if (at < 0) return true;
-    const QStringList values = linkutil::SSplit(setupOption.mid(at + 4), QStringLiteral(","));
+    const QStringList values = base::SSplit(setupOption.mid(at + 4), QStringLiteral(","));
     if (values.size() < 4) return true;
     return values[2] == values[3] && values[2] == portBaudRate(port);
 }
@@ -179,7 +179,7 @@ QByteArray WaitForModemResponse(SerialControl& port, const QByteArray& resp_str,
     comms::WaitEnd end;
     try {
         end = comms::waitUntil(heard, timeoutMs, modemWaits, {port.device()});
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         return "Failed";
     }
     if (end == comms::WaitEnd::Condition) return answer;
@@ -204,17 +204,17 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     port.setDTREnable(true);
     modemResponse.clear();
     if (hasControlCharacters(number)) return fail(QStringLiteral("Invalid Modem Number"));
-    const QByteArray dialCommand = "ATD" + linkutil::toAnsi(number) + '\r';
+    const QByteArray dialCommand = "ATD" + base::toAnsi(number) + '\r';
 
-    const QString setupOption = startup::getConfig(startup::cfgModemSetupString).toString();
+    const QString setupOption = base::getConfig(base::cfgModemSetupString).toString();
     QString setupText = extra_string;
     if (!setupOption.isEmpty())
-        setupText = startup::getConfig(startup::cfgModemStringFirst).toBool() ? setupOption + extra_string
-                                                                              : extra_string + setupOption;
+        setupText = base::getConfig(base::cfgModemStringFirst).toBool() ? setupOption + extra_string
+                                                                        : extra_string + setupOption;
     if (!setupRateMatchesPort(setupOption, port)) return false; // nothing sent, shown or written
     setupText = modemSetupStringSubstitution(port, setupText).toUpper();
     if (hasControlCharacters(setupText)) return fail(QStringLiteral("Invalid Modem Setup String"));
-    const QByteArray setupCommand = "AT" + linkutil::toAnsi(setupText) + '\r';
+    const QByteArray setupCommand = "AT" + base::toAnsi(setupText) + '\r';
 
     send(port, "ATE0Q0\r");
     if (!WaitForModemOutputToFlush(port)) {
@@ -342,7 +342,7 @@ bool HangupModem(comms::comms_t& ct, bool disp_resp, const TextSink& resp_messag
         bool reopened = true;
         try {
             port.setPortOpen(true);
-        } catch (const fs::RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             reopened = false; // the device went away: it is closed, which is all a hang-up needs
         }
         if (reopened) {
@@ -371,7 +371,7 @@ int16_t SendCommandToModem(SerialControl& port, const QString& Command, const QS
     port.setHandshaking(SerialControl::comRTS);
     port.setDTREnable(true);
     modemResponse.clear();
-    const QByteArray text = "AT" + linkutil::toAnsi(Command.toUpper()) + (addCR ? "\r" : "");
+    const QByteArray text = "AT" + base::toAnsi(Command.toUpper()) + (addCR ? "\r" : "");
     const auto sent = [&] {
         send(port, text);
         if (WaitForModemOutputToFlush(port)) return true;

@@ -19,11 +19,11 @@ QString stringWaitColumn(int i) {
 }
 
 int position(const dao::Recordset& rs, const char* column, int count) {
-    return linkutil::NullSafeListIndex(rs.value(QString::fromLatin1(column)), count, 0);
+    return base::NullSafeListIndex(rs.value(QString::fromLatin1(column)), count, 0);
 }
 
 bool ticked(const dao::Recordset& rs, const QString& column) {
-    return linkutil::NullSafeBoolean(rs.value(column), false);
+    return base::NullSafeBoolean(rs.value(column), false);
 }
 
 void writeColumns(dao::Recordset& rs, const ModemSetup& s) {
@@ -51,7 +51,7 @@ QStringList modemSetupNames() {
     dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ModemConfigName FROM ModemConfig ORDER BY ModemConfigName"));
     for (; !rs.eof(); rs.MoveNext())
-        names << linkutil::NullSafeStr(rs.value(0)).toString();
+        names << base::NullSafeStr(rs.value(0)).toString();
     return names;
 }
 
@@ -60,9 +60,9 @@ std::optional<ModemSetup> loadModemSetup(const QString& name) {
     dao::Recordset rs = database::dbWorking.OpenRecordset(kByName, {name});
     if (rs.eof()) return std::nullopt;
     ModemSetup s;
-    s.name = linkutil::NullSafeStr(rs.value(QStringLiteral("ModemConfigName"))).toString();
+    s.name = base::NullSafeStr(rs.value(QStringLiteral("ModemConfigName"))).toString();
     for (int i = 0; i < 3; ++i) {
-        s.strings[i] = linkutil::NullSafeStr(rs.value(stringColumn(i))).toString();
+        s.strings[i] = base::NullSafeStr(rs.value(stringColumn(i))).toString();
         s.stringWaits[i] = ticked(rs, stringWaitColumn(i));
     }
     s.preamble = position(rs, "ModemConfigPreamble", preambleCount);
@@ -72,8 +72,8 @@ std::optional<ModemSetup> loadModemSetup(const QString& name) {
     s.baudRate = position(rs, "ModemConfigBaudRate", int(modemBaudRates.size()));
     s.dataBits = position(rs, "ModemConfigDataBits", int(modemDataBits.size()));
     s.stopBits = position(rs, "ModemConfigStopBits", int(modemStopBits.size()));
-    const int parity = int(modemParities.indexOf(
-        linkutil::NullSafeStr(rs.value(QStringLiteral("ModemConfigParity"))).toString()));
+    const int parity = int(
+        modemParities.indexOf(base::NullSafeStr(rs.value(QStringLiteral("ModemConfigParity"))).toString()));
     s.parity = parity >= 0 ? std::optional<int>(parity) : std::nullopt;
     s.preambleWait = ticked(rs, QStringLiteral("ModemConfigPreambleWait"));
     s.postambleWait = ticked(rs, QStringLiteral("ModemConfigPostambleWait"));

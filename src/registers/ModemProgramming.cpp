@@ -21,7 +21,7 @@ const std::array<QString, preambleCount> kPreambles = {QString(), QStringLiteral
 void closeQuietly(SerialControl& port) {
     try {
         port.setPortOpen(false);
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
 }
 
@@ -34,7 +34,7 @@ bool openModemPort(SerialControl& port, const QString& settings) {
             port.setSettings(settings);
             port.setPortOpen(true);
             return true;
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             closeQuietly(port);
             const int answer = platform::prompter().msgBox(
                 QStringLiteral("Error %1 (%2) when trying to use Com%3.")

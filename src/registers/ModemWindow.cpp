@@ -15,7 +15,7 @@ void setModemWindow(ModemWindow* window) {
 }
 
 ModemWindow& modemWindow() {
-    if (!installed()) fs::raise(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!installed()) base::raise(91, QStringLiteral("Object variable or With block variable not set"));
     return *installed();
 }
 

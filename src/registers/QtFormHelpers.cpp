@@ -51,7 +51,7 @@ void HandleUnloadMode(QWidget& f, bool& Cancel, int UnloadMode) {
         return;
     }
     if (!QMetaObject::invokeMethod(&f, "btCancel_Click", Qt::DirectConnection))
-        fs::raise(438, QStringLiteral("Object doesn't support this property or method"), f.objectName());
+        base::raise(438, QStringLiteral("Object doesn't support this property or method"), f.objectName());
 }
 
 } // namespace registers

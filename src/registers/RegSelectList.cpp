@@ -60,7 +60,7 @@ bool keyboardRefusedForConversion(const QString& state) {
 }
 
 QString noConvertibleRegistersText() {
-    return QStringLiteral("There are no registers in the ") + startup::executableName +
+    return QStringLiteral("There are no registers in the ") + base::executableName +
            QStringLiteral(" database \r\n that can have their Touch Screen Keyboards converted.");
 }
 
@@ -73,12 +73,12 @@ QList<RegSelectRow> regSelectRows(dao::Database& db, bool exporting, bool kbdCon
     for (; !rs.eof(); rs.MoveNext()) {
         RegSelectRow row;
         row.regno = rs.value(QStringLiteral("RegisterNumber")).toString();
-        row.regtype = linkutil::NullSafeNum(rs.value(QStringLiteral("RegType"))).toString();
-        row.name = linkutil::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
+        row.regtype = base::NullSafeNum(rs.value(QStringLiteral("RegType"))).toString();
+        row.name = base::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
         if (row.name.isEmpty()) row.name = QStringLiteral("Register ") + row.regno;
         row.fourth = conversionMode
                          ? keyboardStateText(rs.value(QStringLiteral("AICount")).toLongLong())
-                         : linkutil::NullSafeStr(rs.value(QStringLiteral("RegisterModemNumber"))).toString();
+                         : base::NullSafeStr(rs.value(QStringLiteral("RegisterModemNumber"))).toString();
         rows.push_back(row);
     }
     rs.Close();

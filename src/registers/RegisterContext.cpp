@@ -12,7 +12,7 @@
 namespace registers {
 
 QString EditedRegister::formatted() const {
-    return comms::RNFormat(regno);
+    return base::RNFormat(regno);
 }
 
 EditedRegister editorsLastRegister() {
@@ -40,7 +40,7 @@ RegisterComboList registerComboList(int16_t fds_File, bool include_Reg_Names, bo
             continue;
         linkutil::FDSEntry entry;
         if (!linkutil::getTLFDSEntry(regno, fds_File, entry) && !listsEveryRegister(fds_File)) continue;
-        const QString name = linkutil::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
+        const QString name = base::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
         if (regno == lastRegisterNumberUsed) list.selectIndex = int(list.entries.size());
         list.entries << (include_Reg_Names && !name.isEmpty() ? regno + QStringLiteral(" - ") + name : regno);
     }
@@ -55,8 +55,8 @@ std::optional<RegisterDetails> registerDetails(const QString& reg_Num) {
         {reg_Num});
     if (rs.eof()) return std::nullopt;
     RegisterDetails details;
-    details.name = linkutil::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
-    details.regtype = linkutil::NullSafeNum(rs.value(QStringLiteral("RegType"))).toInt();
+    details.name = base::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
+    details.regtype = base::NullSafeNum(rs.value(QStringLiteral("RegType"))).toInt();
     return details;
 }
 

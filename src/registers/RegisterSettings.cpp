@@ -17,12 +17,12 @@ namespace registers {
 namespace {
 
 QString text(const dao::Recordset& rs, const char* column) {
-    return linkutil::NullSafeStr(rs.value(QString::fromLatin1(column))).toString();
+    return base::NullSafeStr(rs.value(QString::fromLatin1(column))).toString();
 }
 
 int32_t number(const dao::Recordset& rs, const char* column) {
     bool ok = false;
-    const qlonglong n = linkutil::NullSafeNum(rs.value(QString::fromLatin1(column))).toLongLong(&ok);
+    const qlonglong n = base::NullSafeNum(rs.value(QString::fromLatin1(column))).toLongLong(&ok);
     return ok ? int32_t(n) : 0;
 }
 
@@ -78,7 +78,7 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
     s.logoWidth = small(rs, "RegisterLogoWidth");
     s.retries = small(rs, "RegisterCommsRetries");
     s.regtype = small(rs, "RegType");
-    s.modemHangup = linkutil::NullSafeBoolean(rs.value(QStringLiteral("RegisterModemHangup")));
+    s.modemHangup = base::NullSafeBoolean(rs.value(QStringLiteral("RegisterModemHangup")));
     s.netName = text(rs, "RegisterNetName");
     s.netPassword = text(rs, "RegisterNetPassword");
     s.ECRDeveloperName = text(rs, "ECRDeveloperName");
@@ -90,8 +90,8 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
     // The stored transport as it is; a row written before the column existed shows the one its kind of
     // number and its type give.
     const QVariant transport = rs.value(QStringLiteral("RegisterTransportType"));
-    s.transport = linkutil::isVbNull(transport) ? registerTransport(kindOf(regno), s.regtype, transport)
-                                                : small(rs, "RegisterTransportType");
+    s.transport = base::isVbNull(transport) ? registerTransport(kindOf(regno), s.regtype, transport)
+                                            : small(rs, "RegisterTransportType");
     rs.Close();
     return s;
 }
@@ -99,7 +99,7 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
 QString storedRegisterNumber(const QString& regno) {
     comms::regno_type_t kind = comms::regnoInvalid;
     if (!comms::verifyRegisterNumber(regno, kind)) return {};
-    return kind == comms::regnoNumber ? comms::RNFormat(regno) : regno;
+    return kind == comms::regnoNumber ? base::RNFormat(regno) : regno;
 }
 
 void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries) {

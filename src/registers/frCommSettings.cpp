@@ -306,11 +306,11 @@ void frCommSettings::Form_Load() {
     LoadFormDefaults();
     populate_cbRegno();
     const QString localIP = hasModemWindow() ? modemWindow().Winsock1().localIP() : QString();
-    labelLocalIP->setText(startup::programShortName + QStringLiteral(" IP Address: ") + localIP);
+    labelLocalIP->setText(base::programShortName + QStringLiteral(" IP Address: ") + localIP);
     labelLocalIP->setStyleSheet(QStringLiteral("color: blue;"));
     cycle->setState(editBrowsing);
     btChangeSerialToTcp->setEnabled(true);
-    cmdChangeRegType->setVisible(startup::bDeveloperMachine);
+    cmdChangeRegType->setVisible(base::bDeveloperMachine);
     startup::setScreenPointer(startup::ScreenPointer::Default);
 }
 

@@ -41,7 +41,7 @@ bool goesOn(comms::LinkResult result) {
 }
 
 QString caption(const comms::comms_t& ct) {
-    return QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno);
+    return QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno);
 }
 
 QString upperHex(int number) {
@@ -58,7 +58,7 @@ void writeLine(const QString& line) {
 
 // The header byte at hex position `position` as two hex digits, on every transport.
 QString headerByteText(const comms::comms_t& ct, const QByteArray& buf, int position) {
-    return QString::fromLatin1(comms::numToHex(comms::bufferByte(ct, buf, position, 7), 2));
+    return QString::fromLatin1(base::numToHex(comms::bufferByte(ct, buf, position, 7), 2));
 }
 
 // The packet from hex position `from` to its end as hex text; the socket carries the bytes themselves.
@@ -167,9 +167,9 @@ bool dumpAllFiles(comms::comms_t& ct) {
     FS_FUNC("dumpAllFiles");
     // A number that names no file (neither six digits nor a dotted address) leaves the path empty,
     // which the output file refuses.
-    const QString name = linkutil::dumpFileName(comms::RNFormat(ct.regno));
+    const QString name = linkutil::dumpFileName(base::RNFormat(ct.regno));
     linkutil::ioFilePath = name.isEmpty() ? QString() : QDir::currentPath() + u'/' + name;
-    const linkutil::AnsiTextStream* before = linkutil::ioTextStream.get();
+    const base::AnsiTextStream* before = linkutil::ioTextStream.get();
     if (suck_Tavik_register(ct)) return linkutil::closeOutputFile();
     // Drops the new text, so an earlier dump stays as it was; a stream the dump did not open is kept.
     if (linkutil::ioTextStream.get() != before) linkutil::ioTextStream.reset();

@@ -17,7 +17,7 @@ bool GetAllRamData(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("allram"),
                       {QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"),
                        QStringLiteral("RegType"), QStringLiteral("data"), QStringLiteral("DateUpdated")});
-    ct.db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {comms::RNFormat(ct.regno)});
+    ct.db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AllRam"), ct);
     comms::SetProgressBarStartValues(packets);
     ct.job = "/50-00/";
@@ -31,7 +31,7 @@ comms::HandlerVerdict allram_handler(comms::comms_t& ct, int32_t packet, const Q
     FS_FUNC("allram_handler");
     const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
     ++ct.recordCount;
-    if (!addTransferRow({comms::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
+    if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
                          QDateTime::currentDateTime()}))
         return stopTransfer;
     showRecordProgress(ct, QStringLiteral("Retrieving All Ram Data"), recordsUploaded(ct));

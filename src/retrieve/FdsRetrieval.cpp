@@ -30,7 +30,7 @@ class FdsRecordset {
 public:
     explicit FdsRecordset(comms::comms_t& c) : ct(c) {
         ct.rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ?"),
-                                    {comms::RNFormat(ct.regno)});
+                                    {base::RNFormat(ct.regno)});
     }
     ~FdsRecordset() { ct.rs.Close(); }
 
@@ -80,7 +80,7 @@ comms::LinkResult readByModel(comms::comms_t& ct) {
 bool GetAndUpdateFDS(comms::comms_t& ct) {
     FS_FUNC("GetAndUpdateFDS");
     dao::Transaction transaction(ct.db.workspace());
-    ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {comms::RNFormat(ct.regno)});
+    ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
     comms::SetProgressBarStartValues(packets);
     const bool ok = readByModel(ct) == comms::LinkResult::done && !comms::bStopComms;
@@ -98,7 +98,7 @@ comms::HandlerVerdict fds_handler(comms::comms_t& ct, int32_t, const QByteArray&
         return stopTransfer;
     }
     ++ct.recordCount;
-    const QVariantList row = fdsRow(comms::RNFormat(ct.regno), ct.regtype, record->file, record->numRecords,
+    const QVariantList row = fdsRow(base::RNFormat(ct.regno), ct.regtype, record->file, record->numRecords,
                                     record->labelSize, record->fieldSizes);
     if (!addTransferRow(row)) return stopTransfer;
     showRecordProgress(ct, QStringLiteral("Retrieving File Data Structure"),

@@ -15,7 +15,7 @@ namespace retrieve {
 
 void deleteRegistersRows(comms::comms_t& ct, const QString& table) {
     ct.db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE RegisterNumber = ?"),
-                  {comms::RNFormat(ct.regno)});
+                  {base::RNFormat(ct.regno)});
 }
 
 bool isFileHeader(int32_t packet, const QByteArray& buf) {
@@ -65,7 +65,7 @@ QByteArray fieldAtPosition(const comms::comms_t& ct, const QByteArray& buf, int1
 }
 
 void showRecordProgress(const comms::comms_t& ct, const QString& command, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno), command, info,
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command, info,
                           true, true);
     comms::Step_Progress(comms::activeProgressBar());
 }
@@ -75,7 +75,7 @@ QString recordsUploaded(const comms::comms_t& ct) {
 }
 
 bool recordTraceOn() {
-    return database::logComms && startup::bDebugMode;
+    return database::logComms && base::bDebugMode;
 }
 
 void recordTrace(const QString& line) {

@@ -40,7 +40,7 @@ const QStringList& rowHead() {
 }
 
 dao::Params headOf(const comms::comms_t& ct) {
-    return {comms::RNFormat(ct.regno), ct.regtype};
+    return {base::RNFormat(ct.regno), ct.regtype};
 }
 
 // The read job of a whole file and the receive; true when the register sent all of it.
@@ -107,7 +107,7 @@ const QStringList& srvColumns() {
 
 void markPresetDirectKeys(comms::comms_t& ct) {
     FS_SUB("markPresetDirectKeys");
-    const QString regno = comms::RNFormat(ct.regno);
+    const QString regno = base::RNFormat(ct.regno);
     ct.db.Execute(
         QStringLiteral("UPDATE DirectKey SET IsPreset = -1 WHERE RegisterNumber = ? AND KeyNumber IN "
                        "(SELECT KeyValue FROM FreeKey WHERE RegisterNumber = ? AND KeyNumber < 256)"),
@@ -341,7 +341,7 @@ comms::HandlerVerdict SRVparm_handler(comms::comms_t& ct, int32_t packet, const 
             return headOf(ct) + dao::Params{firstSrvJob + index, v * 256, QVariant()};
         },
         [&](dao::Params& row, int16_t v) {
-            row[srvValueColumn] = QString::fromLatin1(comms::numToHex(row[srvValueColumn].toInt() + v, 4));
+            row[srvValueColumn] = QString::fromLatin1(base::numToHex(row[srvValueColumn].toInt() + v, 4));
             row[srvDateColumn] = now();
             showRecordProgress(ct, QStringLiteral("Retrieving SRV Parameters"), recordsUploaded(ct));
         });

@@ -17,7 +17,7 @@ GamingSupport gamingSupportOf(int option23) {
 }
 
 GamingSupport configuredGamingSupport() {
-    const QVariant value = startup::getConfig(startup::cfgGamingConfiguration);
+    const QVariant value = base::getConfig(base::cfgGamingConfiguration);
     bool ok = false;
     const int number = value.toInt(&ok);
     return gamingSupportOf(ok ? number : 0);

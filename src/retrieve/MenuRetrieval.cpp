@@ -106,7 +106,7 @@ comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, cons
             const QList<QByteArray> slotTexts = condimentSlots(r.field1, ct.pluCodeDigits);
             for (qsizetype j = 0; j < slotTexts.size(); ++j) {
                 const bool first = j == 0;
-                if (!addTransferRow({comms::RNFormat(ct.regno), ct.regtype, r.number,
+                if (!addTransferRow({base::RNFormat(ct.regno), ct.regtype, r.number,
                                      first ? QVariant(condimentLink(r.field1)) : QVariant(),
                                      first ? QVariant(r.description) : QVariant(), int(j + 1),
                                      condimentPluNum(slotTexts[j]), QDateTime::currentDateTime()}))
@@ -122,7 +122,7 @@ comms::HandlerVerdict plumenu_handler(comms::comms_t& ct, int32_t packet, const 
     return eachMenuRecord(ct, packet, buf, QStringLiteral("Retrieving PLU Menus"), [&](const MenuRecord& r) {
         const QList<QByteArray> slotTexts = menuSlots(r.field1, ct.pluCodeDigits);
         for (qsizetype j = 0; j < slotTexts.size(); ++j)
-            if (!addTransferRow({comms::RNFormat(ct.regno), ct.regtype, r.number,
+            if (!addTransferRow({base::RNFormat(ct.regno), ct.regtype, r.number,
                                  j == 0 ? QVariant(r.description) : QVariant(), int(j + 1),
                                  menuPluNum(slotTexts[j]), QDateTime::currentDateTime()}))
                 return false;

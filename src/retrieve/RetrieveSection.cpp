@@ -19,7 +19,7 @@ namespace retrieve {
 namespace {
 
 void writeRow(const comms::comms_t& ct, const QString& operation, bool ok, QString comment) {
-    comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, comment);
+    comms::RefreshCommsResult(base::RNFormat(ct.regno), operation, ok, comment);
 }
 
 QString failureComment(const RetrieveSection& section) {
@@ -48,7 +48,7 @@ bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
         writeRow(ct, section.operation, false, section.refusalComment);
         return false;
     }
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
                           section.progressText,
                           QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
                               QStringLiteral(" Communications . . ."),

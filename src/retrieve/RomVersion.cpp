@@ -40,7 +40,7 @@ void storeReceivedTexts(comms::comms_t& ct) {
         values << *receivedTexts[kind];
     }
     assignments << QStringLiteral("DateUpdated = ?");
-    values << QDateTime::currentDateTime() << comms::RNFormat(ct.regno);
+    values << QDateTime::currentDateTime() << base::RNFormat(ct.regno);
     ct.db.Execute(QStringLiteral("UPDATE RegisterParameters SET %1 WHERE RegisterNumber = ?")
                       .arg(assignments.join(QStringLiteral(", "))),
                   values);
@@ -69,7 +69,7 @@ bool getRomVersionInfo(comms::comms_t& ct) {
         comms::lastLinkError = errNoDirectoryEntry;
         return false;
     }
-    if (registerRows(ct.db, comms::RNFormat(ct.regno)) != 1) return false;
+    if (registerRows(ct.db, base::RNFormat(ct.regno)) != 1) return false;
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("RomVersion"), ct);
     comms::SetProgressBarStartValues(packets);
     receivedTexts = {};
@@ -86,7 +86,7 @@ QString GetEcrDeveloperVersion(const comms::comms_t& ct) {
     if (!database::dbWorking.isOpen()) return {};
     dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ECRDeveloperVersion FROM RegisterParameters WHERE RegisterNumber = ?"),
-        {comms::RNFormat(ct.regno)});
+        {base::RNFormat(ct.regno)});
     const QString version = rs.RecordCount() == 1 ? rs.value(0).toString() : QString();
     rs.Close();
     return version;

@@ -57,7 +57,7 @@ int16_t get160FDS(comms::comms_t& ct) {
         return 0;
     dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
-    const QString registerNumber = comms::RNFormat(ct.regno);
+    const QString registerNumber = base::RNFormat(ct.regno);
     for (; !templates.eof(); templates.MoveNext()) {
         const int file = templates.value(QStringLiteral("FileNumber")).toInt();
         QList<int> sizes;

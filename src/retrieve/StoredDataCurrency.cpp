@@ -19,7 +19,7 @@ const QString currencySql = QStringLiteral(
     "FROM RegisterParameters r ORDER BY r.RegisterNumber");
 
 QString textOf(const QVariant& v) {
-    return linkutil::NullSafeStr(v).toString();
+    return base::NullSafeStr(v).toString();
 }
 
 const QStringList& headings() {

@@ -39,7 +39,7 @@ comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const 
         return comms::HandlerVerdict::stopTransfer;
     }
     linkutil::FDSEntry e;
-    e.registerNumber = comms::RNFormat(ct.regno);
+    e.registerNumber = base::RNFormat(ct.regno);
     e.fileNumber = int16_t(h->file);
     e.numFields = int16_t(h->fieldSizes.size());
     e.numRecords = h->numRecords;

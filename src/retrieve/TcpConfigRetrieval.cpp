@@ -82,7 +82,7 @@ comms::HandlerVerdict gamconfig_handler(comms::comms_t& ct, int32_t packet, cons
     return eachRecord(ct, *p, [&](int16_t base) {
         const int type = hexByteAt(fieldAtPosition(ct, buf, base, 0), 1);
         if (type == tcpStartRecord) {
-            rowInProgress = TcpColumns{{QStringLiteral("RegisterNumber"), comms::RNFormat(ct.regno)}};
+            rowInProgress = TcpColumns{{QStringLiteral("RegisterNumber"), base::RNFormat(ct.regno)}};
             return true;
         }
         if (!rowInProgress) return true; // before the start record or after the end record

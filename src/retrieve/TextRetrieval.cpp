@@ -37,7 +37,7 @@ comms::HandlerVerdict characterStream(comms::comms_t& ct, const QByteArray& buf,
         if (position == 0 && !openTransferRow(item, open(item))) return stopTransfer;
         if (dao::Params* row = openTransferRowOf(item)) {
             (*row)[textColumn] =
-                (*row)[textColumn].toString() + linkutil::ansiChar(uchar(byteRecord(ct, buf, p, k)));
+                (*row)[textColumn].toString() + base::ansiChar(uchar(byteRecord(ct, buf, p, k)));
             if (position == width - 1) {
                 const QString text = linkutil::ConvertDoubleWidthCharacter(
                     (*row)[textColumn].toString(), ct.regtype, linkutil::fromRegister);
@@ -95,7 +95,7 @@ comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const
     const std::optional<DataPacket> p = stream ? readBytePacket(ct, buf) : readDataPacket(ct, buf);
     if (!p) return stopTransfer;
     const QString command = QStringLiteral("Retrieving Function Text");
-    const dao::Params head{comms::RNFormat(ct.regno), ct.regtype};
+    const dao::Params head{base::RNFormat(ct.regno), ct.regtype};
     if (stream)
         return characterStream(
             ct, buf, *p, funcTextWidth,
@@ -143,7 +143,7 @@ comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QBy
     int records = p->count; // the bar follows each packet
     comms::SetProgressBarStartValues(records);
     const QString command = QStringLiteral("Retrieving Receipt Logo");
-    const dao::Params head{comms::RNFormat(ct.regno), ct.regtype};
+    const dao::Params head{base::RNFormat(ct.regno), ct.regtype};
     if (!f.keyed) {
         if (f.lineWidth <= 0) return goOn; // no layout for this model's lines
         return characterStream(
@@ -170,7 +170,7 @@ comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QBy
 comms::HandlerVerdict graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("graphic_logo_handler");
     const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
-    if (!addTransferRow({comms::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
+    if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
                          QDateTime::currentDateTime()}))
         return stopTransfer;
     return goOn;

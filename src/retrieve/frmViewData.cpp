@@ -56,7 +56,7 @@ void frmViewData::showModal(QWidget* parent) {
 
 void frmViewData::Form_Load() {
     FS_SUB("Form_Load");
-    setWindowTitle(startup::executableName + QStringLiteral(", View Currency of Stored Data"));
+    setWindowTitle(base::executableName + QStringLiteral(", View Currency of Stored Data"));
     lblInfo->setText(
         QStringLiteral("Date & Time in fields show when the data was last updated.  If the field "
                        "is blank, then the data has never been retrieved from the register."));

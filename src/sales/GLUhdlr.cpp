@@ -41,7 +41,7 @@ bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
     if (!linkutil::createOutputFile()) return false;
     mainwindow::readDescription =
         mainwindow::readKind + QStringLiteral(" Read GLU Buffer into file ") + linkutil::ioFilePath;
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
                           QStringLiteral("Searching for GLU sales . . ."), QString(), true, true);
     comms::stageLabel = QStringLiteral("GLUG GLU BUFFER");
     comms::comms_params_init(ct, zed_to_follow, 0, gluBufferFile, false, false, 0, 0);
@@ -58,7 +58,7 @@ bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
 bool ZedGLUs(comms::comms_t& ct, bool doing_progress) {
     FS_FUNC("ZedGLUs");
     (void)doing_progress;
-    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
                           mainwindow::readDescription, QStringLiteral("Clearing the GLU Buffer . . ."), true,
                           true);
     comms::stageLabel = QStringLiteral("ZGLU GLU BUFFER");

@@ -47,7 +47,7 @@ QString ecrNumberColumn(const QString& regno, bool overrideWithTcp) {
 }
 
 bool overrideWithTcp() {
-    return startup::getConfig(startup::cfgOverrideRs232WithTcp).toInt() != 0;
+    return base::getConfig(base::cfgOverrideRs232WithTcp).toInt() != 0;
 }
 
 QString quotedText(const QString& text) {

@@ -87,7 +87,7 @@ void pause(int ms) {
 
 // The rows that are always written: a skipped or left-out kind, and the open-GLU refusal.
 void writeRow(const comms_t& ct, const QString& operation, bool ok, QString reason = {}) {
-    comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, reason);
+    comms::RefreshCommsResult(base::RNFormat(ct.regno), operation, ok, reason);
 }
 
 // The row of a section that ran, written only while the comms log is open; a failure without a stop
@@ -98,7 +98,7 @@ void writeSectionRow(const comms_t& ct, const QString& operation, bool ok) {
 }
 
 void showProgress(const comms_t& ct, ClearKind kind) {
-    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
                           mainwindow::readDescription, operationOf(kind) + QStringLiteral(" . . ."), true,
                           true);
 }
@@ -112,7 +112,7 @@ bool retryWithGlusClosed(const comms_t& ct) {
     setCurrentCommand(QStringLiteral("Waiting for user response . . ."));
     const QString text = QStringLiteral("Register ") + ct.regno + QStringLiteral(", an MC-B") +
                          QString::number(ct.regtype) + QStringLiteral(", appears to ") +
-                         QStringLiteral("have some open GLU's.  ") + startup::programDisplayName +
+                         QStringLiteral("have some open GLU's.  ") + base::programDisplayName +
                          QStringLiteral(" cannot clear the Clerk Sales ") +
                          QStringLiteral("while GLU's are open.  ") +
                          QStringLiteral("If you wish to continue, please close the GLU's and press Retry, ") +
@@ -165,9 +165,9 @@ int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
 class Clearing {
 public:
     explicit Clearing(comms_t& c) : ct(c) {
-        P = startup::getConfig(startup::cfgReportPrintControl).toInt();
-        Q = P == printNeither ? startup::getConfig(startup::cfgPluReportPrintControl).toInt() : P;
-        E = P == printNeither ? startup::getConfig(startup::cfgEanReportPrintControl).toInt() : P;
+        P = base::getConfig(base::cfgReportPrintControl).toInt();
+        Q = P == printNeither ? base::getConfig(base::cfgPluReportPrintControl).toInt() : P;
+        E = P == printNeither ? base::getConfig(base::cfgEanReportPrintControl).toInt() : P;
         attempts = isKv360Or380(ct.regtype) ? 1 : 10;
     }
 
@@ -235,7 +235,7 @@ void clearCustomers(Clearing& c) {
 }
 
 bool clear380CustomerPart(comms_t& ct, ClearKind part) {
-    const int P = startup::getConfig(startup::cfgReportPrintControl).toInt();
+    const int P = base::getConfig(base::cfgReportPrintControl).toInt();
     if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return false;
     showProgress(ct, part);
     int16_t r = 0;
@@ -313,7 +313,7 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
 
 bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     FS_FUNC_ARGS("ZedTheRegister", include_clerks ? QStringLiteral("True") : QStringLiteral("False"));
-    if (startup::getConfig(startup::cfgSkipDuzuzZric).toBool()) return true;
+    if (base::getConfig(base::cfgSkipDuzuzZric).toBool()) return true;
     int16_t clerkFile = 0, cashierFile = 0;
     linkutil::setClerkFileDefinitions(ct.regtype, clerkFile, cashierFile);
     if (!linkutil::GetFDSEntry(ct, pluFile)) return false; // nothing sent, no row

@@ -22,7 +22,7 @@ QString gluLineOf(const comms::comms_t& ct, const QByteArray& key, const QByteAr
 }
 
 void showGluProgress(const comms::comms_t& ct) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
                           mainwindow::readDescription,
                           QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true, true);
     comms::Step_Progress(comms::activeProgressBar());

@@ -69,12 +69,12 @@ public:
         }
         if (!step.operation.isEmpty()) {
             if (ok() && step.totalInRow) reason = dollarText(linkutil::totalSales.total);
-            comms::RefreshCommsResult(comms::RNFormat(ct.regno), step.operation, ok(), reason);
+            comms::RefreshCommsResult(base::RNFormat(ct.regno), step.operation, ok(), reason);
         }
         if (!step.totalsLabel.isEmpty()) linkutil::BraskLogTotalSales(step.totalsLabel);
     }
 
-    QString caption() const { return QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno); }
+    QString caption() const { return QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno); }
 
     comms::comms_t& ct;
     const bool clearSales;
@@ -222,8 +222,7 @@ bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateT
     // The file is whole on disk before the register is asked to clear what it holds.
     if (!linkutil::closeOutputFile()) {
         QString reason;
-        comms::RefreshCommsResult(comms::RNFormat(ct.regno), QStringLiteral("Save Sales File"), false,
-                                  reason);
+        comms::RefreshCommsResult(base::RNFormat(ct.regno), QStringLiteral("Save Sales File"), false, reason);
         return false;
     }
     // Every kind ended Ok (a kind that failed, a record that could not be read included, ended the

@@ -39,7 +39,7 @@ bool hasField(const comms_t& ct, int16_t index) {
 }
 
 void showProgress(const comms_t& ct, const QString& what) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + comms::RNFormat(ct.regno),
+    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
                           mainwindow::readDescription,
                           QStringLiteral("Retrieving ") + what + QStringLiteral(" [") +
                               QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"),
@@ -90,7 +90,7 @@ void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
         readable = readPair(ct, buf, base, int16_t(first + k), itemQuantityDigits, pairs[k], k == 0);
     if (!readable) return reportUnreadable(ct, buf, base);
     addToTotals(pairs);
-    if (startup::getConfig(startup::cfgMultiplySalesQtyBy1000).toBool())
+    if (base::getConfig(base::cfgMultiplySalesQtyBy1000).toBool())
         for (SalesPair& pair : pairs)
             pair.quantity *= 1000;
     const QString description = terminal ? QString() : descriptionOf(ct, wholeField(ct, buf, base, 1));

@@ -75,7 +75,7 @@ frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
     connect(picBtn, &ToolButtonBox::doubleClicked, this, &frmReportPrint::picBtn_DblClick);
 
     // The data control follows the working database of the moment; it only reads.
-    datReport = datReportWorkspace.OpenDatabase(startup::databasePath, false, true);
+    datReport = datReportWorkspace.OpenDatabase(base::databasePath, false, true);
 
     for (const ReportSource& s : reportSources())
         (void)addCBOItem(cbSource, s.caption, s.stored);
@@ -145,7 +145,7 @@ void frmReportPrint::btnExecute_Click() {
 
 QString frmReportPrint::pageTitle() const {
     if (memberSummaryChosen()) return memberSummaryTitle;
-    return reportTitlePrefix + startup::databasePath + sortCaption;
+    return reportTitlePrefix + base::databasePath + sortCaption;
 }
 
 void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional<ReportTable>& rs, float maxh) {
@@ -153,11 +153,11 @@ void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional
     (void)maxh;
     database::BusyPointer busy;
     if (!rs || rs->rows.isEmpty()) {
-        platform::prompter().msgBox(QStringLiteral("I'm going to have trouble producing a report on ") +
-                                        reportTitlePrefix + startup::databasePath +
-                                        QStringLiteral(", as there doesn't appear to be any ") + reportDataName +
-                                        QStringLiteral(" data."),
-                                    platform::vbOKOnly + platform::vbCritical, QStringLiteral("Reporting Error"));
+        platform::prompter().msgBox(
+            QStringLiteral("I'm going to have trouble producing a report on ") + reportTitlePrefix +
+                base::databasePath + QStringLiteral(", as there doesn't appear to be any ") + reportDataName +
+                QStringLiteral(" data."),
+            platform::vbOKOnly + platform::vbCritical, QStringLiteral("Reporting Error"));
         datReportRows.reset();
         preview->setDocument(std::nullopt);
         return;
@@ -169,7 +169,7 @@ void frmReportPrint::executeMemberSummary() {
     bool rebuilt = false;
     (void)doTLogReport(&rebuilt);
     if (!rebuilt) return; // a missing T-Log database or a stop at a location: nothing new to show
-    const QString folder = startup::getConfig(startup::cfgLocationOfTheTLogDatabase).toString();
+    const QString folder = base::getConfig(base::cfgLocationOfTheTLogDatabase).toString();
     const QString tlogPath = findTLogDatabase(folder);
     dao::Workspace ws;
     dao::Database tlog = ws.OpenDatabase(tlogPath, false, true);

@@ -100,13 +100,13 @@ QString findTLogDatabase(const QString& folder) {
 bool doTLogReport(bool* rebuilt) {
     FS_FUNC("doTLogReport");
     if (rebuilt) *rebuilt = false;
-    const QString folder = startup::getConfig(startup::cfgLocationOfTheTLogDatabase).toString();
+    const QString folder = base::getConfig(base::cfgLocationOfTheTLogDatabase).toString();
     const QString path = findTLogDatabase(folder);
     if (path.isEmpty()) {
         // Without a folder there is nothing to look in: the root of the drive is not probed.
         const QString message =
             folder.isEmpty()
-                ? QStringLiteral("TLog database file is missing from '") + startup::programShortName +
+                ? QStringLiteral("TLog database file is missing from '") + base::programShortName +
                       QStringLiteral(".cfg'.  Can't produce report!")
                 : QStringLiteral("TLog database file '") + QDir(folder).filePath(tlogDatabaseName) +
                       QStringLiteral("' does not exist. Can't produce report!");

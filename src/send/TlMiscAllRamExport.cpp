@@ -45,14 +45,14 @@ QByteArray lineOf(const dao::Recordset& rs, int16_t regtype) {
 bool ExportAllRamData(comms::comms_t& ct) {
     FS_FUNC("ExportAllRamData");
     ExportEnds ends;
-    const QString regno = comms::RNFormat(ct.regno);
+    const QString regno = base::RNFormat(ct.regno);
     const QString name = linkutil::ramImageFileName(ct.regtype, ct.regno);
-    const QString path = QDir(startup::databaseFolder).filePath(name);
+    const QString path = QDir(base::databaseFolder).filePath(name);
     dao::Recordset rs;
     try {
         rs = database::dbWorking.OpenRecordset(
             QStringLiteral("SELECT * FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"), {regno});
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return exportFailed(e.number(), path);
     }
     int32_t N = 0;

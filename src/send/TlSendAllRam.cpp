@@ -70,7 +70,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     int32_t N = 0;
     const bool sameType = openSenderRows(
         ct, QStringLiteral("SELECT * FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
-        {comms::RNFormat(ct.regno)}, N);
+        {base::RNFormat(ct.regno)}, N);
     int32_t barMaximum = N;
     comms::SetProgressBarStartValues(barMaximum);
     if (N == 0) {
@@ -87,7 +87,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
         if (comms::modelHas(ct.regtype, comms::Ability::mc240sSeries)) comms::Wait(1.5);
         ct.send.block = 0;
         const bool waitForStars =
-            ct.commsType == comms::commsWeb && startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();
+            ct.commsType == comms::commsWeb && base::getConfig(base::cfgSynchronousTcpipComms).toBool();
         int sinceReplyWait = 0;
         for (qsizetype m = 0; m < messages->size(); ++m) {
             showSendProgress(ct, QStringLiteral("Sending All Ram Data"),

@@ -142,8 +142,8 @@ struct DumpLines {
     int32_t L = 0;
 
     bool read(const QString& path) {
-        linkutil::AnsiTextStream file;
-        if (!file.open(path, linkutil::AnsiTextStream::Mode::Read)) return false;
+        base::AnsiTextStream file;
+        if (!file.open(path, base::AnsiTextStream::Mode::Read)) return false;
         while (!file.atEnd())
             lines.append(file.readLine());
         return true;

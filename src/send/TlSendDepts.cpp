@@ -154,7 +154,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     const int S1 = target->dsizes.sizes[0];
     const int F4 = target->dsizes.sizes[3];
     const int F20 = target->dsizes.sizes[19];
-    const int gaming = startup::getConfig(startup::cfgGamingConfiguration).toInt();
+    const int gaming = base::getConfig(base::cfgGamingConfiguration).toInt();
     const QString pad = isKv5800(ct.regtype) ? QStringLiteral("00") : QStringLiteral("20");
 
     dao::Recordset rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblDepartments"));

@@ -75,7 +75,7 @@ QString senderQuery(const QString& table, const QString& order, bool byType) {
 }
 
 QVariantList senderParams(const comms_t& ct, bool byType) {
-    QVariantList params{comms::RNFormat(ct.regnoKey)};
+    QVariantList params{base::RNFormat(ct.regnoKey)};
     if (byType) params.append(int(ct.regtype));
     return params;
 }
@@ -142,7 +142,7 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
 }
 
 void showSendProgress(const comms_t& ct, const QString& command, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno), command, info, true,
+    comms::UpdateProgress(QStringLiteral("Send to ECR ") + base::RNFormat(ct.regno), command, info, true,
                           true);
 }
 

@@ -55,7 +55,7 @@ std::optional<int32_t> keyCodeOf(const QVariant& v, bool missingFails) {
 }
 
 QByteArray keyCodeHex(int32_t code, bool lowByteFirst) {
-    return comms::numToHex(int64_t(lowByteFirst ? swapBytes(code) : code), 4);
+    return base::numToHex(int64_t(lowByteFirst ? swapBytes(code) : code), 4);
 }
 
 bool keysLowByteFirst(int regtype) {
@@ -128,11 +128,11 @@ QList<QByteArray> ramMessagePieces(const QByteArray& message, int regtype) {
     if (message.size() < 8) return {};
     const qsizetype b = message.size() - 8;
     const qsizetype firstBytes = b / 4; // the halves meet at a byte, whatever b is
-    const int address = comms::ScanHexNumber(QByteArrayView(message).sliced(2, 4));
+    const int address = base::ScanHexNumber(QByteArrayView(message).sliced(2, 4));
     const QByteArray lead = message.left(2);
     const QByteArray first =
-        lead + comms::numToHex(int64_t(address), 4) + "00" + message.mid(8, 2 * firstBytes);
-    const QByteArray second = lead + comms::numToHex(int64_t(address + firstBytes), 4) + message.mid(6, 2) +
+        lead + base::numToHex(int64_t(address), 4) + "00" + message.mid(8, 2 * firstBytes);
+    const QByteArray second = lead + base::numToHex(int64_t(address + firstBytes), 4) + message.mid(6, 2) +
                               message.mid(8 + 2 * firstBytes);
     return {first, second};
 }

@@ -76,8 +76,8 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     PluRecordShape shape;
     shape.regtype = ct.regtype;
     shape.hasTcpConfig = ct.hasTcpConfig;
-    shape.gaming = startup::getConfig(startup::cfgGamingConfiguration).toInt();
-    shape.trimDescription = startup::optionIsOn(startup::cfgTrimPluDescTo15);
+    shape.gaming = base::getConfig(base::cfgGamingConfiguration).toInt();
+    shape.trimDescription = base::optionIsOn(base::cfgTrimPluDescTo15);
     if (comms::modelHas(ct.regtype, comms::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);

@@ -58,7 +58,7 @@ void writeField(RecordBuilder& r, const linkutil::TcpField& f, const RowValue& v
     case TcpDigits::Packed:
         return r.bin(packedWord(v, f.parts), f.width);
     case TcpDigits::OwnAddress:
-        return r.hexText(ipAddress(comms::RNFormat(ct.regno)));
+        return r.hexText(ipAddress(base::RNFormat(ct.regno)));
     case TcpDigits::NetMask:
         return r.hexText(ipAddress(QStringLiteral("255.255.255.0"), true));
     case TcpDigits::TransChange:
@@ -104,7 +104,7 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
     SenderExit exit(ct);
     // The settings carry no register type: there is nothing to check.
     ct.rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"),
-                                {comms::RNFormat(ct.regnoKey)});
+                                {base::RNFormat(ct.regnoKey)});
     const int32_t m = ct.rs.RecordCount();
     (void)lookUpPluFile(ct);
     const std::optional<Transfer> target = fileTarget(ct, linkutil::tcpConfigFile, 1, {1});
@@ -118,7 +118,7 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
         keepPasswordsOutOfReports(v(QStringLiteral("ISPPassword")), ct.netPassword, S1);
         for (int k = 1; k <= N; ++k) {
             RecordBuilder r;
-            r.hexText(comms::numToHex(k & 0xFF, 2));
+            r.hexText(base::numToHex(k & 0xFF, 2));
             recordContent(r, k, v, ct, S1, allowHalcTransChange);
             r.padTo(0, 1 + S1);
             const std::optional<QByteArray> text = r.result();

@@ -144,8 +144,8 @@ void frmSplash::unloadSplash() {
 
 void frmSplash::Form_Load() {
     FS_SUB_ARGS("Form_Load", QStringLiteral("()"));
-    if (startup::previousInstanceRunning(startup::executableName)) {
-        platform::prompter().msgBox(startup::secondInstanceMessage(startup::executableName),
+    if (startup::previousInstanceRunning(base::executableName)) {
+        platform::prompter().msgBox(startup::secondInstanceMessage(base::executableName),
                                     platform::vbOKOnly + platform::vbCritical,
                                     QStringLiteral("Error Loading"));
         unloaded = true;
@@ -162,7 +162,7 @@ void frmSplash::Form_Load() {
     findChild<QLabel*>(QStringLiteral("picPalquinSmall"))->show();
     findChild<QLabel*>(QStringLiteral("picKelvoLinkSmall"))->hide();
     findChild<QLabel*>(QStringLiteral("picTavikLinkSmall"))->hide();
-    lblVersion->setText(QStringLiteral("Version ") + startup::versionText);
+    lblVersion->setText(QStringLiteral("Version ") + base::versionText);
     lblVersion->adjustSize();
 }
 
@@ -185,7 +185,7 @@ void frmSplash::letPendingWindowEventsRun() {
 void frmSplash::Form_Activate() {
     FS_SUB_ARGS("Form_Activate", QStringLiteral("()"));
     letPendingWindowEventsRun();
-    if (!startup::getConfig(startup::cfgDefaultDirectory).toString().isEmpty())
+    if (!base::getConfig(base::cfgDefaultDirectory).toString().isEmpty())
         platform::prompter().msgBox(startup::startingInMessage(),
                                     platform::vbOKOnly + platform::vbInformation,
                                     QStringLiteral("Changing Database"));

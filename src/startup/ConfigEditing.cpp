@@ -15,30 +15,30 @@ namespace {
 constexpr int kFileAccessError = 75;
 
 [[noreturn]] void fileError(const QString& what) {
-    fs::raise(kFileAccessError, QStringLiteral("Path/File access error"), what);
+    base::raise(kFileAccessError, QStringLiteral("Path/File access error"), what);
 }
 
 QString realText(double d) {
     return QLocale().toString(d, 'g', QLocale::FloatingPointShortest);
 }
 
-QString wholeLineValue(const ConfigOption& option, const QString& text) {
-    if (textIsNumeric(text)) {
-        if (const auto n = textToLong(text)) return QString::number(*n);
+QString wholeLineValue(const base::ConfigOption& option, const QString& text) {
+    if (base::textIsNumeric(text)) {
+        if (const auto n = base::textToLong(text)) return QString::number(*n);
     }
     // Not numeric, or outside the 32-bit range: the option's default.
-    const auto fallback = textToLong(optionValueText(option.value));
+    const auto fallback = base::textToLong(optionValueText(option.value));
     return QString::number(fallback.value_or(0));
 }
 
-QString realLineValue(const ConfigOption& option, const QString& text) {
-    if (const auto d = textToDouble(text)) return realText(*d);
-    return realText(textToDouble(optionValueText(option.value)).value_or(0.0));
+QString realLineValue(const base::ConfigOption& option, const QString& text) {
+    if (const auto d = base::textToDouble(text)) return realText(*d);
+    return realText(base::textToDouble(optionValueText(option.value)).value_or(0.0));
 }
 
 std::unique_ptr<QFile> readyConfigFileForWriting() {
     FS_FUNC("readyConfigFileForWriting");
-    const QString name = configFileName();
+    const QString name = base::configFileName();
     const QString backup = name + QStringLiteral(".bak");
     if (QFile::exists(backup)) {
         QFile::setPermissions(backup, QFile::permissions(backup) | QFileDevice::WriteOwner);
@@ -57,7 +57,7 @@ int editorDisplayMask(bool developerMachine) {
     return developerMachine ? 2 + 9 : 2;
 }
 
-bool rowShownInEditor(const ConfigOption& option, int displayMask) {
+bool rowShownInEditor(const base::ConfigOption& option, int displayMask) {
     return (option.editionMask & displayMask) != 0 || option.included;
 }
 
@@ -69,23 +69,23 @@ QString optionValueText(const QVariant& value) {
 
 int transportIndex(const QVariant& value) {
     if (!value.isValid()) return 0;
-    const auto n = textToInteger(optionValueText(value));
+    const auto n = base::textToInteger(optionValueText(value));
     if (!n || *n < 0 || *n >= transportItems.size()) return 0;
     return *n;
 }
 
-QString configLineValue(const ConfigOption& option, const ConfigRowEntry& row) {
+QString configLineValue(const base::ConfigOption& option, const ConfigRowEntry& row) {
     switch (row.kind) {
-    case kindTransport:
+    case base::kindTransport:
         return QString::number(row.comboIndex);
-    case kindBoolean:
+    case base::kindBoolean:
         return row.checked ? QStringLiteral("y") : QStringLiteral("n");
-    case kindWhole:
+    case base::kindWhole:
         return wholeLineValue(option, row.text);
-    case kindReal:
+    case base::kindReal:
         return realLineValue(option, row.text);
     default:
-        return option.name == realmPasswordName ? MungRealmPassword(row.text) : row.text;
+        return option.name == base::realmPasswordName ? base::MungRealmPassword(row.text) : row.text;
     }
 }
 
@@ -93,16 +93,17 @@ void reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
     FS_SUB("reWriteConfig");
     if (tickedRows.isEmpty()) return;
     // The rows of the table as they are now: the re-read at the end rebuilds them.
-    const QList<ConfigOption> table = configData();
+    const QList<base::ConfigOption> table = base::configData();
     auto file = readyConfigFileForWriting();
     for (const auto& row : tickedRows) {
-        const ConfigOption& option = table.at(row.position - 1);
-        const QString line = fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row);
-        if (file->write(linkutil::toAnsi(line) + "\r\n") < 0) fileError(QStringLiteral("reWriteConfig"));
+        const base::ConfigOption& option = table.at(row.position - 1);
+        const QString line =
+            base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row);
+        if (file->write(base::toAnsi(line) + "\r\n") < 0) fileError(QStringLiteral("reWriteConfig"));
     }
     if (!file->flush()) fileError(QStringLiteral("reWriteConfig"));
     file->close();
-    (void)readConfigFile(configMustExist(), configFileName());
+    (void)base::readConfigFile(base::configMustExist(), base::configFileName());
 }
 
 } // namespace startup

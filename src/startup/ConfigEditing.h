@@ -10,7 +10,7 @@
 namespace startup {
 
 int editorDisplayMask(bool developerMachine); // 2, or 11 on a developer machine
-bool rowShownInEditor(const ConfigOption& option, int displayMask);
+bool rowShownInEditor(const base::ConfigOption& option, int displayMask);
 
 QString optionValueText(const QVariant& value); // no value gives ""; a real number in the locale's form
 int transportIndex(const QVariant& value);      // 0 unless the value is an index of the three items
@@ -20,13 +20,13 @@ inline const QStringList transportItems = {QStringLiteral("Don't Override"), QSt
 // One ticked row of the editor as its controls hold it.
 struct ConfigRowEntry {
     int position = 0; // 1..41
-    int kind = kindBoolean;
+    int kind = base::kindBoolean;
     bool checked = false; // kind 0
     QString text;         // kinds 1, 2, 3
     int comboIndex = 0;   // kind 4
 };
 
-QString configLineValue(const ConfigOption& option, const ConfigRowEntry& row);
+QString configLineValue(const base::ConfigOption& option, const ConfigRowEntry& row);
 
 // Moves the options file aside (previous copy as ".bak"), writes the rows, then re-reads the file.
 // A file that cannot be set aside or written is a run-time error.

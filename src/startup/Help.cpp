@@ -26,7 +26,7 @@ void setHelpViewer(HelpViewer viewer) {
 void SetAppHelp(quintptr hWndMainWindow) {
     FS_SUB_ARGS("SetAppHelp", QStringLiteral("(hWndMainWindow=%1)").arg(hWndMainWindow));
     help().owner = hWndMainWindow;
-    const QString folder = programFolder.trimmed();
+    const QString folder = base::programFolder.trimmed();
     help().file =
         folder.endsWith(QLatin1Char('/')) ? folder + helpFileName : folder + QLatin1Char('/') + helpFileName;
 }

@@ -93,8 +93,8 @@ QString makeVersionText(const ProgramVersion& v) {
 
 void setProgramLocation(const QString& executablePath) {
     const QFileInfo info(executablePath);
-    programFolder = QDir::toNativeSeparators(info.absolutePath());
-    executableName = info.completeBaseName();
+    base::programFolder = QDir::toNativeSeparators(info.absolutePath());
+    base::executableName = info.completeBaseName();
 }
 
 QString GetThisComputerName() {
@@ -107,15 +107,16 @@ QString GetThisComputerName() {
 
 void GetLocalNames() {
     FS_SUB("GetLocalNames");
-    (void)readConfigFile(false,
-                         programFolder + QStringLiteral("/") + executableName + QStringLiteral(".cfg"));
-    dataFolder = getConfig(cfgDefaultDirectory).toString();
-    if (dataFolder.isEmpty()) dataFolder = programFolder;
-    const Edition e = editionFor(executableName, programTitle);
-    programShortName = e.shortName;
-    programDisplayName = e.displayName;
-    programFamilyName = e.familyName;
-    databasePath = e.databaseFile.isEmpty() ? QString() : dataFolder + QStringLiteral("/") + e.databaseFile;
+    (void)base::readConfigFile(false, base::programFolder + QStringLiteral("/") + base::executableName +
+                                          QStringLiteral(".cfg"));
+    base::dataFolder = base::getConfig(base::cfgDefaultDirectory).toString();
+    if (base::dataFolder.isEmpty()) base::dataFolder = base::programFolder;
+    const Edition e = editionFor(base::executableName, base::programTitle);
+    base::programShortName = e.shortName;
+    base::programDisplayName = e.displayName;
+    base::programFamilyName = e.familyName;
+    base::databasePath =
+        e.databaseFile.isEmpty() ? QString() : base::dataFolder + QStringLiteral("/") + e.databaseFile;
 }
 
 void ChangeDriveAndPath(const QString& path_name) {
@@ -132,14 +133,14 @@ bool isDeveloperMachine(const QString& computer) {
 
 void setCompanionPaths(const QString& computer) {
     if (usesDeveloperPaths(computer)) {
-        updatesDatabase =
+        base::updatesDatabase =
             platform::setting(QStringLiteral("Startup"), QStringLiteral("DeveloperUpdatesDatabase"));
-        workgroupFile =
+        base::workgroupFile =
             platform::setting(QStringLiteral("Startup"), QStringLiteral("DeveloperWorkgroupFile"));
         return;
     }
-    updatesDatabase = programFolder + QStringLiteral("/dbUpdates.mdb");
-    workgroupFile = programFolder + QStringLiteral("/Kelvoran.mdw");
+    base::updatesDatabase = base::programFolder + QStringLiteral("/dbUpdates.mdb");
+    base::workgroupFile = base::programFolder + QStringLiteral("/Kelvoran.mdw");
 }
 
 } // namespace startup

@@ -25,17 +25,17 @@ EngineLogin& engine() {
 
 void prepareSplashStage() {
     FS_SUB("prepareSplashStage");
-    bMainLoaded = false;
-    computerName = GetThisComputerName();
-    setCompanionPaths(computerName);
-    configureEngine(workgroupFile,
+    base::bMainLoaded = false;
+    base::computerName = GetThisComputerName();
+    setCompanionPaths(base::computerName);
+    configureEngine(base::workgroupFile,
                     platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultUser")),
                     platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultPassword")));
-    versionText = makeVersionText(programVersion());
+    base::versionText = makeVersionText(programVersion());
     GetLocalNames();
-    ChangeDriveAndPath(dataFolder);
-    databaseFolder = dataFolder;
-    database::commsLogPath = programShortName + QStringLiteral("Log.Txt");
+    ChangeDriveAndPath(base::dataFolder);
+    base::databaseFolder = base::dataFolder;
+    database::commsLogPath = base::programShortName + QStringLiteral("Log.Txt");
 }
 
 QString programCommandLine() {
@@ -49,7 +49,7 @@ bool optionsOnlyCommandLine(const QString& commandLine) {
 
 void reloadDataFolderOptions() {
     FS_SUB("reloadDataFolderOptions");
-    (void)readConfigFile(true, programShortName + QStringLiteral(".cfg"));
+    (void)base::readConfigFile(true, base::programShortName + QStringLiteral(".cfg"));
 }
 
 void configureEngine(const QString& workgroupFile, const QString& user, const QString& password) {
@@ -69,8 +69,8 @@ void takeWorkspace() {
 
 void upgradeWorkingDatabase() {
     FS_SUB("upgradeWorkingDatabase");
-    if (!databasePath.isEmpty() && QFileInfo::exists(databasePath))
-        dbupgrade::updateDatabaseVersion(databasePath);
+    if (!base::databasePath.isEmpty() && QFileInfo::exists(base::databasePath))
+        dbupgrade::updateDatabaseVersion(base::databasePath);
     else
         housekeeping::RenameDatabaseFiles();
 }
@@ -90,44 +90,45 @@ QString secondInstanceMessage(const QString& executable) {
 }
 
 QString startingInMessage() {
-    return QStringLiteral("Starting in ") + dataFolder;
+    return QStringLiteral("Starting in ") + base::dataFolder;
 }
 
 QString workgroupMissingMessage() {
     return QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the program ") +
-           QStringLiteral("directory (") + programFolder +
+           QStringLiteral("directory (") + base::programFolder +
            QStringLiteral(").  You may have to restore from a backup.  Please correct this ") +
-           QStringLiteral("error and try again.  ") + programDisplayName +
+           QStringLiteral("error and try again.  ") + base::programDisplayName +
            QStringLiteral(" will now be un-loaded.");
 }
 
 QString closingMessage() {
-    return QStringLiteral("You are about to close ") + programShortName + QStringLiteral(", please ") +
+    return QStringLiteral("You are about to close ") + base::programShortName + QStringLiteral(", please ") +
            QStringLiteral("remember to backup your data files.");
 }
 
 QString closingTitle() {
-    return QStringLiteral("Close ") + programShortName;
+    return QStringLiteral("Close ") + base::programShortName;
 }
 
 QString mainWindowCaption() {
-    return programDisplayName + QStringLiteral(", Current Database is [") + databasePath.toLower() +
-           QLatin1Char(']');
+    return base::programDisplayName + QStringLiteral(", Current Database is [") +
+           base::databasePath.toLower() + QLatin1Char(']');
 }
 
 QString aboutMenuCaption() {
-    return QStringLiteral("&About ") + programDisplayName + QStringLiteral("...");
+    return QStringLiteral("&About ") + base::programDisplayName + QStringLiteral("...");
 }
 
 QString versionToolTip(long schemaVersion) {
     const ProgramVersion v = programVersion();
-    return programShortName + QStringLiteral(" Version ") + QString::number(v.major) + QLatin1Char('.') +
-           minorTwoDigits(v.minor) + QStringLiteral(" [build ") + revisionFourDigits(v.revision) +
-           QStringLiteral(", dbVer = ") + QString::number(schemaVersion) + QLatin1Char(']');
+    return base::programShortName + QStringLiteral(" Version ") + QString::number(v.major) +
+           QLatin1Char('.') + minorTwoDigits(v.minor) + QStringLiteral(" [build ") +
+           revisionFourDigits(v.revision) + QStringLiteral(", dbVer = ") + QString::number(schemaVersion) +
+           QLatin1Char(']');
 }
 
 QString editDatabaseCaption() {
-    QString folder = databaseFolder;
+    QString folder = base::databaseFolder;
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     const qsizetype cut = qMax(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
@@ -136,7 +137,7 @@ QString editDatabaseCaption() {
 
 QString aboutVersionLine() {
     const ProgramVersion v = programVersion();
-    return programTitle + QStringLiteral(" Version ") + QString::number(v.major) + QLatin1Char('.') +
+    return base::programTitle + QStringLiteral(" Version ") + QString::number(v.major) + QLatin1Char('.') +
            minorTwoDigits(v.minor) + QStringLiteral(" [build ") + revisionFourDigits(v.revision) +
            QLatin1Char(']');
 }

@@ -95,15 +95,15 @@ void frmConfig::Form_Load() {
 
 void frmConfig::makeForm(int& formHeight) {
     FS_SUB_ARGS("makeForm", QStringLiteral("(f, formHeight)"));
-    setWindowTitle(programShortName + QStringLiteral(" - Configuration Information"));
-    const int mask = editorDisplayMask(bDeveloperMachine);
-    const auto& table = configData();
+    setWindowTitle(base::programShortName + QStringLiteral(" - Configuration Information"));
+    const int mask = editorDisplayMask(base::bDeveloperMachine);
+    const auto& table = base::configData();
     // Rows as high as a text box in this platform's font needs, and never closer than the design's.
     rowHeight = std::max(15, QLineEdit(rows).minimumSizeHint().height());
     const int rowStep = std::max(kRowStep, rowHeight + 2);
     int y = 0;
     for (int n = 1; n <= table.size(); ++n) {
-        const ConfigOption& option = table.at(n - 1);
+        const base::ConfigOption& option = table.at(n - 1);
         if (!rowShownInEditor(option, mask)) continue;
         addRow(n, y);
         y += rowStep;
@@ -116,9 +116,9 @@ void frmConfig::makeForm(int& formHeight) {
 }
 
 void frmConfig::addRow(int n, int y) {
-    const ConfigOption& option = configData().at(n - 1);
+    const base::ConfigOption& option = base::configData().at(n - 1);
     const QString number = QString::number(n);
-    const QVariant value = getConfig(option.id);
+    const QVariant value = base::getConfig(option.id);
 
     auto* include = new QCheckBox(rows);
     include->setObjectName(QStringLiteral("Inc") + number);
@@ -136,13 +136,13 @@ void frmConfig::addRow(int n, int y) {
     label->setFont(f);
 
     QWidget* control = nullptr;
-    if (option.type == kindBoolean) {
+    if (option.type == base::kindBoolean) {
         auto* cb = new QCheckBox(rows);
         cb->setObjectName(QStringLiteral("Cb") + number);
         cb->setGeometry(270, y, 15, rowHeight);
         cb->setChecked(value.isValid() && value.toBool());
         control = cb;
-    } else if (option.type == kindTransport) {
+    } else if (option.type == base::kindTransport) {
         cboTransportOverride->move(270, y);
         cboTransportOverride->setFixedWidth(200);
         cboTransportOverride->clear();
@@ -153,7 +153,7 @@ void frmConfig::addRow(int n, int y) {
         auto* tb = new QLineEdit(optionValueText(value), rows);
         tb->setObjectName(QStringLiteral("Tb") + number);
         tb->setGeometry(270, y, 200, rowHeight);
-        if (option.name == realmPasswordName) tb->setEchoMode(QLineEdit::Password);
+        if (option.name == base::realmPasswordName) tb->setEchoMode(QLineEdit::Password);
         control = tb;
     }
     control->setProperty("tag", number);
@@ -169,7 +169,7 @@ void frmConfig::setIncluded(bool state) {
 
 void frmConfig::resetIncluded() {
     FS_SUB_ARGS("resetIncluded", QStringLiteral("(f)"));
-    const auto& table = configData();
+    const auto& table = base::configData();
     for (auto* box : includeBoxes)
         box->setChecked(table.at(tagOf(box).toInt() / 10 - 1).included);
 }
@@ -191,9 +191,9 @@ void frmConfig::reWriteConfig() {
         row.position = tag / 10;
         row.kind = tag % 10;
         const QString number = QString::number(row.position);
-        if (row.kind == kindTransport)
+        if (row.kind == base::kindTransport)
             row.comboIndex = cboTransportOverride->currentIndex();
-        else if (row.kind == kindBoolean)
+        else if (row.kind == base::kindBoolean)
             row.checked = rows->findChild<QCheckBox*>(QStringLiteral("Cb") + number)->isChecked();
         else
             row.text = rows->findChild<QLineEdit*>(QStringLiteral("Tb") + number)->text();

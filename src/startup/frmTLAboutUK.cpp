@@ -83,7 +83,7 @@ frmTLAboutUK::~frmTLAboutUK() = default;
 
 void frmTLAboutUK::Form_Load() {
     FS_SUB_ARGS("Form_Load", QStringLiteral("()"));
-    setWindowTitle(QStringLiteral("About ") + startup::programDisplayName);
+    setWindowTitle(QStringLiteral("About ") + base::programDisplayName);
     lblVersion->setText(startup::aboutVersionLine());
     lblCopyright->setText(QStringLiteral("Copyright Tavik Business Systems. All rights reserved."));
     QFont f = lblText->font();

@@ -118,7 +118,7 @@ QStringList tcpListItems(const QString& combo) {
 }
 
 int64_t storedWhole(const QVariant& stored) {
-    const double v = linkutil::NullSafeNum(stored).toDouble();
+    const double v = base::NullSafeNum(stored).toDouble();
     if (!std::isfinite(v) || std::fabs(v) > 9.0e15) return 0;
     return int64_t(std::llround(v));
 }

@@ -142,14 +142,14 @@ int frmTcpConfig::HandleTransIdValidate() {
     if (low > high) {
         platform::prompter().msgBox(
             QStringLiteral("Transaction ID Low must be less than Transaction ID High!"), kWarning,
-            startup::programTitle);
+            base::programTitle);
         return 1;
     }
     if (current < low || current > high) {
         platform::prompter().msgBox(
             QStringLiteral(
                 "Transaction ID Current must be between Transaction ID Low and Transaction ID High!"),
-            kWarning, startup::programTitle);
+            kWarning, base::programTitle);
         return 2;
     }
     return 0;

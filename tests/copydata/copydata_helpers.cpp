@@ -42,10 +42,10 @@ CopyFixture::CopyFixture() {
     const QString copy = dir.file(QStringLiteral("Palquin.mdb"));
     EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    startup::databasePath = copy;
-    startup::databaseFolder = dir.path();
-    startup::programShortName = QStringLiteral("Palquin");
-    startup::versionText = QStringLiteral("2.01 [build 0007]");
+    base::databasePath = copy;
+    base::databaseFolder = dir.path();
+    base::programShortName = QStringLiteral("Palquin");
+    base::versionText = QStringLiteral("2.01 [build 0007]");
     database::commsLogPath = QStringLiteral("PalquinLog.Txt");
     database::WantToCommsLog = false;
     database::CloseTavikDbase();

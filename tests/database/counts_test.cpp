@@ -23,7 +23,7 @@ struct Counts : ::testing::Test, SessionFixture {
     void SetUp() override {
         setCountsDisplay(&main);
         ASSERT_TRUE(OpenTavikDbase(false));
-        dao::Workgroup::create(startup::workgroupFile);
+        dao::Workgroup::create(base::workgroupFile);
     }
     void TearDown() override { setCountsDisplay(nullptr); }
     void products(int n, bool deleted, bool modified) {
@@ -71,12 +71,12 @@ TEST_F(Counts, FailuresNameTheMissingFileAndUnloadTheMainWindow) {
         {"product table lacks Delete",
          [&] { dbWorking.Execute(QStringLiteral("ALTER TABLE tblPluRetail DROP COLUMN [Delete]")); },
          QString()},
-        {"workgroup file missing", [&] { QFile::remove(startup::workgroupFile); },
+        {"workgroup file missing", [&] { QFile::remove(base::workgroupFile); },
          QStringLiteral("There doesn't appear to be a valid 'Kelvoran.mdw' in the default ") + tail},
         {"database missing",
          [&] {
              CloseTavikDbase();
-             QFile::remove(startup::databasePath);
+             QFile::remove(base::databasePath);
          },
          QStringLiteral("There doesn't appear to be a valid 'Palquin.mdb' in the default ") + tail},
     };

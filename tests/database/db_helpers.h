@@ -18,16 +18,16 @@ struct SessionFixture {
     platform::ScopedPrompter scoped{&prompts};
 
     SessionFixture() {
-        startup::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
-        startup::workgroupFile = dir.file(QStringLiteral("Kelvoran.mdw"));
-        startup::programShortName = QStringLiteral("Palquin");
-        startup::programDisplayName = QStringLiteral("Palquin Link");
-        startup::programFamilyName = QStringLiteral("Palquin");
-        startup::versionText = QStringLiteral("2.01 [build 0007]");
+        base::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
+        base::workgroupFile = dir.file(QStringLiteral("Kelvoran.mdw"));
+        base::programShortName = QStringLiteral("Palquin");
+        base::programDisplayName = QStringLiteral("Palquin Link");
+        base::programFamilyName = QStringLiteral("Palquin");
+        base::versionText = QStringLiteral("2.01 [build 0007]");
         database::CloseTavikDbase();
         database::dbWorkspace = dao::Workspace();
         dao::Workspace ws;
-        dao::Database db = ws.CreateDatabase(startup::databasePath);
+        dao::Database db = ws.CreateDatabase(base::databasePath);
         for (const char* sql : {
                  "CREATE TABLE RegisterParameters (RegisterNumber TEXT(15) NOT NULL, RegType SMALLINT, "
                  "RegisterModified YESNO, RegName TEXT(30), CONSTRAINT MyFieldConstraint PRIMARY KEY "
@@ -73,7 +73,7 @@ struct SessionFixture {
 inline int daoErrorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return e.number();
     }
     return 0;

@@ -23,7 +23,7 @@ struct Session : ::testing::Test, SessionFixture {
         dbWorkspace.CommitTrans();
         dbWorking.Execute(QStringLiteral("DELETE FROM tblDepartments"));
     }
-    qint64 fileSize() { return QFileInfo(startup::databasePath).size(); }
+    qint64 fileSize() { return QFileInfo(base::databasePath).size(); }
 };
 
 } // namespace
@@ -40,7 +40,7 @@ TEST_F(Session, OpenReopensOnlyForTheOtherMode) {
     EXPECT_FALSE(same.isOpen());
     EXPECT_FALSE(dbWorkingExclusive);
     dao::Workspace other;
-    EXPECT_TRUE(other.OpenDatabase(startup::databasePath).isOpen()); // shared now
+    EXPECT_TRUE(other.OpenDatabase(base::databasePath).isOpen()); // shared now
 
     CloseTavikDbase();
     CloseTavikDbase(); // nothing open: only the flags
@@ -50,13 +50,13 @@ TEST_F(Session, OpenReopensOnlyForTheOtherMode) {
 
 TEST_F(Session, FailedOpenReturnsFalseWithoutAMessageAndLeavesNoConnection) {
     dao::Workspace other;
-    dao::Database holder = other.OpenDatabase(startup::databasePath);
+    dao::Database holder = other.OpenDatabase(base::databasePath);
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(OpenTavikDbase(true)); // held elsewhere
     EXPECT_FALSE(dbWorkingOpen);
     EXPECT_EQ(daoErrorOf([] { dbWorking.Execute(QStringLiteral("DELETE FROM fds")); }),
               dao::errc::ObjectInvalid);
-    startup::databasePath = dir.file(QStringLiteral("missing.mdb"));
+    base::databasePath = dir.file(QStringLiteral("missing.mdb"));
     EXPECT_FALSE(OpenTavikDbase(false));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -66,7 +66,7 @@ TEST_F(Session, CompactionReplacesTheFileAndReopensShared) {
     ASSERT_TRUE(OpenTavikDbase(true));
     const qint64 before = fileSize();
     dir.write(QStringLiteral("Compacted.mdb"), "left over");
-    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, false, startup::databasePath));
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, false, base::databasePath));
     EXPECT_LT(fileSize(), before);
     EXPECT_TRUE(dbWorkingOpen);
     EXPECT_FALSE(dbWorkingExclusive);
@@ -82,7 +82,7 @@ TEST_F(Session, CompactionReplacesTheFileAndReopensShared) {
 TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
     dir.write(QStringLiteral("Compacted.mdb"), "left over");
     prompts.answerMsg(platform::vbOK);
-    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(true, false, true, startup::databasePath));
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(true, false, true, base::databasePath));
     const auto asked = prompts.messages();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].prompt,
@@ -95,18 +95,18 @@ TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
 TEST_F(Session, CancellingTheConfirmationKeepsTheConnection) {
     ASSERT_TRUE(OpenTavikDbase(true));
     prompts.answerMsg(platform::vbCancel);
-    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, true, startup::databasePath));
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, true, base::databasePath));
     EXPECT_TRUE(dbWorkingOpen);
     EXPECT_TRUE(dbWorkingExclusive);
 }
 
 TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
     dao::Workspace other;
-    dao::Database editorForm = other.OpenDatabase(startup::databasePath);
+    dao::Database editorForm = other.OpenDatabase(base::databasePath);
     editorForm.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(
-        CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath, "Palquin startup "));
+        CompactOrRepairTheSecureDatabase(false, true, false, base::databasePath, "Palquin startup "));
     EXPECT_FALSE(dbWorkingOpen); // not reopened after a failure
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("The Compaction has been cancelled as the database is already "
@@ -114,12 +114,12 @@ TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
     EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Palquin startup Compaction Failed"));
     EXPECT_EQ(prompts.messages().last().style, platform::vbExclamation);
     EXPECT_EQ(editorForm.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments")).toInt(), 1);
-    EXPECT_FALSE(QFileInfo::exists(compactedPathFor(startup::databasePath)));
+    EXPECT_FALSE(QFileInfo::exists(compactedPathFor(base::databasePath)));
 }
 
 TEST_F(Session, CompactionOfADamagedFileShowsTheGenericFailure) {
     dir.write(QStringLiteral("Palquin.mdb"), QByteArray(8192, 'x'));
-    EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, true, false, startup::databasePath));
+    EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, true, false, base::databasePath));
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("The Compaction of the database was not successful, you may need "
                              "to restore from a backup. Palquin Link will now terminate."));
@@ -142,7 +142,7 @@ TEST_F(Session, SetupForUpdateCompactsOnceAndBeginsATransactionEachCall) {
 
 TEST_F(Session, SetupForUpdateEndsTheProgramWhenTheCompactionFails) {
     dao::Workspace other;
-    dao::Database holder = other.OpenDatabase(startup::databasePath);
+    dao::Database holder = other.OpenDatabase(base::databasePath);
     int exitCode = -1;
     platform::EndProgram::setHandler([&](int code) { exitCode = code; });
     bool databaseSetup = false;

@@ -26,7 +26,7 @@ QStringList textsOf(const CsvRecord& r) {
     return out;
 }
 
-const QString highBytes = linkutil::fromAnsi(QByteArray("\x80\x9f\xa0\xe9\xff"));
+const QString highBytes = base::fromAnsi(QByteArray("\x80\x9f\xa0\xe9\xff"));
 
 } // namespace
 
@@ -76,10 +76,10 @@ TEST(CsvReader, ReadsOldLinesAsTheLineScannerDid) {
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         const QByteArray bytes(line);
-        ASSERT_TRUE(linkutil::ScanCSV(linkutil::fromAnsi(bytes)));
+        ASSERT_TRUE(base::ScanCSV(base::fromAnsi(bytes)));
         QStringList scanned;
-        for (int i = 0; i < linkutil::csvFieldCount; ++i)
-            scanned << linkutil::csvFields[i].toString();
+        for (int i = 0; i < base::csvFieldCount; ++i)
+            scanned << base::csvFields[i].toString();
         const QList<CsvRecord> records = readAll(bytes + "\r\n");
         ASSERT_EQ(records.size(), 1);
         EXPECT_EQ(textsOf(records[0]), scanned);

@@ -51,12 +51,12 @@ protected:
         dir.write(QStringLiteral("settings.ini"),
                   "[CustomerDatabases]\nCustomerRoot=" + root.toUtf8() + "\n");
         platform::setSettingsPath(dir.file(QStringLiteral("settings.ini")));
-        startup::updatesDatabase = binFile(QStringLiteral("dbUpdates.mdb"));
+        base::updatesDatabase = binFile(QStringLiteral("dbUpdates.mdb"));
         platform::EndProgram::reset();
         platform::EndProgram::setHandler([](int) {});
         setDatabaseSwitchWindow(&window);
         database::setCountsDisplay(&counts);
-        working = startup::databasePath;
+        working = base::databasePath;
     }
     ~CustomerDatabases() override {
         setDatabaseSwitchWindow(nullptr);
@@ -153,8 +153,7 @@ TEST_F(CustomerDatabases, OpeningATypedFolderTakesItsOlderFileNames) {
         openTyped(QLatin1String(c.name));
         EXPECT_EQ(filesIn(path), c.after);
         EXPECT_EQ(titles().last(), QLatin1String(c.title));
-        EXPECT_EQ(startup::databasePath,
-                  c.opens ? QDir(path).filePath(QStringLiteral("Palquin.mdb")) : working);
+        EXPECT_EQ(base::databasePath, c.opens ? QDir(path).filePath(QStringLiteral("Palquin.mdb")) : working);
         EXPECT_TRUE(database::dbWorkingOpen);
     }
     EXPECT_EQ(texts().last(),
@@ -169,7 +168,7 @@ TEST_F(CustomerDatabases, BothFilesErrorNamesTheFolder) {
               QStringLiteral("You appear to have both a 'Secure Palquin.mdb' and a 'Palquin.mdb' "
                              "in this directory [") +
                   path + QStringLiteral("].  Please remove one or the other from the directory."));
-    EXPECT_EQ(startup::databasePath, working);
+    EXPECT_EQ(base::databasePath, working);
 }
 
 TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
@@ -188,8 +187,8 @@ TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
 
     openTyped(QStringLiteral("Shop1"));
     const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));
-    EXPECT_EQ(startup::databasePath, shopDb);
-    EXPECT_EQ(startup::databaseFolder, shop);
+    EXPECT_EQ(base::databasePath, shopDb);
+    EXPECT_EQ(base::databaseFolder, shop);
     EXPECT_EQ(QDir::currentPath(), shop);
     EXPECT_EQ(titles().last(), QStringLiteral("Changed Database"));
     EXPECT_EQ(texts().last(), QStringLiteral("Now using Palquin Link Database located in [") +
@@ -205,7 +204,7 @@ TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
     // A folder without options file: every option back to its default.
     const QString bare = folder(QStringLiteral("Bare"), {"Palquin.mdb"});
     openTyped(QStringLiteral("bare")); // the letter case of a typed name does not matter
-    EXPECT_EQ(startup::databaseFolder, bare);
+    EXPECT_EQ(base::databaseFolder, bare);
     EXPECT_FALSE(window.allFiles);
     EXPECT_FALSE(window.pharmacy);
     EXPECT_EQ(counts.total, QStringLiteral("0"));
@@ -223,7 +222,7 @@ TEST_F(CustomerDatabases, ABrowsedFolderAndAVersionZeroDatabase) {
     mnuOpenDatabase_Click();
     EXPECT_EQ(prompts.asked().last().kind, platform::ScriptedPrompter::Kind::Folder);
     EXPECT_EQ(prompts.asked().last().title, QStringLiteral("Select Location of Palquin Link Database."));
-    EXPECT_EQ(startup::databasePath, working);
+    EXPECT_EQ(base::databasePath, working);
 
     prompts.clear();
     prompts.answerInput(QString());
@@ -232,8 +231,8 @@ TEST_F(CustomerDatabases, ABrowsedFolderAndAVersionZeroDatabase) {
     mnuOpenDatabase_Click();
     EXPECT_EQ(titles().first(), QStringLiteral("Opening database - Warning"));
     const QString opened = QDir(other).filePath(QStringLiteral("Palquin.mdb"));
-    EXPECT_EQ(startup::databasePath, opened);
-    EXPECT_EQ(startup::databaseFolder, other);
+    EXPECT_EQ(base::databasePath, opened);
+    EXPECT_EQ(base::databaseFolder, other);
     EXPECT_FALSE(platform::EndProgram::requested());
     EXPECT_EQ(versionOf(opened), 38);
     EXPECT_EQ(count(QStringLiteral("LocationMaster")), 0); // a table of a late version is there
@@ -258,7 +257,7 @@ TEST_F(CustomerDatabases, ANewDatabaseKeepsTheListsAndLosesTheData) {
     EXPECT_EQ(texts().last(), QStringLiteral("Customer Folder [") + root.toLower() +
                                   QStringLiteral("/shop2] created with an empty database.  \r\n\r\nWould you "
                                                  "like to open this database now?"));
-    EXPECT_EQ(startup::databasePath, working); // No: nothing moves
+    EXPECT_EQ(base::databasePath, working); // No: nothing moves
     EXPECT_TRUE(database::dbWorkingOpen);
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
     EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Created Customer Database ") + root.toLower() +
@@ -282,7 +281,7 @@ TEST_F(CustomerDatabases, ANewDatabaseKeepsTheListsAndLosesTheData) {
     prompts.answerInput(QStringLiteral("Shop3"));
     prompts.answerMsg(vbYes);
     mnuCreateCustFile_Click();
-    EXPECT_EQ(startup::databasePath, QDir(root).filePath(QStringLiteral("Shop3/Palquin.mdb")));
+    EXPECT_EQ(base::databasePath, QDir(root).filePath(QStringLiteral("Shop3/Palquin.mdb")));
     EXPECT_EQ(titles().last(), QStringLiteral("Changed Database - Setup Required"));
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 0);
 }
@@ -302,7 +301,7 @@ TEST_F(CustomerDatabases, ACopyThatFailsLeavesNoDatabaseBehind) {
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("Shop4"))));
     held.Close();
     EXPECT_TRUE(database::OpenTavikDbase(false));
-    EXPECT_EQ(startup::databasePath, working);
+    EXPECT_EQ(base::databasePath, working);
 }
 
 TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
@@ -321,8 +320,8 @@ TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
                                   QStringLiteral("] could not be opened.  Palquin goes on using the database "
                                                  "located in [") +
                                   dir.path().toLower() + QStringLiteral("]."));
-    EXPECT_EQ(startup::databasePath, working);
-    EXPECT_EQ(startup::databaseFolder, dir.path());
+    EXPECT_EQ(base::databasePath, working);
+    EXPECT_EQ(base::databaseFolder, dir.path());
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_TRUE(database::dbWorkingOpen);
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 2);
@@ -343,5 +342,5 @@ TEST_F(CustomerDatabases, NoToTheReadOnlyQuestionEndsTheProgramWithNothingRename
     EXPECT_TRUE(platform::EndProgram::requested());
     EXPECT_EQ(filesIn(other), QStringList{QStringLiteral("Secure Palquin.mdb")});
     EXPECT_FALSE(database::dbWorkingOpen);
-    EXPECT_EQ(startup::databasePath, working);
+    EXPECT_EQ(base::databasePath, working);
 }

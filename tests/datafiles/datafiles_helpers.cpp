@@ -18,13 +18,13 @@ DataFilesFixture::DataFilesFixture() {
     const QString copy = dir.file(QStringLiteral("Palquin.mdb"));
     EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    startup::databasePath = copy;
-    startup::databaseFolder = dir.path();
-    startup::programFolder = dir.path();
-    startup::programShortName = QStringLiteral("Palquin");
-    startup::programDisplayName = QStringLiteral("Palquin Link");
-    startup::programFamilyName = QStringLiteral("Palquin");
-    startup::versionText = QStringLiteral("2.01 [build 0007]");
+    base::databasePath = copy;
+    base::databaseFolder = dir.path();
+    base::programFolder = dir.path();
+    base::programShortName = QStringLiteral("Palquin");
+    base::programDisplayName = QStringLiteral("Palquin Link");
+    base::programFamilyName = QStringLiteral("Palquin");
+    base::versionText = QStringLiteral("2.01 [build 0007]");
     database::commsLogPath = QStringLiteral("PalquinLog.Txt");
     database::WantToCommsLog = false;
     setOptions({});
@@ -76,7 +76,7 @@ void DataFilesFixture::setOptions(const QByteArray& lines) {
     QByteArray bytes = lines;
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("Palquin.cfg")));
+    EXPECT_TRUE(base::readConfigDevice(device, false, QStringLiteral("Palquin.cfg")));
 }
 
 QString DataFilesFixture::commsLog() const {

@@ -121,7 +121,7 @@ TEST_F(Locations, ALinkedDatabaseIsACustomerDatabaseWithTheTable) {
 TEST_F(Locations, CloseRewritesEveryLinkedDatabaseButTheWorkingOne) {
     const QString a = linked(QStringLiteral("a")), b = linked(QStringLiteral("b"));
     const QString old = linked(QStringLiteral("old"), false);
-    const QString working = startup::databasePath;
+    const QString working = base::databasePath;
     // Another spelling of the working database's path.
     const QString workingAgain = dir.path() + QStringLiteral("/a/../") + QFileInfo(working).fileName();
     addRow(1, QStringLiteral("Front"), a, QStringLiteral("01/02/2024 10:00:00"));

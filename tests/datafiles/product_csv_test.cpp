@@ -52,7 +52,7 @@ TEST_F(ProductCsv, ExportWritesTheGoldenBytesInCodeOrder) {
     exec(
         QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, DisplayDesc7, Price7) "
                        "VALUES ('99', '00000000000099', 1, ?, 'CR\r\nLF', 0.125)"),
-        {linkutil::fromAnsi("Caf\xe9 \x80")});
+        {base::fromAnsi("Caf\xe9 \x80")});
     exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('1000', '00000000001000')"));
 
     EXPECT_TRUE(ExportProductData(exportPath()));
@@ -114,7 +114,7 @@ TEST_F(ProductCsv, AnExportedFileImportsBackToTheSameProducts) {
              "INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, Description2, Price1, "
              "KeyAttribute, GamingUseMultiplier, PintQty, PS2PrintOnReceipt) VALUES ('7', '00000000000007', "
              "5, ?, ?, 3.25, 4, -1, 6, 0)"),
-         {QStringLiteral("a, \"b\""), linkutil::fromAnsi("two\r\nlines \xff")});
+         {QStringLiteral("a, \"b\""), base::fromAnsi("two\r\nlines \xff")});
     const QString fields =
         QStringLiteral("Code, Code14, PluString, DeptNum, Description1, Description2, Price1, "
                        "KeyAttribute, GamingUseMultiplier, PintQty, PS2PrintOnReceipt");

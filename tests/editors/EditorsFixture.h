@@ -22,7 +22,7 @@ struct EditorsDatabase {
         const QString path = dir.file(QStringLiteral("Palquin.mdb"));
         QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        startup::databasePath = path;
+        base::databasePath = path;
         database::CloseTavikDbase();
         database::dbWorkspace = dao::Workspace();
         (void)database::OpenTavikDbase(false);

@@ -39,8 +39,8 @@ LayerEnv::LayerEnv() : previousTmp(qgetenv("TMPDIR")) {
     fs::setScreenInfoProvider({});
     fs::setFormsEnabler({});
     fs::clearSecrets();
-    startup::bMainLoaded = true;
-    startup::programShortName = QStringLiteral("Shop");
+    base::bMainLoaded = true;
+    base::programShortName = QStringLiteral("Shop");
     platform::EndProgram::reset();
     platform::EndProgram::setHandler([this](int code) { endedCode = code; });
 }
@@ -55,8 +55,8 @@ LayerEnv::~LayerEnv() {
     platform::EndProgram::setHandler({});
     platform::EndProgram::reset();
     platform::setSettingsPath({});
-    startup::bMainLoaded = false;
-    startup::programShortName.clear();
+    base::bMainLoaded = false;
+    base::programShortName.clear();
     qputenv("TMPDIR", previousTmp);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 void levelC() {
     FS_SUB_ARGS("levelC", QStringLiteral("(count=3)"));
-    fs::raise(5);
+    base::raise(5);
 }
 void levelB(const QString& name) {
     FS_SUB_ARGS("levelB", QStringLiteral("(name=%1)").arg(name));
@@ -132,7 +132,7 @@ TEST_P(ForcedError, NumberComesFromTheFirstField) {
     try {
         ForceRunTimeError();
         EXPECT_EQ(GetParam().number, 0);
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.number(), GetParam().number);
     }
 }
@@ -182,7 +182,7 @@ TEST(ErrorReport, RecipientCannotAddHeaderLines) {
 
 TEST(FatalMessage, DuringTheSplashStageSaysWhereTheReportWent) {
     LayerEnv env;
-    startup::bMainLoaded = false;
+    base::bMainLoaded = false;
     dispatch(levelA);
     ASSERT_EQ(env.prompter.messages().size(), 1);
     const auto box = env.prompter.messages()[0];
@@ -198,7 +198,7 @@ TEST(FatalMessage, DuringTheSplashStageSaysWhereTheReportWent) {
 
 TEST(FatalMessage, SaysSoWhenNothingWasWrittenOrMailed) {
     LayerEnv env;
-    startup::bMainLoaded = false;
+    base::bMainLoaded = false;
     env.useMissingMailProgram();
     env.writeIni("[email]\nAddress=desk@shop.example\n");
     dispatch(levelA);

@@ -88,9 +88,9 @@ TEST(CallStack, ThousandAndFiveNestedCallsStayWithinTheStackAndUnwind) {
 TEST(CallStack, ErrorCarriesTheStackOfTheMomentItWasRaised) {
     LayerEnv env;
     try {
-        nest(3, [] { fs::raise(11, {}, {}); });
+        nest(3, [] { base::raise(11, {}, {}); });
         FAIL();
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.number(), 11);
         EXPECT_EQ(e.description(), "Division by zero");
         ASSERT_EQ(e.callStack().size(), 3);

@@ -201,7 +201,7 @@ TEST(FailSafeApplication, ErrorLeavingAHandlerIsReportedAndEndsTheProgram) {
     env.writeIni("[Log File]\nWrite To Disk=1\n");
     const bool handled = fs::QtFailSafeApplication::deliverGuarded([]() -> bool {
         FS_SUB("cmdSend_Click");
-        fs::raise(91);
+        base::raise(91);
     });
     EXPECT_FALSE(handled);
     EXPECT_TRUE(platform::EndProgram::requested());

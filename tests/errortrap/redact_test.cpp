@@ -41,7 +41,7 @@ TEST(Redaction, KnownSecretsAreHiddenWhereverTheyStand) {
 namespace {
 void login(const QString& password) {
     FS_SUB_ARGS("login", QStringLiteral("(user=dealer, password=%1)").arg(password));
-    fs::raise(5);
+    base::raise(5);
 }
 } // namespace
 
@@ -53,7 +53,7 @@ TEST(Redaction, NoPasswordReachesTraceLogMailOrStack) {
     QStringList stack;
     try {
         login(QStringLiteral("hunter22"));
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         stack = e.callStack();
         try {
             fs::fsERROR(e);

@@ -457,14 +457,13 @@ FormCase splashCase() {
     // before they do and closed with them.
     return {QStringLiteral("frmSplash"), [](const Inspect& inspect) {
                 // One instance at a time runs under a name: the children of both scales run at once.
-                const QString edition = startup::executableName;
-                startup::executableName =
-                    QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
+                const QString edition = base::executableName;
+                base::executableName = QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
                 auto splash = std::make_unique<frmSplash>();
                 splash->Form_Load();
                 splash->show();
                 inspect(splash.get());
-                startup::executableName = edition;
+                base::executableName = edition;
             }};
 }
 

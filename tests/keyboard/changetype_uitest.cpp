@@ -33,8 +33,8 @@ class ChangeTypeForm : public testing::Test {
 protected:
     ChangeTypeForm() : scope(&prompts) {
         database::dbWorkspace = work.workspace();
-        startup::updatesDatabase = QDir(testsupport::binDir()).filePath(QStringLiteral("dbUpdates.mdb"));
-        startup::programShortName = QStringLiteral("Palquin");
+        base::updatesDatabase = QDir(testsupport::binDir()).filePath(QStringLiteral("dbUpdates.mdb"));
+        base::programShortName = QStringLiteral("Palquin");
         registers::lastRegisterNumberUsed = QStringLiteral("000099");
         registers::kbdConversion = registers::kbdConversionGaming;
         for (auto [reg, type, name] : {std::tuple{"000001", 870, "BAR"},
@@ -48,7 +48,7 @@ protected:
     ~ChangeTypeForm() override {
         if (form) form->hide();
         database::dbWorkspace = dao::Workspace();
-        startup::updatesDatabase.clear();
+        base::updatesDatabase.clear();
     }
 
     void addRegister(const QString& reg, int type, const QString& name) {

@@ -25,14 +25,14 @@ class ConversionRig {
 public:
     ConversionRig() {
         database::dbWorkspace = work.workspace();
-        startup::updatesDatabase = QDir(testsupport::binDir()).filePath(QStringLiteral("dbUpdates.mdb"));
+        base::updatesDatabase = QDir(testsupport::binDir()).filePath(QStringLiteral("dbUpdates.mdb"));
         registers::kbdConversion = registers::kbdConversionGaming;
         comms::CommsResultWindow::instance().load();
     }
     ~ConversionRig() {
         comms::CommsResultWindow::instance().unload();
         database::dbWorkspace = dao::Workspace();
-        startup::updatesDatabase.clear();
+        base::updatesDatabase.clear();
         registers::kbdConversion = registers::kbdConversionGaming;
         registers::setRegSelectForm(nullptr);
     }
@@ -183,7 +183,7 @@ TEST(KeyboardConversion, FailureUndoesBothPasses) {
 // Without the reference database the working database's template is used; without either, the failure path.
 TEST(KeyboardConversion, TemplateFromTheWorkingDatabaseOrNone) {
     ConversionRig rig;
-    startup::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb");
+    base::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb");
     rig.keyboard(reg, 569);
     const QList<QVariantList> before = rig.everything(reg);
     EXPECT_FALSE(rig.upgrade(reg));

@@ -10,12 +10,12 @@
 using namespace comms;
 
 TEST(RegisterNumbers, RNFormatAndNNFormat) {
-    EXPECT_EQ(RNFormat(42), QStringLiteral("000042"));
-    EXPECT_EQ(RNFormat(QStringLiteral("42")), QStringLiteral("000042"));
-    EXPECT_EQ(RNFormat(QStringLiteral("000042")), QStringLiteral("000042"));
-    EXPECT_EQ(RNFormat(QVariant()), QStringLiteral("000000"));
-    EXPECT_EQ(RNFormat(1234567), QStringLiteral("234567"));
-    EXPECT_EQ(RNFormat(QStringLiteral("10.1.2.3")), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(base::RNFormat(42), QStringLiteral("000042"));
+    EXPECT_EQ(base::RNFormat(QStringLiteral("42")), QStringLiteral("000042"));
+    EXPECT_EQ(base::RNFormat(QStringLiteral("000042")), QStringLiteral("000042"));
+    EXPECT_EQ(base::RNFormat(QVariant()), QStringLiteral("000000"));
+    EXPECT_EQ(base::RNFormat(1234567), QStringLiteral("234567"));
+    EXPECT_EQ(base::RNFormat(QStringLiteral("10.1.2.3")), QStringLiteral("10.1.2.3"));
 
     struct Case {
         QVariant v;
@@ -35,7 +35,8 @@ TEST(RegisterNumbers, RNFormatAndNNFormat) {
         {-5, "000", "005"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NNFormat(c.v, QString::fromLatin1(c.fmt)), QString::fromLatin1(c.expected)) << c.expected;
+        EXPECT_EQ(base::NNFormat(c.v, QString::fromLatin1(c.fmt)), QString::fromLatin1(c.expected))
+            << c.expected;
 }
 
 TEST(RegisterNumbers, HexTexts) {
@@ -56,7 +57,7 @@ TEST(RegisterNumbers, HexTexts) {
         {-70000, 8, "FFFEEE90"},
     };
     for (const ToHex& c : toHex)
-        EXPECT_EQ(numToHex(c.v, c.digits), QByteArray(c.expected)) << c.expected;
+        EXPECT_EQ(base::numToHex(c.v, c.digits), QByteArray(c.expected)) << c.expected;
 
     struct Scan {
         const char* text;
@@ -65,28 +66,28 @@ TEST(RegisterNumbers, HexTexts) {
     const Scan bytes[] = {{"7F", 127}, {"7f", -1},   {"G0", -1}, {"A", 160},
                           {"", 0},     {"1234", 18}, {"00", 0},  {"FF", 255}};
     for (const Scan& c : bytes) {
-        EXPECT_EQ(scan_hexbyte(QByteArrayView(c.text)), c.expected) << c.text;
-        EXPECT_EQ(scan_hexbyte(QString::fromLatin1(c.text)), c.expected) << c.text;
+        EXPECT_EQ(base::scan_hexbyte(QByteArrayView(c.text)), c.expected) << c.text;
+        EXPECT_EQ(base::scan_hexbyte(QString::fromLatin1(c.text)), c.expected) << c.text;
     }
     const Scan numbers[] = {{"0102", 258}, {"010", 1},      {"", 0}, {"7FFFFFFF", 0x7FFFFFFF},
                             {"01G0", 255}, {"FFFFFFFF", -1}};
     for (const Scan& c : numbers)
-        EXPECT_EQ(ScanHexNumber(QByteArrayView(c.text)), c.expected) << c.text;
+        EXPECT_EQ(base::ScanHexNumber(QByteArrayView(c.text)), c.expected) << c.text;
 
-    EXPECT_EQ(StrToHex("AB", 4), "41422020");
-    EXPECT_EQ(StrToHex("AB", 4, true), "41420000");
-    EXPECT_EQ(StrToHex("ABCDEF", 4), "41424344");
-    EXPECT_EQ(StrToHex("AB", 0), "");
-    EXPECT_EQ(StrToHex("\xE9", 1), "E9");
+    EXPECT_EQ(base::StrToHex("AB", 4), "41422020");
+    EXPECT_EQ(base::StrToHex("AB", 4, true), "41420000");
+    EXPECT_EQ(base::StrToHex("ABCDEF", 4), "41424344");
+    EXPECT_EQ(base::StrToHex("AB", 0), "");
+    EXPECT_EQ(base::StrToHex("\xE9", 1), "E9");
 }
 
 TEST(RegisterNumbers, HighBitsAndBase64) {
     QByteArray s("\xC1"
                  "bc\x80");
-    fixHighBits(s);
+    base::fixHighBits(s);
     EXPECT_EQ(s, QByteArray("Abc\0", 4));
     QByteArray plain("plain ASCII");
-    fixHighBits(plain);
+    base::fixHighBits(plain);
     EXPECT_EQ(plain, "plain ASCII");
 
     const std::pair<const char*, const char*> rfc4648[] = {
@@ -99,22 +100,22 @@ TEST(RegisterNumbers, HighBitsAndBase64) {
         {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [in, out] : rfc4648)
-        EXPECT_EQ(encodeBase64(in), QByteArray(out)) << in;
+        EXPECT_EQ(base::encodeBase64(in), QByteArray(out)) << in;
     const QByteArray all = [] {
         QByteArray b;
         for (int i = 0; i < 256; ++i)
             b += static_cast<char>(i);
         return b;
     }();
-    EXPECT_EQ(encodeBase64(all), all.toBase64()); // no line breaks at any length
-    EXPECT_EQ(encCh(0), 'A');
-    EXPECT_EQ(encCh(26), 'a');
-    EXPECT_EQ(encCh(52), '0');
-    EXPECT_EQ(encCh(62), '+');
-    EXPECT_EQ(encCh(63), '/');
-    EXPECT_EQ(encCh(99), '/');
-    EXPECT_EQ(linkutil::toAnsi(QStringLiteral("caf\u00e9 \u20ac \u4e00")), QByteArray("caf\xE9 \x80 ?"));
-    EXPECT_EQ(linkutil::fromAnsi("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"));
+    EXPECT_EQ(base::encodeBase64(all), all.toBase64()); // no line breaks at any length
+    EXPECT_EQ(base::encCh(0), 'A');
+    EXPECT_EQ(base::encCh(26), 'a');
+    EXPECT_EQ(base::encCh(52), '0');
+    EXPECT_EQ(base::encCh(62), '+');
+    EXPECT_EQ(base::encCh(63), '/');
+    EXPECT_EQ(base::encCh(99), '/');
+    EXPECT_EQ(base::toAnsi(QStringLiteral("caf\u00e9 \u20ac \u4e00")), QByteArray("caf\xE9 \x80 ?"));
+    EXPECT_EQ(base::fromAnsi("caf\xE9 \x80"), QStringLiteral("caf\u00e9 \u20ac"));
 }
 
 TEST(RegisterNumbers, VerifyRegisterNumber) {
@@ -163,15 +164,15 @@ TEST(RegisterNumbers, VerifyRegisterNumber) {
 TEST(RegisterNumbers, VerifyLogsOnlyInDebuggingMode) {
     testsupport::CommsLogFile log;
     regno_type_t type;
-    startup::bDebugMode = false;
+    base::bDebugMode = false;
     (void)verifyRegisterNumber(QString(), type);
     EXPECT_TRUE(log.lines().isEmpty());
-    startup::bDebugMode = true;
+    base::bDebugMode = true;
     (void)verifyRegisterNumber(QString(), type);
     (void)verifyRegisterNumber(QStringLiteral("12a"), type);
     (void)verifyRegisterNumber(QStringLiteral(" 1"), type);
     (void)verifyRegisterNumber(QStringLiteral("0"), type);
-    startup::bDebugMode = false;
+    base::bDebugMode = false;
     EXPECT_EQ(log.messages(), (QStringList{QStringLiteral("Error: badregno -> Len(regno) = 0"),
                                            QStringLiteral("Error: badregno -> Not numeric = '97'"),
                                            QStringLiteral("Error: badregno -> Not numeric = '32'")}));

@@ -15,7 +15,7 @@ namespace {
 int faultOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return e.number();
     }
     return 0;
@@ -63,14 +63,14 @@ TEST_F(SerialLinkTest, TraceLinesNameTheControlCharactersOnlyWhileLogAndDebuggin
     testsupport::CommsLogFile log;
     testsupport::setOptions("debuggingmode = y\r\n");
     database::OpenTheLogFile();
-    startup::bDebugMode = true;
+    base::bDebugMode = true;
     ASSERT_EQ(sendIdEnq(ct()), 1);
     EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("Send: <EOT><EOT><EOT>000042<ENQ>"),
                                         QStringLiteral("Recv: <ACK>")}));
     database::CloseTheLogFile();
     ASSERT_EQ(sendIdEnq(ct()), 1);
     database::OpenTheLogFile();
-    startup::bDebugMode = false;
+    base::bDebugMode = false;
     ASSERT_EQ(sendIdEnq(ct()), 1);
     EXPECT_EQ(log.lines().size(), 2);
     database::CloseTheLogFile();

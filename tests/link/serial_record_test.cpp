@@ -21,7 +21,7 @@ TEST(CommsRecord, PacketLimitsByRegisterType) {
 
 TEST(CommsRecord, TheDumpWritesTenLinesAlsoWithoutASerialControl) {
     resetLinkState();
-    TlCt.regno = RNFormat(42);
+    TlCt.regno = base::RNFormat(42);
     TlCt.regtype = 370;
     TlCt.staticInt1 = -7;
     const QString text = commsTraceText(TlCt);

@@ -14,12 +14,12 @@ struct LoggedRun {
     LoggedRun() {
         database::setCurrentRegisterSource(commsLogRegister);
         testsupport::setOptions("debuggingmode = y\r\n");
-        startup::bDebugMode = true;
+        base::bDebugMode = true;
         database::AppendHeaderToLogFile(true, true);
     }
     ~LoggedRun() {
         database::CloseTheLogFile();
-        startup::bDebugMode = false;
+        base::bDebugMode = false;
         testsupport::setOptions({});
         setLoadedSerialSettings({});
         database::setCurrentRegisterSource({});

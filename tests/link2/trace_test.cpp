@@ -13,10 +13,10 @@ struct TraceLines {
     TraceLines() {
         testsupport::setOptions("debuggingmode = y\r\n");
         database::OpenTheLogFile();
-        startup::bDebugMode = true;
+        base::bDebugMode = true;
     }
     ~TraceLines() {
-        startup::bDebugMode = false;
+        base::bDebugMode = false;
         testsupport::setOptions({});
     }
     QStringList lines() const { return log.lines(); }

@@ -11,7 +11,7 @@ namespace {
 QString chars(std::initializer_list<int> codes) {
     QString s;
     for (int c : codes)
-        s.append(ansiChar(static_cast<unsigned char>(c)));
+        s.append(base::ansiChar(static_cast<unsigned char>(c)));
     return s;
 }
 } // namespace
@@ -20,15 +20,15 @@ TEST(HexCodecs, EveryByteSurvivesBothWays) {
     QByteArray all;
     for (int i = 1; i < 256; ++i) // 00 ends a text field, so it cannot travel inside one
         all.append(char(i));
-    const QString text = fromAnsi(all);
+    const QString text = base::fromAnsi(all);
     const QString hex = StrToHex(text, int16_t(text.size()));
     ASSERT_EQ(hex.size(), 2 * 255);
     EXPECT_EQ(hex, QString::fromLatin1(all.toHex().toUpper()));
     EXPECT_EQ(hextoasc(hex, false), text);
-    EXPECT_EQ(toAnsi(hextoasc(hex, false)), all);
+    EXPECT_EQ(base::toAnsi(hextoasc(hex, false)), all);
 
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(ansiCode(ansiChar(static_cast<unsigned char>(i))), i);
+        EXPECT_EQ(base::ansiCode(base::ansiChar(static_cast<unsigned char>(i))), i);
         const QString pair = QString::fromLatin1(QByteArray(1, char(i)).toHex().toUpper());
         EXPECT_EQ(StrToHex(chars({i}), 1), pair);
     }
@@ -89,15 +89,15 @@ TEST(FlagCodecs, YesNoAndBitFields) {
     EXPECT_EQ(ConvFromYesNo(true, 4), 4);
     EXPECT_EQ(ConvFromYesNo(-1, 4), 4);
     EXPECT_EQ(ConvFromYesNo(false, 4), 0);
-    EXPECT_EQ(ConvFromYesNo(vbNull(), 4), 0);
+    EXPECT_EQ(ConvFromYesNo(base::vbNull(), 4), 0);
 
     EXPECT_EQ(bitS(181, 5, 2), 1);
     EXPECT_EQ(bitS(181, 0, 8), 181);
     EXPECT_EQ(bitS(181, 3, 0), 0);
     EXPECT_EQ(bitS(-3, 1, 8), 255);
     EXPECT_EQ(bitsBack(3, 5), 96);
-    EXPECT_THROW(bitsBack(3, 15), fs::RuntimeError);
-    EXPECT_THROW(bitS(1, 31, 1), fs::RuntimeError);
+    EXPECT_THROW(bitsBack(3, 15), base::RuntimeError);
+    EXPECT_THROW(bitS(1, 31, 1), base::RuntimeError);
 }
 
 TEST(DoubleWidth, MarkersPerModelFamily) {
@@ -135,7 +135,7 @@ TEST(IpAddressCodecs, ToAndFromHex) {
         {QStringLiteral("123456"), false, "00000000"},
         {QStringLiteral("1..2.3"), false, "00000000"},
         {QStringLiteral(" 1.2.3.4"), false, "00000000"},
-        {vbNull(), false, "00000000"},
+        {base::vbNull(), false, "00000000"},
         {QStringLiteral("255.255.255.0"), false, "00000000"},
         {QStringLiteral("255.255.255.0"), true, "FFFFFF00"},
         {QStringLiteral("0.0.0.0"), true, "00000000"},
@@ -165,9 +165,9 @@ TEST(NumberCodecs, SignedFieldsAndBinaryDigits) {
     EXPECT_EQ(scan_signed("0000012345C"), 12345);
     EXPECT_EQ(scan_signed("0000012345d"), 12345);
     EXPECT_EQ(scan_signed("00000000000000000001D"), -1);
-    EXPECT_THROW(scan_signed("12X45C"), fs::RuntimeError);
-    EXPECT_THROW(scan_signed("C"), fs::RuntimeError);
-    EXPECT_THROW(scan_signed("99999999999C"), fs::RuntimeError);
+    EXPECT_THROW(scan_signed("12X45C"), base::RuntimeError);
+    EXPECT_THROW(scan_signed("C"), base::RuntimeError);
+    EXPECT_THROW(scan_signed("99999999999C"), base::RuntimeError);
 
     EXPECT_EQ(decodePSfield("000012345C"), 12345);
     EXPECT_EQ(decodePSfield("000012345D"), -12345);

@@ -15,8 +15,9 @@ QString line(const char* text) {
 
 QStringList fieldsRead() {
     QStringList out;
-    for (int i = 0; i < csvFieldCount && i < csvMaxFields; ++i)
-        out.append(isVbEmpty(csvFields[i]) ? QStringLiteral("<empty>") : csvFields[i].toString());
+    for (int i = 0; i < base::csvFieldCount && i < base::csvMaxFields; ++i)
+        out.append(base::isVbEmpty(base::csvFields[i]) ? QStringLiteral("<empty>")
+                                                       : base::csvFields[i].toString());
     return out;
 }
 
@@ -29,7 +30,7 @@ struct CsvCase {
 
 } // namespace
 
-TEST(ScanCSV, SplitsLinesOfTheDialect) {
+TEST(base::ScanCSV, SplitsLinesOfTheDialect) {
     const QList<CsvCase> cases = {
         {"", true, 0, {}},
         {"a", true, 1, {"a"}},
@@ -49,8 +50,8 @@ TEST(ScanCSV, SplitsLinesOfTheDialect) {
     };
     for (const CsvCase& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(ScanCSV(line(c.line)), c.ok);
-        EXPECT_EQ(csvFieldCount, c.count);
+        EXPECT_EQ(base::ScanCSV(line(c.line)), c.ok);
+        EXPECT_EQ(base::csvFieldCount, c.count);
         QStringList expected;
         for (const QString& f : c.fields)
             expected.append(QString(f).replace(u'Q', u'"'));
@@ -58,62 +59,62 @@ TEST(ScanCSV, SplitsLinesOfTheDialect) {
     }
 }
 
-TEST(ScanCSV, AnOpenQuoteAtTheEndFailsAndKeepsWhatWasRead) {
-    EXPECT_FALSE(ScanCSV(line("Qa")));
-    EXPECT_EQ(csvFieldCount, 0);
-    EXPECT_EQ(csvFields[0].toString(), "a");
+TEST(base::ScanCSV, AnOpenQuoteAtTheEndFailsAndKeepsWhatWasRead) {
+    EXPECT_FALSE(base::ScanCSV(line("Qa")));
+    EXPECT_EQ(base::csvFieldCount, 0);
+    EXPECT_EQ(base::csvFields[0].toString(), "a");
 
-    EXPECT_FALSE(ScanCSV(line("QaQ,Qb")));
-    EXPECT_EQ(csvFieldCount, 1);
-    EXPECT_EQ(csvFields[0].toString(), "a");
-    EXPECT_EQ(csvFields[1].toString(), "b");
+    EXPECT_FALSE(base::ScanCSV(line("QaQ,Qb")));
+    EXPECT_EQ(base::csvFieldCount, 1);
+    EXPECT_EQ(base::csvFields[0].toString(), "a");
+    EXPECT_EQ(base::csvFields[1].toString(), "b");
 
-    EXPECT_FALSE(ScanCSV(line("x,Qopen, with comma")));
-    EXPECT_EQ(csvFieldCount, 1);
-    EXPECT_EQ(csvFields[1].toString(), "open, with comma");
+    EXPECT_FALSE(base::ScanCSV(line("x,Qopen, with comma")));
+    EXPECT_EQ(base::csvFieldCount, 1);
+    EXPECT_EQ(base::csvFields[1].toString(), "open, with comma");
 }
 
-TEST(ScanCSV, TakesAtMost256Fields) {
+TEST(base::ScanCSV, TakesAtMost256Fields) {
     QStringList parts;
     for (int i = 0; i < 256; ++i)
         parts.append(QString::number(i));
-    ASSERT_TRUE(ScanCSV(parts.join(u',')));
-    EXPECT_EQ(csvFieldCount, 256);
-    EXPECT_EQ(csvFields[255].toString(), "255");
+    ASSERT_TRUE(base::ScanCSV(parts.join(u',')));
+    EXPECT_EQ(base::csvFieldCount, 256);
+    EXPECT_EQ(base::csvFields[255].toString(), "255");
 
     parts.append(QStringLiteral("256"));
-    EXPECT_FALSE(ScanCSV(parts.join(u',')));
-    EXPECT_EQ(csvFieldCount, 256);
-    EXPECT_EQ(csvFields[0].toString(), "0");
-    EXPECT_EQ(csvFields[255].toString(), "255");
+    EXPECT_FALSE(base::ScanCSV(parts.join(u',')));
+    EXPECT_EQ(base::csvFieldCount, 256);
+    EXPECT_EQ(base::csvFields[0].toString(), "0");
+    EXPECT_EQ(base::csvFields[255].toString(), "255");
 
     // Far more commas than fields: stops at the limit without writing past the array.
-    EXPECT_FALSE(ScanCSV(QString(5000, u',')));
-    EXPECT_EQ(csvFieldCount, 256);
+    EXPECT_FALSE(base::ScanCSV(QString(5000, u',')));
+    EXPECT_EQ(base::csvFieldCount, 256);
 }
 
-TEST(ScanCSV, LeavesNothingOfTheLineBefore) {
-    ASSERT_TRUE(ScanCSV(QStringLiteral("a,b,c,d,e")));
-    ASSERT_TRUE(ScanCSV(QStringLiteral("x,,")));
-    EXPECT_EQ(csvFieldCount, 3);
-    EXPECT_EQ(csvFields[0].toString(), "x");
-    for (int i = 1; i < csvMaxFields; ++i)
-        EXPECT_TRUE(isVbEmpty(csvFields[i])) << i;
+TEST(base::ScanCSV, LeavesNothingOfTheLineBefore) {
+    ASSERT_TRUE(base::ScanCSV(QStringLiteral("a,b,c,d,e")));
+    ASSERT_TRUE(base::ScanCSV(QStringLiteral("x,,")));
+    EXPECT_EQ(base::csvFieldCount, 3);
+    EXPECT_EQ(base::csvFields[0].toString(), "x");
+    for (int i = 1; i < base::csvMaxFields; ++i)
+        EXPECT_TRUE(base::isVbEmpty(base::csvFields[i])) << i;
 
-    ASSERT_TRUE(ScanCSV(QString()));
-    EXPECT_EQ(csvFieldCount, 0);
-    for (const QVariant& v : csvFields)
-        EXPECT_TRUE(isVbEmpty(v));
+    ASSERT_TRUE(base::ScanCSV(QString()));
+    EXPECT_EQ(base::csvFieldCount, 0);
+    for (const QVariant& v : base::csvFields)
+        EXPECT_TRUE(base::isVbEmpty(v));
 }
 
-TEST(ScanCSV, AnEmptyFieldReadsAsEmptyTextAndAsZero) {
-    ASSERT_TRUE(ScanCSV(QStringLiteral(",")));
-    EXPECT_EQ(csvFields[0].toString(), QString());
-    EXPECT_EQ(csvFields[0].toInt(), 0);
-    EXPECT_FALSE(isVbNull(csvFields[0]));
+TEST(base::ScanCSV, AnEmptyFieldReadsAsEmptyTextAndAsZero) {
+    ASSERT_TRUE(base::ScanCSV(QStringLiteral(",")));
+    EXPECT_EQ(base::csvFields[0].toString(), QString());
+    EXPECT_EQ(base::csvFields[0].toInt(), 0);
+    EXPECT_FALSE(base::isVbNull(base::csvFields[0]));
 }
 
-TEST(SSplit, AppendsTheSeparatorWhenTheTextLacksIt) {
+TEST(base::SSplit, AppendsTheSeparatorWhenTheTextLacksIt) {
     const QList<std::tuple<QString, QString, QStringList>> cases = {
         {"123456", " ", {"123456", ""}},
         {"12 Shop", " ", {"12", "Shop"}},
@@ -127,6 +128,6 @@ TEST(SSplit, AppendsTheSeparatorWhenTheTextLacksIt) {
     };
     for (const auto& [text, sep, expected] : cases) {
         SCOPED_TRACE(text.toStdString() + " / " + sep.toStdString());
-        EXPECT_EQ(SSplit(text, sep), expected);
+        EXPECT_EQ(base::SSplit(text, sep), expected);
     }
 }

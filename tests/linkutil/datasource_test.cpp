@@ -39,8 +39,8 @@ TEST_F(DataSourceTest, WalksTheRowsIntoTheSharedFields) {
     int line = 0;
     while (!dataSource_eof(ct)) {
         ASSERT_TRUE(dataSource_scan(ct, ++line, {"KeyNumber", "KeyValue"}));
-        EXPECT_EQ(csvFieldCount, 2);
-        seen.append(csvFields[0].toString() + "=" + csvFields[1].toString());
+        EXPECT_EQ(base::csvFieldCount, 2);
+        seen.append(base::csvFields[0].toString() + "=" + base::csvFields[1].toString());
         dataSource_next(ct);
     }
     dataSource_close(ct);
@@ -75,13 +75,13 @@ TEST_F(DataSourceTest, OnlyTheFirstRowsTypeIsCompared) {
 
 TEST_F(DataSourceTest, BlankNamesKeepTheirElement) {
     addKey("000001", 1, 370, "A");
-    ASSERT_TRUE(ScanCSV("x,y,z"));
+    ASSERT_TRUE(base::ScanCSV("x,y,z"));
     int32_t rows = 0;
     ASSERT_TRUE(dataSource_open(ct, keysOf(), rows, {"000001"}));
     ASSERT_TRUE(dataSource_scan(ct, 1, {"KeyNumber", "", "KeyValue"}));
-    EXPECT_EQ(csvFieldCount, 3);
-    EXPECT_EQ(csvFields[0].toInt(), 1);
-    EXPECT_EQ(csvFields[1].toString(), "y");
-    EXPECT_EQ(csvFields[2].toString(), "A");
+    EXPECT_EQ(base::csvFieldCount, 3);
+    EXPECT_EQ(base::csvFields[0].toInt(), 1);
+    EXPECT_EQ(base::csvFields[1].toString(), "y");
+    EXPECT_EQ(base::csvFields[2].toString(), "A");
     dataSource_close(ct);
 }

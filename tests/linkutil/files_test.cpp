@@ -125,23 +125,23 @@ TEST(CountLines, CountsLastLinesWithoutLineEnd) {
     };
     for (const auto& [bytes, lines] : cases) {
         dir.write("f.txt", bytes);
-        EXPECT_EQ(countLinesInStream(dir.file("f.txt")), lines) << bytes.toStdString();
+        EXPECT_EQ(base::countLinesInStream(dir.file("f.txt")), lines) << bytes.toStdString();
     }
 }
 
 TEST(ReadOnlyFlag, TestedAndClearedKeepingTheRest) {
     testsupport::WorkDir dir;
-    EXPECT_FALSE(isFileReadOnly(dir.file("missing.txt")));
-    ClearReadOnlyFlag(dir.file("missing.txt"));
+    EXPECT_FALSE(base::isFileReadOnly(dir.file("missing.txt")));
+    base::ClearReadOnlyFlag(dir.file("missing.txt"));
     EXPECT_FALSE(QFileInfo::exists(dir.file("missing.txt")));
 
     dir.write(".hidden.txt", "x");
     const QString hidden = dir.file(".hidden.txt");
-    EXPECT_FALSE(isFileReadOnly(hidden));
+    EXPECT_FALSE(base::isFileReadOnly(hidden));
     makeReadOnly(hidden);
-    EXPECT_TRUE(isFileReadOnly(hidden));
-    ClearReadOnlyFlag(hidden);
-    EXPECT_FALSE(isFileReadOnly(hidden));
+    EXPECT_TRUE(base::isFileReadOnly(hidden));
+    base::ClearReadOnlyFlag(hidden);
+    EXPECT_FALSE(base::isFileReadOnly(hidden));
     EXPECT_TRUE(QFileInfo(hidden).isHidden());
     EXPECT_TRUE(QFile::permissions(hidden) & QFileDevice::ReadGroup) << "other permissions stay";
 }

@@ -14,7 +14,7 @@ void setOptions(const QByteArray& optionsFile) {
     QByteArray bytes = optionsFile;
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
+    EXPECT_TRUE(base::readConfigDevice(device, false, QStringLiteral("test.cfg")));
 }
 
 OpenCommsLog::OpenCommsLog(const QString& path) {

@@ -36,10 +36,10 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     mainwindow::pluSendOption = 0;
     auto main = loaded();
     main->showMaximized();
-    EXPECT_TRUE(bMainLoaded);
+    EXPECT_TRUE(base::bMainLoaded);
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(main->windowTitle(),
-              QStringLiteral("Palquin, Current Database is [") + databasePath.toLower() + "]");
+              QStringLiteral("Palquin, Current Database is [") + base::databasePath.toLower() + "]");
     EXPECT_EQ(action(main.get(), "mnuH_About")->text(), QStringLiteral("&About Palquin..."));
     EXPECT_TRUE(child<QLabel>(main.get(), "picPalquinMain")->isVisible());
     EXPECT_FALSE(child<QLabel>(main.get(), "picKelvoLinkMain")->isVisible());
@@ -80,15 +80,15 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
-    ASSERT_TRUE(QFile::rename(databasePath, work.file(QStringLiteral("Vostrel.mdb"))));
+    ASSERT_TRUE(QFile::rename(base::databasePath, work.file(QStringLiteral("Vostrel.mdb"))));
     auto main = loaded();
     EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("Vostrel.mdb"))));
-    EXPECT_TRUE(QFileInfo::exists(databasePath));
+    EXPECT_TRUE(QFileInfo::exists(base::databasePath));
     expectOpenedAndCounted(main.get());
 }
 
 TEST_F(MainWindowTest, MissingWorkgroupFileEndsBeforeAnyDatabaseIsTouched) {
-    QFile::remove(workgroupFile);
+    QFile::remove(base::workgroupFile);
     auto main = std::make_unique<frmMain>();
     main->setCommandLine(QStringLiteral("-c"));
     EXPECT_THROW(main->Form_Load(), platform::ProgramEnded);
@@ -138,12 +138,12 @@ TEST_F(MainWindowTest, LeadingBlankBeforeDashCStartsNormally) {
 TEST_F(MainWindowTest, DataFolderWithoutOptionsFileGivesDefaults) {
     work.write(QStringLiteral("Palquin.cfg"), "");
     QFile::remove(work.file(QStringLiteral("Palquin.cfg")));
-    (void)readConfigFile(false, work.file(QStringLiteral("Palquin.cfg")));
+    (void)base::readConfigFile(false, work.file(QStringLiteral("Palquin.cfg")));
     work.write(QStringLiteral("program.cfg"), "exitconfirmation = n\r\n");
-    (void)readConfigFile(false, work.file(QStringLiteral("program.cfg")));
-    ASSERT_EQ(getConfig(cfgExitConfirmation), QVariant(false));
+    (void)base::readConfigFile(false, work.file(QStringLiteral("program.cfg")));
+    ASSERT_EQ(base::getConfig(base::cfgExitConfirmation), QVariant(false));
     auto main = loaded();
-    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
+    EXPECT_EQ(base::getConfig(base::cfgExitConfirmation), QVariant(true));
 }
 
 TEST_F(MainWindowTest, ClosingWithOption30AsksAndCancelKeepsEverythingOpen) {
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, StatusLabelOpensTheEditorThenShowsTheAllFilesBoxes) {
     auto main = loaded();
     main->show();
     work.write(QStringLiteral("Palquin.cfg"), "enablegetallfiles = y\r\n");
-    (void)readConfigFile(true, QStringLiteral("Palquin.cfg"));
+    (void)base::readConfigFile(true, QStringLiteral("Palquin.cfg"));
     EXPECT_TRUE(
         child<QCheckBox>(main.get(), "chkBlow")->isHidden()); // hidden after start-up even with option 20
     QString shown;
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
     try {
         main.Form_Load();
         FAIL() << "no run-time error";
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.number(), 13);
     }
     EXPECT_EQ(comms::TlCt.ws, nullptr);

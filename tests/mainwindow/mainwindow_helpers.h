@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         copyShippedFiles(work.path());
-        startup::databasePath = work.file(QStringLiteral("Palquin.mdb"));
+        base::databasePath = work.file(QStringLiteral("Palquin.mdb"));
         startup::installStartupServices();
-        startup::configureEngine(startup::workgroupFile, QStringLiteral("Kelvoran Services"),
+        startup::configureEngine(base::workgroupFile, QStringLiteral("Kelvoran Services"),
                                  QStringLiteral("kprdlow36"));
     }
     std::unique_ptr<frmMain> loaded(const QString& commandLine = {}) {
@@ -60,7 +60,7 @@ protected:
     }
     // The database was upgraded to the current version and opened shared, and its counts are shown.
     static void expectOpenedAndCounted(frmMain* main) {
-        EXPECT_EQ(database::GetDatabaseVersion(startup::databasePath), database::currentDatabaseVersion);
+        EXPECT_EQ(database::GetDatabaseVersion(base::databasePath), database::currentDatabaseVersion);
         ASSERT_TRUE(database::dbWorkingOpen);
         EXPECT_FALSE(database::dbWorkingExclusive);
         EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);

@@ -169,7 +169,7 @@ TEST_F(Menus, FileOpenStartsTheViewerWithTheChosenFileAsItsOneArgument) {
     EXPECT_EQ(prompter.asked().first().kind, platform::ScriptedPrompter::Kind::OpenFile);
     EXPECT_EQ(prompter.asked().first().prompt, QStringLiteral("Open Palquin Files"));
     EXPECT_EQ(prompter.asked().first().detail, QStringLiteral("PalquinLog.txt"));
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(startup::databaseFolder).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(base::databaseFolder).canonicalPath());
 }
 
 TEST_F(Menus, FileOpenCancelledStartsNothingAndAMissingViewerIsSaid) {
@@ -182,7 +182,7 @@ TEST_F(Menus, FileOpenCancelledStartsNothingAndAMissingViewerIsSaid) {
     action(main.get(), "mnuFileOpen")->trigger();
     EXPECT_TRUE(viewerArguments(500).isEmpty());
     EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(startup::databaseFolder).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(base::databaseFolder).canonicalPath());
 
     // The configured viewer is not there.
     work.write(QStringLiteral("settings.ini"),
@@ -198,7 +198,7 @@ TEST_F(Menus, FileOpenCancelledStartsNothingAndAMissingViewerIsSaid) {
                                                      "re-install or re-register this program."));
     EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Error Opening Log File"));
     EXPECT_EQ(prompter.messages().first().style, platform::vbCritical);
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(startup::databaseFolder).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(base::databaseFolder).canonicalPath());
 }
 
 // "Open Database" on a real customer database: the switch refreshes the window through its seam.
@@ -231,7 +231,7 @@ TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
     prompter.answerInput(QStringLiteral("Shop1"));
     action(main.get(), "mnuOpenDatabase")->trigger();
 
-    EXPECT_EQ(startup::databasePath, shopDb);
+    EXPECT_EQ(base::databasePath, shopDb);
     EXPECT_EQ(prompter.messages().last().title, QStringLiteral("Changed Database - Setup Required"));
     EXPECT_EQ(main->windowTitle(),
               QStringLiteral("Palquin, Current Database is [") + shopDb.toLower() + u']');
@@ -247,7 +247,7 @@ TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
     main.reset();
     prompter.answerInput(QStringLiteral("Shop1"));
     datafiles::mnuOpenDatabase_Click();
-    EXPECT_EQ(startup::databasePath, shopDb);
+    EXPECT_EQ(base::databasePath, shopDb);
 }
 
 TEST_F(Menus, ItemsReachTheirFormsAndCommands) {

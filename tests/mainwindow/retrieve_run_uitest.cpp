@@ -113,7 +113,7 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
         EXPECT_EQ(jobs(*r), (QStringList{"/99-00/", "/90-00/", "/20-00/10/", "/20-00/01///B00/",
                                          "/20-00/11///B20/", "/20-00/31///B00/", "/20-00/B2///8/"}))
             << r->regno().toStdString();
-        const QString R = comms::RNFormat(r->regno());
+        const QString R = base::RNFormat(r->regno());
         rows << row(R, "Comms Test", true) << row(R, "Update FDS", true)
              << row(R, "Get Firmware Version", true, "V1.02") << row(R, "Departments", true)
              << row(R, "PLUs", true) << row(R, "EANs", true) << row(R, "PLU Linked EANs", true);
@@ -593,7 +593,7 @@ TEST_F(RetrieveRunTest, ProgrammingSectionsOfAWholeRun) {
         sim::loadPreset(r.reg);
         if (c.program) c.program(r.reg);
         addRegister(r);
-        const QString R = comms::RNFormat(r.regno());
+        const QString R = base::RNFormat(r.regno());
         for (const QString& seed : c.seeds)
             database::dbWorking.Execute(seed, QVariantList(seed.count(u'?'), R));
         for (const char* box : c.boxes)
@@ -636,7 +636,7 @@ TEST_F(RetrieveRunTest, DISABLED_HeldInTheMiddleOfTheProducts) {
     addProductsAndDepartment();
     tick("chkGetPLUs");
     observer.holdAnswerAt(serial.reg, sim::pluFileNo, 20, [&] {
-        printf("DATABASE %s\nSEEN %lld\nHELD\n", qPrintable(startup::databasePath),
+        printf("DATABASE %s\nSEEN %lld\nHELD\n", qPrintable(base::databasePath),
                static_cast<long long>(products().size()));
         fflush(stdout);
         for (;;)
@@ -673,7 +673,7 @@ TEST_F(RetrieveRunTest, KilledInTheMiddleOfTheProductsLeavesTheFileAsItWas) {
     const QStringList before = products();
     EXPECT_NE(seen, before.size()); // inside its transaction the read had replaced them
     database::CloseTavikDbase();
-    startup::databasePath = path;
+    base::databasePath = path;
     ASSERT_TRUE(database::OpenTavikDbase(false));
     EXPECT_EQ(products(), before);
 }

@@ -120,7 +120,7 @@ protected:
 
     // The register's directory in table fds, as the directory read leaves it.
     void storeDirectory(const RunRegister& r) {
-        const QString regno = comms::RNFormat(r.regno());
+        const QString regno = base::RNFormat(r.regno());
         database::dbWorking.Execute("DELETE FROM fds WHERE RegisterNumber = ?", {regno});
         for (const sim::SimFile& f : r.reg.files)
             testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes, f.recordCountForHeader(),
@@ -177,7 +177,7 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     QString gluTitle, salesDescription;
     serve(reg, [&] {
         mainwindow::readKind = "X";
-        glu = mainwindow::CallInGLUBuffer(comms::RNFormat(comms::TlCt.regno), day);
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
         gluTitle = mainwindow::readFileTitle;
         salesRead = mainwindow::MainGetSales(dayAndTime);
         salesDescription = mainwindow::readDescription;
@@ -190,7 +190,7 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     EXPECT_EQ(dialogs.asked()[0].detail, "20250303R000012XGLU.CSV");
     EXPECT_EQ(dialogs.asked()[1].prompt, "Save Sales");
     EXPECT_EQ(dialogs.asked()[1].detail, "20250303R000012X.CSV");
-    EXPECT_EQ(dialogs.folders, (QStringList{startup::databaseFolder, startup::databaseFolder}));
+    EXPECT_EQ(dialogs.folders, (QStringList{base::databaseFolder, base::databaseFolder}));
     EXPECT_EQ(dialogs.progressShownAtDialog, (QList<bool>{false, false}));
     EXPECT_EQ(gluTitle, "GLU OF THE DAY.CSV");
     EXPECT_EQ(mainwindow::readFileTitle, "SALES X.CSV");
@@ -230,13 +230,13 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
         jobsBefore = int(reg.reg.jobs.size());
         mainwindow::readKind = "Z";
         mainwindow::bUserCancelled = false;
-        glu = mainwindow::CallInGLUBuffer(comms::RNFormat(comms::TlCt.regno), day);
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
         logOpenAfterGlu = database::commsLogOpen;
         shownAfterGlu = comms::ProgressForm::instance().isShown() && progressWindowVisible();
         salesRead = mainwindow::MainGetSales(dayAndTime);
         shownAfterSales = comms::ProgressForm::instance().isShown();
         QString reason = "User Cancelled";
-        comms::RefreshCommsResult(comms::RNFormat(comms::TlCt.regno), "Z Read", false, reason);
+        comms::RefreshCommsResult(base::RNFormat(comms::TlCt.regno), "Z Read", false, reason);
     });
 
     EXPECT_TRUE(glu); // the sections go on
@@ -281,7 +281,7 @@ TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
     bool glu = false, salesRead = false;
     serve(reg, [&] {
         mainwindow::readKind = "Z";
-        glu = mainwindow::CallInGLUBuffer(comms::RNFormat(comms::TlCt.regno), day);
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
         salesRead = mainwindow::MainGetSales(dayAndTime);
     });
 
@@ -338,13 +338,13 @@ TEST_F(SalesReadsTest, GluRowsOfA360AndAn870) {
     for (RunRegister* r : {&kv360, &mc870})
         serve(*r, [&] {
             mainwindow::readKind = "Z";
-            results << mainwindow::CallInGLUBuffer(comms::RNFormat(comms::TlCt.regno), day);
+            results << mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
         });
 
     EXPECT_EQ(results, (QList<bool>{false, true}));
     EXPECT_FALSE(QFile::exists(path360));
     EXPECT_TRUE(sales360.reports.isEmpty());
-    const QString r870 = comms::RNFormat(mc870.regno());
+    const QString r870 = base::RNFormat(mc870.regno());
     EXPECT_EQ(dialogs.asked()[1].detail, "20250303R" + r870 + "ZGLU.CSV");
     const QStringList rows = readRows();
     ASSERT_EQ(rows.size(), 3);

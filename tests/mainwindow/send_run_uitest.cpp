@@ -111,7 +111,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
     QStringList expectedRows = {QString(59, u' ') + "Started"};
     for (const QString& regno : order) {
         SCOPED_TRACE(regno.toStdString());
-        const QString R = comms::RNFormat(regno);
+        const QString R = base::RNFormat(regno);
         QList<Sample> mine;
         for (const Sample& s : samples)
             if (s.regno == regno.toLatin1()) mine << s;

@@ -50,7 +50,7 @@ void nest(int n) {
     if (n > 0)
         nest(n - 1);
     else
-        fs::raise(5, "deep", "test");
+        base::raise(5, "deep", "test");
 }
 } // namespace
 
@@ -58,7 +58,7 @@ TEST(FailSafe, ErrorCarriesTheFramesOpenWhenRaised) {
     try {
         nest(2);
         FAIL();
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.number(), 5);
         EXPECT_EQ(e.callStack().size(), 3);
     }

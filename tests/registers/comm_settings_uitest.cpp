@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         regtest::resetRegisterState();
         lastRegisterNumberUsed.clear();
-        startup::bDeveloperMachine = true;
-        startup::programShortName = QStringLiteral("Palquin");
+        base::bDeveloperMachine = true;
+        base::programShortName = QStringLiteral("Palquin");
         db.addRegister("000012", {{"RegType", 370},
                                   {"RegisterName", "Till 1"},
                                   {"RegisterTransportType", 0},
@@ -52,7 +52,7 @@ protected:
                        {{"RegType", 5800}, {"RegisterTransportType", 1}, {"RegisterNetName", "admin"}});
     }
     void TearDown() override {
-        startup::bDeveloperMachine = false;
+        base::bDeveloperMachine = false;
         lastRegisterNumberUsed.clear();
         regtest::resetRegisterState();
     }

@@ -29,7 +29,7 @@ class CommsTestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        startup::programDisplayName = QStringLiteral("Palquin");
+        base::programDisplayName = QStringLiteral("Palquin");
         comms::progressForm = &comms::ProgressForm::instance();
         platform::SerialControl::setDevicePath(portNumber, front.slavePath());
         db.addRegister("000042", {{"RegType", 370},

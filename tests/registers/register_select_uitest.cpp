@@ -28,7 +28,7 @@ protected:
         bKbdConversionSelect = false;
         kbdConversion = kbdConversionGaming;
         lastRegisterNumberUsed.clear();
-        startup::executableName = QStringLiteral("Palquin");
+        base::executableName = QStringLiteral("Palquin");
         // Five registers, stored out of number order.
         add("000030", 5800, "Kiosk", "", 611);
         add("000012", 370, "Bar", "5551234", 0);

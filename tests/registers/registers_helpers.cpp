@@ -109,7 +109,7 @@ void setOptions(const QByteArray& lines) {
     QByteArray bytes = lines;
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
+    EXPECT_TRUE(base::readConfigDevice(device, false, QStringLiteral("test.cfg")));
 }
 
 void openResults() {

@@ -46,7 +46,7 @@ void dumpRegister(sim::SimRegister& reg) {
 }
 
 QString dumpPath(RetrievalRig& rig) {
-    return QDir::current().filePath("Suck" + comms::RNFormat(rig.ct().regno) + ".txt");
+    return QDir::current().filePath("Suck" + base::RNFormat(rig.ct().regno) + ".txt");
 }
 
 QByteArray readAll(const QString& path) {
@@ -58,7 +58,7 @@ QByteArray readAll(const QString& path) {
 // digits, the TCP/IP ones to their address.
 QByteArray fixtureBytes(RetrievalRig& rig, const QString& name) {
     return readAll(testsupport::fixture("retrieve/" + name))
-        .replace("{REGNO}", comms::RNFormat(rig.ct().regno).toLatin1());
+        .replace("{REGNO}", base::RNFormat(rig.ct().regno).toLatin1());
 }
 
 bool runDump(RetrievalRig& rig) {
@@ -76,7 +76,7 @@ struct ReadBack {
 
 ReadBack readBack(const QByteArray& bytes) {
     ReadBack r;
-    const QStringList lines = linkutil::fromAnsi(bytes).split(QStringLiteral("\r\n"));
+    const QStringList lines = base::fromAnsi(bytes).split(QStringLiteral("\r\n"));
     if (lines.value(0) != "[FDS]" || !lines.last().isEmpty()) r.wellFormed = false;
     int i = 1, section = -1;
     for (; i < lines.size() - 1 && !lines[i].startsWith('['); ++i)

@@ -30,7 +30,7 @@ const char* const transportNames[] = {"Serial", "Http", "Socket", "KeyboardFile"
 constexpr int oddPacketChars = 8 + 2 * 37;
 
 QString me(RetrievalRig& rig) {
-    return comms::RNFormat(rig.ct().regno);
+    return base::RNFormat(rig.ct().regno);
 }
 
 QVariant cell(RetrievalRig& rig, const QString& sql) {
@@ -507,7 +507,7 @@ TEST(TcpConfigRetrieval, TheRowNeedsItsStartAndItsEnd) {
 
 TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
     QStringList lines;
-    startup::bDebugMode = true;
+    base::bDebugMode = true;
     database::logComms = true;
     setOptionLines("debuggingmode = yes\r\n");
     {
@@ -520,7 +520,7 @@ TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
         EXPECT_EQ(rig.value("SELECT ISPPassword FROM tblTcpConfig").toString(), "S3CRET");
         lines = rig.log.lines();
     }
-    startup::bDebugMode = false;
+    base::bDebugMode = false;
     database::logComms = false;
     setOptionLines("");
     QStringList traces = lines.filter(QRegularExpression("^(Send|Recv): "));

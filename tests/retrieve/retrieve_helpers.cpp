@@ -55,7 +55,7 @@ QVariant RetrievalRig::value(const QString& sql, const QVariantList& params) {
 void RetrievalRig::addRegisterRow() {
     run.Execute(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, ECRDeveloperName, "
                                "ECRBuildOptions) VALUES (?, ?, 'Old Dev', 'OLD')"),
-                {comms::RNFormat(ct().regno), ct().regtype});
+                {base::RNFormat(ct().regno), ct().regtype});
 }
 
 void RetrievalRig::readDirectory() {
@@ -77,7 +77,7 @@ void setOptionLines(const QByteArray& lines) {
     QByteArray bytes = lines;
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
+    EXPECT_TRUE(base::readConfigDevice(device, false, QStringLiteral("test.cfg")));
 }
 
 void dropLineAfter(RetrievalRig& rig, int n) {

@@ -53,10 +53,10 @@ TEST_P(SectionsOverEveryTransport, DirectoryReplacesOnlyThisRegistersRows) {
     RetrievalRig rig(GetParam());
     rig.db().Execute("INSERT INTO fds (RegisterNumber, FileNumber, NumFields) VALUES ('000099', 1, 3)");
     rig.db().Execute("INSERT INTO fds (RegisterNumber, FileNumber, NumFields) VALUES (?, 119, 3)",
-                     {comms::RNFormat(rig.ct().regno)});
+                     {base::RNFormat(rig.ct().regno)});
     ASSERT_TRUE(rig.section("Update FDS", GetAndUpdateFDS));
     EXPECT_EQ(rig.reg().jobs.last(), "/90-00/");
-    const QString me = comms::RNFormat(rig.ct().regno);
+    const QString me = base::RNFormat(rig.ct().regno);
     EXPECT_EQ(rig.count("fds", "RegisterNumber = ?", {me}), rig.reg().files.size());
     EXPECT_EQ(rig.count("fds", "RegisterNumber = ? AND FileNumber = 119", {me}), 0);
     EXPECT_EQ(rig.count("fds", "RegisterNumber = '000099'"), 1);

@@ -50,7 +50,7 @@ void saveShot(QWidget* w, const char* name) {
 
 TEST(RetrievedDataView, ShowsWhenEachRegistersImageAndConfigurationCame) {
     RetrievalRig rig(comms::commsSerial, 890);
-    const QString me = comms::RNFormat(rig.ct().regno);
+    const QString me = base::RNFormat(rig.ct().regno);
     rig.db().Execute(
         "INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) VALUES (?, 890, ?)",
         {me, "Front Bar"});
@@ -66,7 +66,7 @@ TEST(RetrievedDataView, ShowsWhenEachRegistersImageAndConfigurationCame) {
     const QString ramStored = rig.value("SELECT MIN(DateUpdated) FROM allram").toString();
     const QString tcpStored = rig.value("SELECT DateUpdated FROM tblTcpConfig").toString();
 
-    startup::executableName = "Palquin";
+    base::executableName = "Palquin";
     startup::setScreenPointer(startup::ScreenPointer::Hourglass); // as the menu item leaves it
     frmViewData view;
     QTimer::singleShot(0, &view, [&] {

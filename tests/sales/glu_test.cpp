@@ -254,13 +254,13 @@ TEST(GluFile, TheCsvScannerReadsTheTotalsFieldsBack) {
     QString date, time;
     for (const QByteArray& line : f.readAll().split('\n')) {
         if (line.trimmed().isEmpty()) continue;
-        ASSERT_TRUE(linkutil::ScanCSV(QString::fromLatin1(line.trimmed()))) << line.toStdString();
-        const QString code = linkutil::csvFields[1].toString();
+        ASSERT_TRUE(base::ScanCSV(QString::fromLatin1(line.trimmed()))) << line.toStdString();
+        const QString code = base::csvFields[1].toString();
         if (code == u"0001") {
-            date = linkutil::csvFields[3].toString();
-            time = linkutil::csvFields[5].toString();
+            date = base::csvFields[3].toString();
+            time = base::csvFields[5].toString();
         } else if (code == u"0005") {
-            balances << linkutil::csvFields[0].toString() + u'=' + linkutil::csvFields[3].toString();
+            balances << base::csvFields[0].toString() + u'=' + base::csvFields[3].toString();
         }
     }
     EXPECT_EQ(date, QStringLiteral("140326"));

@@ -41,8 +41,8 @@ template <typename T = QWidget> T* control(const QWidget* form, const QString& n
 class ReportForm : public ::testing::Test {
 protected:
     ReportForm() {
-        startup::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
-        db = ws.CreateDatabase(startup::databasePath);
+        base::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
+        db = ws.CreateDatabase(base::databasePath);
         db.Execute(QStringLiteral(
             "CREATE TABLE tblDepartments (DeptNum SMALLINT, DEPTDescription TEXT(20), Price CURRENCY)"));
         QString products = QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(20), Code14 TEXT(14), "
@@ -60,14 +60,14 @@ protected:
     }
 
     void departments(int n) {
-        dao::Database d = ws.OpenDatabase(startup::databasePath);
+        dao::Database d = ws.OpenDatabase(base::databasePath);
         for (int i = 1; i <= n; ++i)
             d.Execute(QStringLiteral("INSERT INTO tblDepartments VALUES (?, ?, ?)"),
                       {i, QStringLiteral("DEPT %1").arg(i), i == 2 ? QVariant() : QVariant(i * 1.25)});
         d.Close();
     }
     void product(const QString& code, const QString& description) {
-        dao::Database d = ws.OpenDatabase(startup::databasePath);
+        dao::Database d = ws.OpenDatabase(base::databasePath);
         d.Execute(
             QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, Description1, DeptNum, Price1) VALUES "
                            "(?, ?, ?, 1, 12.5)"),
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(ReportForm, OpensOnTheDepartmentsSortedByTheirFirstColumnAscending) {
     departments(3);
-    startup::programDisplayName = QStringLiteral("Palquin");
+    base::programDisplayName = QStringLiteral("Palquin");
     open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("KelvoLink Reports")) << "one caption in every edition";
     EXPECT_EQ(items("cbSource"),
@@ -143,7 +143,7 @@ TEST_F(ReportForm, SourcesSetTheOrientationAndExecuteOrdersByTheListPosition) {
               QStringLiteral("SELECT DeptNum As Dept, DEPTDescription As Description, Price "
                              "FROM tblDepartments order by 2 desc"));
     ASSERT_NE(preview()->document(), nullptr);
-    EXPECT_EQ(preview()->document()->title, QStringLiteral("Departments from ") + startup::databasePath +
+    EXPECT_EQ(preview()->document()->title, QStringLiteral("Departments from ") + base::databasePath +
                                                 QStringLiteral(" - sorted by Description."));
     EXPECT_EQ(preview()->document()->cells.first(), (QStringList{"3", "DEPT 3", "3.75"}));
     EXPECT_TRUE(prompts.asked().isEmpty());
@@ -155,7 +155,7 @@ TEST_F(ReportForm, ASourceWithoutRowsGivesTheNoDataMessageAndTheFormGoesOn) {
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("I'm going to have trouble producing a report on Departments from ") +
-                  startup::databasePath +
+                  base::databasePath +
                   QStringLiteral(", as there doesn't appear to be any Department data."));
     EXPECT_EQ(prompts.messages().first().title, QStringLiteral("Reporting Error"));
     EXPECT_EQ(preview()->document(), nullptr);
@@ -317,11 +317,11 @@ TEST_F(ReportForm, TheToolButtonRunsOnlyWhenReleasedOnIt) {
 class MemberSummaryForm : public ReportForm {
 protected:
     MemberSummaryForm() {
-        dao::Database w = ws.OpenDatabase(startup::databasePath);
+        dao::Database w = ws.OpenDatabase(base::databasePath);
         w.Execute(QStringLiteral("CREATE TABLE LocationMaster (LocNum SMALLINT, LocDesc TEXT(50), "
                                  "LocDatabaseName TEXT(255))"));
         w.Close();
-        database::dbWorking = ws.OpenDatabase(startup::databasePath);
+        database::dbWorking = ws.OpenDatabase(base::databasePath);
         (void)QDir().mkpath(dir.file(QStringLiteral("tlog")));
         dao::Database t = ws.CreateDatabase(dir.file(QStringLiteral("tlog/KelvoTLog.mdb")));
         t.Execute(QStringLiteral(

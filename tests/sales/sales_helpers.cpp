@@ -27,7 +27,7 @@ void setOptions(const QByteArray& lines) {
     QByteArray bytes = lines;
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(startup::readConfigDevice(device, false, QStringLiteral("test.cfg")));
+    ASSERT_TRUE(base::readConfigDevice(device, false, QStringLiteral("test.cfg")));
 }
 
 namespace {
@@ -74,7 +74,7 @@ void clerkFiles(sim::SimSales& s, int presetFile, int presetLabel) {
 
 SalesRegister::SalesRegister(int transport, int regtype) : link(transport, regtype) {
     setOptions();
-    startup::programDisplayName = QStringLiteral("Palquin Link");
+    base::programDisplayName = QStringLiteral("Palquin Link");
     retrieve::installRetrievalHandlers();
     sales::installSalesRecordHandlers();
     db = ws.CreateDatabase(QDir::current().filePath(QStringLiteral("Palquin.mdb")));

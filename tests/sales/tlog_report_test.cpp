@@ -19,7 +19,7 @@ namespace {
 class MemberReport : public ::testing::Test {
 protected:
     MemberReport() {
-        startup::programShortName = QStringLiteral("Palquin");
+        base::programShortName = QStringLiteral("Palquin");
         working = ws.CreateDatabase(dir.file(QStringLiteral("Palquin.mdb")));
         working.Execute(QStringLiteral(
             "CREATE TABLE LocationMaster (LocNum SMALLINT, LocDesc TEXT(50), LocDatabaseName TEXT(255))"));

@@ -24,7 +24,7 @@ struct ExportRig {
     comms::comms_t ct;
 
     ExportRig() {
-        startup::databaseFolder = work.dir().path();
+        base::databaseFolder = work.dir().path();
         platform::setPrompter(&prompter);
         comms::CommsResultWindow::instance().load();
         ct.regno = QStringLiteral("12");
@@ -42,9 +42,7 @@ struct ExportRig {
                                "VALUES ('000012', ?, ?, ?)"),
                 {i, rowType, messages[i]});
     }
-    QString path() const {
-        return QDir(startup::databaseFolder).filePath(QStringLiteral("XT0107R000012.are"));
-    }
+    QString path() const { return QDir(base::databaseFolder).filePath(QStringLiteral("XT0107R000012.are")); }
     QString lastRow() const {
         const QStringList rows =
             comms::CommsResultWindow::instance().text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -113,8 +111,8 @@ TEST(RamImageExport, ANumberThatNamesNoRegisterWritesNoFile) {
     rig.work.db().Execute(
         QStringLiteral(
             "INSERT INTO allram (RegisterNumber, RecordNumber, regtype, data) VALUES (?, 0, 107, '00')"),
-        {comms::RNFormat(rig.ct.regno)});
+        {base::RNFormat(rig.ct.regno)});
     EXPECT_FALSE(sending::ExportAllRamData(rig.ct));
-    EXPECT_EQ(QDir(startup::databaseFolder).entryList({"*.are"}, QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(base::databaseFolder).entryList({"*.are"}, QDir::Files), QStringList{});
     EXPECT_EQ(rig.prompter.messages().size(), 1);
 }

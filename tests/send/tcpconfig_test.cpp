@@ -218,7 +218,7 @@ TEST(TcpConfigSender, TheTraceShowsNoPassword) {
         rig.ct().netPassword = "net-secret";
         tcpRegister(rig, 14);
         database::OpenTheLogFile();
-        startup::bDebugMode = true;
+        base::bDebugMode = true;
         database::logComms = true;
         ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
         const QString log = rig.log.lines().join('\n');
@@ -228,6 +228,6 @@ TEST(TcpConfigSender, TheTraceShowsNoPassword) {
             EXPECT_FALSE(log.contains(QString::fromLatin1(hexText(secret))));
         }
     }
-    startup::bDebugMode = false;
+    base::bDebugMode = false;
     database::logComms = false;
 }

@@ -20,7 +20,7 @@ protected:
         EndProgram::reset();
         EndProgram::setHandler([](int) {});
         QDir(work.path()).mkdir(QStringLiteral("program"));
-        startup::programFolder = work.file(QStringLiteral("program"));
+        base::programFolder = work.file(QStringLiteral("program"));
         useEdition(QStringLiteral("Palquin"));
         housekeeping::setUpgradeProcedure([this](const QString& db) { upgraded << db; });
         housekeeping::setMaintenanceNote([this](const QString& line) { notes << line; });
@@ -33,10 +33,10 @@ protected:
     }
 
     void useEdition(const QString& family) {
-        startup::programFamilyName = family;
-        startup::programShortName = family;
-        startup::programDisplayName = family + QStringLiteral(" Display");
-        startup::databasePath = work.file(family + QStringLiteral(".mdb"));
+        base::programFamilyName = family;
+        base::programShortName = family;
+        base::programDisplayName = family + QStringLiteral(" Display");
+        base::databasePath = work.file(family + QStringLiteral(".mdb"));
     }
     void inData(const QString& name) const { work.write(name, "db " + name.toUtf8()); }
     void inProgram(const QString& name) const { work.write(QStringLiteral("program/") + name, "x"); }
@@ -91,7 +91,7 @@ TEST_F(RenameFiles, OldSecureDatabaseTakesTheEditionsNameAndIsUpgraded) {
     EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Secure TavikLink.mdb");
     EXPECT_FALSE(exists(QStringLiteral("Secure TavikLink.mdb")));
     EXPECT_TRUE(exists(QStringLiteral("Vostrel.mdb"))) << "only the first old name is taken";
-    EXPECT_EQ(upgraded, QStringList{startup::databasePath});
+    EXPECT_EQ(upgraded, QStringList{base::databasePath});
     EXPECT_EQ(notes, QStringList{"Maint: Renamed Secure TavikLink.mdb to Palquin.mdb"});
 }
 
@@ -125,10 +125,10 @@ TEST_F(RenameFiles, NoDatabaseIsReportedBeforeTheMissingReferenceDatabase) {
 // An edition that names no database starts with empty display and family names, and its message shows
 // them empty.
 TEST_F(RenameFiles, AnEditionWithoutADatabaseShowsItsEmptyNames) {
-    startup::programShortName = QStringLiteral("Worbel");
-    startup::programDisplayName.clear();
-    startup::programFamilyName.clear();
-    startup::databasePath.clear();
+    base::programShortName = QStringLiteral("Worbel");
+    base::programDisplayName.clear();
+    base::programFamilyName.clear();
+    base::databasePath.clear();
     EXPECT_TRUE(run());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().title, " - Error Updating Database");
@@ -166,7 +166,7 @@ TEST_F(RenameFiles, ObsoleteProgramFilesAreDeletedAndTheFirstThreeNoted) {
     EXPECT_FALSE(run());
 
     EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(QDir(startup::programFolder).entryList(QDir::Files), QStringList{"dbUpdates.mdb"});
+    EXPECT_EQ(QDir(base::programFolder).entryList(QDir::Files), QStringList{"dbUpdates.mdb"});
     EXPECT_EQ(notes,
               (QStringList{"Maint: Renamed Secure TavikLink.mdb to Palquin.mdb",
                            "Maint: Deleted Secure TavikSmart.mdb", "Maint: Deleted Secure dbUpdates.mdb",
@@ -177,7 +177,7 @@ TEST_F(RenameFiles, AFileThatCannotBeDeletedIsReportedAndTheRenameUndone) {
     inData(QStringLiteral("Secure TavikLink.mdb"));
     inProgram(QStringLiteral("dbUpdates.mdb"));
     // A folder under an obsolete file's name cannot be removed as a file.
-    QDir(startup::programFolder).mkpath(QStringLiteral("blank.mdb/inside"));
+    QDir(base::programFolder).mkpath(QStringLiteral("blank.mdb/inside"));
 
     EXPECT_TRUE(run());
 

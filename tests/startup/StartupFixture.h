@@ -28,23 +28,23 @@ protected:
         work.write(QStringLiteral("settings.ini"),
                    "[Workgroup]\nDefaultUser=Kelvoran Services\nDefaultPassword=kprdlow36\n[Startup]\n");
         platform::setSettingsPath(work.file(QStringLiteral("settings.ini")));
-        startup::programFolder = work.path();
-        startup::executableName = QStringLiteral("Palquin");
-        startup::programTitle = QStringLiteral("Palquin");
-        startup::programShortName = QStringLiteral("Palquin");
-        startup::programDisplayName = QStringLiteral("Palquin");
-        startup::programFamilyName = QStringLiteral("Palquin");
-        startup::dataFolder = work.path();
-        startup::databaseFolder = work.path();
-        startup::databasePath = work.file(QStringLiteral("Palquin.mdb"));
-        startup::workgroupFile = work.file(QStringLiteral("Kelvoran.mdw"));
-        startup::versionText = QStringLiteral("2.01 [build 0007]");
-        startup::computerName = QStringLiteral("till-pc");
-        startup::bDeveloperMachine = false;
+        base::programFolder = work.path();
+        base::executableName = QStringLiteral("Palquin");
+        base::programTitle = QStringLiteral("Palquin");
+        base::programShortName = QStringLiteral("Palquin");
+        base::programDisplayName = QStringLiteral("Palquin");
+        base::programFamilyName = QStringLiteral("Palquin");
+        base::dataFolder = work.path();
+        base::databaseFolder = work.path();
+        base::databasePath = work.file(QStringLiteral("Palquin.mdb"));
+        base::workgroupFile = work.file(QStringLiteral("Kelvoran.mdw"));
+        base::versionText = QStringLiteral("2.01 [build 0007]");
+        base::computerName = QStringLiteral("till-pc");
+        base::bDeveloperMachine = false;
         startup::configureEngine({}, {}, {});
         database::CloseTheLogFile();
         database::commsLogPath = QStringLiteral("PalquinLog.Txt");
-        (void)startup::readConfigFile(false, work.file(QStringLiteral("none.cfg")));
+        (void)base::readConfigFile(false, work.file(QStringLiteral("none.cfg")));
     }
     void TearDown() override {
         database::CloseTheLogFile();
@@ -69,13 +69,13 @@ protected:
         copy(QStringLiteral("Kelvoran.mdw"), work.path());
         copy(QStringLiteral("dbUpdates.mdb"), work.path());
         copy(QStringLiteral("Palquin.mdb"), folder);
-        startup::updatesDatabase = work.file(QStringLiteral("dbUpdates.mdb"));
+        base::updatesDatabase = work.file(QStringLiteral("dbUpdates.mdb"));
     }
 
     // Reads an options file of the given text from the work folder.
     bool readOptions(const QByteArray& text, bool mustExist = true) {
         work.write(QStringLiteral("Palquin.cfg"), text);
-        return startup::readConfigFile(mustExist, work.file(QStringLiteral("Palquin.cfg")));
+        return base::readConfigFile(mustExist, work.file(QStringLiteral("Palquin.cfg")));
     }
 
     testsupport::WorkDir work;

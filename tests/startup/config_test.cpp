@@ -51,57 +51,57 @@ TEST_F(StartupTest, ReaderCasesOfTheOptionsFile) {
     for (const auto& c : kReaderCases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(readOptions(c.file));
-        EXPECT_EQ(getConfig(ConfigId(c.option)).isValid(), c.expected.isValid());
-        if (c.expected.isValid()) EXPECT_EQ(getConfig(ConfigId(c.option)), c.expected);
-        for (const auto& o : configData())
+        EXPECT_EQ(base::getConfig(base::ConfigId(c.option)).isValid(), c.expected.isValid());
+        if (c.expected.isValid()) EXPECT_EQ(base::getConfig(base::ConfigId(c.option)), c.expected);
+        for (const auto& o : base::configData())
             if (o.id == c.option) EXPECT_EQ(o.included, c.included);
     }
 }
 
 TEST_F(StartupTest, TheTableHoldsEveryOptionNumberOnce) {
     QList<int> ids;
-    for (const auto& o : configData())
+    for (const auto& o : base::configData())
         ids.append(o.id);
     std::sort(ids.begin(), ids.end());
     QList<int> expected;
-    for (int id = cfgUseTermFile; id <= cfgLocationOfTheTLogDatabase; ++id)
+    for (int id = base::cfgUseTermFile; id <= base::cfgLocationOfTheTLogDatabase; ++id)
         expected.append(id);
     EXPECT_EQ(ids, expected);
-    EXPECT_EQ(ids.size(), configOptionCount);
+    EXPECT_EQ(ids.size(), base::configOptionCount);
 }
 
 TEST_F(StartupTest, CommentsAndBlankLinesLeaveTheDefaults) {
     EXPECT_TRUE(readOptions("# options\r\n\r\n   \r\n"));
-    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
-    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(60));
-    EXPECT_EQ(getConfig(cfgPharmacyMiscPluCode), QVariant(9999));
-    EXPECT_EQ(getConfig(cfgRealmUserName), QVariant(QStringLiteral("register")));
-    EXPECT_FALSE(getConfig(cfgQldPharmacyCode).isValid());
-    for (const auto& o : configData())
+    EXPECT_EQ(base::getConfig(base::cfgExitConfirmation), QVariant(true));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(60));
+    EXPECT_EQ(base::getConfig(base::cfgPharmacyMiscPluCode), QVariant(9999));
+    EXPECT_EQ(base::getConfig(base::cfgRealmUserName), QVariant(QStringLiteral("register")));
+    EXPECT_FALSE(base::getConfig(base::cfgQldPharmacyCode).isValid());
+    for (const auto& o : base::configData())
         EXPECT_FALSE(o.included) << o.name.toStdString();
 }
 
 TEST_F(StartupTest, MissingFileGivesDefaultsAndFailsOnlyWhenItMustExist) {
     readOptions("tcptimeout = 5\r\n");
-    EXPECT_FALSE(readConfigFile(true, QStringLiteral("missing.cfg")));
-    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(60));
-    EXPECT_EQ(configFileName(), QStringLiteral("missing.cfg"));
-    EXPECT_TRUE(readConfigFile(false, QStringLiteral("missing.cfg")));
+    EXPECT_FALSE(base::readConfigFile(true, QStringLiteral("missing.cfg")));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(60));
+    EXPECT_EQ(base::configFileName(), QStringLiteral("missing.cfg"));
+    EXPECT_TRUE(base::readConfigFile(false, QStringLiteral("missing.cfg")));
 }
 
 TEST_F(StartupTest, EmptyNameReadsTheProgramFolderFileOfTheShortName) {
     work.write(QStringLiteral("Palquin.cfg"), "tcptimeout = 9\r\n");
-    EXPECT_TRUE(readConfigFile(true));
-    EXPECT_EQ(configFileName(), work.path() + QStringLiteral("/Palquin.cfg"));
-    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(9));
+    EXPECT_TRUE(base::readConfigFile(true));
+    EXPECT_EQ(base::configFileName(), work.path() + QStringLiteral("/Palquin.cfg"));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(9));
 }
 
 TEST_F(StartupTest, GetConfigOutsideTheOptions) {
     readOptions("");
-    EXPECT_FALSE(getConfig(ConfigId(41)).isValid());
-    EXPECT_FALSE(getConfig(ConfigId(255)).isValid());
-    EXPECT_EQ(getConfig(ConfigId(256)), QVariant(false));
-    EXPECT_EQ(getConfig(ConfigId(-1)), QVariant(false));
+    EXPECT_FALSE(base::getConfig(base::ConfigId(41)).isValid());
+    EXPECT_FALSE(base::getConfig(base::ConfigId(255)).isValid());
+    EXPECT_EQ(base::getConfig(base::ConfigId(256)), QVariant(false));
+    EXPECT_EQ(base::getConfig(base::ConfigId(-1)), QVariant(false));
 }
 
 namespace {
@@ -131,44 +131,44 @@ private:
 TEST_F(StartupTest, ReadThatFailsPartWayDoesNotReportSuccess) {
     const QByteArray text = "tcptimeout = 5\r\ngamingconfiguration = 2\r\n";
     FailingDevice device(text, text.indexOf("gaming") + 8);
-    EXPECT_FALSE(readConfigDevice(device, true, QStringLiteral("Palquin.cfg")));
-    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(5));          // the complete line before the failure
-    EXPECT_EQ(getConfig(cfgGamingConfiguration), QVariant(0)); // the broken line is not applied
+    EXPECT_FALSE(base::readConfigDevice(device, true, QStringLiteral("Palquin.cfg")));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(5)); // the complete line before the failure
+    EXPECT_EQ(base::getConfig(base::cfgGamingConfiguration), QVariant(0)); // the broken line is not applied
 }
 
 TEST_F(StartupTest, UnreadableFileIsNoSuccess) {
     QDir(work.path()).mkdir(QStringLiteral("Palquin.cfg"));
-    EXPECT_FALSE(readConfigFile(false, work.file(QStringLiteral("Palquin.cfg"))));
+    EXPECT_FALSE(base::readConfigFile(false, work.file(QStringLiteral("Palquin.cfg"))));
 }
 
 TEST_F(StartupTest, RealmPasswordIsScrambledInTheFileAndPlainInTheStore) {
     for (int c = 32; c <= 126; ++c) {
         const QString one(QChar{c});
-        EXPECT_EQ(MungRealmPassword(MungRealmPassword(one)), one);
-        EXPECT_EQ(MungRealmPassword(one).size(), 1);
+        EXPECT_EQ(base::MungRealmPassword(base::MungRealmPassword(one)), one);
+        EXPECT_EQ(base::MungRealmPassword(one).size(), 1);
     }
     const QString plain = QStringLiteral("s3cret pw");
-    readOptions("realmpassword = " + MungRealmPassword(plain).toLatin1() + "\r\n");
-    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(plain));
-    EXPECT_NE(MungRealmPassword(plain), plain);
+    readOptions("realmpassword = " + base::MungRealmPassword(plain).toLatin1() + "\r\n");
+    EXPECT_EQ(base::getConfig(base::cfgRealmPassword), QVariant(plain));
+    EXPECT_NE(base::MungRealmPassword(plain), plain);
 }
 
 TEST_F(StartupTest, RealmPasswordOutsidePrintableAsciiComesBackWithQuestionMark) {
     readOptions("realmpassword = x\r\n");
-    const auto& table = configData();
+    const auto& table = base::configData();
     const int position =
         int(std::find_if(table.begin(), table.end(), [](auto& o) { return o.id == 28; }) - table.begin()) + 1;
-    reWriteConfig({ConfigRowEntry{position, kindText, false, QStringLiteral("ab\u00e9c"), 0}});
-    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(QStringLiteral("ab?c")));
+    reWriteConfig({ConfigRowEntry{position, base::kindText, false, QStringLiteral("ab\u00e9c"), 0}});
+    EXPECT_EQ(base::getConfig(base::cfgRealmPassword), QVariant(QStringLiteral("ab?c")));
     EXPECT_FALSE(work.read(QStringLiteral("Palquin.cfg")).contains("ab?c"));
 }
 
 TEST_F(StartupTest, LinkFileOfOption32IsLoadedAndDroppedWhenUnreadable) {
-    clearDuzuzDeptLinks();
+    base::clearDuzuzDeptLinks();
     work.write(QStringLiteral("links.csv"), "1,Food,3\r\n2,\"Hot, cold\",4\r\n\r\n");
     readOptions("duzuzplugroupfile = links.csv\r\n");
-    EXPECT_EQ(getConfig(cfgDuzuzPluGroupFile), QVariant(QStringLiteral("links.csv")));
-    const auto& links = duzuzDeptLinks();
+    EXPECT_EQ(base::getConfig(base::cfgDuzuzPluGroupFile), QVariant(QStringLiteral("links.csv")));
+    const auto& links = base::duzuzDeptLinks();
     ASSERT_EQ(links.size(), 4);
     EXPECT_EQ(links[1].department, 1);
     EXPECT_EQ(links[1].description, QStringLiteral("Food"));
@@ -179,38 +179,38 @@ TEST_F(StartupTest, LinkFileOfOption32IsLoadedAndDroppedWhenUnreadable) {
     EXPECT_EQ(links[3].pluGroup, 0);
 
     readOptions("duzuzplugroupfile = missing.csv\r\n");
-    EXPECT_EQ(getConfig(cfgDuzuzPluGroupFile), QVariant(QString()));
-    EXPECT_EQ(duzuzDeptLinks().size(), 4); // a missing file leaves the table
+    EXPECT_EQ(base::getConfig(base::cfgDuzuzPluGroupFile), QVariant(QString()));
+    EXPECT_EQ(base::duzuzDeptLinks().size(), 4); // a missing file leaves the table
 }
 
 TEST_F(StartupTest, LinkFileReadsShrinkAndStopAtABadLine) {
-    clearDuzuzDeptLinks();
+    base::clearDuzuzDeptLinks();
     work.write(QStringLiteral("long.csv"), "1,a,1\r\n2,b,2\r\n3,c,3\r\n4,d,4\r\n");
-    ASSERT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("long.csv")));
+    ASSERT_TRUE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("long.csv")));
     work.write(QStringLiteral("bad.csv"), "7,x,7\r\n8,\"open,8\r\n9,y,9\r\n");
-    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("bad.csv")));
-    const auto& links = duzuzDeptLinks();
+    EXPECT_FALSE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("bad.csv")));
+    const auto& links = base::duzuzDeptLinks();
     ASSERT_EQ(links.size(), 4);
     EXPECT_EQ(links[1].department, 7);
     EXPECT_EQ(links[2].department, 2); // the earlier file's values stay after the bad line
     EXPECT_EQ(links[3].department, 3);
 
     work.write(QStringLiteral("empty.csv"), "");
-    EXPECT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("empty.csv")));
-    EXPECT_EQ(duzuzDeptLinks().size(), 1);
+    EXPECT_TRUE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("empty.csv")));
+    EXPECT_EQ(base::duzuzDeptLinks().size(), 1);
 
     work.write(QStringLiteral("range.csv"), "40000,x,1\r\n");
-    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("range.csv")));
+    EXPECT_FALSE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("range.csv")));
     work.write(QStringLiteral("round.csv"), "2.5,x,3.5\r\n");
-    EXPECT_TRUE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("round.csv")));
-    EXPECT_EQ(duzuzDeptLinks()[1].department, 2);
-    EXPECT_EQ(duzuzDeptLinks()[1].pluGroup, 4);
+    EXPECT_TRUE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("round.csv")));
+    EXPECT_EQ(base::duzuzDeptLinks()[1].department, 2);
+    EXPECT_EQ(base::duzuzDeptLinks()[1].pluGroup, 4);
 }
 
 TEST_F(StartupTest, LinkFileOnlyInTheDataFolderIsMissing) {
     const QString programDir = work.file(QStringLiteral("program"));
     QDir(work.path()).mkdir(QStringLiteral("program"));
-    programFolder = programDir;
+    base::programFolder = programDir;
     work.write(QStringLiteral("links.csv"), "1,a,1\r\n");
-    EXPECT_FALSE(ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("links.csv")));
+    EXPECT_FALSE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("links.csv")));
 }

@@ -24,7 +24,7 @@ QCheckBox* includeBox(QWidget* f, int n) {
     return f->findChild<QCheckBox*>(QStringLiteral("Inc%1").arg(n));
 }
 int positionOf(int id) {
-    const auto& t = configData();
+    const auto& t = base::configData();
     for (int i = 0; i < t.size(); ++i)
         if (t[i].id == id) return i + 1;
     return 0;
@@ -34,24 +34,24 @@ int positionOf(int id) {
 class FormsTest : public StartupTest {};
 
 TEST_F(FormsTest, SecondInstanceIsRefusedBeforeAnythingElse) {
-    executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
-    InstanceLock firstInstance(executableName);
+    base::executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
+    InstanceLock firstInstance(base::executableName);
     ASSERT_TRUE(firstInstance.acquire());
-    versionText.clear();
+    base::versionText.clear();
     frmSplash splash;
     EXPECT_THROW(splash.Form_Load(), platform::ProgramEnded);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.lastMessage(), executableName + QStringLiteral(" is already running."));
+    EXPECT_EQ(prompter.lastMessage(), base::executableName + QStringLiteral(" is already running."));
     EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Error Loading"));
     EXPECT_EQ(prompter.messages()[0].style, platform::vbOKOnly + platform::vbCritical);
-    EXPECT_TRUE(versionText.isEmpty());
+    EXPECT_TRUE(base::versionText.isEmpty());
 }
 
 TEST_F(FormsTest, SplashShowsTheVersionAndTheDataFolderMessage) {
-    executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
+    base::executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
     const QString data = work.file(QStringLiteral("data"));
     QDir(work.path()).mkdir(QStringLiteral("data"));
-    work.write(executableName + QStringLiteral(".cfg"), "defaultdirectory = " + data.toUtf8() + "\r\n");
+    work.write(base::executableName + QStringLiteral(".cfg"), "defaultdirectory = " + data.toUtf8() + "\r\n");
     copyShippedFiles(data);
     {
         frmSplash splash;
@@ -78,8 +78,8 @@ TEST_F(FormsTest, EditorShowsTheOrdinaryRowsAndThoseOfTheFile) {
     readOptions("concessionprice = 2.5\r\n");
     frmConfig editor;
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Palquin - Configuration Information"));
-    for (int n = 1; n <= configOptionCount; ++n) {
-        const ConfigOption& o = configData().at(n - 1);
+    for (int n = 1; n <= base::configOptionCount; ++n) {
+        const base::ConfigOption& o = base::configData().at(n - 1);
         const bool shown = (o.editionMask & 0x7FFF) == 0x7FFF || o.editionMask == 0x0002 || o.id == 7;
         EXPECT_EQ(includeBox(&editor, n) != nullptr, shown) << o.name.toStdString();
     }
@@ -108,7 +108,7 @@ TEST_F(FormsTest, RewriteWithNothingTickedWarnsAndWritesNothing) {
 TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
     work.write(QStringLiteral("Palquin.cfg.bak"), "old backup");
     readOptions("exitconfirmation = n\r\ntcptimeout = 45\r\n# a comment\r\n");
-    bDeveloperMachine = true; // shows the transport row
+    base::bDeveloperMachine = true; // shows the transport row
     frmConfig editor;
     const int exitRow = positionOf(30), timeoutRow = positionOf(10), proxyPortRow = positionOf(9);
     const int transportRow = positionOf(26), passwordRow = positionOf(28);
@@ -127,14 +127,14 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
               QByteArray("exitconfirmation = n\r\ntcptimeout = 45\r\n# a comment\r\n"));
     const QByteArray expected = "exitconfirmation = y\r\ntcpproxyport = 0\r\ntcptimeout = 12\r\n"
                                 "realmpassword = " +
-                                MungRealmPassword(QStringLiteral("qowlem")).toLatin1() +
+                                base::MungRealmPassword(QStringLiteral("qowlem")).toLatin1() +
                                 "\r\noverriders232withtcp = 2\r\n";
     EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), expected);
-    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
-    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(12));
-    EXPECT_EQ(getConfig(cfgTcpProxyPort), QVariant(0));
-    EXPECT_EQ(getConfig(cfgOverrideRs232WithTcp), QVariant(2));
-    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(QStringLiteral("qowlem")));
+    EXPECT_EQ(base::getConfig(base::cfgExitConfirmation), QVariant(true));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(12));
+    EXPECT_EQ(base::getConfig(base::cfgTcpProxyPort), QVariant(0));
+    EXPECT_EQ(base::getConfig(base::cfgOverrideRs232WithTcp), QVariant(2));
+    EXPECT_EQ(base::getConfig(base::cfgRealmPassword), QVariant(QStringLiteral("qowlem")));
 
     timeout->setText(QStringLiteral("not a number"));
     editor.mnuOnlyInOriginal_Click(); // the rows of the file just written
@@ -158,7 +158,7 @@ TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
 }
 
 TEST_F(FormsTest, AboutBox) {
-    programDisplayName = QStringLiteral("Quenlith");
+    base::programDisplayName = QStringLiteral("Quenlith");
     setScreenPointer(ScreenPointer::Hourglass);
     frmTLAboutUK about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quenlith"));
@@ -207,8 +207,8 @@ TEST_F(FormsTest, IncludeAllWritesEveryShownRowInPositionOrder) {
     for (const auto& line : lines)
         keys << line.section(QStringLiteral(" = "), 0, 0);
     QStringList expected;
-    for (const auto& o : configData())
-        if (rowShownInEditor(o, editorDisplayMask(false))) expected << fixConfDesc(o.name);
+    for (const auto& o : base::configData())
+        if (rowShownInEditor(o, editorDisplayMask(false))) expected << base::fixConfDesc(o.name);
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(lines.contains(QStringLiteral("concessionprice = 2.5")));
     EXPECT_TRUE(lines.contains(QStringLiteral("debuggingmode = n")));

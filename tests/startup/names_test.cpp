@@ -41,29 +41,29 @@ TEST_F(StartupTest, EditionTable) {
 }
 
 TEST_F(StartupTest, LocalNamesTakeTheDataFolderFromOption35) {
-    executableName = QStringLiteral("PALQUIN");
+    base::executableName = QStringLiteral("PALQUIN");
     GetLocalNames();
-    EXPECT_EQ(dataFolder, work.path());
-    EXPECT_EQ(databasePath, work.path() + QStringLiteral("/Palquin.mdb"));
+    EXPECT_EQ(base::dataFolder, work.path());
+    EXPECT_EQ(base::databasePath, work.path() + QStringLiteral("/Palquin.mdb"));
 
     work.write(QStringLiteral("PALQUIN.cfg"), "defaultdirectory = /no/such/folder\r\n");
     GetLocalNames();
-    EXPECT_EQ(dataFolder, QStringLiteral("/no/such/folder"));
-    EXPECT_EQ(databasePath, QStringLiteral("/no/such/folder/Palquin.mdb"));
-    ChangeDriveAndPath(dataFolder); // ignored: the current folder stays
+    EXPECT_EQ(base::dataFolder, QStringLiteral("/no/such/folder"));
+    EXPECT_EQ(base::databasePath, QStringLiteral("/no/such/folder/Palquin.mdb"));
+    ChangeDriveAndPath(base::dataFolder); // ignored: the current folder stays
     EXPECT_EQ(QDir::currentPath(), QDir(work.path()).canonicalPath());
 
-    executableName = QStringLiteral("Worbel");
+    base::executableName = QStringLiteral("Worbel");
     GetLocalNames();
-    EXPECT_EQ(programShortName, QStringLiteral("Worbel"));
-    EXPECT_TRUE(programDisplayName.isEmpty());
-    EXPECT_TRUE(databasePath.isEmpty());
+    EXPECT_EQ(base::programShortName, QStringLiteral("Worbel"));
+    EXPECT_TRUE(base::programDisplayName.isEmpty());
+    EXPECT_TRUE(base::databasePath.isEmpty());
 }
 
 TEST_F(StartupTest, VersionTextDigits) {
     EXPECT_EQ(makeVersionText({2, 1, 7}), QStringLiteral("2.01 [build 0007]"));
     EXPECT_EQ(makeVersionText({3, 123, 12345}), QStringLiteral("3.23 [build 2345]"));
-    programShortName = QStringLiteral("Palquin");
+    base::programShortName = QStringLiteral("Palquin");
     EXPECT_EQ(versionToolTip(38), QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = 38]"));
 }
 
@@ -83,10 +83,10 @@ TEST_F(StartupTest, DeveloperMachinesAreSettings) {
     EXPECT_FALSE(usesDeveloperPaths(QStringLiteral("dev-c")));
     EXPECT_FALSE(isDeveloperMachine(QString())); // the empty second name matches nothing
     setCompanionPaths(QStringLiteral("dev-a"));
-    EXPECT_EQ(workgroupFile, QStringLiteral("/dev/wg.mdw"));
+    EXPECT_EQ(base::workgroupFile, QStringLiteral("/dev/wg.mdw"));
     setCompanionPaths(QStringLiteral("till"));
-    EXPECT_EQ(workgroupFile, work.path() + QStringLiteral("/Kelvoran.mdw"));
-    EXPECT_EQ(updatesDatabase, work.path() + QStringLiteral("/dbUpdates.mdb"));
+    EXPECT_EQ(base::workgroupFile, work.path() + QStringLiteral("/Kelvoran.mdw"));
+    EXPECT_EQ(base::updatesDatabase, work.path() + QStringLiteral("/dbUpdates.mdb"));
 }
 
 TEST_F(StartupTest, SplashStageGivesTheEngineTheWorkgroupSettings) {
@@ -94,8 +94,8 @@ TEST_F(StartupTest, SplashStageGivesTheEngineTheWorkgroupSettings) {
     EXPECT_EQ(engineLogin().workgroupFile, work.path() + QStringLiteral("/Kelvoran.mdw"));
     EXPECT_EQ(engineLogin().user, QStringLiteral("Kelvoran Services"));
     EXPECT_EQ(engineLogin().password, QStringLiteral("kprdlow36"));
-    EXPECT_FALSE(bMainLoaded);
-    EXPECT_EQ(databaseFolder, dataFolder);
+    EXPECT_FALSE(base::bMainLoaded);
+    EXPECT_EQ(base::databaseFolder, base::dataFolder);
 }
 
 TEST_F(StartupTest, NonCommsMessageBlock) {
@@ -128,10 +128,10 @@ TEST_F(StartupTest, NonCommsMessageLeavesARunsOpenLogOpen) {
 TEST_F(StartupTest, HelpFileBesideTheProgram) {
     QStringList opened;
     setHelpViewer([&](const QString& f) { opened << f; });
-    programFolder = QStringLiteral("/");
+    base::programFolder = QStringLiteral("/");
     SetAppHelp(42);
     EXPECT_EQ(appHelpFile(), QStringLiteral("/Palquin.HLP"));
-    programFolder = work.path();
+    base::programFolder = work.path();
     SetAppHelp(7);
     EXPECT_EQ(helpOwnerWindow(), 7u);
     ShowContentsTab(); // no help file: nothing happens
@@ -169,10 +169,10 @@ TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
     comms::SetProgressBarStartValues(rows);
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nrows_Max was 0\r\n"));
     readOptions("debuggingmode = y\r\n");
-    bDebugMode = true;
+    base::bDebugMode = true;
     comms::regno_type_t type;
     EXPECT_FALSE(comms::verifyRegisterNumber(QStringLiteral("12a"), type));
-    bDebugMode = false;
+    base::bDebugMode = false;
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt"))
                     .endsWith("\r\nError: badregno -> Not numeric = '97'\r\n"));
 }

@@ -255,7 +255,7 @@ TEST_F(TcpConfigEditor, TransactionIdsUnlockAndAreCheckedAsARange) {
         ids->click();
         QApplication::processEvents();
         EXPECT_EQ(messages(), QStringList({QString::fromLatin1(r.message)})) << r.low << " " << r.high;
-        EXPECT_EQ(lastTitle(), r.title ? QString::fromLatin1(r.title) : startup::programTitle);
+        EXPECT_EQ(lastTitle(), r.title ? QString::fromLatin1(r.title) : base::programTitle);
         EXPECT_EQ(ids->text(), "OK");
         EXPECT_TRUE(form->flags().bValidationFailed);
     }

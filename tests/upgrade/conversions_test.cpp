@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override {
         db = dir.file(QStringLiteral("Palquin.mdb"));
-        startup::databasePath = db;
+        base::databasePath = db;
         dao::Workspace ws;
         ws.CreateDatabase(db).Close();
     }

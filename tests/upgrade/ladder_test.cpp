@@ -26,13 +26,13 @@ protected:
     QString db;
 
     void SetUp() override {
-        startup::programShortName = QStringLiteral("Palquin");
-        startup::programDisplayName = QStringLiteral("Palquin");
-        startup::versionText = QStringLiteral("2.01 [build 0007]");
+        base::programShortName = QStringLiteral("Palquin");
+        base::programDisplayName = QStringLiteral("Palquin");
+        base::versionText = QStringLiteral("2.01 [build 0007]");
         db = dir.file(QStringLiteral("Palquin.mdb"));
-        startup::databasePath = db;
-        startup::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
-        makeReference(startup::updatesDatabase);
+        base::databasePath = db;
+        base::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
+        makeReference(base::updatesDatabase);
         platform::EndProgram::reset();
         platform::EndProgram::setHandler([](int) {});
         dbupgrade::setFaultHook({});
@@ -44,7 +44,7 @@ protected:
                 ADD_FAILURE() << "asked: " << m.prompt.toStdString();
         try {
             dbupgrade::workspace().Rollback();
-        } catch (const fs::RuntimeError&) {
+        } catch (const base::RuntimeError&) {
         }
         dbupgrade::closeWorking();
         dbupgrade::setFaultHook({});
@@ -245,7 +245,7 @@ TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
     makeVersion0(db);
     const QStringList before = catalogue(db);
     dbupgrade::setFaultHook([](const QString& code) {
-        if (code == QLatin1String("db0-DBVER")) fs::raise(3000, QStringLiteral("Injected"));
+        if (code == QLatin1String("db0-DBVER")) base::raise(3000, QStringLiteral("Injected"));
     });
     EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     ASSERT_EQ(prompter.messages().size(), 1);
@@ -265,7 +265,7 @@ TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
 TEST_F(Ladder, FailedLaterStepKeepsEarlierVersionsAndNamesItsCode) {
     makeVersion0(db);
     dbupgrade::setFaultHook([](const QString& code) {
-        if (code == QLatin1String("db6-APPX")) fs::raise(3000, QStringLiteral("Injected"));
+        if (code == QLatin1String("db6-APPX")) base::raise(3000, QStringLiteral("Injected"));
     });
     EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_EQ(prompter.lastMessage(),

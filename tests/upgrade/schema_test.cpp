@@ -24,18 +24,18 @@ TEST(ShippedSchema, LadderOnTheBaseTablesGivesTheSchemaTable) {
     platform::ScopedPrompter scoped(&prompter);
     platform::EndProgram::reset();
     platform::EndProgram::setHandler([](int) {});
-    startup::programShortName = QStringLiteral("Palquin");
-    startup::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
-    startup::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
-    loadSqlFile(startup::databasePath, dataFile(QStringLiteral("base_v0.sql")));
-    loadSqlFile(startup::updatesDatabase, dataFile(QStringLiteral("dbUpdates.sql")));
+    base::programShortName = QStringLiteral("Palquin");
+    base::databasePath = dir.file(QStringLiteral("Palquin.mdb"));
+    base::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
+    loadSqlFile(base::databasePath, dataFile(QStringLiteral("base_v0.sql")));
+    loadSqlFile(base::updatesDatabase, dataFile(QStringLiteral("dbUpdates.sql")));
 
-    dbupgrade::updateDatabaseVersion(startup::databasePath);
+    dbupgrade::updateDatabaseVersion(base::databasePath);
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
-    EXPECT_EQ(version(startup::databasePath), dbupgrade::kCurrentVersion);
+    EXPECT_EQ(version(base::databasePath), dbupgrade::kCurrentVersion);
 
     const auto expected = schemaTable(dataFile(QStringLiteral("schema.tsv")));
-    const auto actual = schemaOf(startup::databasePath);
+    const auto actual = schemaOf(base::databasePath);
     EXPECT_EQ(actual.keys(), expected.keys());
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         QStringList a = actual.value(it.key()), e = it.value();
@@ -55,7 +55,7 @@ TEST(ShippedSchema, LadderOnTheBaseTablesGivesTheSchemaTable) {
             << it.key().toStdString() << ": has " << extra.join(", ").toStdString() << "; lacks "
             << missing.join(", ").toStdString();
     }
-    EXPECT_EQ(catalogue(startup::databasePath).filter(QStringLiteral("query ")),
+    EXPECT_EQ(catalogue(base::databasePath).filter(QStringLiteral("query ")),
               (QStringList{"query qryMenuPlus", "query qryMenuPlus14"}));
 }
 

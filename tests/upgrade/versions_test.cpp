@@ -27,12 +27,12 @@ protected:
     QString db;
 
     void SetUp() override {
-        startup::programShortName = QStringLiteral("Palquin");
-        startup::versionText = QStringLiteral("2.01");
+        base::programShortName = QStringLiteral("Palquin");
+        base::versionText = QStringLiteral("2.01");
         db = dir.file(QStringLiteral("Palquin.mdb"));
-        startup::databasePath = db;
-        startup::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
-        makeReference(startup::updatesDatabase);
+        base::databasePath = db;
+        base::updatesDatabase = dir.file(QStringLiteral("dbUpdates.mdb"));
+        makeReference(base::updatesDatabase);
         makeVersion0(db);
         platform::EndProgram::reset();
         platform::EndProgram::setHandler([](int) {});
@@ -47,7 +47,7 @@ protected:
     void stopAt(int v) {
         const QString code = QStringLiteral("db%1").arg(v);
         dbupgrade::setFaultHook([code](const QString& c) {
-            if (c == code) fs::raise(3000, QStringLiteral("stop"));
+            if (c == code) base::raise(3000, QStringLiteral("stop"));
         });
         EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
         ASSERT_EQ(version(db), v);

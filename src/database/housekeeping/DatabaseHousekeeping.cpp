@@ -53,11 +53,11 @@ void noteMaintenance(const QString& line) {
 }
 
 QString familyDatabaseName() {
-    return startup::programFamilyName + QStringLiteral(".mdb");
+    return base::programFamilyName + QStringLiteral(".mdb");
 }
 
 QString inProgramFolder(const QString& name) {
-    return QDir(startup::programFolder).filePath(name);
+    return QDir(base::programFolder).filePath(name);
 }
 
 [[noreturn]] void endWithMessage(const QString& text, int icon, const QString& title) {
@@ -70,7 +70,7 @@ QString inProgramFolder(const QString& name) {
         QStringLiteral("You have both an old (Secure TavikLink.mdb) and a new (") + familyDatabaseName() +
             QStringLiteral(") database in the current directory.  Please delete whichever of these you "
                            "don't want and run ") +
-            startup::programShortName + QStringLiteral(" again."),
+            base::programShortName + QStringLiteral(" again."),
         platform::vbExclamation, QStringLiteral("Error Converting Database"));
 }
 
@@ -79,12 +79,12 @@ QString inProgramFolder(const QString& name) {
         QStringLiteral("There was no database found in the current directory, either 'Secure "
                        "TavikLink.mdb' or '") +
             familyDatabaseName() + QStringLiteral("'.  You may need to restore from a backup or reinstall ") +
-            startup::programDisplayName + QStringLiteral("."),
-        platform::vbExclamation, startup::programDisplayName + QStringLiteral(" - Error Updating Database"));
+            base::programDisplayName + QStringLiteral("."),
+        platform::vbExclamation, base::programDisplayName + QStringLiteral(" - Error Updating Database"));
 }
 
 [[noreturn]] void referenceDatabaseMissing() {
-    const QString& name = startup::programShortName;
+    const QString& name = base::programShortName;
     endWithMessage(
         QStringLiteral("This installation of ") + name +
             QStringLiteral(" appears to be incomplete.  The file 'dbUpdates.mdb' is missing.  Please "
@@ -96,7 +96,7 @@ QString inProgramFolder(const QString& name) {
 }
 
 [[noreturn]] void databaseInUse() {
-    const QString& name = startup::programShortName;
+    const QString& name = base::programShortName;
     endWithMessage(
         name +
             QStringLiteral(" tried to open the database to perform a necessary maintenance function.  "
@@ -163,7 +163,7 @@ void RenameDatabaseFiles() {
     // Checked before anything is renamed, so that an incomplete installation leaves the files alone.
     if (!QFileInfo::exists(inProgramFolder(referenceDatabase))) referenceDatabaseMissing();
     if (!renameAndClearObsoleteFiles(rename)) databaseInUse();
-    if (collaborators().upgrade) collaborators().upgrade(startup::databasePath);
+    if (collaborators().upgrade) collaborators().upgrade(base::databasePath);
 }
 
 namespace {
@@ -239,7 +239,7 @@ bool deleteAllDatabaseData(const QString& DBpath_and_Name) {
     bool emptied = false;
     if (QFileInfo::exists(DBpath_and_Name)) {
         if (!collaborators().workspace)
-            fs::raise(91, QStringLiteral("No database workspace"), QStringLiteral("deleteAllDatabaseData"));
+            base::raise(91, QStringLiteral("No database workspace"), QStringLiteral("deleteAllDatabaseData"));
         try {
             emptyTables(collaborators().workspace(), DBpath_and_Name);
             emptied = true;

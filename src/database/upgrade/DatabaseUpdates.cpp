@@ -30,14 +30,14 @@ void clearReadOnlyFlag(const QString& path) {
 }
 
 [[noreturn]] void failurePath(const QString& stepCode, const QString& description) {
-    const QString& name = startup::programShortName;
+    const QString& name = base::programShortName;
     platform::prompter().msgBox(QStringLiteral("Error updating current ") + name +
                                     QStringLiteral(" database.  [") + description + QStringLiteral("] - [") +
                                     stepCode + QStringLiteral("]"),
                                 platform::vbCritical + platform::vbOKOnly, name);
     try {
         workspace().Rollback();
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         // nothing was pending
     }
     closeWorking();
@@ -47,9 +47,9 @@ void clearReadOnlyFlag(const QString& path) {
 // The read-only mark is tested on the working database's own file.
 void readOnlyCheck(StepContext& ctx) {
     ctx.stepCode = QStringLiteral("db0-CDB");
-    const QString path = startup::databasePath;
+    const QString path = base::databasePath;
     if (isFileReadOnly(path)) {
-        const QString& name = startup::programShortName;
+        const QString& name = base::programShortName;
         const int answer = platform::prompter().msgBox(
             QStringLiteral("The database that ") + name +
                 QStringLiteral(" has tried to open is 'Read Only'.  ") +
@@ -68,7 +68,7 @@ void readOnlyCheck(StepContext& ctx) {
 
 // A version this program has no steps for, or a negative one, is not touched.
 [[noreturn]] void refuseVersion(int version) {
-    const QString& name = startup::programShortName;
+    const QString& name = base::programShortName;
     platform::prompter().msgBox(
         QStringLiteral("The database that ") + name +
             QStringLiteral(" has tried to open holds version %1 of the database layout, "
@@ -94,7 +94,7 @@ void versionZero(StepContext& ctx) {
 // Returns true when the database was found current.
 bool pass(StepContext& ctx, bool& databaseSetup) {
     if (!openWorking(true))
-        throw StepFailed{ctx.stepCode, QStringLiteral("The database ") + startup::databasePath +
+        throw StepFailed{ctx.stepCode, QStringLiteral("The database ") + base::databasePath +
                                            QStringLiteral(" cannot be opened.")};
     const int version = readVersion(ctx.dbName());
     setVersionNumber(version);
@@ -151,7 +151,7 @@ void updateDatabaseVersion(const QString& dbName) {
             finished = pass(ctx, databaseSetup);
         } catch (const StepFailed& f) {
             failurePath(f.stepCode, f.description);
-        } catch (const fs::RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             failurePath(ctx.stepCode, e.description());
         }
     }

@@ -46,7 +46,7 @@ void addNumbered(dao::TableDef& td, const QString& base, int from, int to, const
 bool probeMissing(const QString& t, const QString& f) {
     try {
         return !table(t).hasField(f);
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         return true;
     }
 }
@@ -66,7 +66,7 @@ bool guardedCreate(const QString& name, const QString& createSql) {
     try {
         db().Execute(createSql);
         return true;
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         return false;
     }
 }
@@ -77,7 +77,7 @@ bool insertEach(const sql::FixedRows& rows) {
     for (const auto& row : rows.rows) {
         try {
             db().Execute(rows.insertSql, row);
-        } catch (const fs::RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             allDone = false;
         }
     }
@@ -154,13 +154,13 @@ void renamesAndRemovals() {
     for (const QString& t : {kPlu, QStringLiteral("tblDepartments")}) {
         try {
             table(t).RenameField(QStringLiteral("Dept#"), QStringLiteral("DeptNum"));
-        } catch (const fs::RuntimeError&) {
+        } catch (const base::RuntimeError&) {
         }
     }
     try {
         for (const auto& r : db().Relations())
             if (r.name == QLatin1String("tblDepartmentstblPluRetail")) db().DeleteRelation(r.name);
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
     try {
         dao::Recordset rs =
@@ -169,7 +169,7 @@ void renamesAndRemovals() {
             rs.Delete();
             maint::record(QStringLiteral("Maint: Removed RT892"));
         }
-    } catch (const fs::RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
 }
 
@@ -390,7 +390,7 @@ void closingSteps() {
 void UpdateDatabaseStructureToV1() {
     FS_SUB_ARGS("UpdateDatabaseStructureToV1", QStringLiteral("()"));
     maint::reset();
-    database::commsLogPath = startup::programShortName + QStringLiteral("Log.Txt");
+    database::commsLogPath = base::programShortName + QStringLiteral("Log.Txt");
     restructure();
     renamesAndRemovals();
     firstAdditions();

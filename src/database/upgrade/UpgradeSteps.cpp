@@ -17,7 +17,7 @@ namespace dbupgrade {
 void StepContext::check(const QString& code, int16_t result) {
     try {
         faultPoint(code);
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         throw StepFailed{code, e.description()};
     }
     if (result != 0) throw StepFailed{code, {}};

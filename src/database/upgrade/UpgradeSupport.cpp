@@ -74,7 +74,7 @@ int16_t trapped(const std::function<void()>& body) {
     try {
         body();
         return 0;
-    } catch (const fs::RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         return static_cast<int16_t>(e.number() != 0 ? e.number() : -1);
     }
 }
@@ -123,16 +123,16 @@ QStringList lines() {
 
 void writeMaintenanceBlock(const QString& lines) {
     if (database::commsLogPath.isEmpty())
-        database::commsLogPath = startup::programShortName + QStringLiteral("Log.Txt");
+        database::commsLogPath = base::programShortName + QStringLiteral("Log.Txt");
     const QString path = database::commsLogPath;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        fs::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("writeMaintenanceBlock"));
+        base::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("writeMaintenanceBlock"));
     const QByteArray bytes =
-        linkutil::toAnsi(maintenanceBlock(startup::versionText, QDateTime::currentDateTime(), lines));
+        base::toAnsi(maintenanceBlock(base::versionText, QDateTime::currentDateTime(), lines));
     if (file.write(bytes) != bytes.size())
-        fs::raise(61, QStringLiteral("Disk full"), QStringLiteral("writeMaintenanceBlock"));
+        base::raise(61, QStringLiteral("Disk full"), QStringLiteral("writeMaintenanceBlock"));
 }
 
 namespace {

@@ -20,7 +20,7 @@ QVariant yesNo(const QVariant& v) {
 
 // The reference database beside the program, opened only to read from it.
 dao::Database openReference() {
-    return workspace().OpenDatabase(startup::updatesDatabase, false, true);
+    return workspace().OpenDatabase(base::updatesDatabase, false, true);
 }
 
 bool hasRegister(const QString& number) {
@@ -187,7 +187,7 @@ int16_t CreatePluMenuQuerydef() {
         try {
             if (findQueryDef(working(), QString::fromLatin1(name)))
                 working().DeleteQueryDef(QString::fromLatin1(name));
-        } catch (const fs::RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             // An old query that cannot be deleted shows up when its successor is created.
         }
     }

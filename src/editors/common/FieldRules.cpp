@@ -54,20 +54,19 @@ std::optional<int> wholeNumber(const QString& text) {
 }
 
 QString numberText(const QVariant& stored) {
-    return linkutil::NullSafeNum(stored).toString();
+    return base::NullSafeNum(stored).toString();
 }
 
 QString textValue(const QVariant& stored) {
-    return linkutil::NullSafeStr(stored).toString();
+    return base::NullSafeStr(stored).toString();
 }
 
 int listPosition(const QVariant& stored, int count, int defaultPosition) {
-    return linkutil::NullSafeListIndex(stored, count, defaultPosition);
+    return base::NullSafeListIndex(stored, count, defaultPosition);
 }
 
 bool flagValue(const QVariant& stored) {
-    return linkutil::isVbNumeric(stored) && !linkutil::isVbEmpty(stored) &&
-           numberText(stored).toDouble() != 0.0;
+    return base::isVbNumeric(stored) && !base::isVbEmpty(stored) && numberText(stored).toDouble() != 0.0;
 }
 
 QList<bool> bitsOf(const QVariant& stored, int boxes) {
@@ -132,7 +131,7 @@ qint64 bitsValue(const QList<bool>& boxes, const QVariant& stored) {
 }
 
 std::optional<qint64> outsideList(const QVariant& stored, int count, int first) {
-    if (!stored.isValid() || stored.isNull() || !linkutil::isVbNumeric(stored) || linkutil::isVbEmpty(stored))
+    if (!stored.isValid() || stored.isNull() || !base::isVbNumeric(stored) || base::isVbEmpty(stored))
         return std::nullopt;
     const double value = numberText(stored).toDouble();
     if (value != std::floor(value)) return std::nullopt;

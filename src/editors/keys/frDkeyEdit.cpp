@@ -204,7 +204,7 @@ void frDkeyEdit::medLevel_Validate(int Index, bool& Cancel) {
     const keys::LevelCheck check = keys::checkLevelEntry(medLevel[Index]->text(), kindOf(Index), w);
     if (!check.ok) {
         platform::prompter().msgBox(check.message, platform::vbOKOnly + platform::vbExclamation,
-                                    startup::programTitle);
+                                    base::programTitle);
         Cancel = true;
         return;
     }

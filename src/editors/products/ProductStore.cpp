@@ -54,8 +54,8 @@ QStringList departmentItems() {
     dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT DeptNum, DEPTDescription FROM tblDepartments ORDER BY DeptNum"));
     for (; !rs.eof(); rs.MoveNext()) {
-        const QString number = linkutil::NullSafeNum(rs.value(0)).toString();
-        const QString description = linkutil::NullSafeStr(rs.value(1)).toString();
+        const QString number = base::NullSafeNum(rs.value(0)).toString();
+        const QString description = base::NullSafeStr(rs.value(1)).toString();
         items << (description.isEmpty() ? number : number + QStringLiteral(" - ") + description);
     }
     return items;

@@ -74,7 +74,7 @@ constexpr int DiskFull = 3183;
 constexpr int Reserved = 3000;
 } // namespace errc
 
-class DaoError : public fs::RuntimeError {
+class DaoError : public base::RuntimeError {
 public:
     DaoError(int number, const QString& description);
 };

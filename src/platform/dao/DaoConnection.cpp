@@ -16,7 +16,7 @@
 namespace dao {
 
 DaoError::DaoError(int number, const QString& description)
-    : fs::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
+    : base::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
 
 bool isYes(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return false;

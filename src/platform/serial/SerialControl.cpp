@@ -18,7 +18,7 @@ QMap<int, QString>& pathOverrides() {
 }
 
 [[noreturn]] void fault(int number, const QString& description) {
-    fs::raise(number, description, QStringLiteral("MSComm"));
+    base::raise(number, description, QStringLiteral("MSComm"));
 }
 
 struct LineSettings {

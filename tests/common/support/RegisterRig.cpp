@@ -8,7 +8,7 @@
 RegisterRig::RegisterRig(int transport, int regtype)
     : link(std::make_unique<LinkOverTransport>(transport, regtype)) {
     ct().db = work.db();
-    ct().regno = comms::RNFormat(ct().regno);
+    ct().regno = base::RNFormat(ct().regno);
     ct().regnoKey = ct().regno;
 }
 

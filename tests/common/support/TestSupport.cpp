@@ -46,7 +46,7 @@ CommsLogFile::~CommsLogFile() {
 QStringList CommsLogFile::lines() const {
     QFile f(filePath);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return linkutil::textLines(linkutil::fromAnsi(f.readAll()));
+    return base::textLines(base::fromAnsi(f.readAll()));
 }
 
 QStringList CommsLogFile::messages() const {
@@ -63,7 +63,7 @@ void setOptions(const QByteArray& text) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
     f.close();
-    (void)startup::readConfigFile(false, path);
+    (void)base::readConfigFile(false, path);
 }
 
 QString fixture(const QString& name) {
