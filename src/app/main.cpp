@@ -16,7 +16,7 @@
 #include "startup/StartupWiring.h"
 
 int main(int argc, char** argv) {
-    fs::QtFailSafeApplication app(argc, argv);
+    errortrap::QtFailSafeApplication app(argc, argv);
     platform::QtPrompter prompter;
     platform::setPrompter(&prompter);
     startup::setProgramLocation(QCoreApplication::applicationFilePath());
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return app.exec();
     } catch (...) {
         // The splash form's load runs before the event loop: its errors reach the error layer here.
-        fs::fsHandleException(std::current_exception());
+        errortrap::fsHandleException(std::current_exception());
         return platform::EndProgram::exitCode();
     }
 }

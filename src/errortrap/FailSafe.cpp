@@ -15,7 +15,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 
-namespace fs {
+namespace errortrap {
 
 LayerState::LayerState() = default;
 LayerState::~LayerState() = default;
@@ -178,8 +178,8 @@ void resetLayerForTests() {
 
 // The procedure bracket and the run-time error that the base layer declares.
 base::RuntimeError::RuntimeError(int number, QString description, QString source)
-    : num(number), desc(description.isEmpty() ? fs::standardDescription(number) : std::move(description)),
-      src(std::move(source)), stack(fs::openFrames()),
+    : num(number), desc(description.isEmpty() ? errortrap::standardDescription(number) : std::move(description)),
+      src(std::move(source)), stack(errortrap::openFrames()),
       whatText(QStringLiteral("%1: %2").arg(num).arg(desc).toUtf8()) {}
 
 void base::raise(int number, const QString& description, const QString& source) {
@@ -187,23 +187,23 @@ void base::raise(int number, const QString& description, const QString& source) 
 }
 
 base::Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args)
-    : file(fs::baseName(sourceFile)),
+    : file(errortrap::baseName(sourceFile)),
       signature(QString::fromLatin1(kind) + QLatin1Char(' ') + QString::fromUtf8(name)),
       exceptionsAtEntry(std::uncaught_exceptions()) {
-    fs::layer().unwoundValid = false;
-    fs::fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : fs::redact(args));
+    errortrap::layer().unwoundValid = false;
+    errortrap::fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : errortrap::redact(args));
 }
 
 base::Frame::~Frame() {
-    fs::LayerState& L = fs::layer();
+    errortrap::LayerState& L = errortrap::layer();
     if (std::uncaught_exceptions() > exceptionsAtEntry && !L.unwoundValid) {
-        L.unwound = fs::openFrames();
+        L.unwound = errortrap::openFrames();
         L.unwoundValid = true;
     }
-    fs::fsPOP(file, signature);
+    errortrap::fsPOP(file, signature);
 }
 
-namespace fs {
+namespace errortrap {
 
 void fsPUSH(const QString& file, const QString& signature, const QString& args) {
     LayerState& L = layer();

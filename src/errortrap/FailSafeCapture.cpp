@@ -21,7 +21,7 @@
 #include <cmath>
 #include <new>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 

@@ -11,10 +11,10 @@
 // Error capture: what happens when a run-time error reaches a procedure's error branch.
 //
 // An error that leaves an event handler ends here: the application's notify() and main() call
-//     fs::fsERROR(error);      // base::RuntimeError, std::exception, or nothing for anything else
+//     errortrap::fsERROR(error);      // base::RuntimeError, std::exception, or nothing for anything else
 // which captures the error, writes and mails the report, shows the fatal message during the splash
 // stage and ends the program through platform::EndProgram::now (throwing platform::ProgramEnded).
-namespace fs {
+namespace errortrap {
 
 // The current run-time error as a procedure's error branch sees it.
 struct TrappedError {

@@ -1,6 +1,6 @@
 #include "errortrap/FailSafeHooks.h"
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 struct Hooks {
@@ -53,7 +53,7 @@ ErrorDialogHost* errorDialogHost() {
 
 } // namespace fs
 
-namespace fs {
+namespace errortrap {
 int fsShowErrorDialog() {
     return errorDialogHost() ? errorDialogHost()->showErrorDialog() : 0;
 }

@@ -10,7 +10,7 @@ class QTextStream;
 // What the error layer asks of the layers above it, each set once by the layer that answers: the
 // link's comms-record dump, the database's schema version (set at start-up), and the screen, the
 // forms and the error dialog of the gui.
-namespace fs {
+namespace errortrap {
 
 // The comms-record dump of the error report; the link subsystem registers the writer of its
 // ten lines. With none registered the report carries no comms block.
@@ -49,7 +49,7 @@ ErrorDialogHost* errorDialogHost();
 
 } // namespace fs
 
-namespace fs {
+namespace errortrap {
 // Shows the error dialog for the captured error; 0 (Continue) without a dialog.
 int fsShowErrorDialog();
 } // namespace fs

@@ -10,7 +10,7 @@
 
 // The error layer's own entry points behind the procedure bracket: the call stack, the layer's start
 // and what it knows of the running program.
-namespace fs {
+namespace errortrap {
 
 // The entry and exit calls behind the bracket; `file` is the source file name, `signature`
 // "Sub Name" or "Function Name", `args` the argument dump.

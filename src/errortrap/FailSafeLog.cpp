@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTextStream>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 

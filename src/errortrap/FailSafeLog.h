@@ -4,7 +4,7 @@
 #include <QString>
 
 // The error report: the text appended to the error log and attached to the mailed report.
-namespace fs {
+namespace errortrap {
 
 // One line of the call tree: its kind ("Call", "Trap", "Error"), indent level and content.
 struct CallTreeLine {

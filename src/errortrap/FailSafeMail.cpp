@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 constexpr int kStartWaitMs = 10000;

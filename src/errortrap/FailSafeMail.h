@@ -5,7 +5,7 @@
 
 // The mailed error report: the report of the error log as an attachment, handed to the local mail
 // submission program ([ErrorReport] MailProgram of the site settings, run as "program -t").
-namespace fs {
+namespace errortrap {
 
 QString mailSubject();
 QString mailBody();

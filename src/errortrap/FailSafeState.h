@@ -11,7 +11,7 @@ class QLocalSocket;
 
 // The error layer's one state record: settings, call stack, trace state and the captured error.
 // Everything starts at zero, empty or False; only the layer's own files and its dialog touch it.
-namespace fs {
+namespace errortrap {
 
 constexpr int kMaxLevels = 1000;
 constexpr int kMaxChained = 10;

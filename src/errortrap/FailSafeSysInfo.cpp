@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 // The system state report: the program, the operating system, memory, processor, drives, the
 // screen and the processes running at the moment of the call.
-namespace fs {
+namespace errortrap {
 
 struct MemoryStatus {
     int memoryLoad = 0; // percent of physical memory in use

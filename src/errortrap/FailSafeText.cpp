@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 constexpr int kZoneWidth = 14;

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The error layer's numbered texts and the fixed formats of its lines and reports.
-namespace fs {
+namespace errortrap {
 
 inline constexpr char kCrLf[] = "\r\n";
 

@@ -14,7 +14,7 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 constexpr qint64 kHeaderSize = 512;

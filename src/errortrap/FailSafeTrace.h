@@ -9,7 +9,7 @@
 // (0 a trace line, 1 and 2 the two pause polls), a 32-bit little-endian length and that many
 // bytes of the line; each reply is a 32-bit little-endian number. A reply of 128 to a line
 // pauses the program until the monitor answers 0 to poll 1 or non-zero to poll 2.
-namespace fs {
+namespace errortrap {
 
 inline constexpr char kMonitorTitle[] = "FailSafeMonitor";
 inline constexpr int kMonitorLine = 0;

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace fs {
+namespace errortrap {
 
 // The application of the program: an error that leaves an event handler reaches the error
 // layer (fsERROR), which reports it and ends the program; the end itself (platform::ProgramEnded)

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 constexpr qsizetype kShortestSecret = 4;

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Keeps passwords out of argument dumps, traces, the error log and the mailed report.
-namespace fs {
+namespace errortrap {
 
 inline constexpr char kRedacted[] = "<redacted>";
 

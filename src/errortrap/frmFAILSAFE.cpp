@@ -66,7 +66,7 @@ frmFAILSAFE::frmFAILSAFE(QWidget* parent) : QDialog(parent) {
     setFixedSize(7395 / kTwipsPerPixel, 3825 / kTwipsPerPixel);
     setMouseTracking(true);
     buildControls();
-    setWindowTitle(fs::fsText(34));
+    setWindowTitle(errortrap::fsText(34));
     centre();
     for (const char* item : kPageItems)
         Combo1->addItem(QString::fromLatin1(item));
@@ -128,9 +128,9 @@ void frmFAILSAFE::buildControls() {
         return b;
     };
     nsCtrlContinue =
-        button("nsCtrlContinue", fs::fsText(42), 2340, "Press to acknowledge this error and continue.");
+        button("nsCtrlContinue", errortrap::fsText(42), 2340, "Press to acknowledge this error and continue.");
     nsCtrlMore =
-        button("nsCtrlMore", fs::fsText(44), 3600, "Press to break to design-mode in this procedure.");
+        button("nsCtrlMore", errortrap::fsText(44), 3600, "Press to break to design-mode in this procedure.");
     nsHelp = button("nsHelp", QString(), 4860, "Press to show detailed help about this error.");
     fsPrint = button("fsPrint", QStringLiteral("Print"), 6105,
                      "Press to print this tabs data to the default printer.");
@@ -147,13 +147,13 @@ void frmFAILSAFE::buildSourcePage(QWidget* page) {
         const char* hint;
     };
     const Row rows[] = {
-        {60, 300, "nsCtrlLabel7", fs::fsText(38), "The error category"},
-        {360, 300, "nsCtrlProjLab", fs::fsText(61), "The error source"},
-        {660, 300, "nsCtrlLabel1", fs::fsText(19).trimmed() + QLatin1Char(' '), "The error module"},
-        {960, 300, "nsCtrlLabel2", fs::fsText(30).trimmed() + QLatin1Char(' '), "The error procedure"},
-        {1260, 300, "nsCtrlLabel4", fs::fsText(35), "The line number where the error happened"},
-        {1560, 285, "nsCtrlLabel5", fs::fsText(36), "The error number"},
-        {1860, 315, "nsCtrlLabel6", fs::fsText(37), "A description of the error"},
+        {60, 300, "nsCtrlLabel7", errortrap::fsText(38), "The error category"},
+        {360, 300, "nsCtrlProjLab", errortrap::fsText(61), "The error source"},
+        {660, 300, "nsCtrlLabel1", errortrap::fsText(19).trimmed() + QLatin1Char(' '), "The error module"},
+        {960, 300, "nsCtrlLabel2", errortrap::fsText(30).trimmed() + QLatin1Char(' '), "The error procedure"},
+        {1260, 300, "nsCtrlLabel4", errortrap::fsText(35), "The line number where the error happened"},
+        {1560, 285, "nsCtrlLabel5", errortrap::fsText(36), "The error number"},
+        {1860, 315, "nsCtrlLabel6", errortrap::fsText(37), "A description of the error"},
     };
     const QString white = QStringLiteral("background: white; color: black;");
     auto valueLabel = [&](const char* name) {
@@ -201,8 +201,8 @@ void frmFAILSAFE::centre() {
 }
 
 void frmFAILSAFE::fillFromCapturedError() {
-    const fs::LayerState& L = fs::layer();
-    const fs::ErrorEntry& first = L.errors[0];
+    const errortrap::LayerState& L = errortrap::layer();
+    const errortrap::ErrorEntry& first = L.errors[0];
     ErrType->setText(first.category);
     nsCtrlCalls->clear();
     if (!L.settings.forceSystemInfo)
@@ -218,11 +218,11 @@ void frmFAILSAFE::fillFromCapturedError() {
     nsHelp->hide();
 
     const bool component = L.errorCount >= 2;
-    const fs::ErrorEntry& described = component ? L.errors[size_t(L.errorCount)] : first;
+    const errortrap::ErrorEntry& described = component ? L.errors[size_t(L.errorCount)] : first;
     QString sentence = QStringLiteral("An unexpected '") + described.description.toLower() +
                        (component ? QStringLiteral("' error occurred in a component used by ")
                                   : QStringLiteral("' error occurred in ")) +
-                       fs::host().exeName + QLatin1Char('.');
+                       errortrap::host().exeName + QLatin1Char('.');
     Text1->setPlainText(kNotePrompt);
     ErrModule->setText(QLatin1Char(' ') + first.module);
     errProject->setText(first.source);
@@ -244,8 +244,8 @@ void frmFAILSAFE::fillFromCapturedError() {
 }
 
 void frmFAILSAFE::fillCallTrace() {
-    const QList<fs::CallTreeLine> tree = fs::buildCallTree();
-    for (const fs::CallTreeLine& t : tree)
+    const QList<errortrap::CallTreeLine> tree = errortrap::buildCallTree();
+    for (const errortrap::CallTreeLine& t : tree)
         nsCtrlCalls->addItem(QLatin1Char(' ') + QString::number(nsCtrlCalls->count() + 1) +
                              QStringLiteral(" : ") + t.kind + QLatin1Char('\t') +
                              QString(t.level, QLatin1Char('\t')) + t.content);
@@ -260,7 +260,7 @@ int frmFAILSAFE::showCapturedError() {
     fillFromCapturedError();
     fsDialogAction = 0;
     exec();
-    fs::layer().sysInfoText = nsCtrlArgs->toPlainText();
+    errortrap::layer().sysInfoText = nsCtrlArgs->toPlainText();
     return fsDialogAction;
 }
 
@@ -280,16 +280,16 @@ void frmFAILSAFE::pageChosen(int index) {
     if (index == 3 && !sysInfoShown) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         nsCtrlArgs->clear();
-        fs::fsRefreshSystemInfo();
+        errortrap::fsRefreshSystemInfo();
         sysInfoShown = true;
         QGuiApplication::restoreOverrideCursor();
     }
 }
 
 void frmFAILSAFE::errorChosen(int index) {
-    const fs::LayerState& L = fs::layer();
+    const errortrap::LayerState& L = errortrap::layer();
     if (index < 0 || index > L.errorCount) return;
-    const fs::ErrorEntry& e = L.errors[size_t(index)];
+    const errortrap::ErrorEntry& e = L.errors[size_t(index)];
     ErrType->setText(e.category);
     ErrNo->setText(QLatin1Char(' ') + QString::number(e.errorNumber));
     ErrModule->setText(QLatin1Char(' ') + e.module);
@@ -300,14 +300,14 @@ void frmFAILSAFE::errorChosen(int index) {
 
 void frmFAILSAFE::continueClicked() {
     fsDialogAction = 0;
-    fs::layer().userText = Text1->toPlainText();
-    fs::layer().busy = false;
+    errortrap::layer().userText = Text1->toPlainText();
+    errortrap::layer().busy = false;
     done(fsDialogAction);
 }
 
 void frmFAILSAFE::moreClicked() {
     fsDialogAction = 5;
-    fs::layer().busy = false;
+    errortrap::layer().busy = false;
     done(fsDialogAction);
 }
 
@@ -321,7 +321,7 @@ QStringList frmFAILSAFE::printLines() const {
                                   errText->currentText()};
         QStringList out;
         for (int i = 0; i < 7; ++i)
-            out.append(fs::toNextZone(captions[i]->text()) + values[i]);
+            out.append(errortrap::toNextZone(captions[i]->text()) + values[i]);
         return out;
     }
     case 2: {
@@ -368,7 +368,7 @@ void frmFAILSAFE::printClicked() {
 
 void frmFAILSAFE::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    fs::layer().busy = true;
+    errortrap::layer().busy = true;
     nsCtrlArgs->moveCursor(QTextCursor::Start);
     Text1->setFocus();
     Text1->selectAll();
@@ -388,7 +388,7 @@ bool frmFAILSAFE::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-namespace fs {
+namespace errortrap {
 
 namespace {
 class DialogHost : public ErrorDialogHost {

@@ -76,7 +76,7 @@ private:
     int fsDialogAction = 0;
 };
 
-namespace fs {
+namespace errortrap {
 // Makes the dialog the error layer's dialog (loaded on first use, unloaded by the layer).
 void installErrorDialog();
 void removeErrorDialog();

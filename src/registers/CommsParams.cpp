@@ -123,7 +123,7 @@ void setCommsParamsForRegno(const QString& regno) {
     p.logoWidth = storedNumber<int16_t>(rs.value(QStringLiteral("RegisterLogoWidth")));
     p.netName = storedText(rs.value(QStringLiteral("RegisterNetName")));
     p.netPassword = storedText(rs.value(QStringLiteral("RegisterNetPassword")));
-    fs::addSecret(p.netPassword);
+    errortrap::addSecret(p.netPassword);
 
     if (kind != comms::regnoInvalid)
         p.transport = registerTransport(kind, p.regtype, rs.value(QStringLiteral("RegisterTransportType")));

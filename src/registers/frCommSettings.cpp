@@ -379,7 +379,7 @@ void frCommSettings::readRegisterParams(const QString& regno) {
         ECRDeveloperVersion = s.ECRDeveloperVersion;
         ECRBuildOptions = s.ECRBuildOptions;
         ECRSoftwareBuildDate = s.ECRSoftwareBuildDate;
-        fs::addSecret(s.netPassword);
+        errortrap::addSecret(s.netPassword);
         tbNetworkName->setText(s.netName);
         tbNetworkPassword->setText(s.netPassword);
     } else {

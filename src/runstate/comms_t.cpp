@@ -8,7 +8,7 @@ namespace {
 
 // Every program that uses the comms record gets its dump in the error report.
 const bool commsTraceRegistered = [] {
-    fs::setCommsTraceWriter([](QTextStream& out) { fsCommsTrace(TlCt, out); });
+    errortrap::setCommsTraceWriter([](QTextStream& out) { fsCommsTrace(TlCt, out); });
     return true;
 }();
 

@@ -92,8 +92,8 @@ void recordContent(RecordBuilder& r, int k, const RowValue& v, const comms_t& ct
 void keepPasswordsOutOfReports(const QVariant& ispPassword, const QString& netPassword, int S1) {
     for (const QString& p : {ispPassword.toString(), netPassword}) {
         if (p.isEmpty()) continue;
-        fs::addSecret(p);
-        fs::addSecret(linkutil::StrToHex(p, int16_t(qMin<qsizetype>(p.size(), S1))));
+        errortrap::addSecret(p);
+        errortrap::addSecret(linkutil::StrToHex(p, int16_t(qMin<qsizetype>(p.size(), S1))));
     }
 }
 

@@ -10,7 +10,7 @@
 namespace startup {
 
 void installStartupServices() {
-    fs::setDatabaseVersionReader([] { return long(database::dbVersionNumber); });
+    errortrap::setDatabaseVersionReader([] { return long(database::dbVersionNumber); });
     database::setRegisterDeletion(linkutil::ZotRegisterFromDatabase);
     database::setCurrentRegisterSource(comms::commsLogRegister);
 }

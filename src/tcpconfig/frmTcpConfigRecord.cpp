@@ -96,7 +96,7 @@ void frmTcpConfig::Primary2Text(dao::Recordset& rs) {
             break;
         }
     }
-    fs::addSecret(txtISPPassword->text());
+    errortrap::addSecret(txtISPPassword->text());
 }
 
 void frmTcpConfig::Primary2Db(dao::Recordset& rs) {
@@ -105,7 +105,7 @@ void frmTcpConfig::Primary2Db(dao::Recordset& rs) {
     // loaded: the table has no unique index on RegisterNumber.
     dao::Transaction transaction(database::dbWorking.workspace());
     const QString regno = rs.value(QStringLiteral("RegisterNumber")).toString();
-    fs::addSecret(txtISPPassword->text());
+    errortrap::addSecret(txtISPPassword->text());
     registers::SaveRegisterName(regno, txtGamingRegisterName->text());
     rs.Edit();
     binding->write(rs);

@@ -23,8 +23,8 @@ LayerEnv::LayerEnv() : previousTmp(qgetenv("TMPDIR")) {
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     writeSiteSettings(script);
 
-    fs::resetLayerForTests();
-    fs::HostInfo& h = fs::host();
+    errortrap::resetLayerForTests();
+    errortrap::HostInfo& h = errortrap::host();
     h.programFolder = programFolder();
     h.exeName = QStringLiteral("Shop");
     h.commandLine = QStringLiteral("-x");
@@ -34,11 +34,11 @@ LayerEnv::LayerEnv() : previousTmp(qgetenv("TMPDIR")) {
     h.minor = 5;
     h.revision = 31;
     h.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
-    fs::setDatabaseVersionReader([] { return 38L; });
-    fs::setCommsTraceWriter({});
-    fs::setScreenInfoProvider({});
-    fs::setFormsEnabler({});
-    fs::clearSecrets();
+    errortrap::setDatabaseVersionReader([] { return 38L; });
+    errortrap::setCommsTraceWriter({});
+    errortrap::setScreenInfoProvider({});
+    errortrap::setFormsEnabler({});
+    errortrap::clearSecrets();
     base::bMainLoaded = true;
     base::programShortName = QStringLiteral("Shop");
     platform::EndProgram::reset();
@@ -46,12 +46,12 @@ LayerEnv::LayerEnv() : previousTmp(qgetenv("TMPDIR")) {
 }
 
 LayerEnv::~LayerEnv() {
-    fs::resetLayerForTests();
-    fs::setDatabaseVersionReader({});
-    fs::setCommsTraceWriter({});
-    fs::setScreenInfoProvider({});
-    fs::setFormsEnabler({});
-    fs::clearSecrets();
+    errortrap::resetLayerForTests();
+    errortrap::setDatabaseVersionReader({});
+    errortrap::setCommsTraceWriter({});
+    errortrap::setScreenInfoProvider({});
+    errortrap::setFormsEnabler({});
+    errortrap::clearSecrets();
     platform::EndProgram::setHandler({});
     platform::EndProgram::reset();
     platform::setSettingsPath({});

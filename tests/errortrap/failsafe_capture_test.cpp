@@ -33,7 +33,7 @@ void dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {
-        fs::fsHandleException(std::current_exception());
+        errortrap::fsHandleException(std::current_exception());
     }
 }
 
@@ -45,7 +45,7 @@ QString lines(std::initializer_list<const char*> text) {
 }
 
 void registerCommsTrace() {
-    fs::setCommsTraceWriter([](QTextStream& out) {
+    errortrap::setCommsTraceWriter([](QTextStream& out) {
         out << "Register Number:    '000123'\n";
         out << "Static String:      ''\n";
     });
@@ -211,27 +211,27 @@ TEST(FatalMessage, SaysSoWhenNothingWasWrittenOrMailed) {
 TEST(ErrorCapture, ErrorInADeepProcedureNamesItsOwnFrame) {
     LayerEnv env;
     env.writeIni("[Log File]\n");
-    fs::fsPUSH("a.cpp", "Sub A", "()");
-    fs::fsPUSH("b.cpp", "Sub B", "()");
-    fs::fsPUSH("c.cpp", "Sub C", "(x=1)");
+    errortrap::fsPUSH("a.cpp", "Sub A", "()");
+    errortrap::fsPUSH("b.cpp", "Sub B", "()");
+    errortrap::fsPUSH("c.cpp", "Sub C", "(x=1)");
     const auto action =
-        fs::fsERROR("c.cpp", "Sub C", fs::TrappedError{70, 0, {}, {}, {}, 0}, fs::openFrames());
+        errortrap::fsERROR("c.cpp", "Sub C", errortrap::TrappedError{70, 0, {}, {}, {}, 0}, errortrap::openFrames());
     EXPECT_EQ(action, 5);
-    const fs::ErrorEntry& e = fs::layer().errors[0];
+    const errortrap::ErrorEntry& e = errortrap::layer().errors[0];
     EXPECT_EQ(e.module, "c.cpp");
     EXPECT_EQ(e.procedure, "Sub C");
     EXPECT_EQ(e.category, "Network  error");
     EXPECT_EQ(e.description, "Permission denied");
-    EXPECT_EQ(fs::layer().stackCopy.value(0), "3");
+    EXPECT_EQ(errortrap::layer().stackCopy.value(0), "3");
 }
 
 TEST(ErrorCapture, CalleeLeftOnTheStackIsJoinedToTheTrappingProcedure) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\n");
-    fs::fsPUSH("a.cpp", "Sub A", "()");
-    fs::fsPUSH("b.cpp", "Sub B", "()");
-    fs::fsERROR("a.cpp", "Sub A", fs::TrappedError{11, 0, {}, {}, {}, 0}, fs::openFrames());
-    const fs::ErrorEntry& e = fs::layer().errors[0];
+    errortrap::fsPUSH("a.cpp", "Sub A", "()");
+    errortrap::fsPUSH("b.cpp", "Sub B", "()");
+    errortrap::fsERROR("a.cpp", "Sub A", errortrap::TrappedError{11, 0, {}, {}, {}, 0}, errortrap::openFrames());
+    const errortrap::ErrorEntry& e = errortrap::layer().errors[0];
     EXPECT_EQ(e.module, "a.cpp << b.cpp");
     EXPECT_EQ(e.procedure, "Sub A << Sub B");
     const QByteArray log = env.readProgramFile("error.log");
@@ -244,15 +244,15 @@ TEST(ErrorCapture, CalleeLeftOnTheStackIsJoinedToTheTrappingProcedure) {
 TEST(ErrorCapture, EmptyStackJoinsNothingToTheArguments) {
     LayerEnv env;
     env.writeIni("[Log File]\n");
-    fs::fsERROR("f.cpp", "Sub F", fs::TrappedError{5, 0, {}, {}, {}, 0}, {});
-    EXPECT_EQ(fs::layer().errors[0].module, "f.cpp << ");
-    EXPECT_EQ(fs::layer().errors[0].procedure, "Sub F << ");
+    errortrap::fsERROR("f.cpp", "Sub F", errortrap::TrappedError{5, 0, {}, {}, {}, 0}, {});
+    EXPECT_EQ(errortrap::layer().errors[0].module, "f.cpp << ");
+    EXPECT_EQ(errortrap::layer().errors[0].procedure, "Sub F << ");
 }
 
 TEST(ErrorCapture, SilentRunWithAnActionOutsideThePresetsLeavesTheResultEmpty) {
     LayerEnv env;
     env.writeIni("[Preferences]\nSilent Run=1\n");
-    EXPECT_EQ(fs::fsERROR("f.cpp", "Sub F", fs::TrappedError{5, 0, {}, {}, {}, 0}, {}), 5);
+    EXPECT_EQ(errortrap::fsERROR("f.cpp", "Sub F", errortrap::TrappedError{5, 0, {}, {}, {}, 0}, {}), 5);
 }
 
 struct CategoryCase {
@@ -261,7 +261,7 @@ struct CategoryCase {
 };
 class ErrorCategory : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(ErrorCategory, FirstMatchingRowDecides) {
-    EXPECT_EQ(fs::fsCategoryName(fs::fsErrorCategory(GetParam().number)), GetParam().name);
+    EXPECT_EQ(errortrap::fsCategoryName(errortrap::fsErrorCategory(GetParam().number)), GetParam().name);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorCategory,
@@ -274,13 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CategoryCase{3021, "Data Access"}, CategoryCase{2, "User defined "}));
 
 TEST(ErrorCapture, UnknownCategoryCodeHasItsName) {
-    EXPECT_EQ(fs::fsCategoryName(1), "Unknown Error Class");
+    EXPECT_EQ(errortrap::fsCategoryName(1), "Unknown Error Class");
 }
 
 namespace {
-const fs::LayerState& captureChain(const QString& source) {
-    fs::fsERROR("m.cpp", "Sub M", fs::TrappedError{70, 0, {}, source, {}, 0}, {"1 : m.cpp : Sub M : ()"});
-    return fs::layer();
+const errortrap::LayerState& captureChain(const QString& source) {
+    errortrap::fsERROR("m.cpp", "Sub M", errortrap::TrappedError{70, 0, {}, source, {}, 0}, {"1 : m.cpp : Sub M : ()"});
+    return errortrap::layer();
 }
 } // namespace
 
@@ -289,14 +289,14 @@ TEST(ErrorChain, OneGroupFillsOneChainedEntry) {
     env.writeIni("[Log File]\n");
     const auto& L = captureChain("1C:\\x.dll!Mod1!Sub A!10!5");
     ASSERT_EQ(L.errorCount, 1);
-    const fs::ErrorEntry& e1 = L.errors[1];
+    const errortrap::ErrorEntry& e1 = L.errors[1];
     EXPECT_EQ(e1.source, "C:\\x.dll (remote)");
     EXPECT_EQ(e1.module, "Mod1");
     EXPECT_EQ(e1.procedure, "Sub A");
     EXPECT_EQ(e1.lineNumber, 10);
     EXPECT_EQ(e1.errorNumber, 5);
     EXPECT_EQ(e1.description, "Invalid procedure call or argument");
-    const fs::ErrorEntry& e0 = L.errors[0];
+    const errortrap::ErrorEntry& e0 = L.errors[0];
     EXPECT_EQ(e0.errorNumber, 440);
     EXPECT_EQ(e0.description, "Remote Automation error");
     EXPECT_EQ(e0.source, "Shop (local) << C:\\x.dll (remote)");

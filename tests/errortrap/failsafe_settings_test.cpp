@@ -7,22 +7,22 @@
 
 TEST(LayerSettings, WithoutSettingsFileTheDefaultsApply) {
     LayerEnv env;
-    fs::fsSTART();
-    const fs::Settings& s = fs::layer().settings;
+    errortrap::fsSTART();
+    const errortrap::Settings& s = errortrap::layer().settings;
     EXPECT_EQ(s.logFileName, env.inProgram("ShopError.log"));
     EXPECT_EQ(s.mailAddress, "support@test.example");
     EXPECT_TRUE(s.writeToDisk);
     EXPECT_TRUE(s.forceSystemInfo);
-    EXPECT_EQ(s.displayMode, fs::kOn);
-    EXPECT_EQ(s.includeArguments, fs::kOn);
+    EXPECT_EQ(s.displayMode, errortrap::kOn);
+    EXPECT_EQ(s.includeArguments, errortrap::kOn);
     EXPECT_FALSE(s.captureToDisk);
     EXPECT_FALSE(s.circularLog);
     EXPECT_EQ(s.includeResources, 0);
     EXPECT_EQ(s.includeMemory, 0);
     EXPECT_EQ(s.includeUser, 0);
     EXPECT_EQ(s.silentRun, 0);
-    EXPECT_EQ(fs::fsIniName(), "Shop.INI");
-    EXPECT_EQ(fs::layer().linePrefix, "[Shop] ");
+    EXPECT_EQ(errortrap::fsIniName(), "Shop.INI");
+    EXPECT_EQ(errortrap::layer().linePrefix, "[Shop] ");
 }
 
 struct IniCase {
@@ -37,8 +37,8 @@ class LayerSettingsFile : public ::testing::TestWithParam<IniCase> {};
 TEST_P(LayerSettingsFile, LogAndMailFollowTheFile) {
     LayerEnv env;
     env.writeIni(GetParam().ini);
-    fs::fsSTART();
-    const fs::Settings& s = fs::layer().settings;
+    errortrap::fsSTART();
+    const errortrap::Settings& s = errortrap::layer().settings;
     EXPECT_EQ(s.writeToDisk, GetParam().writeToDisk);
     const QString expected = QString::fromLatin1(GetParam().logFile);
     EXPECT_EQ(s.logFileName,
@@ -63,25 +63,25 @@ TEST(LayerSettings, FlagsOfTheFileFollowTheirRules) {
     LayerEnv env;
     env.writeIni("[Log File]\nCircularLog=10\nCapture To Disk=3\n[Preferences]\nForce System Info=1\n"
                  "Silent Run=1\nDisplay Mode=0\n[INCLUDE]\nResources=0\nmemory=1\n");
-    fs::fsSTART();
-    const fs::Settings& s = fs::layer().settings;
+    errortrap::fsSTART();
+    const errortrap::Settings& s = errortrap::layer().settings;
     EXPECT_TRUE(s.circularLog);
     EXPECT_EQ(s.circRecordSize, 1024);
     EXPECT_EQ(s.circMaxRecords, 10);
     EXPECT_EQ(s.circPath, env.inProgram("circ0001.log"));
     EXPECT_TRUE(s.captureToDisk);
     EXPECT_TRUE(s.forceSystemInfo);
-    EXPECT_EQ(s.silentRun, fs::kOn);
+    EXPECT_EQ(s.silentRun, errortrap::kOn);
     EXPECT_EQ(s.displayMode, 0);
     EXPECT_EQ(s.includeResources, 0);
-    EXPECT_EQ(s.includeMemory, fs::kOn);
-    EXPECT_EQ(s.includeArguments, fs::kOn); // absent keys of [include] default to on
-    EXPECT_EQ(s.includeUser, fs::kOn);
+    EXPECT_EQ(s.includeMemory, errortrap::kOn);
+    EXPECT_EQ(s.includeArguments, errortrap::kOn); // absent keys of [include] default to on
+    EXPECT_EQ(s.includeUser, errortrap::kOn);
 }
 
 TEST(LayerSettings, CircularLogSetToYesStaysOff) {
     LayerEnv env;
     env.writeIni("[log file]\nCircularLog=yes\n");
-    fs::fsSTART();
-    EXPECT_FALSE(fs::layer().settings.circularLog);
+    errortrap::fsSTART();
+    EXPECT_FALSE(errortrap::layer().settings.circularLog);
 }

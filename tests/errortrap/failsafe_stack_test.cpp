@@ -27,12 +27,12 @@ QList<QByteArray> traceLines(const QByteArray& log) {
 TEST(CallStack, EntriesCarryDepthTabsFileSignatureAndArguments) {
     LayerEnv env;
     QStringList seen;
-    nest(4, [&] { seen = fs::openFrames(); });
+    nest(4, [&] { seen = errortrap::openFrames(); });
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[0], "1 : failsafe_stack_test.cpp : Sub nest : (remaining=4)");
     EXPECT_EQ(seen[3], "4 : \t\t\tfailsafe_stack_test.cpp : Sub nest : (remaining=1)");
-    EXPECT_EQ(fs::stackDepth(), 0);
-    EXPECT_TRUE(fs::layer().callStack[0].startsWith("FailSafe(tm) : Program START <03-04-2026, 05:06:07>"));
+    EXPECT_EQ(errortrap::stackDepth(), 0);
+    EXPECT_TRUE(errortrap::layer().callStack[0].startsWith("FailSafe(tm) : Program START <03-04-2026, 05:06:07>"));
 }
 
 TEST(CallStack, ProcedureWithoutArgumentsDumpsEmptyParentheses) {
@@ -40,21 +40,21 @@ TEST(CallStack, ProcedureWithoutArgumentsDumpsEmptyParentheses) {
     QString top;
     {
         FS_FUNC("readConfigFile");
-        top = fs::openFrames().value(0);
+        top = errortrap::openFrames().value(0);
     }
     EXPECT_EQ(top, "1 : failsafe_stack_test.cpp : Function readConfigFile : ()");
 }
 
 TEST(CallStack, MismatchedExitResetsDepthAndStackRefillsFromLevelOne) {
     LayerEnv env;
-    fs::fsPUSH("a.cpp", "Sub A", "()");
-    fs::fsPUSH("b.cpp", "Sub B", "()");
-    fs::fsPOP("x.cpp", "Sub X");
-    EXPECT_EQ(fs::stackDepth(), 0);
-    fs::fsPOP("a.cpp", "Sub A"); // an exit at depth 0 leaves it there
-    EXPECT_EQ(fs::stackDepth(), 0);
-    fs::fsPUSH("c.cpp", "Sub C", "()");
-    EXPECT_EQ(fs::openFrames(), QStringList{"1 : c.cpp : Sub C : ()"});
+    errortrap::fsPUSH("a.cpp", "Sub A", "()");
+    errortrap::fsPUSH("b.cpp", "Sub B", "()");
+    errortrap::fsPOP("x.cpp", "Sub X");
+    EXPECT_EQ(errortrap::stackDepth(), 0);
+    errortrap::fsPOP("a.cpp", "Sub A"); // an exit at depth 0 leaves it there
+    EXPECT_EQ(errortrap::stackDepth(), 0);
+    errortrap::fsPUSH("c.cpp", "Sub C", "()");
+    EXPECT_EQ(errortrap::openFrames(), QStringList{"1 : c.cpp : Sub C : ()"});
 }
 
 TEST(CallStack, ThousandAndFiveNestedCallsStayWithinTheStackAndUnwind) {
@@ -64,15 +64,15 @@ TEST(CallStack, ThousandAndFiveNestedCallsStayWithinTheStackAndUnwind) {
     int deepest = 0;
     qint64 countAtBottom = 0;
     nest(1005, [&] {
-        deepest = fs::stackDepth();
-        countAtBottom = fs::layer().traceCount;
-        EXPECT_EQ(fs::openFrames().size(), 1000);
-        EXPECT_TRUE(fs::layer().callStack[1000].startsWith("1000 : "));
+        deepest = errortrap::stackDepth();
+        countAtBottom = errortrap::layer().traceCount;
+        EXPECT_EQ(errortrap::openFrames().size(), 1000);
+        EXPECT_TRUE(errortrap::layer().callStack[1000].startsWith("1000 : "));
     });
     EXPECT_EQ(deepest, 1005);
     EXPECT_EQ(countAtBottom, 1005); // levels above 1000 count but write nothing
-    EXPECT_EQ(fs::stackDepth(), 0);
-    EXPECT_EQ(fs::layer().traceCount, 2005);
+    EXPECT_EQ(errortrap::stackDepth(), 0);
+    EXPECT_EQ(errortrap::layer().traceCount, 2005);
 
     const QList<QByteArray> lines = traceLines(env.readProgramFile("error.log"));
     ASSERT_EQ(lines.size(), 2000);
@@ -96,7 +96,7 @@ TEST(CallStack, ErrorCarriesTheStackOfTheMomentItWasRaised) {
         ASSERT_EQ(e.callStack().size(), 3);
         EXPECT_TRUE(e.callStack()[2].startsWith("3 : \t\t"));
     }
-    EXPECT_EQ(fs::stackDepth(), 0);
+    EXPECT_EQ(errortrap::stackDepth(), 0);
 }
 
 TEST(CallStack, StackOfAnUnwindingForeignExceptionIsKept) {
@@ -105,7 +105,7 @@ TEST(CallStack, StackOfAnUnwindingForeignExceptionIsKept) {
         nest(2, [] { throw std::runtime_error("boom"); });
     } catch (const std::exception&) {
     }
-    EXPECT_EQ(fs::unwoundFrames().size(), 2);
+    EXPECT_EQ(errortrap::unwoundFrames().size(), 2);
     { FS_SUB("later"); }
-    EXPECT_TRUE(fs::unwoundFrames().isEmpty());
+    EXPECT_TRUE(errortrap::unwoundFrames().isEmpty());
 }

@@ -11,21 +11,21 @@
 
 TEST(SystemReportFormats, TwoDecimalsAndThousands) {
     const QString point = QLocale::system().decimalPoint();
-    EXPECT_EQ(fs::formatTwoDecimals(50), "50" + point);
-    EXPECT_EQ(fs::formatTwoDecimals(12.346), "12" + point + "35");
-    EXPECT_EQ(fs::formatTwoDecimals(0.5), point + "5");
-    EXPECT_EQ(fs::formatThousands(0), "");
-    EXPECT_EQ(fs::formatThousands(1234567).remove(QLocale::system().groupSeparator()), "1234567");
+    EXPECT_EQ(errortrap::formatTwoDecimals(50), "50" + point);
+    EXPECT_EQ(errortrap::formatTwoDecimals(12.346), "12" + point + "35");
+    EXPECT_EQ(errortrap::formatTwoDecimals(0.5), point + "5");
+    EXPECT_EQ(errortrap::formatThousands(0), "");
+    EXPECT_EQ(errortrap::formatThousands(1234567).remove(QLocale::system().groupSeparator()), "1234567");
 }
 
 TEST(SystemReportMemory, FiguresAreSixtyFourBit) {
     const auto m =
-        fs::parseMemInfo("MemTotal:       67108864 kB\nMemFree: 1 kB\nMemAvailable:   33554432 kB\n"
+        errortrap::parseMemInfo("MemTotal:       67108864 kB\nMemFree: 1 kB\nMemAvailable:   33554432 kB\n"
                          "CommitLimit:    100663296 kB\nCommitted_AS:   1048576 kB\n");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->totalPhys, qint64(64) << 30);
     EXPECT_EQ(m->memoryLoad, 50);
-    const QString text = fs::memorySection(m);
+    const QString text = errortrap::memorySection(m);
     const QString sep = QLocale::system().groupSeparator();
     EXPECT_TRUE(text.contains("   Total Physical......" + QString("67,108,864K").replace(",", sep) + "\r\n"));
     EXPECT_TRUE(text.contains("   Available Virtual..." + QString("99,614,720K").replace(",", sep) + "\r\n"));
@@ -33,13 +33,13 @@ TEST(SystemReportMemory, FiguresAreSixtyFourBit) {
 }
 
 TEST(SystemReportMemory, NoFreeMemoryAndAZeroTotal) {
-    fs::MemoryStatus m;
+    errortrap::MemoryStatus m;
     m.availPhys = 1023;
-    const QString text = fs::memorySection(m);
+    const QString text = errortrap::memorySection(m);
     EXPECT_TRUE(text.contains("   Available Physical..<none>\r\n"));
     EXPECT_FALSE(text.contains("Pct Physical Free")); // no percentage of a zero total
-    EXPECT_EQ(fs::parseMemInfo("MemTotal: 0 kB\nMemAvailable: 0 kB\n")->memoryLoad, 0);
-    EXPECT_FALSE(fs::parseMemInfo("garbage"));
+    EXPECT_EQ(errortrap::parseMemInfo("MemTotal: 0 kB\nMemAvailable: 0 kB\n")->memoryLoad, 0);
+    EXPECT_FALSE(errortrap::parseMemInfo("garbage"));
 }
 
 struct CpuCase {
@@ -48,7 +48,7 @@ struct CpuCase {
 };
 class SystemReportCpu : public ::testing::TestWithParam<CpuCase> {};
 TEST_P(SystemReportCpu, LineFollowsFamilyModelAndStepping) {
-    EXPECT_EQ(fs::cpuLine(fs::parseCpuInfo(GetParam().cpuinfo)), GetParam().line);
+    EXPECT_EQ(errortrap::cpuLine(errortrap::parseCpuInfo(GetParam().cpuinfo)), GetParam().line);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemReportCpu,
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SystemReport, HasEverySectionAndIsBuiltAfreshEachTime) {
     LayerEnv env;
-    fs::setScreenInfoProvider([] { return fs::ScreenInfo{16, 1024, 768, true}; });
+    errortrap::setScreenInfoProvider([] { return errortrap::ScreenInfo{16, 1024, 768, true}; });
     QString text = QStringLiteral("left over");
-    fs::fsSystemInfo(text);
+    errortrap::fsSystemInfo(text);
     const QString name = QSysInfo::machineHostName().left(20);
     EXPECT_TRUE(
         text.startsWith("Application running on computer " + name + QString(20 - name.size(), ' ') + "\r\n"));
@@ -89,14 +89,14 @@ TEST(SystemReport, HasEverySectionAndIsBuiltAfreshEachTime) {
     EXPECT_TRUE(text.endsWith("\r\n\r\n"));
 
     QString again = text;
-    fs::fsSystemInfo(again);
+    errortrap::fsSystemInfo(again);
     EXPECT_EQ(again.count("Memory Information"), 1);
 }
 
 TEST(SystemReport, WithoutAScreenTheScreenLinesAreLeftOut) {
     LayerEnv env;
     QString text;
-    fs::fsSystemInfo(text);
+    errortrap::fsSystemInfo(text);
     EXPECT_FALSE(text.contains("Colors"));
     EXPECT_FALSE(text.contains("Mouse Present"));
     EXPECT_TRUE(text.contains("General Video Information\r\n"));

@@ -34,9 +34,9 @@ QString firstEntryLine(LayerEnv& env) {
 TEST(TraceLine, SecondsHaveFiveDigitsAndAPointInAnyLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(fs::fsFormatSeconds(90.0), "00090.000");
-    EXPECT_EQ(fs::fsFormatSeconds(1.2346), "00001.235");
-    EXPECT_EQ(fs::fsFormatSeconds(123456.5), "123456.500");
+    EXPECT_EQ(errortrap::fsFormatSeconds(90.0), "00090.000");
+    EXPECT_EQ(errortrap::fsFormatSeconds(1.2346), "00001.235");
+    EXPECT_EQ(errortrap::fsFormatSeconds(123456.5), "123456.500");
     QLocale::setDefault(previous);
 }
 
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TraceLine, CounterGrowsPastFiveDigits) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\n");
-    fs::fsSTART();
-    fs::layer().traceCount = 99999;
+    errortrap::fsSTART();
+    errortrap::layer().traceCount = 99999;
     traced();
     const QByteArray log = env.readProgramFile("error.log");
     EXPECT_TRUE(log.contains("[Shop] [100000] ["));
@@ -90,14 +90,14 @@ TEST(TraceLine, CaptureWithoutWriteToDiskCountsButWritesNothing) {
     LayerEnv env;
     env.writeIni("[Log File]\nCapture To Disk=1\nLog File=error.log\n");
     traced();
-    EXPECT_EQ(fs::layer().traceCount, 2);
+    EXPECT_EQ(errortrap::layer().traceCount, 2);
     EXPECT_FALSE(QFile::exists(env.inProgram("error.log")));
 }
 
 TEST(TraceLine, WithoutSinkNoLineIsCounted) {
     LayerEnv env;
     traced();
-    EXPECT_EQ(fs::layer().traceCount, 0);
+    EXPECT_EQ(errortrap::layer().traceCount, 0);
 }
 
 namespace {
@@ -208,11 +208,11 @@ TEST(TraceMonitor, ReceivesEveryLineAndPausesUntilReleased) {
     LayerEnv env;
     env.writeIni("[include]\nResources=0\nMemory=0\n");
     QList<bool> formStates;
-    fs::setFormsEnabler([&](bool enable) { formStates.append(enable); });
-    fs::host().monitorName = env.work.file("monitor.sock");
+    errortrap::setFormsEnabler([&](bool enable) { formStates.append(enable); });
+    errortrap::host().monitorName = env.work.file("monitor.sock");
     {
         // Poll 1 answers 1 (still paused), poll 2 answers 0 (still paused), poll 1 then 0: go on.
-        Monitor monitor(fs::host().monitorName, {1, 0, 0}, 3);
+        Monitor monitor(errortrap::host().monitorName, {1, 0, 0}, 3);
         traced();
         monitor.thread.join();
         ASSERT_EQ(monitor.lines.size(), 3);
@@ -226,5 +226,5 @@ TEST(TraceMonitor, ReceivesEveryLineAndPausesUntilReleased) {
 TEST(TraceMonitor, WithNoneListeningNothingIsSent) {
     LayerEnv env;
     traced();
-    EXPECT_FALSE(fs::layer().monitorFound);
+    EXPECT_FALSE(errortrap::layer().monitorFound);
 }

@@ -28,13 +28,13 @@ public:
     explicit DialogEnv(bool forceSystemInfo) {
         writeIni(forceSystemInfo ? "[preferences]\nForce System Info=1\n"
                                  : "[preferences]\nForce System Info=0\n");
-        fs::QtFailSafeApplication::installProviders();
+        errortrap::QtFailSafeApplication::installProviders();
     }
-    ~DialogEnv() { fs::QtFailSafeApplication::removeProviders(); }
+    ~DialogEnv() { errortrap::QtFailSafeApplication::removeProviders(); }
 
-    void capture(const fs::TrappedError& error, const QStringList& stack, const QString& file,
+    void capture(const errortrap::TrappedError& error, const QStringList& stack, const QString& file,
                  const QString& signature) {
-        fs::fsERROR(file, signature, error, stack);
+        errortrap::fsERROR(file, signature, error, stack);
     }
 
     // Shows the dialog, lets `inspect` drive it, and makes sure it is acknowledged.
@@ -49,7 +49,7 @@ public:
             if (form->isVisible())
                 QTest::mouseClick(form->findChild<QPushButton*>("nsCtrlContinue"), Qt::LeftButton);
         });
-        return fs::errorDialogHost()->showErrorDialog();
+        return errortrap::errorDialogHost()->showErrorDialog();
     }
 };
 
@@ -72,13 +72,13 @@ TEST(ErrorDialog, ShowsTheErrorSentenceTheNotePageAndAcknowledges) {
         ASSERT_EQ(pages->count(), 1); // the other pages only when the settings force them
         EXPECT_EQ(pages->itemText(0), "To help resolve the problem, please enter what you were doing.");
         EXPECT_EQ(child<QPlainTextEdit>(form, "Text1")->toPlainText(), "Type in what you were doing here.");
-        EXPECT_TRUE(fs::layer().busy);
+        EXPECT_TRUE(errortrap::layer().busy);
         EXPECT_FALSE(child<QPushButton>(form, "nsCtrlMore")->isVisible());
         EXPECT_FALSE(child<QPushButton>(form, "nsHelp")->isVisible());
     });
     EXPECT_EQ(action, 0);
-    EXPECT_EQ(fs::layer().userText, "Type in what you were doing here.");
-    EXPECT_FALSE(fs::layer().busy);
+    EXPECT_EQ(errortrap::layer().userText, "Type in what you were doing here.");
+    EXPECT_FALSE(errortrap::layer().busy);
 }
 
 TEST(ErrorDialog, SourceAndTracePagesShowTheCapturedError) {
@@ -167,8 +167,8 @@ TEST(ErrorDialog, SystemPageIsBuiltOnceAndKeepsWhatTheUserTyped) {
         EXPECT_EQ(info->toPlainText(), "edited by the user");
         QTest::keyClicks(child<QPlainTextEdit>(form, "Text1"), "Sending PLUs");
     });
-    EXPECT_EQ(fs::layer().sysInfoText, "edited by the user");
-    EXPECT_EQ(fs::layer().userText, "Sending PLUs");
+    EXPECT_EQ(errortrap::layer().sysInfoText, "edited by the user");
+    EXPECT_EQ(errortrap::layer().userText, "Sending PLUs");
 }
 
 TEST(ErrorDialog, PrintsTheChosenPage) {
@@ -199,7 +199,7 @@ TEST(ErrorDialog, CloseRequestIsRefusedWhileShown) {
 TEST(FailSafeApplication, ErrorLeavingAHandlerIsReportedAndEndsTheProgram) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\n");
-    const bool handled = fs::QtFailSafeApplication::deliverGuarded([]() -> bool {
+    const bool handled = errortrap::QtFailSafeApplication::deliverGuarded([]() -> bool {
         FS_SUB("cmdSend_Click");
         base::raise(91);
     });
@@ -212,23 +212,23 @@ TEST(FailSafeApplication, EndOfProgramPassesQuietly) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\n");
     EXPECT_FALSE(
-        fs::QtFailSafeApplication::deliverGuarded([]() -> bool { throw platform::ProgramEnded{0}; }));
+        errortrap::QtFailSafeApplication::deliverGuarded([]() -> bool { throw platform::ProgramEnded{0}; }));
     EXPECT_FALSE(QFile::exists(env.inProgram("error.log")));
 }
 
 TEST(FailSafeApplication, ProvidesScreenAndDisablesVisibleFormsForAPause) {
     LayerEnv env;
-    fs::QtFailSafeApplication::installProviders();
+    errortrap::QtFailSafeApplication::installProviders();
     QWidget shown;
     shown.show();
     QWidget hidden;
-    const auto screen = fs::screenInfo();
+    const auto screen = errortrap::screenInfo();
     ASSERT_TRUE(screen);
     EXPECT_GT(screen->width, 0);
-    fs::enableForms(false);
+    errortrap::enableForms(false);
     EXPECT_FALSE(shown.isEnabled());
     EXPECT_TRUE(hidden.isEnabled());
-    fs::enableForms(true);
+    errortrap::enableForms(true);
     EXPECT_TRUE(shown.isEnabled());
-    fs::QtFailSafeApplication::removeProviders();
+    errortrap::QtFailSafeApplication::removeProviders();
 }

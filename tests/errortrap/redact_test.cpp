@@ -15,7 +15,7 @@ struct RedactCase {
 };
 class Redaction : public ::testing::TestWithParam<RedactCase> {};
 TEST_P(Redaction, HidesPasswordsAndCredentials) {
-    EXPECT_EQ(fs::redact(GetParam().text), GetParam().expected);
+    EXPECT_EQ(errortrap::redact(GetParam().text), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Redaction,
@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Redaction, KnownSecretsAreHiddenWhereverTheyStand) {
     LayerEnv env;
-    fs::addSecret(QStringLiteral("kprdlow36"));
-    fs::addSecret(QStringLiteral("ab")); // too short to match by value
-    EXPECT_EQ(fs::redact("job text kprdlow36 tail ab"), "job text <redacted> tail ab");
+    errortrap::addSecret(QStringLiteral("kprdlow36"));
+    errortrap::addSecret(QStringLiteral("ab")); // too short to match by value
+    EXPECT_EQ(errortrap::redact("job text kprdlow36 tail ab"), "job text <redacted> tail ab");
 }
 
 namespace {
@@ -48,15 +48,15 @@ void login(const QString& password) {
 TEST(Redaction, NoPasswordReachesTraceLogMailOrStack) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\n[email]\nAddress=desk@shop.example\n");
-    fs::addSecret(QStringLiteral("TopSecret9"));
-    fs::setCommsTraceWriter([](QTextStream& out) { out << "Static String:      'TopSecret9'\n"; });
+    errortrap::addSecret(QStringLiteral("TopSecret9"));
+    errortrap::setCommsTraceWriter([](QTextStream& out) { out << "Static String:      'TopSecret9'\n"; });
     QStringList stack;
     try {
         login(QStringLiteral("hunter22"));
     } catch (const base::RuntimeError& e) {
         stack = e.callStack();
         try {
-            fs::fsERROR(e);
+            errortrap::fsERROR(e);
         } catch (...) {
         }
     }

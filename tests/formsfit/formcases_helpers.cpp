@@ -378,7 +378,7 @@ QList<FormCase> startupCases() {
          }},
         {QStringLiteral("frmFAILSAFE"),
          [](const Inspect& inspect) {
-             fs::LayerState& layer = fs::layer();
+             errortrap::LayerState& layer = errortrap::layer();
              layer.errorCount = 1;
              layer.errors[0].errorNumber = 3022;
              layer.errors[0].lineNumber = 40;

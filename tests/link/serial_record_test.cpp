@@ -42,7 +42,7 @@ TEST(CommsRecord, TheDumpWritesTenLinesAlsoWithoutASerialControl) {
     QString report;
     {
         QTextStream out(&report);
-        fs::writeCommsTrace(out);
+        errortrap::writeCommsTrace(out);
     }
     EXPECT_EQ(report, text);
     resetLinkState();

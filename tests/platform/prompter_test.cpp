@@ -62,5 +62,5 @@ TEST(FailSafe, ErrorCarriesTheFramesOpenWhenRaised) {
         EXPECT_EQ(e.number(), 5);
         EXPECT_EQ(e.callStack().size(), 3);
     }
-    EXPECT_EQ(fs::stackDepth(), 0);
+    EXPECT_EQ(errortrap::stackDepth(), 0);
 }

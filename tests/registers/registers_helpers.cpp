@@ -101,7 +101,7 @@ void resetRegisterState() {
     registers::setModemClock({});
     database::WantToCommsLog = false;
     comms::CommsResultWindow::instance().unload();
-    fs::clearSecrets();
+    errortrap::clearSecrets();
     setOptions({});
 }
 

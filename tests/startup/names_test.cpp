@@ -181,7 +181,7 @@ TEST_F(StartupTest, StartupServicesAnswerWhatTheLowerLayersAsk) {
     installStartupServices();
     const int saved = database::dbVersionNumber;
     database::dbVersionNumber = 37;
-    EXPECT_EQ(fs::databaseVersion(), 37);
+    EXPECT_EQ(errortrap::databaseVersion(), 37);
     database::dbVersionNumber = saved;
 
     comms::TlCt = comms::comms_t{};

@@ -33,7 +33,7 @@ TEST(TcpConfigSecrets, IspPasswordReachesNoTraceLogOrMail) {
         dao::Recordset rs = tcpconfig::openTcpConfig(QStringLiteral("000012"));
         fx.form->Primary2Db(rs);
     } catch (...) {
-        fs::fsHandleException(std::current_exception());
+        errortrap::fsHandleException(std::current_exception());
     }
     EXPECT_NE(env.endedCode, -1);
 
