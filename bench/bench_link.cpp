@@ -46,15 +46,15 @@ struct Run {
 
 // One send of the file and one read of it back; every packet the read hands on is counted.
 // The register holds the file the records go to, and answers to the number the link addresses.
-void prepare(comms_t& ct, sim::SimRegister& reg) {
+void prepare(runstate::comms_t& ct, sim::SimRegister& reg) {
     reg.regno = ct.regno.toLatin1();
     reg.addFile(file, 7, fieldSizes, 0);
-    const PacketLimits limits = packetLimitsFor(ct.regtype);
+    const runstate::PacketLimits limits = runstate::packetLimitsFor(ct.regtype);
     ct.maxPacketChars = limits.maxPacketChars;
     ct.countWidth = limits.countWidth;
 }
 
-Run sendAndRead(comms_t& ct) {
+Run sendAndRead(runstate::comms_t& ct) {
     ct.fds.registerNumber = ct.regno;
     ct.fds.fileNumber = file;
     ct.fds.numFields = int16_t(fieldSizes.size());
@@ -64,7 +64,7 @@ Run sendAndRead(comms_t& ct) {
     if (flushFDS(ct) != 1) std::abort();
     static int packets = 0;
     packets = 0;
-    setRecordHandlerDispatch([](comms_t&, HandlerId, int32_t, const QByteArray&) {
+    setRecordHandlerDispatch([](runstate::comms_t&, HandlerId, int32_t, const QByteArray&) {
         ++packets;
         return HandlerVerdict::goOn;
     });
@@ -74,7 +74,7 @@ Run sendAndRead(comms_t& ct) {
     Run run;
     run.packets = packets;
     // A conversation over the socket pauses twice in its close; a serial one once before its burst.
-    run.pauseMs = ct.commsType == commsMws ? 2 * 2 * t.socketClosePauseMs : 2 * t.burstPauseMs;
+    run.pauseMs = ct.commsType == runstate::commsMws ? 2 * 2 * t.socketClosePauseMs : 2 * t.burstPauseMs;
     return run;
 }
 
@@ -86,29 +86,29 @@ void report(benchmark::State& state, double totalMs, const Run& run) {
 
 void BM_SocketTransport(benchmark::State& state) {
     for (auto _ : state) {
-        TlCt = comms_t{};
-        bStopComms = false;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
         sim::SimRegister reg("000042", 370);
         sim::SimSocket front(reg);
         if (!front.start()) std::abort();
         platform::SocketControl socket;
-        TlCt.commsType = commsMws;
-        TlCt.regno = front.address();
-        TlCt.regtype = 370;
-        TlCt.Winsock = &socket;
-        bindSocketEvents(socket, TlCt);
-        prepare(TlCt, reg);
+        runstate::TlCt.commsType = runstate::commsMws;
+        runstate::TlCt.regno = front.address();
+        runstate::TlCt.regtype = 370;
+        runstate::TlCt.Winsock = &socket;
+        bindSocketEvents(socket, runstate::TlCt);
+        prepare(runstate::TlCt, reg);
         QElapsedTimer clock;
         clock.start();
-        const Run run = sendAndRead(TlCt);
+        const Run run = sendAndRead(runstate::TlCt);
         report(state, double(clock.nsecsElapsed()) / 1e6, run);
     }
 }
 
 void BM_SerialTransport(benchmark::State& state) {
     for (auto _ : state) {
-        TlCt = comms_t{};
-        bStopComms = false;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
         sim::SimRegister reg("000042", 370);
         sim::SimSerialFront front(reg);
         platform::SerialControl::setDevicePath(9, front.slavePath());
@@ -116,14 +116,14 @@ void BM_SerialTransport(benchmark::State& state) {
         port.setCommPort(9);
         port.setSettings(QStringLiteral("9600,N,8,1"));
         port.setPortOpen(true);
-        TlCt.commsType = commsSerial;
-        TlCt.MSComm = &port;
-        TlCt.regno = QStringLiteral("000042");
-        TlCt.regtype = 370;
-        prepare(TlCt, reg);
+        runstate::TlCt.commsType = runstate::commsSerial;
+        runstate::TlCt.MSComm = &port;
+        runstate::TlCt.regno = QStringLiteral("000042");
+        runstate::TlCt.regtype = 370;
+        prepare(runstate::TlCt, reg);
         QElapsedTimer clock;
         clock.start();
-        const Run run = sendAndRead(TlCt);
+        const Run run = sendAndRead(runstate::TlCt);
         report(state, double(clock.nsecsElapsed()) / 1e6, run);
         port.setPortOpen(false);
     }

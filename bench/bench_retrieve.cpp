@@ -117,8 +117,8 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QFile::setPermissions(rawPath, QFile::ReadOwner | QFile::WriteOwner);
 
-        TlCt = comms_t{};
-        bStopComms = false;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
         dao::Workspace ws;
         database::dbWorking = ws.OpenDatabase(path);
         linkutil::fdsDirectoryChanged();
@@ -127,27 +127,27 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         sim::SimSocket front(reg);
         if (!front.start()) std::abort();
         platform::SocketControl socket;
-        TlCt.commsType = commsMws;
-        TlCt.regno = front.address();
-        TlCt.regtype = 370;
-        TlCt.Winsock = &socket;
-        TlCt.ws = &ws;
-        TlCt.db = ws.OpenDatabase(path);
-        bindSocketEvents(socket, TlCt);
-        if (!retrieve::GetAndUpdateFDS(TlCt)) std::abort();
+        runstate::TlCt.commsType = runstate::commsMws;
+        runstate::TlCt.regno = front.address();
+        runstate::TlCt.regtype = 370;
+        runstate::TlCt.Winsock = &socket;
+        runstate::TlCt.ws = &ws;
+        runstate::TlCt.db = ws.OpenDatabase(path);
+        bindSocketEvents(socket, runstate::TlCt);
+        if (!retrieve::GetAndUpdateFDS(runstate::TlCt)) std::abort();
 
         retrieve::handlingTime() = {};
         const retrieve::RetrieveSection plus{QStringLiteral("PLUs"), QStringLiteral("Retrieving PLUs"),
                                              retrieve::GetPLUs};
         QElapsedTimer clock;
         clock.start();
-        if (!retrieve::runRetrieveSection(TlCt, plus)) std::abort();
+        if (!retrieve::runRetrieveSection(runstate::TlCt, plus)) std::abort();
         const double totalMs = double(clock.nsecsElapsed()) / 1e6;
         const retrieve::HandlingTime t = retrieve::handlingTime();
         const double ownMs = double(t.handlerNs + t.commitNs) / 1e6;
         const double writesMs = double(t.insertNs + t.commitNs) / 1e6;
 
-        const QList<QVariantList> rows = storedRows(TlCt.db);
+        const QList<QVariantList> rows = storedRows(runstate::TlCt.db);
         if (rows.size() != productCount) std::abort();
         const double rawMs = rawInsertMs(rawPath, rows);
 
@@ -157,7 +157,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         state.counters["db_writes_ms"] = writesMs;
         state.counters["raw_sqlite_ms"] = rawMs;
         state.counters["writes_vs_raw"] = writesMs / rawMs;
-        TlCt.db.Close();
+        runstate::TlCt.db.Close();
         database::dbWorking = dao::Database();
         ws.Close();
     }

@@ -87,7 +87,7 @@ void markAllModified(dao::Database& db) {
     db.Execute(QStringLiteral("UPDATE tblPluRetail SET Modified = -1"));
 }
 
-double timedSend(comms_t& ct) {
+double timedSend(runstate::comms_t& ct) {
     markAllModified(ct.db);
     QElapsedTimer clock;
     clock.start();
@@ -99,7 +99,7 @@ double timedSend(comms_t& ct) {
 }
 
 // 10,000 ready records of the same size through the same link, as one transfer.
-double rawSendMs(comms_t& ct) {
+double rawSendMs(runstate::comms_t& ct) {
     dataSize_t sizes;
     for (int i = 0; i < pluFieldSizes.size(); ++i)
         sizes.sizes[i] = int16_t(pluFieldSizes[i]);
@@ -127,8 +127,8 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         if (!QFile::copy(shippedDatabase(), path)) std::abort();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
-        TlCt = comms_t{};
-        bStopComms = false;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
         dao::Workspace ws;
         database::dbWorking = ws.OpenDatabase(path);
         linkutil::fdsDirectoryChanged();
@@ -138,24 +138,24 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         sim::SimSocket front(reg);
         if (!front.start()) std::abort();
         platform::SocketControl socket;
-        TlCt.commsType = commsMws;
-        TlCt.regno = front.address();
-        TlCt.regnoKey = TlCt.regno;
-        TlCt.regtype = 890;
-        TlCt.Winsock = &socket;
-        TlCt.ws = &ws;
-        TlCt.db = ws.OpenDatabase(path);
-        bindSocketEvents(socket, TlCt);
-        if (!retrieve::GetAndUpdateFDS(TlCt)) std::abort();
-        insertProducts(TlCt.db);
+        runstate::TlCt.commsType = runstate::commsMws;
+        runstate::TlCt.regno = front.address();
+        runstate::TlCt.regnoKey = runstate::TlCt.regno;
+        runstate::TlCt.regtype = 890;
+        runstate::TlCt.Winsock = &socket;
+        runstate::TlCt.ws = &ws;
+        runstate::TlCt.db = ws.OpenDatabase(path);
+        bindSocketEvents(socket, runstate::TlCt);
+        if (!retrieve::GetAndUpdateFDS(runstate::TlCt)) std::abort();
+        insertProducts(runstate::TlCt.db);
 
         CountingLink counting;
         setMeasuringSendLink(&counting);
-        const double ownMs = timedSend(TlCt);
+        const double ownMs = timedSend(runstate::TlCt);
         setMeasuringSendLink(nullptr);
-        const double totalMs = timedSend(TlCt);
+        const double totalMs = timedSend(runstate::TlCt);
         if (reg.files[linkutil::pluFile].records.size() != productCount) std::abort();
-        const double rawMs = rawSendMs(TlCt);
+        const double rawMs = rawSendMs(runstate::TlCt);
 
         state.counters["records_per_s"] = productCount / (totalMs / 1000.0);
         state.counters["own_work_ms"] = ownMs;
@@ -164,7 +164,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         state.counters["raw_send_ms"] = rawMs;
         state.counters["send_vs_raw"] = totalMs / rawMs;
         state.counters["packets"] = counting.packets;
-        TlCt.db.Close();
+        runstate::TlCt.db.Close();
         database::dbWorking = dao::Database();
         ws.Close();
     }

@@ -51,25 +51,25 @@ void stepOn(benchmark::State& state, bool hungUp) {
         port.setPortOpen(true);
         ::close(slave);
         if (hungUp) ::close(master);
-        TlCt = comms_t{};
-        TlCt.commsType = commsSerial;
-        TlCt.MSComm = &port;
-        TlCt.retries = 0;
-        lastLinkError = 0;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::TlCt.commsType = runstate::commsSerial;
+        runstate::TlCt.MSComm = &port;
+        runstate::TlCt.retries = 0;
+        runstate::lastLinkError = 0;
 
         const double cpu0 = processCpuMs();
         QElapsedTimer wall;
         wall.start();
-        benchmark::DoNotOptimize(sendEot(TlCt, true));
+        benchmark::DoNotOptimize(sendEot(runstate::TlCt, true));
         wallMs += double(wall.elapsed());
         cpuMs += processCpuMs() - cpu0;
-        reason = lastLinkError;
+        reason = runstate::lastLinkError;
 
         port.setPortOpen(false);
         if (!hungUp) ::close(master);
     }
     platform::SerialControl::setDevicePath(portNumber, {});
-    TlCt = comms_t{};
+    runstate::TlCt = runstate::comms_t{};
     const double n = double(state.iterations());
     state.counters["cpu_ms"] = cpuMs / n;
     state.counters["wall_ms"] = wallMs / n;

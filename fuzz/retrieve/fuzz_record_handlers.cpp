@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Sink sink;
     if (size < 3) return 0;
     const Target& target = targets[data[0] % std::size(targets)];
-    comms::comms_t ct;
-    ct.commsType = (data[1] & 1) ? comms::commsMws : comms::commsSerial;
+    runstate::comms_t ct;
+    ct.commsType = (data[1] & 1) ? runstate::commsMws : runstate::commsSerial;
     ct.regtype = types[data[2] % std::size(types)];
     ct.regno = QStringLiteral("000001");
     ct.hasTcpConfig = data[1] & 2;

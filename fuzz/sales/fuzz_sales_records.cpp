@@ -50,9 +50,9 @@ bool openOutput() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = openOutput();
     if (!ready || size < 3) return 0;
-    comms::comms_t& ct = comms::TlCt;
-    ct = comms::comms_t{};
-    ct.commsType = (data[0] & 1) ? comms::commsMws : comms::commsFile;
+    runstate::comms_t& ct = runstate::TlCt;
+    ct = runstate::comms_t{};
+    ct.commsType = (data[0] & 1) ? runstate::commsMws : runstate::commsFile;
     ct.db = runDatabase();
     ct.regno = QStringLiteral("000042");
     ct.regtype = types[data[1] % std::size(types)];

@@ -35,7 +35,7 @@ struct TableCopy {
 };
 
 QString targetKey() {
-    return base::RNFormat(comms::TlCt.regno);
+    return base::RNFormat(runstate::TlCt.regno);
 }
 
 void deleteTargetRows(const QString& table) {
@@ -53,14 +53,14 @@ int sourceRowCount(const QString& table, const QString& sourceRegno) {
 int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progress) {
     const int rows = sourceRowCount(t.table, sourceRegno);
     if (rows == 0) return 0;
-    progress.start(rows, t.status + comms::TlCt.regno);
+    progress.start(rows, t.status + runstate::TlCt.regno);
     const QString columns = t.columns.join(QStringLiteral(", "));
     dao::Params params{targetKey()};
     QString sql;
     if (t.writesType) {
         sql = QStringLiteral("INSERT INTO %1 (RegisterNumber, RegType, %2) SELECT ?, ?, %2 FROM %1 "
                              "WHERE RegisterNumber = ?");
-        params << int(comms::TlCt.regtype);
+        params << int(runstate::TlCt.regtype);
     } else {
         sql = QStringLiteral(
             "INSERT INTO %1 (RegisterNumber, %2) SELECT ?, %2 FROM %1 WHERE RegisterNumber = ?");
@@ -167,8 +167,8 @@ void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& des
 } // namespace
 
 std::optional<CopyShape> copyShape(const QString& sourceECR, int16_t file) {
-    linkutil::FDSEntry plu;
-    linkutil::FDSEntry f;
+    runstate::FDSEntry plu;
+    runstate::FDSEntry f;
     if (!linkutil::getTLFDSEntry(sourceECR, pluFile, plu) || !linkutil::getTLFDSEntry(sourceECR, file, f))
         return std::nullopt;
     if (plu.labelSize <= 0) return std::nullopt;
@@ -431,7 +431,7 @@ bool CopyTcpConfig(const QString& sourceRegno, bool blank_SystemID, CopyProgress
             QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {sourceRegno});
         const int rows = rs.RecordCount();
         if (rows == 0) return;
-        progress.start(rows, QStringLiteral("Copying TCP/IP Config to ECR ") + comms::TlCt.regno);
+        progress.start(rows, QStringLiteral("Copying TCP/IP Config to ECR ") + runstate::TlCt.regno);
         QStringList names;
         QStringList marks;
         for (const TcpField& f : tcpFields()) {

@@ -132,7 +132,7 @@ bool Run::targetAccepted(const std::optional<TargetRegister>& target, const QStr
 // The condiment tables and PLU menus need the target's PLU file entry: without it the thing is
 // skipped, with its message and line, and that alone is no error of the run.
 bool Run::hasPluFileEntry(int thing, const TargetRegister& target) {
-    if (linkutil::GetFDSEntry(comms::TlCt, pluFile)) return true;
+    if (linkutil::GetFDSEntry(runstate::TlCt, pluFile)) return true;
     platform::prompter().msgBox(
         base::programShortName +
             QStringLiteral(" requires FDS Data for the target register before copying the ") +
@@ -179,8 +179,8 @@ bool Run::copyThing(int thing, const TargetRegister& target) {
 bool Run::copyTo(const QString& marked) {
     const std::optional<TargetRegister> target = targetRegister(marked);
     if (target) {
-        comms::TlCt.regno = target->regno;
-        comms::TlCt.regtype = target->regtype;
+        runstate::TlCt.regno = target->regno;
+        runstate::TlCt.regtype = target->regtype;
     }
     if (!targetAccepted(target, marked)) {
         if (target) setRegisterFlags(target->regno, false);

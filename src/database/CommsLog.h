@@ -24,7 +24,7 @@ void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog)
 void AppendCommsLogLine(const QString& line);
 
 // The register the header names. The comms record sits above this layer: the start-up sets the
-// source once (comms::commsLogRegister); without one the register line describes an empty record.
+// source once (runstate::commsLogRegister); without one the register line describes an empty record.
 void setCurrentRegisterSource(std::function<RegisterConnection()> source);
 
 // The header's separator line: 55 characters ending "Ver:" and the version text.

@@ -55,12 +55,12 @@ private:
             columnTypes << fieldType(types, f).type;
         const int count = db.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(layout.table)).toInt();
         int barMaximum = count;
-        comms::SetProgressBarStartValues(barMaximum);
-        comms::ShowProgressForm(false);
+        runstate::SetProgressBarStartValues(barMaximum);
+        runstate::ShowProgressForm(false);
         if (count == 0) {
             platform::prompter().msgBox(layout.nothingText, platform::vbExclamation,
                                         QStringLiteral("Nothing to Do"));
-            comms::ResetProgressForm(true);
+            runstate::ResetProgressForm(true);
             return false;
         }
         linkutil::ExportFile out;
@@ -90,7 +90,7 @@ private:
         if (const int error = out.write(buffer)) return failed(error);
         if (const int error = out.commit()) return failed(error);
         startup::LogNonCommsMessage(layout.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
-        comms::ResetProgressForm(true);
+        runstate::ResetProgressForm(true);
         return true;
     }
 
@@ -112,7 +112,7 @@ private:
     bool failed(int number, bool report = true) {
         if (report) linkutil::reportExportFileError(number, shownPath);
         startup::LogNonCommsMessage(layout.failedLog + QString::number(number) + u'.');
-        comms::ResetProgressForm(true);
+        runstate::ResetProgressForm(true);
         return false;
     }
 

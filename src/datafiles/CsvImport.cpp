@@ -90,13 +90,13 @@ QString fileFilter(const QString& label, const QStringList& extensions) {
 
 void startImportProgress(const ImportTexts& texts) {
     int barMaximum = importLineTotal;
-    comms::SetProgressBarStartValues(barMaximum);
-    comms::ShowProgressForm(false);
+    runstate::SetProgressBarStartValues(barMaximum);
+    runstate::ShowProgressForm(false);
     showProgress(QStringLiteral("Import"), texts.preparing, QString(), 0);
 }
 
 ImportProgressClosed::~ImportProgressClosed() {
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
 }
 
 void runImportCommand(const ImportCommand& command) {
@@ -123,7 +123,7 @@ void runImportCommand(const ImportCommand& command) {
             return reportImportFailure(texts, e.number(), path);
         }
     }
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     command.succeeded(file);
     database::UpdatePLUCountDisplay();
 }

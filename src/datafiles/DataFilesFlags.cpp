@@ -7,7 +7,7 @@
 namespace datafiles {
 
 void setOverallProgressStepping(bool on) {
-    comms::stepOverallProgress = on;
+    runstate::stepOverallProgress = on;
 }
 
 ExportFlags::ExportFlags() {

@@ -12,13 +12,14 @@ bool ProgressPacer::due() {
 }
 
 void showProgress(const QString& caption, const QString& currentCmd, const QString& info, int done) {
-    comms::UpdateProgress(caption, currentCmd, info, false, false);
-    if (comms::progressBar) comms::progressBar->setValue(qMin<double>(done, comms::progressBar->maximum()));
+    runstate::UpdateProgress(caption, currentCmd, info, false, false);
+    if (runstate::progressBar)
+        runstate::progressBar->setValue(qMin<double>(done, runstate::progressBar->maximum()));
     comms::pumpEventsOnce();
 }
 
 void hideStopButton() {
-    if (comms::progressForm) comms::progressForm->setStopVisible(false);
+    if (runstate::progressForm) runstate::progressForm->setStopVisible(false);
 }
 
 } // namespace datafiles

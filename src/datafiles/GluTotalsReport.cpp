@@ -116,14 +116,14 @@ void reportFile(const QString& path) {
         ask.msgBox(QStringLiteral("There was no GLU Data to Export."), platform::vbExclamation, exportResult);
         return;
     }
-    comms::SetProgressBarStartValues(total);
+    runstate::SetProgressBarStartValues(total);
     const QString name = gluTotalsReportName(path);
-    mainwindow::readKind = QStringLiteral("X");
+    runstate::readKind = QStringLiteral("X");
     const GluTotals totals = buildGluTotals(input);
     showProgress(QStringLiteral("Export GLU Buffer"),
                  QStringLiteral("Exporting GLU Data to file ") + name.toUpper(),
                  QStringLiteral("Record %1 of %2 records").arg(totals.lines).arg(total), totals.lines);
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     if (!saveReport(name, totals.report)) return;
     // After a bad line the report keeps the lines before it, and it is not opened.
     if (totals.badLine > 0) return reportBadFile(shownPath, totals);

@@ -133,7 +133,7 @@ bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale
         const auto build = [&](const CsvRecord& r) { return buildProductRow(r, pass, fields); };
         if (!runImportPass(file, texts, storeBuiltRow(build, insert, productHeaders()))) return false;
         transaction.commit();
-        comms::ResetProgressForm(true);
+        runstate::ResetProgressForm(true);
     }
     return true;
 }

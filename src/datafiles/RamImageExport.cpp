@@ -37,17 +37,17 @@ void mnuExportAllRam_Click() {
     auto& results = comms::CommsResultWindow::instance();
     results.setCaption(QStringLiteral("All Ram Export Results"));
     results.show();
-    comms::ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     setOverallProgressStepping(true);
     // Option 33 closes the window after an export without failures: this export's, as the runs count them.
     comms::bCommsError = false;
     const database::BusyPointer busy;
     for (const registers::SelectedRegister& r : *picked) {
-        comms::TlCt.regno = r.regno;
-        comms::TlCt.regtype = r.regtype;
-        (void)sending::ExportAllRamData(comms::TlCt);
+        runstate::TlCt.regno = r.regno;
+        runstate::TlCt.regtype = r.regtype;
+        (void)sending::ExportAllRamData(runstate::TlCt);
     }
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     results.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) +
                    QString(59, u' ') + QStringLiteral("Finished"));
     if (dao::isYes(base::getConfig(base::cfgCommsResultOnErrorOnly)) && !comms::bCommsError) results.unload();

@@ -210,12 +210,13 @@ void importAllRam() {
 
     const database::BusyPointer busy;
     const ImportProgressClosed closed;
-    comms::ShowProgressForm(false);
-    comms::UpdateProgress(QStringLiteral("Import to ECR ") + target,
-                          QStringLiteral("Preparing to import All Ram Data . . ."), QString(), false, false);
+    runstate::ShowProgressForm(false);
+    runstate::UpdateProgress(QStringLiteral("Import to ECR ") + target,
+                             QStringLiteral("Preparing to import All Ram Data . . ."), QString(), false,
+                             false);
     comms::pumpEventsOnce();
     (void)ImportAllRamData(target, are.type, path);
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     registers::lastRegisterNumberUsed = target;
 }
 
@@ -239,12 +240,12 @@ AreName readAreName(const QString& name) {
 }
 
 bool isAcceptedRamImageType(int type) {
-    return comms::modelHas(type, comms::Ability::supportedModel);
+    return runstate::modelHas(type, runstate::Ability::supportedModel);
 }
 
 int logoWidthForType(int type) {
     if (const int fixed = retrieve::logoFileOf(type).lineWidth) return fixed;
-    return comms::modelHas(type, comms::Ability::logoWidthSetting) ? 30 : 0;
+    return runstate::modelHas(type, runstate::Ability::logoWidthSetting) ? 30 : 0;
 }
 
 RamImage readRamImage(const QByteArray& bytes) {
@@ -324,10 +325,10 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
         return false;
     }
     int barMaximum = count;
-    comms::SetProgressBarStartValues(barMaximum);
+    runstate::SetProgressBarStartValues(barMaximum);
     storeImage(target, reg_Type, image, QFileInfo(import_File).fileName().toUpper());
 
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     platform::prompter().msgBox(QStringLiteral("AllRam Data for register ") + target +
                                     QStringLiteral(" successfully imported from file ") +
                                     import_File.toLower() + QStringLiteral(" (%1 records).").arg(count),

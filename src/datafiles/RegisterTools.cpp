@@ -34,7 +34,7 @@ void ShowChangeTypeForm() {
     FS_SUB("ShowChangeTypeForm");
     // The models that have a smart-card type: MC-B370, MC-B390, MC-B870, MC-B890 and KV-5800.
     QStringList types;
-    for (int code : comms::modelsWith(comms::Ability::hasSmartCardType))
+    for (int code : runstate::modelsWith(runstate::Ability::hasSmartCardType))
         types << QString::number(code);
     const bool convertible =
         database::dbWorking

@@ -10,7 +10,7 @@ namespace keyboard {
 
 namespace {
 
-constexpr int16_t keyboardModel = comms::kv5800;
+constexpr int16_t keyboardModel = runstate::kv5800;
 
 void markChanged(dao::Database& db, const QString& regno, int16_t to) {
     const int changed = db.Execute(
@@ -25,7 +25,7 @@ void rewriteTables(dao::Database& db, const QString& regno, int16_t from, int16_
     db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {regno});
     markChanged(db, regno, to);
     QStringList tables{QStringLiteral("tblLogoText")};
-    if (from == comms::mcB870) tables << QStringLiteral("CondimentTables");
+    if (from == runstate::mcB870) tables << QStringLiteral("CondimentTables");
     tables << QStringLiteral("FreeKey") << QStringLiteral("tblAutoKey") << QStringLiteral("FuncText")
            << QStringLiteral("DirectKey");
     for (const QString& t : tables)
@@ -49,7 +49,7 @@ private:
 } // namespace
 
 std::optional<int16_t> smartCardType(int regtype) {
-    if (!comms::modelHas(regtype, comms::Ability::hasSmartCardType)) return std::nullopt;
+    if (!runstate::modelHas(regtype, runstate::Ability::hasSmartCardType)) return std::nullopt;
     return int16_t(regtype + 1);
 }
 

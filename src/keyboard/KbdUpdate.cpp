@@ -149,7 +149,7 @@ void addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, con
 }
 
 QString currentRegister() {
-    return base::RNFormat(comms::TlCt.regno);
+    return base::RNFormat(runstate::TlCt.regno);
 }
 
 void reportFailure() {
@@ -283,7 +283,7 @@ bool ConvertKeyboard(int16_t) {
     if (!target) return false;
     comms::operationWord = QStringLiteral("Converting");
     comms::bCommsError = false;
-    comms::bStopComms = false;
+    runstate::bStopComms = false;
     registers::bKbdConversionSelect = true;
     comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
     if (results.isLoaded()) results.unload();
@@ -295,7 +295,7 @@ bool ConvertKeyboard(int16_t) {
         results.show();
         const QString title = QStringLiteral("Convert Keyboard");
         for (const registers::SelectedRegister& r : *picked) {
-            comms::TlCt.regno = r.regno;
+            runstate::TlCt.regno = r.regno;
             const int answer = platform::prompter().msgBox(
                 QStringLiteral("You are about to convert the Touch Screen Keyboard of register ") + r.regno +
                     QStringLiteral(" to ") + target->name + QStringLiteral(". Continue?"),

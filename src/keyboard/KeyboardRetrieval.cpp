@@ -40,12 +40,12 @@ QVariant now() {
     return QDateTime::currentDateTime();
 }
 
-dao::Params head(const comms::comms_t& ct) {
+dao::Params head(const runstate::comms_t& ct) {
     return {base::RNFormat(ct.regno), ct.regtype};
 }
 
-bool fileTransport(const comms::comms_t& ct) {
-    return ct.commsType == comms::commsFile;
+bool fileTransport(const runstate::comms_t& ct) {
+    return ct.commsType == runstate::commsFile;
 }
 
 // The unit (key record, name, attribute record) whose bytes are arriving, kept across packets.
@@ -58,21 +58,22 @@ struct OpenUnit {
 OpenUnit openUnit;
 
 // A completed row: into the table, except on the keyboard-file transport, which keeps no rows.
-bool store(const comms::comms_t& ct, const dao::Params& row) {
+bool store(const runstate::comms_t& ct, const dao::Params& row) {
     return fileTransport(ct) || retrieve::addTransferRow(row);
 }
 
-void showStored(const comms::comms_t& ct, const QString& command) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
-                          QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true, true);
-    if (comms::stepOverallProgress) comms::Step_Progress(comms::activeProgressBar());
+void showStored(const runstate::comms_t& ct, const QString& command) {
+    runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
+                             QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true,
+                             true);
+    if (runstate::stepOverallProgress) runstate::Step_Progress(runstate::activeProgressBar());
 }
 
 // Hands every byte of a byte-table packet to `byte` (unit, byte of the unit, value); a header lays the
 // packet out first. A byte that does not follow the open unit's last one closes that unit unstored, so
 // only units whose every byte arrived in order become rows.
 template <typename OnByte>
-comms::HandlerVerdict eachByte(comms::comms_t& ct, int32_t packet, const QByteArray& buf, int unitBytes,
+comms::HandlerVerdict eachByte(runstate::comms_t& ct, int32_t packet, const QByteArray& buf, int unitBytes,
                                OnByte byte) {
     if (packet == 0) return retrieve::takeFileHeader(ct, buf);
     const std::optional<retrieve::DataPacket> p = retrieve::readBytePacket(ct, buf);
@@ -104,7 +105,7 @@ void startKeyboardRequest() {
     openUnit = OpenUnit{};
 }
 
-comms::HandlerVerdict freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict freekey_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("freekey_handler5800");
     // Columns after the register: KeySize, KeyBoard, Keye, the six byte values, SKSN, AttributeIndex.
     constexpr int firstByteColumn = 5, sksnColumn = 11, attributeColumn = 12;
@@ -128,7 +129,7 @@ comms::HandlerVerdict freekey_handler5800(comms::comms_t& ct, int32_t packet, co
     });
 }
 
-comms::HandlerVerdict keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict keysize_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("keysize_handler5800");
     return eachByte(ct, packet, buf, keySizeUnit, [&](int32_t address, int, int16_t v) {
         if (!store(ct, head(ct) + dao::Params{address, v, now()})) return false;
@@ -137,7 +138,7 @@ comms::HandlerVerdict keysize_handler5800(comms::comms_t& ct, int32_t packet, co
     });
 }
 
-comms::HandlerVerdict screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict screenname_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("screenname_handler5800");
     return eachByte(ct, packet, buf, screenNameUnit, [&](int32_t screen, int at, int16_t v) {
         openUnit.text += ansiText(v); // NUL bytes fill a name, they are no part of it
@@ -148,7 +149,7 @@ comms::HandlerVerdict screenname_handler5800(comms::comms_t& ct, int32_t packet,
     });
 }
 
-comms::HandlerVerdict keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict keyattribute_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("keyattribute_handler5800");
     return eachByte(ct, packet, buf, keyAttributeUnit, [&](int32_t index, int at, int16_t v) {
         if (at == 0) {
@@ -195,7 +196,7 @@ void keepInMatrix(int32_t position, int32_t block, const std::array<Level, direc
 
 } // namespace
 
-comms::HandlerVerdict directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict directkey_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("directkey_handler5800");
     if (retrieve::isFileHeader(packet, buf)) {
         const comms::HandlerVerdict laidOut = retrieve::takeFileHeader(ct, buf);
@@ -210,7 +211,7 @@ comms::HandlerVerdict directkey_handler5800(comms::comms_t& ct, int32_t packet, 
         const std::optional<std::array<Level, directKeyLevels>> levels =
             levelsOf(retrieve::fieldByNumber(ct, buf, base, 1));
         if (!levels) {
-            comms::lastLinkError = comms::errMalformedReply;
+            runstate::lastLinkError = comms::errMalformedReply;
             return stopTransfer;
         }
         if (fileTransport(ct)) {
@@ -280,23 +281,23 @@ const QList<FileStep>& fileSteps() {
 }
 
 // Key attributes a keyboard of this register holds: the progress bar's share for them.
-int expectedAttributes(const comms::comms_t& ct) {
-    if (ct.regtype == comms::kv5800 || ct.regtype == comms::kv5899) return ct.hasTcpConfig ? 571 : 569;
+int expectedAttributes(const runstate::comms_t& ct) {
+    if (ct.regtype == runstate::kv5800 || ct.regtype == runstate::kv5899) return ct.hasTcpConfig ? 571 : 569;
     return 613;
 }
 
-void showRequest(const comms::comms_t& ct, const QString& command) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
-                          QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
-                              QStringLiteral(" Communications . . ."),
-                          true, true);
+void showRequest(const runstate::comms_t& ct, const QString& command) {
+    runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), command,
+                             QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                 QStringLiteral(" Communications . . ."),
+                             true, true);
 }
 
 void logResult(const QString& text, comms::LinkResult result) {
     if (retrieve::recordTraceOn()) linkutil::logTrace(text + QString::number(comms::resultNumber(result)));
 }
 
-comms::LinkResult readDirectory(comms::comms_t& ct) {
+comms::LinkResult readDirectory(runstate::comms_t& ct) {
     retrieve::TransferRows rows(ct.db, QStringLiteral("fds"), retrieve::fdsColumns());
     showRequest(ct, QStringLiteral("Retrieving File Data Structure"));
     ct.job = "/90-00/";
@@ -306,7 +307,7 @@ comms::LinkResult readDirectory(comms::comms_t& ct) {
     return result;
 }
 
-comms::LinkResult readFile(comms::comms_t& ct, const FileStep& step) {
+comms::LinkResult readFile(runstate::comms_t& ct, const FileStep& step) {
     std::optional<retrieve::TransferRows> rows;
     if (!fileTransport(ct)) rows.emplace(ct.db, step.table, step.columns);
     showRequest(ct, step.command);
@@ -320,20 +321,20 @@ comms::LinkResult readFile(comms::comms_t& ct, const FileStep& step) {
 
 class OverallProgress {
 public:
-    OverallProgress(bool on) { comms::stepOverallProgress = on; }
-    ~OverallProgress() { comms::stepOverallProgress = false; }
+    OverallProgress(bool on) { runstate::stepOverallProgress = on; }
+    ~OverallProgress() { runstate::stepOverallProgress = false; }
 };
 
 } // namespace
 
-bool GetFreeKeyTable5800(comms::comms_t& ct, bool Progress) {
+bool GetFreeKeyTable5800(runstate::comms_t& ct, bool Progress) {
     FS_FUNC("GetFreeKeyTable5800");
     if (!fileTransport(ct)) {
         for (const char* table :
              {"fds", "FreeKey5800", "KeyboardName5800", "KeyAttribute5800", "DirectKey5800", "KeySize5800"})
             retrieve::deleteRegistersRows(ct, QString::fromLatin1(table));
     }
-    comms::ProgressBar& pr = comms::activeProgressBar();
+    runstate::ProgressBar& pr = runstate::activeProgressBar();
     if (Progress) {
         pr.setValue(0);
         pr.setMaximum(expectedAttributes(ct) + otherExpectedRows + directorySteps);

@@ -18,11 +18,11 @@ void installKeyboardRecordHandlers();
 
 // goOn; stopTransfer ends the request when the register sent what no row can hold (a level that is not
 // decimal digits, a unit the table already holds: lastLinkError 55 or 50).
-comms::HandlerVerdict freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict freekey_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict keyattribute_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict screenname_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict directkey_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict keysize_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The direct keys read from keyboard files (the file transport stores no rows): element
 // [key position - 1][block] for the preset keys of the direct-key editor, which sizes it. Keys or

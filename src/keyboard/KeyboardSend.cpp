@@ -34,7 +34,8 @@ struct KeyFile {
 // The highest byte address a data packet can name.
 constexpr int64_t lastAddress = 0xFFFF;
 
-dao::Cursor rowsOf(comms::comms_t& ct, const QString& columns, const QString& table, const QString& order) {
+dao::Cursor rowsOf(runstate::comms_t& ct, const QString& columns, const QString& table,
+                   const QString& order) {
     return ct.db.OpenCursor(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
                                 QStringLiteral(" WHERE RegisterNumber = ? ORDER BY ") + order,
                             {base::RNFormat(ct.regno)});
@@ -56,7 +57,7 @@ KeyRecord atAddress(std::optional<QByteArray> hex, int64_t address) {
     return {*hex, int32_t(address), 0};
 }
 
-KeyFile freeKeys(comms::comms_t& ct) {
+KeyFile freeKeys(runstate::comms_t& ct) {
     KeyFile f{freeKeyFile, QStringLiteral("Sending Free Keys"), {}};
     dao::Cursor c = rowsOf(ct,
                            "KeySize, KeyBoard, Keye, Xpos, Ypos, Height, Width, DataHeight, DataWidth, "
@@ -73,7 +74,7 @@ KeyFile freeKeys(comms::comms_t& ct) {
     return f;
 }
 
-KeyFile screenNames(comms::comms_t& ct) {
+KeyFile screenNames(runstate::comms_t& ct) {
     KeyFile f{screenNameFile, QStringLiteral("Sending Screen Name Data"), {}};
     dao::Cursor c = rowsOf(ct, "KeyBoard, Description", "KeyboardName5800", "KeyBoard");
     while (c.next())
@@ -81,7 +82,7 @@ KeyFile screenNames(comms::comms_t& ct) {
     return f;
 }
 
-KeyFile keyAttributes(comms::comms_t& ct) {
+KeyFile keyAttributes(runstate::comms_t& ct) {
     KeyFile f{keyAttributeFile, QStringLiteral("Sending Key Attribute Data"), {}};
     dao::Cursor c = rowsOf(ct, "AttributeIndex, Attribute, KeyName", "KeyAttribute5800", "AttributeIndex");
     while (c.next()) {
@@ -92,7 +93,7 @@ KeyFile keyAttributes(comms::comms_t& ct) {
     return f;
 }
 
-KeyFile keySizes(comms::comms_t& ct) {
+KeyFile keySizes(runstate::comms_t& ct) {
     KeyFile f{keySizeFile, QStringLiteral("Sending Key Size Data"), {}};
     dao::Cursor c = rowsOf(ct, "Address, Data", "KeySize5800", "Address");
     while (c.next())
@@ -100,7 +101,7 @@ KeyFile keySizes(comms::comms_t& ct) {
     return f;
 }
 
-KeyFile directKeys(comms::comms_t& ct) {
+KeyFile directKeys(runstate::comms_t& ct) {
     KeyFile f{directKeyFile, QStringLiteral("Sending Direct Key Data"), {}};
     QString levels;
     for (int j = 1; j <= directKeyLevels; ++j)
@@ -122,11 +123,11 @@ KeyFile directKeys(comms::comms_t& ct) {
 }
 
 // The five files in the order they are sent; none, with the reason in lastLinkError, when a row cannot go.
-std::optional<QList<KeyFile>> keyboardFiles(comms::comms_t& ct) {
+std::optional<QList<KeyFile>> keyboardFiles(runstate::comms_t& ct) {
     try {
         return QList<KeyFile>{freeKeys(ct), screenNames(ct), keyAttributes(ct), directKeys(ct), keySizes(ct)};
     } catch (const Refusal& r) {
-        comms::lastLinkError = r.code;
+        runstate::lastLinkError = r.code;
         return std::nullopt;
     }
 }
@@ -136,14 +137,14 @@ struct Counter {
     int32_t total = 0;
 };
 
-void showRow(comms::comms_t& ct, const KeyFile& f, Counter& n) {
+void showRow(runstate::comms_t& ct, const KeyFile& f, Counter& n) {
     ++n.sent;
-    comms::Step_Progress(comms::activeProgressBar());
+    runstate::Step_Progress(runstate::activeProgressBar());
     sending::showSendProgress(ct, f.command,
                               QStringLiteral("Record %1 of %2 records").arg(n.sent).arg(n.total));
 }
 
-int16_t sendFile(comms::comms_t& ct, const KeyFile& f, const linkutil::dataSize_t& directKeySizes,
+int16_t sendFile(runstate::comms_t& ct, const KeyFile& f, const runstate::dataSize_t& directKeySizes,
                  int16_t highestBlock, Counter& n) {
     for (const KeyRecord& r : f.records) {
         const int16_t result =
@@ -159,15 +160,15 @@ int16_t sendFile(comms::comms_t& ct, const KeyFile& f, const linkutil::dataSize_
 
 // The direct keys' header names field 1 alone, sized as the register's directory gives it; a record
 // must be exactly the label and that field.
-std::optional<linkutil::dataSize_t> directKeySizesFor(comms::comms_t& ct, const KeyFile& f) {
-    if (f.records.isEmpty()) return linkutil::dataSize_t{};
+std::optional<runstate::dataSize_t> directKeySizesFor(runstate::comms_t& ct, const KeyFile& f) {
+    if (f.records.isEmpty()) return runstate::dataSize_t{};
     if (!linkutil::GetFDSEntry(ct, directKeyFile)) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return std::nullopt;
     }
-    const linkutil::dataSize_t sizes = comms::fds_data_sizes(ct, directKeyFile, {1});
+    const runstate::dataSize_t sizes = comms::fds_data_sizes(ct, directKeyFile, {1});
     if (2 * (ct.fds.labelSize + sizes.sizes[0]) != f.records.first().hex.size()) {
-        comms::lastLinkError = comms::errRecordRefused;
+        runstate::lastLinkError = comms::errRecordRefused;
         return std::nullopt;
     }
     return sizes;
@@ -175,10 +176,10 @@ std::optional<linkutil::dataSize_t> directKeySizesFor(comms::comms_t& ct, const 
 
 } // namespace
 
-bool SendKeyData(comms::comms_t& ct, bool Progress) {
+bool SendKeyData(runstate::comms_t& ct, bool Progress) {
     FS_FUNC("SendKeyData");
     sending::SenderExit exit(ct);
-    comms::ProgressBar& pr = comms::activeProgressBar();
+    runstate::ProgressBar& pr = runstate::activeProgressBar();
     pr.setMaximum(1);
     pr.setValue(0);
     const std::optional<QList<KeyFile>> files = keyboardFiles(ct);
@@ -190,10 +191,10 @@ bool SendKeyData(comms::comms_t& ct, bool Progress) {
         if (f.blocks() && !f.records.isEmpty()) highestBlock = f.records.last().block;
     }
     pr.setMaximum(n.total);
-    std::optional<linkutil::dataSize_t> directKeySizes;
+    std::optional<runstate::dataSize_t> directKeySizes;
     for (const KeyFile& f : *files)
         if (f.blocks() && !(directKeySizes = directKeySizesFor(ct, f))) return false;
-    comms::stepOverallProgress = Progress;
+    runstate::stepOverallProgress = Progress;
     for (const KeyFile& f : *files) {
         if (f.blocks()) (void)linkutil::GetFDSEntry(ct, directKeyFile); // the header reads ct.fds
         if (sendFile(ct, f, *directKeySizes, highestBlock, n) != 1) return false;

@@ -103,7 +103,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
 
 QString GetErrorReason(const QString& doing, bool commsLogOnly) {
     FS_FUNC_ARGS("GetErrorReason", doing + QStringLiteral(", ") + (commsLogOnly ? "True" : "False"));
-    return errorReasonText(lastLinkError, linkErrorNumber, linkErrorPlace);
+    return errorReasonText(runstate::lastLinkError, runstate::linkErrorNumber, runstate::linkErrorPlace);
 }
 
 CommsResultWindow& CommsResultWindow::instance() {

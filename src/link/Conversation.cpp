@@ -20,7 +20,7 @@
 namespace comms {
 namespace {
 
-int attemptsOf(const comms_t& ct) {
+int attemptsOf(const runstate::comms_t& ct) {
     return std::max(1, ct.retries + 1);
 }
 
@@ -33,7 +33,7 @@ void traceRecv(const QString& what, const QByteArray& bytes) {
         linkutil::logTrace(QStringLiteral("Recv: ") + what + QStringLiteral(" (") + fixComms(bytes) + ')');
 }
 
-QByteArray addressBurst(const comms_t& ct) {
+QByteArray addressBurst(const runstate::comms_t& ct) {
     return QByteArray(3, EOT) + base::toAnsi(base::RNFormat(ct.regno)) + ENQ;
 }
 
@@ -45,20 +45,20 @@ WaitEnd waitForInput(platform::SerialControl& port, const QElapsedTimer& clock, 
                      WaitOn{}, {port.device()});
 }
 
-bool lineLost(comms_t& ct) {
+bool lineLost(runstate::comms_t& ct) {
     return ct.MSComm && ct.MSComm->portLost();
 }
 
 // A fault of the serial control ends a step with 0; a lost port leaves its own reason.
 int16_t serialFault(const base::RuntimeError& e) {
-    if (e.number() == platform::SerialControl::errPortLost) lastLinkError = errSerialLineLost;
+    if (e.number() == platform::SerialControl::errPortLost) runstate::lastLinkError = errSerialLineLost;
     return 0;
 }
 
 // The same for the steps that record other faults with their number and place.
 int16_t caughtSerialFault(const base::RuntimeError& e, const QString& place) {
     if (e.number() == platform::SerialControl::errPortLost) return serialFault(e);
-    setCaughtLinkError(e.number(), place);
+    runstate::setCaughtLinkError(e.number(), place);
     return 0;
 }
 
@@ -66,7 +66,7 @@ int16_t caughtSerialFault(const base::RuntimeError& e, const QString& place) {
 // our ACK), the next one, or, from a register that numbers its frames, a jump (a frame was lost).
 enum class FrameOrder { Next, Repeat, Lost };
 
-FrameOrder orderOf(comms_t::SerialReceive& rx, const SerialFrameScan& scan) {
+FrameOrder orderOf(runstate::comms_t::SerialReceive& rx, const SerialFrameScan& scan) {
     const bool advanced = rx.lastDigit >= 0 && scan.blockDigit == (rx.lastDigit + 1) % 10;
     if (rx.numbered && scan.blockDigit == rx.lastDigit && scan.text == rx.lastText) return FrameOrder::Repeat;
     if (rx.numbered && !advanced) return FrameOrder::Lost;
@@ -76,7 +76,7 @@ FrameOrder orderOf(comms_t::SerialReceive& rx, const SerialFrameScan& scan) {
     return FrameOrder::Next;
 }
 
-void writeAnswer(comms_t& ct, char answer) {
+void writeAnswer(runstate::comms_t& ct, char answer) {
     const QByteArray bytes(1, answer);
     traceSend(bytes);
     serialOf(ct).output(bytes);
@@ -86,7 +86,7 @@ void writeAnswer(comms_t& ct, char answer) {
 // One serial attempt of sendAck after the answer went out: 1 frame, 2 EOT after ACK, -1 EOT after
 // NAK, 3 stopped, 0 no frame yet (bad frame or time-out; `silent` says nothing at all arrived),
 // -2 a frame was lost.
-int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
+int16_t receiveFrame(runstate::comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
     constexpr int maxRepeats = 10;
     platform::SerialControl& port = serialOf(ct);
     QByteArray got;
@@ -131,22 +131,22 @@ int16_t receiveFrame(comms_t& ct, bool sentNak, QByteArray& buf, bool& silent) {
             continue;
         case FrameOrder::Lost:
             traceRecv(QStringLiteral("Out Of Sequence"), frame);
-            lastLinkError = errMalformedReply;
+            runstate::lastLinkError = errMalformedReply;
             return -2;
         }
     }
     traceRecv(QStringLiteral("Timeout"), got);
     silent = got.isEmpty();
-    if (bStopComms) {
-        lastLinkError = linkerr::stoppedByUser;
+    if (runstate::bStopComms) {
+        runstate::lastLinkError = runstate::linkerr::stoppedByUser;
         return 3;
     }
-    lastLinkError = linkerr::serialTimedOut;
+    runstate::lastLinkError = runstate::linkerr::serialTimedOut;
     return 0;
 }
 
 // Pause, discard the input, write one address burst and wait for it to drain.
-void writeAddressBurst(comms_t& ct) {
+void writeAddressBurst(runstate::comms_t& ct) {
     (void)pauseFor(linkTiming().burstPauseMs);
     platform::SerialControl& port = serialOf(ct);
     flushInputBuffer(ct);
@@ -156,7 +156,7 @@ void writeAddressBurst(comms_t& ct) {
     (void)WaitForOutputToFlush(ct);
 }
 
-int16_t serialSendIdEnq(comms_t& ct) {
+int16_t serialSendIdEnq(runstate::comms_t& ct) {
     int16_t result = 0;
     for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
         try {
@@ -165,16 +165,17 @@ int16_t serialSendIdEnq(comms_t& ct) {
             return caughtSerialFault(e, QStringLiteral("Send Id Enq"));
         }
         result = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
-        if (bStopComms || result == 1 || lineLost(ct)) break;
+        if (runstate::bStopComms || result == 1 || lineLost(ct)) break;
     }
-    if (bStopComms) {
-        lastLinkError = linkerr::stoppedByUser;
+    if (runstate::bStopComms) {
+        runstate::lastLinkError = runstate::linkerr::stoppedByUser;
         return 3;
     }
     return result;
 }
 
-int16_t serialSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag) {
+int16_t serialSendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text,
+                      bool lastFlag) {
     try {
         for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
             flushInputBuffer(ct);
@@ -191,7 +192,7 @@ int16_t serialSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bo
     return 0;
 }
 
-int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
+int16_t serialSendEot(runstate::comms_t& ct, bool wait_for_enq) {
     try {
         for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
             const QByteArray eot(1, EOT);
@@ -200,7 +201,7 @@ int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
             (void)WaitForOutputToFlush(ct);
             if (!wait_for_enq) return 0;
             if (wait_for_resp(ct, ENQ, linkTiming().serialAnswerMs) == 1) return 1;
-            if (bStopComms) return 0;
+            if (runstate::bStopComms) return 0;
         }
     } catch (const base::RuntimeError& e) {
         return serialFault(e);
@@ -208,7 +209,7 @@ int16_t serialSendEot(comms_t& ct, bool wait_for_enq) {
     return 0;
 }
 
-int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
+int16_t serialSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf) {
     try {
         bool lastSilent = false;
         for (int attempt = 0; attempt < attemptsOf(ct); ++attempt) {
@@ -227,7 +228,7 @@ int16_t serialSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
     return 0;
 }
 
-int16_t kbdSendJob(comms_t& ct) {
+int16_t kbdSendJob(runstate::comms_t& ct) {
     if (ct.isRJEJob || ct.isRamSendJob) return 0;
     const QString name = kbdFileName(ct.currentFile, ct.kbdFileNumber);
     if (name.isEmpty()) return 0;
@@ -239,7 +240,7 @@ int16_t kbdSendJob(comms_t& ct) {
     return 1;
 }
 
-int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
+int16_t kbdSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf) {
     if (!wait_for_response) return 1;
     if (!ct.kbdStream || !ct.kbdStream->isOpen()) return 0;
     if (ct.kbdStream->atEnd()) return 2;
@@ -258,7 +259,7 @@ int16_t kbdSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf) {
 
 } // namespace
 
-int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
+int16_t wait_for_resp(runstate::comms_t& ct, int resp_char, int timeoutMs) {
     FS_FUNC("wait_for_resp");
     try {
         platform::SerialControl& port = serialOf(ct);
@@ -277,83 +278,83 @@ int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs) {
     } catch (const base::RuntimeError& e) {
         return caughtSerialFault(e, QStringLiteral("Wait For Response"));
     }
-    if (bStopComms) {
-        lastLinkError = linkerr::stoppedByUser;
+    if (runstate::bStopComms) {
+        runstate::lastLinkError = runstate::linkerr::stoppedByUser;
         return 3;
     }
-    lastLinkError = linkerr::serialTimedOut;
+    runstate::lastLinkError = runstate::linkerr::serialTimedOut;
     return 0;
 }
 
-int16_t sendIdEnq(comms_t& ct) {
+int16_t sendIdEnq(runstate::comms_t& ct) {
     FS_FUNC("sendIdEnq");
     switch (ct.commsType) {
-    case commsFile:
+    case runstate::commsFile:
         return 1;
-    case commsSerial:
+    case runstate::commsSerial:
         return serialSendIdEnq(ct);
-    case commsWeb:
-    case commsMws:
+    case runstate::commsWeb:
+    case runstate::commsMws:
         return tcpSendIdEnq(ct);
     default:
         return 0;
     }
 }
 
-int16_t sendJob(comms_t& ct, const QByteArray& Text) {
+int16_t sendJob(runstate::comms_t& ct, const QByteArray& Text) {
     FS_FUNC_ARGS("sendJob", QString::fromLatin1(Text));
     ct.isSendJob = isSendJob(Text);
     ct.isRJEJob = isRJEJob(Text);
     ct.isRamSendJob = isRamSendJob(Text);
     ct.serialRx = {};
-    if (ct.commsType == commsFile) return kbdSendJob(ct);
-    return sendMsg(ct, pktJob, Text, false);
+    if (ct.commsType == runstate::commsFile) return kbdSendJob(ct);
+    return sendMsg(ct, runstate::pktJob, Text, false);
 }
 
-int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag) {
+int16_t sendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text, bool lastFlag) {
     FS_FUNC("sendMsg");
     switch (ct.commsType) {
-    case commsSerial:
+    case runstate::commsSerial:
         return serialSendMsg(ct, pktType, Text, lastFlag);
-    case commsFile: {
+    case runstate::commsFile: {
         if (!ct.kbdStream || !ct.kbdStream->isOpen()) return 0;
         const QByteArray line = buildPacket(ct, pktType, Text, lastFlag, false);
         traceSend(line);
         sendDataToLink(ct, line);
         return 1;
     }
-    case commsWeb:
-    case commsMws:
+    case runstate::commsWeb:
+    case runstate::commsMws:
         return tcpSendMsg(ct, pktType, Text, lastFlag);
     default:
         return 0;
     }
 }
 
-int16_t sendEot(comms_t& ct, bool wait_for_enq) {
+int16_t sendEot(runstate::comms_t& ct, bool wait_for_enq) {
     FS_FUNC("sendEot");
     switch (ct.commsType) {
-    case commsFile:
-    case commsMws:
+    case runstate::commsFile:
+    case runstate::commsMws:
         return 1;
-    case commsSerial:
+    case runstate::commsSerial:
         return serialSendEot(ct, wait_for_enq);
-    case commsWeb:
+    case runstate::commsWeb:
         return tcpSendEot(ct, wait_for_enq);
     default:
         return 0;
     }
 }
 
-int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData) {
+int16_t sendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData) {
     FS_FUNC("sendAck");
     switch (ct.commsType) {
-    case commsFile:
+    case runstate::commsFile:
         return kbdSendAck(ct, wait_for_response, buf);
-    case commsSerial:
+    case runstate::commsSerial:
         return serialSendAck(ct, wait_for_response, buf);
-    case commsWeb:
-    case commsMws:
+    case runstate::commsWeb:
+    case runstate::commsMws:
         return tcpSendAck(ct, wait_for_response, buf, flagsOnlyForData);
     }
     return 0;

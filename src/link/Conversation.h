@@ -13,12 +13,12 @@
 namespace comms {
 
 // Waits for `resp_char` on the serial line: 1 seen, -1 NAK, 2 EOT, 0 time-out or fault, 3 stopped.
-int16_t wait_for_resp(comms_t& ct, int resp_char, int timeoutMs);
-int16_t sendIdEnq(comms_t& ct);
-int16_t sendJob(comms_t& ct, const QByteArray& Text);
-int16_t sendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag);
-int16_t sendEot(comms_t& ct, bool wait_for_enq);
-int16_t sendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData = true);
+int16_t wait_for_resp(runstate::comms_t& ct, int resp_char, int timeoutMs);
+int16_t sendIdEnq(runstate::comms_t& ct);
+int16_t sendJob(runstate::comms_t& ct, const QByteArray& Text);
+int16_t sendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text, bool lastFlag);
+int16_t sendEot(runstate::comms_t& ct, bool wait_for_enq);
+int16_t sendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData = true);
 
 // Most bytes of one keyboard-file line; a longer line ends the read as a failure.
 inline constexpr qsizetype maxKbdLine = 4096;

@@ -40,8 +40,8 @@ std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& 
     return header.toUpper();
 }
 
-QByteArray buildFDSHeader(const comms_t& ct) {
-    const sendState_t& s = ct.send;
+QByteArray buildFDSHeader(const runstate::comms_t& ct) {
+    const runstate::sendState_t& s = ct.send;
     const size_t fields = size_t(qBound(0, int(ct.fds.numFields), int(s.dsizes.sizes.size())));
     const FdsHeaderFields f{.file = s.headerFile,
                             .area = s.headerNegFile,
@@ -50,7 +50,7 @@ QByteArray buildFDSHeader(const comms_t& ct) {
                             .lastBlock = s.hdrMaxBlock,
                             .labelSize = s.labelsize,
                             .fieldSizes = std::span<const int16_t>(s.dsizes.sizes.data(), fields)};
-    return fdsHeaderText(ct.commsType == commsMws, f).value_or(QByteArray());
+    return fdsHeaderText(ct.commsType == runstate::commsMws, f).value_or(QByteArray());
 }
 
 } // namespace comms

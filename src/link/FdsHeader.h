@@ -27,6 +27,6 @@ std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& 
 
 // The header of the file in the send state of `ct`, with as many field sizes as its directory
 // entry has fields; empty when a value has no form in the header.
-QByteArray buildFDSHeader(const comms_t& ct);
+QByteArray buildFDSHeader(const runstate::comms_t& ct);
 
 } // namespace comms

@@ -19,7 +19,7 @@ QByteArray checksumText(int16_t sum) {
     return sum < 0 ? QByteArray("FF") : base::numToHex(sum, 2);
 }
 
-int localAddressByte(const comms_t& ct) {
+int localAddressByte(const runstate::comms_t& ct) {
     if (ct.Winsock) {
         const QStringList parts = ct.Winsock->localIP().split(QLatin1Char('.'));
         if (parts.size() == 4) return parts[3].toInt() & 0xFF;
@@ -56,7 +56,7 @@ QByteArray serialFrame(int32_t block, const QByteArray& text) {
     return frame;
 }
 
-QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job) {
+QByteArray httpRequestHead(const runstate::comms_t& ct, const QByteArray& job) {
     const bool synchronous = base::getConfig(base::cfgSynchronousTcpipComms).toBool();
     QByteArray head = ct.isSendJob ? "POST" : "GET";
     head += " /";
@@ -112,18 +112,18 @@ QString kbdFileName(int fileNumber, int kbdFileNumber) {
     return QLatin1String(prefix) + base::NNFormat(kbdFileNumber, QStringLiteral("00")) + QLatin1String(".kb");
 }
 
-QByteArray buildPacket(const comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag,
-                       bool endFlag) {
+QByteArray buildPacket(const runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text,
+                       bool lastFlag, bool endFlag) {
     switch (ct.commsType) {
-    case commsSerial:
+    case runstate::commsSerial:
         return serialFrame(ct.send.block, Text);
-    case commsWeb:
-        return pktType == pktJob ? httpRequestHead(ct, Text) : serialFrame(ct.send.block, Text);
-    case commsMws: {
+    case runstate::commsWeb:
+        return pktType == runstate::pktJob ? httpRequestHead(ct, Text) : serialFrame(ct.send.block, Text);
+    case runstate::commsMws: {
         const int code = static_cast<int>(pktType) + (lastFlag ? 64 : 0) + (endFlag ? 128 : 0);
         return mwsFrame(localAddressByte(ct), ct.send.block, code, Text);
     }
-    case commsFile:
+    case runstate::commsFile:
         return kbdLine(Text);
     default:
         return {};

@@ -27,12 +27,12 @@ inline constexpr int checksumSocket = 1;
 int16_t calc_checksum(QByteArrayView Message, int Count, int checksumType);
 
 // The complete message for the transport of `ct`.
-QByteArray buildPacket(const comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag,
-                       bool endFlag);
+QByteArray buildPacket(const runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text,
+                       bool lastFlag, bool endFlag);
 
 // The transport forms, also for tests and the simulator's checks.
 QByteArray serialFrame(int32_t block, const QByteArray& text);
-QByteArray httpRequestHead(const comms_t& ct, const QByteArray& job);
+QByteArray httpRequestHead(const runstate::comms_t& ct, const QByteArray& job);
 QByteArray mwsFrame(int localAddressByte, int32_t block, int code, const QByteArray& text);
 QByteArray kbdLine(const QByteArray& text); // without the line end, which the writer adds
 

@@ -14,7 +14,7 @@ namespace {
 
 // The older models take one character per write.
 bool writesCharByChar(int regtype) {
-    return modelHas(regtype, Ability::ramImageInHalves);
+    return runstate::modelHas(regtype, runstate::Ability::ramImageInHalves);
 }
 
 bool charAt(QByteArrayView job, qsizetype pos1, char c) {
@@ -50,16 +50,16 @@ QString controlName(uint8_t c) {
 
 } // namespace
 
-platform::SerialControl& serialOf(comms_t& ct) {
+platform::SerialControl& serialOf(runstate::comms_t& ct) {
     if (!ct.MSComm)
         base::raise(platform::SerialControl::errPortNotOpen,
                     QStringLiteral("Operation valid only when the port is open"), QStringLiteral("MSComm"));
     return *ct.MSComm;
 }
 
-void sendDataToLink(comms_t& ct, const QByteArray& msg) {
+void sendDataToLink(runstate::comms_t& ct, const QByteArray& msg) {
     switch (ct.commsType) {
-    case commsSerial: {
+    case runstate::commsSerial: {
         platform::SerialControl& port = serialOf(ct);
         if (writesCharByChar(ct.regtype)) {
             for (char c : msg)
@@ -70,11 +70,11 @@ void sendDataToLink(comms_t& ct, const QByteArray& msg) {
         (void)WaitForOutputToFlush(ct);
         break;
     }
-    case commsWeb:
-    case commsMws:
+    case runstate::commsWeb:
+    case runstate::commsMws:
         if (ct.Winsock && !ct.socketError) ct.Winsock->sendData(msg);
         break;
-    case commsFile:
+    case runstate::commsFile:
         if (ct.kbdStream && ct.kbdStream->isOpen()) ct.kbdStream->write(msg + "\r\n");
         break;
     default:
@@ -82,12 +82,12 @@ void sendDataToLink(comms_t& ct, const QByteArray& msg) {
     }
 }
 
-void flushInputBuffer(comms_t& ct) {
+void flushInputBuffer(runstate::comms_t& ct) {
     switch (ct.commsType) {
-    case commsSerial:
+    case runstate::commsSerial:
         serialOf(ct).setInBufferCount(0);
         break;
-    case commsMws:
+    case runstate::commsMws:
         while (ct.Winsock && ct.Winsock->bytesReceived() != 0 && !ct.socketError)
             ct.Winsock->getData();
         break;
@@ -96,7 +96,7 @@ void flushInputBuffer(comms_t& ct) {
     }
 }
 
-bool WaitForOutputToFlush(comms_t& ct, WaitOn on) {
+bool WaitForOutputToFlush(runstate::comms_t& ct, WaitOn on) {
     platform::SerialControl* port = ct.MSComm;
     if (!port || !port->portOpen()) return false;
     bool drained = false;

@@ -12,15 +12,15 @@
 namespace comms {
 
 // The record's serial control; a record without one raises the control's "port not open" error.
-platform::SerialControl& serialOf(comms_t& ct);
+platform::SerialControl& serialOf(runstate::comms_t& ct);
 
-void sendDataToLink(comms_t& ct, const QByteArray& msg);
-void flushInputBuffer(comms_t& ct);
+void sendDataToLink(runstate::comms_t& ct, const QByteArray& msg);
+void flushInputBuffer(runstate::comms_t& ct);
 // Pumps events until the serial output has drained, a flag of `on` is set (the stop flag unless
 // the caller says otherwise), or the drain limit of the timing record passes; false when it did
 // not drain. The port writes only while events run, so what has not drained is lost if the port
 // is closed next.
-bool WaitForOutputToFlush(comms_t& ct, WaitOn on = {});
+bool WaitForOutputToFlush(runstate::comms_t& ct, WaitOn on = {});
 
 bool isRJEJob(QByteArrayView job);
 bool isSendJob(QByteArrayView job);

@@ -16,8 +16,8 @@ namespace comms {
 namespace {
 
 std::optional<WaitEnd> flagEnd(WaitOn on) {
-    if (on.stopComms && bStopComms) return WaitEnd::Stopped;
-    if (on.modemAbort && modemAbort) return WaitEnd::Aborted;
+    if (on.stopComms && runstate::bStopComms) return WaitEnd::Stopped;
+    if (on.modemAbort && runstate::modemAbort) return WaitEnd::Aborted;
     return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 namespace comms {
 
 bool highKeyIsRecordCount(int regtype, int32_t high) {
-    return high == -2 || (high < 0 && layoutGroupOf(regtype) == LayoutGroup::A);
+    return high == -2 || (high < 0 && runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::A);
 }
 
 namespace {
@@ -33,7 +33,8 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 } // namespace
 
 QByteArray readJobText(const ReadJobRequest& r) {
-    const bool twentyOne = r.twentyOneJob && !modelHas(r.regtype, Ability::kv380Series) && r.commsType != 2;
+    const bool twentyOne =
+        r.twentyOneJob && !runstate::modelHas(r.regtype, runstate::Ability::kv380Series) && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
     job += base::NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" +
            base::numToHex(std::abs(r.file), 2) + "/";
@@ -84,8 +85,9 @@ QByteArray fieldMaskText(int numFields, std::span<const int> fields) {
     return mask + "/";
 }
 
-void comms_params_init(comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t file, bool has_key_range,
-                       bool is_hex_key_range, int32_t low_key_value, int32_t high_key_value) {
+void comms_params_init(runstate::comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t file,
+                       bool has_key_range, bool is_hex_key_range, int32_t low_key_value,
+                       int32_t high_key_value) {
     FS_SUB("comms_params_init");
     ReadJobRequest r{.twentyOneJob = twentyOneJob,
                      .regtype = ct.regtype,
@@ -102,7 +104,7 @@ void comms_params_init(comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t
     ct.job = readJobText(r);
 }
 
-void add_field_list(comms_t& ct, std::initializer_list<int> fields) {
+void add_field_list(runstate::comms_t& ct, std::initializer_list<int> fields) {
     FS_SUB("add_field_list");
     if (!loadFdsEntry(ct, ct.currentFile)) return;
     ct.job += fieldMaskText(ct.fds.numFields, std::span<const int>(fields.begin(), fields.size()));

@@ -46,10 +46,11 @@ int16_t bitfld(int16_t field);
 QByteArray max_key_value(int16_t key_size, bool ishex);
 
 // The read job of `file` in ct.job; the file becomes ct.currentFile.
-void comms_params_init(comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t file, bool has_key_range,
-                       bool is_hex_key_range, int32_t low_key_value, int32_t high_key_value);
+void comms_params_init(runstate::comms_t& ct, bool twentyOneJob, int16_t job_type, int16_t file,
+                       bool has_key_range, bool is_hex_key_range, int32_t low_key_value,
+                       int32_t high_key_value);
 // Appends one field mask and "/" to ct.job, sized by the directory entry of the file being read
 // (ct.currentFile); nothing when the register's directory has no entry for it.
-void add_field_list(comms_t& ct, std::initializer_list<int> fields);
+void add_field_list(runstate::comms_t& ct, std::initializer_list<int> fields);
 
 } // namespace comms

@@ -12,7 +12,7 @@
 namespace comms {
 
 namespace {
-HandlerVerdict defaultDispatch(comms_t&, HandlerId handler, int32_t, const QByteArray&) {
+HandlerVerdict defaultDispatch(runstate::comms_t&, HandlerId handler, int32_t, const QByteArray&) {
     return handlerNumber(handler) >= handlerCount ? HandlerVerdict::stopTransfer : HandlerVerdict::goOn;
 }
 
@@ -25,20 +25,20 @@ LinkResult failureResult(int16_t step) {
     return step == 0 ? LinkResult::noAnswer : LinkResult::failed;
 }
 
-void endReceive(comms_t& ct) {
+void endReceive(runstate::comms_t& ct) {
     closeMWSSocket(ct);
-    if (ct.commsType == commsFile && ct.kbdStream) {
+    if (ct.commsType == runstate::commsFile && ct.kbdStream) {
         ct.kbdStream->close();
         ct.kbdStream.reset();
     }
 }
 
 // The packet loop after the line is turned round; the step result that ended it.
-int16_t receivePackets(comms_t& ct, HandlerId handler, bool gettingFDS, bool& handlerStopped) {
+int16_t receivePackets(runstate::comms_t& ct, HandlerId handler, bool gettingFDS, bool& handlerStopped) {
     for (int32_t index = 0;; ++index) {
         // A stop that came in while the previous step ended well still says why the receive ended.
-        if (bStopComms) {
-            lastLinkError = linkerr::stoppedByUser;
+        if (runstate::bStopComms) {
+            runstate::lastLinkError = runstate::linkerr::stoppedByUser;
             return 3;
         }
         QByteArray packet;
@@ -60,7 +60,7 @@ int16_t receivePackets(comms_t& ct, HandlerId handler, bool gettingFDS, bool& ha
     }
 }
 
-LinkResult receive(comms_t& ct, HandlerId handler, bool gettingFDS) {
+LinkResult receive(runstate::comms_t& ct, HandlerId handler, bool gettingFDS) {
     ct.recordCount = 0;
     if (linkTraceOn())
         linkutil::logTrace(QStringLiteral("Send: ") + QString::fromLatin1(ct.job) + " for receive");
@@ -83,7 +83,8 @@ void setRecordHandlerDispatch(RecordHandlerDispatch dispatch) {
     dispatcher() = dispatch ? std::move(dispatch) : RecordHandlerDispatch(defaultDispatch);
 }
 
-LinkResult establishRecvComms(comms_t& ct, HandlerId Handler, bool gettingFDS, bool ResetProgressForm) {
+LinkResult establishRecvComms(runstate::comms_t& ct, HandlerId Handler, bool gettingFDS,
+                              bool ResetProgressForm) {
     FS_FUNC_ARGS("establishRecvComms", QStringLiteral("%1, %2").arg(handlerNumber(Handler)).arg(gettingFDS));
     (void)ResetProgressForm; // accepted and without effect
     try {
@@ -91,34 +92,35 @@ LinkResult establishRecvComms(comms_t& ct, HandlerId Handler, bool gettingFDS, b
         endReceive(ct);
         return result;
     } catch (const base::RuntimeError& e) {
-        setCaughtLinkError(e.number(), QStringLiteral("Establish Recv Comms"));
+        runstate::setCaughtLinkError(e.number(), QStringLiteral("Establish Recv Comms"));
     } catch (const std::exception&) {
-        setCaughtLinkError(0, QStringLiteral("Establish Recv Comms"));
+        runstate::setCaughtLinkError(0, QStringLiteral("Establish Recv Comms"));
     }
     endReceive(ct);
     return LinkResult::failed;
 }
 
-LinkResult establishLoopBackComms(comms_t& ct) {
+LinkResult establishLoopBackComms(runstate::comms_t& ct) {
     FS_FUNC("establishLoopBackComms");
-    ct.job = ct.commsType == commsWeb ? QByteArray("ct") : QByteArray("/99-00/");
+    ct.job = ct.commsType == runstate::commsWeb ? QByteArray("ct") : QByteArray("/99-00/");
     return establishRecvComms(ct, HandlerId::status_handler, false, true);
 }
 
-LinkResult registerCommsTest(comms_t& ct) {
+LinkResult registerCommsTest(runstate::comms_t& ct) {
     FS_FUNC("registerCommsTest");
     const LinkResult result = establishLoopBackComms(ct);
     const bool ok = result == LinkResult::done;
-    if (comms::progressForm) {
-        comms::progressForm->setLedColour(ok ? 65280 : 255);
-        comms::progressForm->setCurrentCmd(ok ? QStringLiteral("Comms OK") : QStringLiteral("Comms Failed"));
-        comms::progressForm->setInfo(QString());
+    if (runstate::progressForm) {
+        runstate::progressForm->setLedColour(ok ? 65280 : 255);
+        runstate::progressForm->setCurrentCmd(ok ? QStringLiteral("Comms OK")
+                                                 : QStringLiteral("Comms Failed"));
+        runstate::progressForm->setInfo(QString());
     }
     Wait(0.5);
     return result;
 }
 
-LinkResult CheckOnLineStatus(comms_t& ct, int16_t discernmentCode) {
+LinkResult CheckOnLineStatus(runstate::comms_t& ct, int16_t discernmentCode) {
     FS_FUNC("CheckOnLineStatus");
     ct.job = "/99-01/";
     ct.onlineStatusFound = false;
@@ -127,7 +129,7 @@ LinkResult CheckOnLineStatus(comms_t& ct, int16_t discernmentCode) {
     return result == LinkResult::done && !ct.onlineStatusFound ? LinkResult::noStatusMatch : result;
 }
 
-LinkResult registerOnLineStatusCheck(comms_t& ct, int16_t discernmentCode) {
+LinkResult registerOnLineStatusCheck(runstate::comms_t& ct, int16_t discernmentCode) {
     FS_FUNC("registerOnLineStatusCheck");
     return CheckOnLineStatus(ct, discernmentCode);
 }

@@ -54,35 +54,35 @@ QByteArray cutField(bool socketForm, const QByteArray& buf, int32_t base, int32_
 }
 
 namespace {
-bool socketFormOf(const comms_t& ct) {
-    return ct.commsType == commsMws;
+bool socketFormOf(const runstate::comms_t& ct) {
+    return ct.commsType == runstate::commsMws;
 }
 bool inLayout(int16_t fldno) {
     return fldno >= 0 && fldno < 80;
 }
 } // namespace
 
-int32_t bufferLen(const comms_t& ct, const QByteArray& buf) {
+int32_t bufferLen(const runstate::comms_t& ct, const QByteArray& buf) {
     return bufferLen(socketFormOf(ct), buf);
 }
 
-int32_t bufferByte(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
+int32_t bufferByte(const runstate::comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
     return bufferByte(socketFormOf(ct), buf, offset, base);
 }
 
-QByteArray bufferChar(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
+QByteArray bufferChar(const runstate::comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base) {
     return bufferChar(socketFormOf(ct), buf, offset, base);
 }
 
-QByteArray fld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
-               int16_t flen) {
+QByteArray fld(const runstate::comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno,
+               int16_t offset, int16_t flen) {
     if (!inLayout(fldno)) return {};
     return cutField(socketFormOf(ct), buf, base, ct.packedSizes[fldno], ct.packedOffsets[fldno], offset,
                     flen);
 }
 
-QByteArray nfld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
-                int16_t flen) {
+QByteArray nfld(const runstate::comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno,
+                int16_t offset, int16_t flen) {
     if (!inLayout(fldno)) return {};
     const int16_t size = ct.sizeByField[fldno];
     return cutField(socketFormOf(ct), buf, base, size, ct.fieldOffsets[fldno], offset,

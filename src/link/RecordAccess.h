@@ -24,12 +24,12 @@ int hexPairValue(const QByteArray& text, qsizetype at);
 
 // The readers on the comms record: its transport chooses the form, its layout (from the last
 // file header scanned) places the fields. Field numbers outside 0..79 give an empty text.
-int32_t bufferLen(const comms_t& ct, const QByteArray& buf);
-int32_t bufferByte(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
-QByteArray bufferChar(const comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
-QByteArray fld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
-               int16_t flen);
-QByteArray nfld(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno, int16_t offset,
-                int16_t flen);
+int32_t bufferLen(const runstate::comms_t& ct, const QByteArray& buf);
+int32_t bufferByte(const runstate::comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
+QByteArray bufferChar(const runstate::comms_t& ct, const QByteArray& buf, int32_t offset, int32_t base);
+QByteArray fld(const runstate::comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno,
+               int16_t offset, int16_t flen);
+QByteArray nfld(const runstate::comms_t& ct, const QByteArray& buf, int16_t base, int16_t fldno,
+                int16_t offset, int16_t flen);
 
 } // namespace comms

@@ -73,7 +73,7 @@ RecordLayout layoutOf(const FdsHeader& header) {
 }
 
 namespace {
-void applyLayout(comms_t& ct, const RecordLayout& l) {
+void applyLayout(runstate::comms_t& ct, const RecordLayout& l) {
     ct.packedOffsets = l.packedOffsets;
     ct.fieldOffsets = l.fieldOffsets;
     ct.packedSizes = l.packedSizes;
@@ -95,7 +95,7 @@ QString fdsInsertSql() {
 
 // A read that asks for some fields gets a header with 0 for the others: those sizes are not the
 // file's, so the directory keeps the sizes it holds for them.
-QList<int> fileSizes(comms_t& ct, const FdsHeader& h) {
+QList<int> fileSizes(runstate::comms_t& ct, const FdsHeader& h) {
     QList<int> sizes = h.fieldSizes;
     const QByteArray mask = fieldMaskOf(ct.job);
     if (mask.isEmpty()) return sizes;
@@ -110,7 +110,7 @@ QList<int> fileSizes(comms_t& ct, const FdsHeader& h) {
     return sizes;
 }
 
-void storeFdsRow(comms_t& ct, const FdsHeader& h) {
+void storeFdsRow(runstate::comms_t& ct, const FdsHeader& h) {
     const QList<int> sizes = fileSizes(ct, h);
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
                   {ct.regno, h.file});
@@ -123,29 +123,29 @@ void storeFdsRow(comms_t& ct, const FdsHeader& h) {
 }
 } // namespace
 
-bool scan_fds(comms_t& ct, const QByteArray& data) {
+bool scan_fds(runstate::comms_t& ct, const QByteArray& data) {
     FS_FUNC("scan_fds");
     applyLayout(ct, RecordLayout{});
-    const bool socketForm = ct.commsType == commsMws;
+    const bool socketForm = ct.commsType == runstate::commsMws;
     const std::optional<FdsHeader> h = parseFdsHeader(socketForm, data);
     if (!h) {
-        lastLinkError = errBadFileHeader;
+        runstate::lastLinkError = errBadFileHeader;
         return false;
     }
     ct.scanFile = int16_t(h->file != 0 ? h->file : -h->area);
-    if (h->file != 0 && ct.commsType != commsFile) storeFdsRow(ct, *h);
+    if (h->file != 0 && ct.commsType != runstate::commsFile) storeFdsRow(ct, *h);
     ct.fdsByte21 = int16_t(h->block);
     ct.fdsByte23 = int16_t(h->lastBlock);
     applyLayout(ct, layoutOf(*h));
     return true;
 }
 
-bool loadFdsEntry(comms_t& ct, int16_t file) {
+bool loadFdsEntry(runstate::comms_t& ct, int16_t file) {
     if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file) return true;
     return linkutil::getTLFDSEntry(ct.regno, file, ct.fds);
 }
 
-dataSize_t fds_data_sizes(comms_t& ct, int16_t file, std::initializer_list<int> fields) {
+dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields) {
     FS_FUNC("fds_data_sizes");
     dataSize_t result;
     if (!loadFdsEntry(ct, file)) return result;
@@ -162,7 +162,7 @@ dataSize_t fds_data_sizes(comms_t& ct, int16_t file, std::initializer_list<int> 
     return result;
 }
 
-int16_t fds_label_size(comms_t& ct, int16_t file) {
+int16_t fds_label_size(runstate::comms_t& ct, int16_t file) {
     FS_FUNC("fds_label_size");
     switch (file) {
     case 33:
@@ -177,7 +177,7 @@ int16_t fds_label_size(comms_t& ct, int16_t file) {
     }
 }
 
-int32_t fds_file_size(comms_t& ct, int16_t file) {
+int32_t fds_file_size(runstate::comms_t& ct, int16_t file) {
     FS_FUNC("fds_file_size");
     if (file == 164) return 130;
     return loadFdsEntry(ct, file) ? ct.fds.numRecords : 0;

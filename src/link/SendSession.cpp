@@ -183,7 +183,7 @@ int16_t SendSession::establishSendFDSComms() {
     result = link.sendJob(job);
     s.block = 1;
     if (result != 1) return openingFailure(result);
-    const bool slowModel = modelHas(target.regtype, Ability::mc240sSeries);
+    const bool slowModel = runstate::modelHas(target.regtype, runstate::Ability::mc240sSeries);
     if (slowModel) link.pause(1.0);
     result = sendFDSHeader();
     if (result != 1) return openingFailure(result);
@@ -206,7 +206,7 @@ int16_t SendSession::sendFDSHeader() {
         link.setLastLinkError(errRecordDoesNotFit);
         return -1; // refused before sending, not "no answer"
     }
-    const int16_t result = link.sendMsg(pktFdsHeader, *text, false);
+    const int16_t result = link.sendMsg(runstate::pktFdsHeader, *text, false);
     if (result == 2) link.setLastLinkError(48);
     incrementCommsBlock();
     return result;
@@ -230,9 +230,9 @@ int16_t SendSession::sendBuffered(bool endTransmission, bool endBlock) {
         }
         s.headerSent = true;
     }
-    const bool accepted = sendRec(pktData, endTransmission, endBlock);
+    const bool accepted = sendRec(runstate::pktData, endTransmission, endBlock);
     if (endTransmission && accepted) {
-        if (socket()) (void)link.sendMsg(pktEnd, QByteArray(), false);
+        if (socket()) (void)link.sendMsg(runstate::pktEnd, QByteArray(), false);
         if (target.commsType == 1 || socket()) link.closeSocket();
         if (target.commsType == 3) link.closeKeyboardFile();
     }
@@ -290,11 +290,11 @@ namespace {
 // The send session's steps as the comms record's conversation procedures carry them.
 class CommsSendLink : public SendLink {
 public:
-    explicit CommsSendLink(comms_t& c) : ct(c) {}
+    explicit CommsSendLink(runstate::comms_t& c) : ct(c) {}
     int16_t openLink() override { return sendIdEnq(ct); }
     int16_t sendJob(const QByteArray& job) override { return comms::sendJob(ct, job); }
     int16_t sendMsg(int pktType, const QByteArray& text, bool lastFlag) override {
-        return comms::sendMsg(ct, pktType_t(pktType), text, lastFlag);
+        return comms::sendMsg(ct, runstate::pktType_t(pktType), text, lastFlag);
     }
     int16_t endTransmission() override { return sendEot(ct, false); }
     void closeSocket() override { closeMWSSocket(ct); }
@@ -308,16 +308,16 @@ public:
     }
     void pause(double seconds) override { Wait(seconds); }
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
-    void setLastLinkError(int code) override { lastLinkError = code; }
+    void setLastLinkError(int code) override { runstate::lastLinkError = code; }
     void trace(const QByteArray& line) override {
         if (linkTraceOn()) linkutil::logTrace(base::fromAnsi(line));
     }
 
 private:
-    comms_t& ct;
+    runstate::comms_t& ct;
 };
 
-SendTarget targetOf(const comms_t& ct) {
+SendTarget targetOf(const runstate::comms_t& ct) {
     return {.commsType = ct.commsType,
             .regtype = ct.regtype,
             .maxPacketChars = ct.maxPacketChars,
@@ -329,7 +329,7 @@ SendTarget targetOf(const comms_t& ct) {
 
 SendLink* measuringLink = nullptr;
 
-template <class Step> int16_t onRecord(comms_t& ct, Step step) {
+template <class Step> int16_t onRecord(runstate::comms_t& ct, Step step) {
     CommsSendLink link(ct);
     SendSession session(ct.send, targetOf(ct), measuringLink ? *measuringLink : link);
     return step(session);
@@ -340,28 +340,30 @@ void setMeasuringSendLink(SendLink* link) {
     measuringLink = link;
 }
 
-int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno, int16_t labelsize,
-                      const dataSize_t& dsizes, const QByteArray& data, int32_t addr, int32_t Count) {
+int16_t sendFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno,
+                      int16_t labelsize, const dataSize_t& dsizes, const QByteArray& data, int32_t addr,
+                      int32_t Count) {
     FS_FUNC("sendFDSRecord");
     return onRecord(ct, [&](SendSession& s) {
         return s.sendFDSRecord(sendtype, FileNumber, maxrecno, labelsize, dsizes, data, addr, Count);
     });
 }
 
-int16_t sendBlockFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, const dataSize_t& dsizes,
-                           int16_t block, int16_t maxblock, const QByteArray& data, int32_t Count) {
+int16_t sendBlockFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
+                           const dataSize_t& dsizes, int16_t block, int16_t maxblock, const QByteArray& data,
+                           int32_t Count) {
     FS_FUNC("sendBlockFDSRecord");
     return onRecord(ct, [&](SendSession& s) {
         return s.sendBlockFDSRecord(sendtype, FileNumber, dsizes, block, maxblock, data, Count);
     });
 }
 
-int16_t flushFDS(comms_t& ct) {
+int16_t flushFDS(runstate::comms_t& ct) {
     FS_FUNC("flushFDS");
     return onRecord(ct, [](SendSession& s) { return s.flushFDS(); });
 }
 
-void abandonFDS(comms_t& ct) {
+void abandonFDS(runstate::comms_t& ct) {
     FS_SUB("abandonFDS");
     (void)onRecord(ct, [](SendSession& s) {
         s.abandon();
@@ -369,12 +371,12 @@ void abandonFDS(comms_t& ct) {
     });
 }
 
-int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams) {
+int16_t establishRptComms(runstate::comms_t& ct, const QByteArray& rptParams) {
     FS_FUNC_ARGS("establishRptComms", QString::fromLatin1(rptParams));
     return onRecord(ct, [&](SendSession& s) { return s.establishRptComms(rptParams); });
 }
 
-void incrementCommsBlock(comms_t& ct) {
+void incrementCommsBlock(runstate::comms_t& ct) {
     FS_SUB("incrementCommsBlock");
     (void)onRecord(ct, [](SendSession& s) {
         s.incrementCommsBlock();

@@ -11,7 +11,7 @@
 // steps are behind SendLink so that the packing can be driven without a register.
 namespace comms {
 
-using SendState = sendState_t;
+using SendState = runstate::sendState_t;
 using FieldSizes = dataSize_t; // sizes[n - 1] the bytes of field n, 0 when not sent
 
 // What the session reads of the comms record.
@@ -94,18 +94,18 @@ private:
 void setMeasuringSendLink(SendLink* link);
 
 // The session on the comms record, with the record's conversation procedures as its link.
-[[nodiscard]] int16_t sendFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno,
-                                    int16_t labelsize, const dataSize_t& dsizes, const QByteArray& data,
-                                    int32_t addr, int32_t Count);
-[[nodiscard]] int16_t sendBlockFDSRecord(comms_t& ct, int16_t sendtype, int16_t FileNumber,
+[[nodiscard]] int16_t sendFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
+                                    int32_t maxrecno, int16_t labelsize, const dataSize_t& dsizes,
+                                    const QByteArray& data, int32_t addr, int32_t Count);
+[[nodiscard]] int16_t sendBlockFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
                                          const dataSize_t& dsizes, int16_t block, int16_t maxblock,
                                          const QByteArray& data, int32_t Count);
-[[nodiscard]] int16_t flushFDS(comms_t& ct);
+[[nodiscard]] int16_t flushFDS(runstate::comms_t& ct);
 // Forgets a transfer left open without sending or ending it: its buffer and header state go, the socket
 // is closed and a half-written keyboard file removed when the link had been opened for it. Nothing
 // happens when no transfer is open.
-void abandonFDS(comms_t& ct);
-[[nodiscard]] int16_t establishRptComms(comms_t& ct, const QByteArray& rptParams);
-void incrementCommsBlock(comms_t& ct);
+void abandonFDS(runstate::comms_t& ct);
+[[nodiscard]] int16_t establishRptComms(runstate::comms_t& ct, const QByteArray& rptParams);
+void incrementCommsBlock(runstate::comms_t& ct);
 
 } // namespace comms

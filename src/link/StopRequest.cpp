@@ -23,7 +23,7 @@ constexpr int kRed = 255;
 
 void ModemStopComms() {
     FS_SUB("ModemStopComms");
-    modemAbort = true;
+    runstate::modemAbort = true;
 }
 
 void Wait(double seconds) {
@@ -32,7 +32,7 @@ void Wait(double seconds) {
     (void)pauseFor(static_cast<int>(seconds * 1000), WaitOn{false, true});
 }
 
-void sendStopBurst(comms_t& ct) {
+void sendStopBurst(runstate::comms_t& ct) {
     FS_SUB("sendStopBurst");
     (void)pauseFor(linkTiming().burstPauseMs);
     flushInputBuffer(ct);
@@ -42,8 +42,8 @@ void sendStopBurst(comms_t& ct) {
     // The stop flag is up already, so the link's own drain wait has ended at once; the burst must
     // still leave the port before the interrupted transfer ends and closes it.
     (void)WaitForOutputToFlush(ct, WaitOn{false, false});
-    lastLinkError = linkerr::stoppedByUser;
-    auto& form = progressForm ? *progressForm : ProgressForm::instance();
+    runstate::lastLinkError = runstate::linkerr::stoppedByUser;
+    auto& form = runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
     form.setLedColour(kRed);
     form.setCurrentCmd(QStringLiteral("Comms Failed"));
     form.setInfo({});
@@ -51,7 +51,7 @@ void sendStopBurst(comms_t& ct) {
 
 void cmdStopComms_Click() {
     FS_SUB("cmdStopComms_Click");
-    auto& form = progressForm ? *progressForm : ProgressForm::instance();
+    auto& form = runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
     if (form.stopCaption() != kStop) {
         form.setStopCaption(kWaiting); // a stop is already on its way: ask nothing twice
         return;
@@ -66,10 +66,12 @@ void cmdStopComms_Click() {
         return;
     }
     form.setStopCaption(kWaiting);
-    bStopComms = true;
+    runstate::bStopComms = true;
     ModemStopComms();
     // A port that was never opened, or has been closed, has nothing to stop.
-    if (TlCt.commsType == commsSerial && TlCt.MSComm && TlCt.MSComm->portOpen()) sendStopBurst(TlCt);
+    if (runstate::TlCt.commsType == runstate::commsSerial && runstate::TlCt.MSComm &&
+        runstate::TlCt.MSComm->portOpen())
+        sendStopBurst(runstate::TlCt);
 }
 
 } // namespace comms

@@ -11,7 +11,7 @@ void cmdStopComms_Click();
 
 // The burst the stop puts on a serial line: three EOT, the register number, ENQ. Nothing else is
 // sent, and the record's job is left as the interrupted transfer had it.
-void sendStopBurst(comms_t& ct);
+void sendStopBurst(runstate::comms_t& ct);
 
 // Sets the modem-abort flag, which ends Wait and the modem waits at once.
 void ModemStopComms();

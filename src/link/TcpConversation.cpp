@@ -18,22 +18,22 @@ void traceSend(const QByteArray& bytes) {
         linkutil::logTrace(QStringLiteral("Send: ") + fixComms(maskedCredentials(bytes), false));
 }
 
-int socketState(const comms_t& ct) {
+int socketState(const runstate::comms_t& ct) {
     return ct.Winsock ? ct.Winsock->state() : 0;
 }
 
-int16_t notConnected(const comms_t& ct) {
+int16_t notConnected(const runstate::comms_t& ct) {
     if (linkTraceOn())
         linkutil::logTrace(
             QStringLiteral("Send: Socket no longer connected (state = %1)").arg(socketState(ct)));
-    lastLinkError = linkerr::socketDied;
+    runstate::lastLinkError = runstate::linkerr::socketDied;
     return 0;
 }
 
 // What the socket protocol awaits after a frame: every reply of a report job, and the register's
 // answer to the job frame and to the last frame of a send.
-bool awaitsMwsReply(const comms_t& ct, pktType_t pktType, bool lastFlag) {
-    return ct.isRJEJob || (ct.isSendJob && (lastFlag || pktType == pktJob));
+bool awaitsMwsReply(const runstate::comms_t& ct, runstate::pktType_t pktType, bool lastFlag) {
+    return ct.isRJEJob || (ct.isSendJob && (lastFlag || pktType == runstate::pktJob));
 }
 } // namespace
 
@@ -47,15 +47,16 @@ QByteArray maskedCredentials(const QByteArray& request) {
     return request.left(start) + "****" + request.mid(end);
 }
 
-int16_t tcpSendIdEnq(comms_t& ct) {
+int16_t tcpSendIdEnq(runstate::comms_t& ct) {
     return tcpConnect(ct);
 }
 
-int16_t tcpSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag) {
+int16_t tcpSendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text,
+                   bool lastFlag) {
     FS_FUNC("tcpSendMsg");
     const QByteArray msg = buildPacket(ct, pktType, Text, lastFlag, false);
     if (socketState(ct) != socketConnectedState) return notConnected(ct);
-    if (ct.commsType == commsWeb) {
+    if (ct.commsType == runstate::commsWeb) {
         sendDataToLink(ct, msg);
         traceSend(msg);
         if (!ct.isRJEJob) return 1;
@@ -78,9 +79,9 @@ int16_t tcpSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool 
     return result;
 }
 
-int16_t tcpSendEot(comms_t& ct, bool wait_for_enq) {
+int16_t tcpSendEot(runstate::comms_t& ct, bool wait_for_enq) {
     FS_FUNC("tcpSendEot");
-    if (ct.commsType == commsMws) return 1;
+    if (ct.commsType == runstate::commsMws) return 1;
     if (ct.isSendJob) {
         if (socketState(ct) != socketConnectedState) return notConnected(ct);
         const QByteArray end = "!!EOF\r\n";
@@ -93,11 +94,11 @@ int16_t tcpSendEot(comms_t& ct, bool wait_for_enq) {
     return result == 2 ? 1 : result;
 }
 
-int16_t tcpSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData) {
+int16_t tcpSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData) {
     FS_FUNC("tcpSendAck");
-    if (ct.commsType == commsWeb) return waitForTCPIPResponse(ct, buf, false);
+    if (ct.commsType == runstate::commsWeb) return waitForTCPIPResponse(ct, buf, false);
     if (wait_for_response) return waitForMWSResponse(ct, buf, flagsOnlyForData);
-    sendDataToLink(ct, buildPacket(ct, pktAck, QByteArray(), false, true));
+    sendDataToLink(ct, buildPacket(ct, runstate::pktAck, QByteArray(), false, true));
     pumpEventsOnce();
     return 1;
 }

@@ -8,10 +8,10 @@
 // The HTTP and socket-protocol branches of the conversation procedures.
 namespace comms {
 
-int16_t tcpSendIdEnq(comms_t& ct);
-int16_t tcpSendMsg(comms_t& ct, pktType_t pktType, const QByteArray& Text, bool lastFlag);
-int16_t tcpSendEot(comms_t& ct, bool wait_for_enq);
-int16_t tcpSendAck(comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData);
+int16_t tcpSendIdEnq(runstate::comms_t& ct);
+int16_t tcpSendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteArray& Text, bool lastFlag);
+int16_t tcpSendEot(runstate::comms_t& ct, bool wait_for_enq);
+int16_t tcpSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData);
 
 // The request as the comms log may show it: the Basic credentials replaced by four asterisks.
 QByteArray maskedCredentials(const QByteArray& request);

@@ -23,17 +23,17 @@ void traceRecv(const QByteArray& bytes) {
     if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(bytes, false));
 }
 
-bool connected(const comms_t& ct) {
+bool connected(const runstate::comms_t& ct) {
     return ct.Winsock && ct.Winsock->state() == socketConnectedState && !ct.socketError;
 }
 
 int16_t fail(int code, int16_t result = 0) {
-    lastLinkError = code;
+    runstate::lastLinkError = code;
     return result;
 }
 
 // Pumps events until the socket has something new to say, at most until `deadlineMs` of `clock`.
-void waitForSocket(comms_t& ct, const QElapsedTimer& clock, qint64 deadlineMs,
+void waitForSocket(runstate::comms_t& ct, const QElapsedTimer& clock, qint64 deadlineMs,
                    const std::function<bool()>& ready) {
     const qint64 left = qMax<qint64>(0, deadlineMs - clock.elapsed());
     QObject* device = ct.Winsock ? static_cast<QObject*>(ct.Winsock->device()) : nullptr;
@@ -42,7 +42,7 @@ void waitForSocket(comms_t& ct, const QElapsedTimer& clock, qint64 deadlineMs,
 }
 } // namespace
 
-void bindSocketEvents(platform::SocketControl& socket, comms_t& ct) {
+void bindSocketEvents(platform::SocketControl& socket, runstate::comms_t& ct) {
     QObject::disconnect(&socket, nullptr, &socket, nullptr); // a second binding replaces the first
     QObject::connect(&socket, &platform::SocketControl::dataArrival, &socket, [&socket, &ct](qint64) {
         ct.rxBuffer += socket.getData();
@@ -59,38 +59,38 @@ void bindSocketEvents(platform::SocketControl& socket, comms_t& ct) {
                      [&ct](qint64, qint64 remaining) { ct.bytesRemaining = int32_t(remaining); });
 }
 
-int16_t tcpConnect(comms_t& ct) {
+int16_t tcpConnect(runstate::comms_t& ct) {
     FS_FUNC("tcpConnect");
     closeMWSSocket(ct);
     platform::SocketControl* socket = ct.Winsock;
-    const bool mws = ct.commsType == commsMws;
+    const bool mws = ct.commsType == runstate::commsMws;
     ct.dataArrived = false;
     ct.socketError = false;
     ct.rxBuffer.clear();
-    if (!socket) return fail(linkerr::connectFailed);
+    if (!socket) return fail(runstate::linkerr::connectFailed);
     socket->setRemoteHost(ct.regno);
     socket->setRemotePort(mws ? mwsPort : httpPort);
     socket->setLocalPort(0);
     if (!socket->connectToRemote()) {
         trace(QStringLiteral("Send: ") +
-              fixComms(("RunTime " + QByteArray::number(linkerr::connectFailed) +
+              fixComms(("RunTime " + QByteArray::number(runstate::linkerr::connectFailed) +
                         ", Invalid argument happened trying to connect to " + ct.regno.toLatin1()),
                        false));
-        return fail(linkerr::connectFailed);
+        return fail(runstate::linkerr::connectFailed);
     }
     if (mws) ct.lastPacketSeen = false;
     const WaitEnd end = waitUntil([&] { return socket->state() == socketConnectedState || ct.socketError; },
                                   linkTiming().tcpConnectMs, WaitOn{true, false}, {socket->device()});
-    if (end == WaitEnd::Stopped || bStopComms) {
+    if (end == WaitEnd::Stopped || runstate::bStopComms) {
         if (!ct.socketError) closeMWSSocket(ct);
-        return fail(linkerr::stoppedByUser, 3);
+        return fail(runstate::linkerr::stoppedByUser, 3);
     }
     if (socket->state() == socketConnectedState && !ct.socketError) return 1;
     if (!ct.socketError) closeMWSSocket(ct);
-    return fail(linkerr::connectTimedOut);
+    return fail(runstate::linkerr::connectTimedOut);
 }
 
-int16_t waitForTCPIPResponse(comms_t& ct, QByteArray& buf, bool waitingForStars) {
+int16_t waitForTCPIPResponse(runstate::comms_t& ct, QByteArray& buf, bool waitingForStars) {
     FS_FUNC("waitForTCPIPResponse");
     QElapsedTimer clock;
     clock.start();
@@ -105,14 +105,14 @@ int16_t waitForTCPIPResponse(comms_t& ct, QByteArray& buf, bool waitingForStars)
                 case ReplyKind::Return:
                     buf.clear();
                     if (!reply.returnInRange) return fail(errMalformedReply);
-                    if (reply.returnValue != 1) lastLinkError = errRegisterReturnedFailure;
+                    if (reply.returnValue != 1) runstate::lastLinkError = errRegisterReturnedFailure;
                     if (ct.isRJEJob) return reply.returnValue;
                     // Only success ends a receive or a send as done; any other value is a failure.
                     return reply.returnValue == 1 ? 2 : 0;
                 case ReplyKind::Unauthorized:
-                    return fail(linkerr::unauthorized);
+                    return fail(runstate::linkerr::unauthorized);
                 case ReplyKind::Status:
-                    return fail(linkerr::socketDied);
+                    return fail(runstate::linkerr::socketDied);
                 case ReplyKind::Star:
                 case ReplyKind::Data:
                     if (!waitingForStars || reply.kind == ReplyKind::Star) {
@@ -125,14 +125,14 @@ int16_t waitForTCPIPResponse(comms_t& ct, QByteArray& buf, bool waitingForStars)
                 return fail(errMalformedReply);
             }
         }
-        if (!connected(ct)) return fail(linkerr::socketDied);
-        if (bStopComms) return fail(linkerr::stoppedByUser);
-        if (clock.elapsed() >= limit) return fail(linkerr::socketTimedOut);
+        if (!connected(ct)) return fail(runstate::linkerr::socketDied);
+        if (runstate::bStopComms) return fail(runstate::linkerr::stoppedByUser);
+        if (clock.elapsed() >= limit) return fail(runstate::linkerr::socketTimedOut);
         waitForSocket(ct, clock, limit, [&] { return ct.dataArrived && ct.rxBuffer.contains("\r\n"); });
     }
 }
 
-int16_t waitForMWSResponse(comms_t& ct, QByteArray& buf, bool flagsOnlyForData) {
+int16_t waitForMWSResponse(runstate::comms_t& ct, QByteArray& buf, bool flagsOnlyForData) {
     FS_FUNC("waitForMWSResponse");
     QElapsedTimer clock;
     clock.start();
@@ -153,24 +153,24 @@ int16_t waitForMWSResponse(comms_t& ct, QByteArray& buf, bool flagsOnlyForData) 
                 return mwsFrameResult(frame.code, flagsOnlyForData);
             }
         }
-        if (bStopComms) {
+        if (runstate::bStopComms) {
             trace(QStringLiteral("Recv: Comms Stopped By User"));
-            return fail(linkerr::stoppedByUser, 3);
+            return fail(runstate::linkerr::stoppedByUser, 3);
         }
         if (!connected(ct)) {
             trace(QStringLiteral("Recv: Socket Died"));
-            return fail(linkerr::socketDied);
+            return fail(runstate::linkerr::socketDied);
         }
         if (clock.elapsed() >= limit) {
             trace(QStringLiteral("Recv: Socket Timed Out"));
-            return fail(linkerr::socketTimedOut);
+            return fail(runstate::linkerr::socketTimedOut);
         }
         const qsizetype had = ct.rxBuffer.size();
         waitForSocket(ct, clock, limit, [&] { return ct.rxBuffer.size() != had; });
     }
 }
 
-int16_t waitForMWSSendCompletion(comms_t& ct) {
+int16_t waitForMWSSendCompletion(runstate::comms_t& ct) {
     FS_FUNC("waitForMWSSendCompletion");
     QElapsedTimer clock;
     clock.start();
@@ -179,12 +179,12 @@ int16_t waitForMWSSendCompletion(comms_t& ct) {
         const int state = ct.Winsock ? ct.Winsock->state() : 0;
         if (state != socketConnectedState) {
             trace(QStringLiteral("Send: Socket no longer connected (state = %1)").arg(state));
-            return fail(linkerr::socketDied);
+            return fail(runstate::linkerr::socketDied);
         }
         if (ct.sendComplete) return 1;
-        if (bStopComms) {
+        if (runstate::bStopComms) {
             trace(QStringLiteral("Recv: Comms Stopped By User"));
-            return fail(linkerr::stoppedByUser, 3);
+            return fail(runstate::linkerr::stoppedByUser, 3);
         }
         // The Parts leave this wait open; a socket that never drains gets the timing record's limit.
         if (clock.elapsed() >= linkTiming().mwsSendCompleteMs) return fail(errSendNotCompleted);
@@ -193,9 +193,9 @@ int16_t waitForMWSSendCompletion(comms_t& ct) {
     }
 }
 
-void closeMWSSocket(comms_t& ct) {
+void closeMWSSocket(runstate::comms_t& ct) {
     FS_SUB("closeMWSSocket");
-    if (ct.commsType != commsWeb && ct.commsType != commsMws) return;
+    if (ct.commsType != runstate::commsWeb && ct.commsType != runstate::commsMws) return;
     if (ct.Winsock && ct.Winsock->state() != 0) {
         ct.Winsock->close();
         (void)waitUntil([&] { return ct.Winsock->state() == 0 || ct.socketError; },

@@ -40,7 +40,7 @@ QString asLabelText(const QString& caption) {
 
 } // namespace
 
-frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
+frmTLProgress::frmTLProgress(runstate::ProgressForm& m, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), model(m),
       curCmd(new QLabel(this)), bar(new QProgressBar(this)), info(new QLabel(this)), led(new QLabel(this)),
       stop(new QPushButton(QStringLiteral("&Stop"), this)) {
@@ -89,20 +89,20 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
     setFixedSize(width(), qMax(height(), minimumSizeHint().height()));
 
     connect(stop, &QPushButton::clicked, this, [] { cmdStopComms_Click(); });
-    connect(&model, &ProgressForm::changed, this, &frmTLProgress::refresh);
-    connect(&model.bar(), &ProgressBar::changed, this, &frmTLProgress::refresh);
-    connect(&model, &ProgressForm::showRequested, this, [this] {
+    connect(&model, &runstate::ProgressForm::changed, this, &frmTLProgress::refresh);
+    connect(&model.bar(), &runstate::ProgressBar::changed, this, &frmTLProgress::refresh);
+    connect(&model, &runstate::ProgressForm::showRequested, this, [this] {
         refresh();
         if (!isVisible()) centre();
         show();
         raise();
     });
-    connect(&model, &ProgressForm::hideRequested, this, [this] {
+    connect(&model, &runstate::ProgressForm::hideRequested, this, [this] {
         closingFromCode = true;
         hide();
         closingFromCode = false;
     });
-    connect(&model, &ProgressForm::unloaded, this, [this] {
+    connect(&model, &runstate::ProgressForm::unloaded, this, [this] {
         closingFromCode = true;
         hide();
         closingFromCode = false;
@@ -113,9 +113,9 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
 frmTLProgress::~frmTLProgress() = default;
 
 frmTLProgress* frmTLProgress::install(QWidget* mainWindow) {
-    progressForm = &ProgressForm::instance();
-    progressBar = &progressForm->bar();
-    return new frmTLProgress(*progressForm, mainWindow);
+    runstate::progressForm = &runstate::ProgressForm::instance();
+    runstate::progressBar = &runstate::progressForm->bar();
+    return new frmTLProgress(*runstate::progressForm, mainWindow);
 }
 
 void frmTLProgress::refresh() {

@@ -6,16 +6,18 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace comms {
-
+namespace runstate {
 class ProgressForm;
+}
+
+namespace comms {
 
 // The progress window of a register operation. It only shows the ProgressForm model; its Stop
 // button is the stop request, and only the program closes it.
 class frmTLProgress : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTLProgress(ProgressForm& model, QWidget* parent = nullptr);
+    explicit frmTLProgress(runstate::ProgressForm& model, QWidget* parent = nullptr);
     ~frmTLProgress() override;
 
     // Creates the window for the program-wide model and takes the references the runs use.
@@ -28,7 +30,7 @@ private:
     void refresh();
     void centre();
 
-    ProgressForm& model;
+    runstate::ProgressForm& model;
     QLabel* curCmd;
     QProgressBar* bar;
     QLabel* info;

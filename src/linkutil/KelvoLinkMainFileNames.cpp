@@ -46,9 +46,9 @@ QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool 
     const QString reg = registerPart(register_number);
     if (reg.isEmpty()) return {};
     const QString date = today.toString(QStringLiteral("yyyyMMdd"));
-    if (isGLU) return date + u'R' + reg + mainwindow::readKind + QStringLiteral("GLU.CSV");
+    if (isGLU) return date + u'R' + reg + runstate::readKind + QStringLiteral("GLU.CSV");
     if (isGLUtotals) return reg + QStringLiteral(".TXT");
-    return date + u'R' + reg + mainwindow::readKind + QStringLiteral(".CSV");
+    return date + u'R' + reg + runstate::readKind + QStringLiteral(".CSV");
 }
 
 QString ramImageFileName(int16_t regtype, const QString& register_number) {

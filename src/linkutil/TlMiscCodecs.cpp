@@ -103,12 +103,12 @@ void truncateAtNull(QString& s) {
 }
 
 QChar doubleWidthMarker(int16_t regtype) {
-    return base::ansiChar(comms::isTerminalGroup(regtype) ? 255 : 253);
+    return base::ansiChar(runstate::isTerminalGroup(regtype) ? 255 : 253);
 }
 
 QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction_t direction) {
     const QChar model = doubleWidthMarker(regtype);
-    const QChar other = base::ansiChar(comms::isTerminalGroup(regtype) ? 253 : 255);
+    const QChar other = base::ansiChar(runstate::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
     QString out = s;
     for (QChar& ch : out) {

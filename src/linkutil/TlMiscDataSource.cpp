@@ -13,16 +13,17 @@ namespace {
 
 constexpr int errObjectNotSet = 91;
 
-dao::Recordset& rowsOf(comms::comms_t& ct) {
+dao::Recordset& rowsOf(runstate::comms_t& ct) {
     return ct.rs;
 }
-const dao::Recordset& rowsOf(const comms::comms_t& ct) {
+const dao::Recordset& rowsOf(const runstate::comms_t& ct) {
     return ct.rs;
 }
 
 } // namespace
 
-bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows, const QVariantList& params) {
+bool dataSource_open(runstate::comms_t& ct, const QString& selstr, int32_t& RsRows,
+                     const QVariantList& params) {
     FS_FUNC_ARGS("dataSource_open", selstr);
     if (!ct.db.isOpen())
         base::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
@@ -37,12 +38,12 @@ bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows,
     return base::isVbNull(type) || type.toInt() == ct.regtype;
 }
 
-bool dataSource_eof(const comms::comms_t& ct) {
+bool dataSource_eof(const runstate::comms_t& ct) {
     FS_FUNC("dataSource_eof");
     return rowsOf(ct).eof();
 }
 
-bool dataSource_scan(comms::comms_t& ct, int32_t lineNo, const QStringList& fieldNames) {
+bool dataSource_scan(runstate::comms_t& ct, int32_t lineNo, const QStringList& fieldNames) {
     FS_FUNC_ARGS("dataSource_scan", QString::number(lineNo));
     dao::Recordset& rs = rowsOf(ct);
     base::csvFieldCount = 0;
@@ -55,12 +56,12 @@ bool dataSource_scan(comms::comms_t& ct, int32_t lineNo, const QStringList& fiel
     return true;
 }
 
-void dataSource_next(comms::comms_t& ct) {
+void dataSource_next(runstate::comms_t& ct) {
     FS_SUB("dataSource_next");
     rowsOf(ct).MoveNext();
 }
 
-void dataSource_close(comms::comms_t& ct) {
+void dataSource_close(runstate::comms_t& ct) {
     FS_SUB("dataSource_close");
     ct.rs.Close();
 }

@@ -12,11 +12,11 @@ namespace linkutil {
 
 // Opens selstr (with its bound values) on ct.db into ct.rs. False when the first row belongs to a
 // register of another type than ct.regtype; the rows stay open either way.
-[[nodiscard]] bool dataSource_open(comms::comms_t& ct, const QString& selstr, int32_t& RsRows,
+[[nodiscard]] bool dataSource_open(runstate::comms_t& ct, const QString& selstr, int32_t& RsRows,
                                    const QVariantList& params = {});
-bool dataSource_eof(const comms::comms_t& ct);
-bool dataSource_scan(comms::comms_t& ct, int32_t lineNo, const QStringList& fieldNames);
-void dataSource_next(comms::comms_t& ct);
-void dataSource_close(comms::comms_t& ct);
+bool dataSource_eof(const runstate::comms_t& ct);
+bool dataSource_scan(runstate::comms_t& ct, int32_t lineNo, const QStringList& fieldNames);
+void dataSource_next(runstate::comms_t& ct);
+void dataSource_close(runstate::comms_t& ct);
 
 } // namespace linkutil

@@ -24,15 +24,16 @@ int16_t shortValue(const dao::Recordset& rs, const QString& column) {
 }
 
 // An entry whose counts or sizes cannot describe a register file is no entry.
-bool plausible(const FDSEntry& f) {
-    if (f.numFields < 0 || f.numFields > maxFdsFields || f.numRecords < 0 || f.labelSize < 0) return false;
+bool plausible(const runstate::FDSEntry& f) {
+    if (f.numFields < 0 || f.numFields > runstate::maxFdsFields || f.numRecords < 0 || f.labelSize < 0)
+        return false;
     for (int i = 0; i < f.numFields; ++i)
         if (f.fieldSizes[i] < 0) return false;
     return true;
 }
 
 // Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
-bool loadEntry(dao::Database& db, const QString& key, int16_t file, FDSEntry& f) {
+bool loadEntry(dao::Database& db, const QString& key, int16_t file, runstate::FDSEntry& f) {
     if (!db.isOpen()) return false; // no working database, no directory
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {key, file});
@@ -40,13 +41,13 @@ bool loadEntry(dao::Database& db, const QString& key, int16_t file, FDSEntry& f)
     bool found = false;
     if (rs.RecordCount() == 1) {
         rs.MoveFirst();
-        FDSEntry entry;
+        runstate::FDSEntry entry;
         entry.registerNumber = rs.value(QStringLiteral("RegisterNumber")).toString();
         entry.fileNumber = shortValue(rs, QStringLiteral("FileNumber"));
         entry.numFields = shortValue(rs, QStringLiteral("numfields"));
         entry.numRecords = rs.value(QStringLiteral("NumRecords")).toInt();
         entry.labelSize = shortValue(rs, QStringLiteral("labelsize"));
-        for (int i = 0; i < entry.numFields && i < maxFdsFields; ++i) {
+        for (int i = 0; i < entry.numFields && i < runstate::maxFdsFields; ++i) {
             const int16_t size = shortValue(rs, fdsSizeColumn(i + 1));
             entry.fieldSizes[i] = size;
             entry.sizeByField[i + 1] = size;
@@ -64,17 +65,17 @@ QString fdsSizeColumn(int n) {
     return u'F' + QString::number(n) + QStringLiteral("Size");
 }
 
-void invalidateFdsCache(comms::comms_t& ct) {
-    ct.fds.registerNumber = fdsCacheInvalid;
+void invalidateFdsCache(runstate::comms_t& ct) {
+    ct.fds.registerNumber = runstate::fdsCacheInvalid;
     fdsDirectoryChanged();
 }
 
 void fdsDirectoryChanged() {
     cacheDatabase.clear(); // matches no open database
-    comms::TlCt.fds.registerNumber = fdsCacheInvalid;
+    runstate::TlCt.fds.registerNumber = runstate::fdsCacheInvalid;
 }
 
-bool GetFDSEntry(comms::comms_t& ct, int16_t file) {
+bool GetFDSEntry(runstate::comms_t& ct, int16_t file) {
     FS_FUNC_ARGS("GetFDSEntry", ct.regno + QStringLiteral(", ") + QString::number(file));
     dao::Database& db = database::dbWorking;
     if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db) &&
@@ -86,7 +87,7 @@ bool GetFDSEntry(comms::comms_t& ct, int16_t file) {
     return true;
 }
 
-bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f) {
+bool getTLFDSEntry(const QString& reg_Number, int16_t file, runstate::FDSEntry& f) {
     FS_FUNC_ARGS("getTLFDSEntry", reg_Number + QStringLiteral(", ") + QString::number(file));
     return loadEntry(database::dbWorking, base::RNFormat(reg_Number), file, f);
 }

@@ -14,12 +14,12 @@ namespace linkutil {
 // Loads the entry of (ct.regno, file) into ct.fds, which caches it: a repeated lookup of the same
 // register and file answers from the cache. False when the table holds no row or more than one; ct.fds
 // then keeps what it held.
-[[nodiscard]] bool GetFDSEntry(comms::comms_t& ct, int16_t file);
+[[nodiscard]] bool GetFDSEntry(runstate::comms_t& ct, int16_t file);
 // The same for any register, into the caller's record, without the cache.
-[[nodiscard]] bool getTLFDSEntry(const QString& reg_Number, int16_t file, FDSEntry& f);
+[[nodiscard]] bool getTLFDSEntry(const QString& reg_Number, int16_t file, runstate::FDSEntry& f);
 
 // Makes the next GetFDSEntry of ct query the table (its cached register number becomes "0").
-void invalidateFdsCache(comms::comms_t& ct);
+void invalidateFdsCache(runstate::comms_t& ct);
 // Makes every next GetFDSEntry query the table: a register's directory rows were rewritten or
 // deleted, or another database was opened.
 void fdsDirectoryChanged();

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int16_t fieldsPerRow = 15;
 
-int16_t writeRow(comms::comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
-                 const dataSize_t& sizes) {
+int16_t writeRow(runstate::comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
+                 const runstate::dataSize_t& sizes) {
     dao::Recordset& rs = ct.rs;
     rs.AddNew();
     rs.setValue(QStringLiteral("RegisterNumber"), base::RNFormat(ct.regno));
@@ -26,25 +26,26 @@ int16_t writeRow(comms::comms_t& ct, int16_t file, int16_t records, int16_t fiel
     rs.setValue(QStringLiteral("numfields"), fields);
     rs.setValue(QStringLiteral("NumRecords"), records);
     rs.setValue(QStringLiteral("labelsize"), label);
-    for (int i = 0; i < maxFdsFields; ++i)
+    for (int i = 0; i < runstate::maxFdsFields; ++i)
         rs.setValue(fdsSizeColumn(i + 1), sizes.sizes[i]);
     rs.setValue(QStringLiteral("DateUpdated"), QDateTime::currentDateTime());
     try {
         rs.Update();
     } catch (const dao::DaoError&) {
         rs.CancelUpdate();
-        comms::lastLinkError = errDirectoryRowNotSaved;
+        runstate::lastLinkError = errDirectoryRowNotSaved;
         return 1;
     }
-    if (comms::stepOverallProgress && comms::progressBar) comms::Step_Progress(*comms::progressBar);
+    if (runstate::stepOverallProgress && runstate::progressBar)
+        runstate::Step_Progress(*runstate::progressBar);
     return 0;
 }
 
 } // namespace
 
-dataSize_t SetDataSizes(std::initializer_list<int16_t> sizes) {
+runstate::dataSize_t SetDataSizes(std::initializer_list<int16_t> sizes) {
     FS_FUNC("SetDataSizes");
-    dataSize_t d;
+    runstate::dataSize_t d;
     int i = 0;
     for (const int16_t size : sizes) {
         if (i >= 16) break;
@@ -53,27 +54,27 @@ dataSize_t SetDataSizes(std::initializer_list<int16_t> sizes) {
     return d;
 }
 
-int16_t Write130FDS(comms::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
-                    int16_t label_Size, const dataSize_t& data_Sizes) {
+int16_t Write130FDS(runstate::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
+                    int16_t label_Size, const runstate::dataSize_t& data_Sizes) {
     FS_FUNC_ARGS("Write130FDS", QString::number(file_Number));
     if (num_Records == 0) return 0;
     return writeRow(ct, file_Number, num_Records, num_Fields, label_Size, data_Sizes);
 }
 
-int16_t Write107FDS(comms::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
-                    int16_t label_Size, const dataSize_t& data_Sizes) {
+int16_t Write107FDS(runstate::comms_t& ct, int16_t file_Number, int16_t num_Records, int16_t num_Fields,
+                    int16_t label_Size, const runstate::dataSize_t& data_Sizes) {
     FS_FUNC_ARGS("Write107FDS", QString::number(file_Number));
     return writeRow(ct, file_Number, num_Records, num_Fields, label_Size, data_Sizes);
 }
 
-bool Save130FdsData(comms::comms_t& ct) {
+bool Save130FdsData(runstate::comms_t& ct) {
     FS_FUNC("Save130FdsData");
     const auto& limit = maxNumbers130;
     // The MC-B120 keeps its clerks and cashiers where the MC-B130 does.
     int16_t clerk = 0, cashier = 0;
     setClerkFileDefinitions(130, clerk, cashier);
     int failures = 0;
-    const auto row = [&](int16_t file, int16_t records, int16_t label, const dataSize_t& sizes) {
+    const auto row = [&](int16_t file, int16_t records, int16_t label, const runstate::dataSize_t& sizes) {
         failures += Write130FDS(ct, file, records, fieldsPerRow, label, sizes);
     };
     if (limit[0] != 0) row(1, limit[0], 1, SetDataSizes({6, 0, 3, 16, 0, 0, 0, 9, 9}));
@@ -102,12 +103,12 @@ bool Save130FdsData(comms::comms_t& ct) {
     return failures == 0;
 }
 
-bool Save107FdsData(comms::comms_t& ct) {
+bool Save107FdsData(runstate::comms_t& ct) {
     FS_FUNC("Save107FdsData");
     int16_t clerk = 0, noCashier = 0;
     setClerkFileDefinitions(107, clerk, noCashier);
     int failures = 0;
-    const auto row = [&](int16_t file, int16_t records, int16_t label, const dataSize_t& sizes) {
+    const auto row = [&](int16_t file, int16_t records, int16_t label, const runstate::dataSize_t& sizes) {
         failures += Write107FDS(ct, file, records, fieldsPerRow, label, sizes);
     };
     row(1, maxDepartments107, 1, SetDataSizes({5, 0, 3, 12, 0, 0, 0, 9, 9}));

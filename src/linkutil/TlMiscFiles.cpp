@@ -21,7 +21,7 @@ bool createOutputFile() {
                            append ? base::AnsiTextStream::Mode::Append : base::AnsiTextStream::Mode::Replace))
         error = fileWriteError(ioFilePath, stream->error());
     if (error != 0) {
-        comms::lastLinkError = errCannotWriteOutputFile;
+        runstate::lastLinkError = errCannotWriteOutputFile;
         reportExportFileError(error, ioFilePath);
         return false;
     }
@@ -33,7 +33,7 @@ bool closeOutputFile() {
     FS_FUNC("closeOutputFile");
     const bool placed = !ioTextStream || ioTextStream->commit();
     ioTextStream.reset();
-    if (!placed) comms::lastLinkError = errCannotWriteOutputFile;
+    if (!placed) runstate::lastLinkError = errCannotWriteOutputFile;
     return placed;
 }
 

@@ -38,20 +38,21 @@ QString kvFormattedCode(const QString& code) {
     }
 }
 
-bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
-    if (!base::optionIsOn(base::cfgUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
+bool ninthFieldHasSize(runstate::comms_t& ct, int16_t file, int16_t fieldNum) {
+    if (!base::optionIsOn(base::cfgUseTermFile) || fieldNum < 0 || fieldNum >= runstate::maxFdsFields)
+        return false;
     return GetFDSEntry(ct, file) && ct.fds.fieldSizes[fieldNum] != 0;
 }
 
 } // namespace
 
-QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number) {
+QString FormatPluNumber(runstate::comms_t& ct, const QString& code, int16_t file_Number) {
     FS_FUNC_ARGS("FormatPluNumber", code + QStringLiteral(", ") + QString::number(file_Number));
     if (base::optionIsOn(base::cfgSkipBarcodeFormating)) return code;
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
-    if (comms::modelHas(ct.regtype, comms::Ability::kv380Series)) return kvFormattedCode(c);
+    if (runstate::modelHas(ct.regtype, runstate::Ability::kv380Series)) return kvFormattedCode(c);
     if (file_Number != pluFile) FormatedBarcode(c);
     return c;
 }
@@ -88,12 +89,12 @@ QString removeBarcodeFormatChr(QString& barcode, bool pad_to_14) {
     return barcode;
 }
 
-bool fileHasTermField(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
+bool fileHasTermField(runstate::comms_t& ct, int16_t file, int16_t fieldNum) {
     FS_FUNC_ARGS("fileHasTermField", QString::number(file));
     return ninthFieldHasSize(ct, file, fieldNum);
 }
 
-QString z2modeParam(comms::comms_t& ct, int16_t Value, int16_t file) {
+QString z2modeParam(runstate::comms_t& ct, int16_t Value, int16_t file) {
     FS_FUNC_ARGS("z2modeParam", QString::number(Value) + QStringLiteral(", ") + QString::number(file));
     int32_t mode = Value;
     if (ninthFieldHasSize(ct, file, 8)) mode += 100;

@@ -40,9 +40,9 @@ const std::array<ModelCounts, 13>& countTable() {
     return table;
 }
 
-int16_t modelCount(Kind kind, const comms::comms_t& ct) {
+int16_t modelCount(Kind kind, const runstate::comms_t& ct) {
     const bool kvOnSocket =
-        comms::modelHas(ct.regtype, comms::Ability::kv380Series) && ct.commsType == comms::commsMws;
+        runstate::modelHas(ct.regtype, runstate::Ability::kv380Series) && ct.commsType == runstate::commsMws;
     if (kvOnSocket && kind == functionText) return 3;
     if (kvOnSocket && kind == allRam) return 248;
     for (const ModelCounts& row : countTable())
@@ -52,14 +52,14 @@ int16_t modelCount(Kind kind, const comms::comms_t& ct) {
 }
 
 // Length of a packet counted in hex digits, as positions count on every transport.
-qsizetype hexLength(const comms::comms_t& ct, const QByteArray& buf) {
-    return ct.commsType == comms::commsMws ? 2 * buf.size() : buf.size();
+qsizetype hexLength(const runstate::comms_t& ct, const QByteArray& buf) {
+    return ct.commsType == runstate::commsMws ? 2 * buf.size() : buf.size();
 }
 
 // The byte at hex-digit position `offset` (from 1); -1 when it is no byte or lies past the end.
-int byteAt(const comms::comms_t& ct, const QByteArray& buf, qsizetype offset) {
+int byteAt(const runstate::comms_t& ct, const QByteArray& buf, qsizetype offset) {
     if (offset < 1 || offset + 1 > hexLength(ct, buf)) return -1;
-    if (ct.commsType == comms::commsMws) return static_cast<unsigned char>(buf[1 + (offset - 1) / 2 - 1]);
+    if (ct.commsType == runstate::commsMws) return static_cast<unsigned char>(buf[1 + (offset - 1) / 2 - 1]);
     const QString pair = QString::fromLatin1(buf.mid(offset - 1, 2));
     return base::scan_hexbyte(pair);
 }
@@ -71,7 +71,7 @@ bool fail(QString* reason, const QString& text) {
 
 } // namespace
 
-int16_t GetPacketsToUpload(const QString& who, const comms::comms_t& ct) {
+int16_t GetPacketsToUpload(const QString& who, const runstate::comms_t& ct) {
     FS_FUNC_ARGS("GetPacketsToUpload", who);
     static const std::array<std::pair<const char16_t*, Kind>, 9> kinds{{
         {u"functiontext", functionText},
@@ -92,7 +92,7 @@ int16_t GetPacketsToUpload(const QString& who, const comms::comms_t& ct) {
     return 0;
 }
 
-bool getNrecs(const comms::comms_t& ct, const QByteArray& buf, int32_t& nrecs, int16_t& rec_base,
+bool getNrecs(const runstate::comms_t& ct, const QByteArray& buf, int32_t& nrecs, int16_t& rec_base,
               int32_t& Address, QString* reason) {
     FS_SUB("getNrecs");
     const int hi = byteAt(ct, buf, 1);
@@ -102,10 +102,10 @@ bool getNrecs(const comms::comms_t& ct, const QByteArray& buf, int32_t& nrecs, i
     Address = hi * 256 + lo;
     nrecs = count;
 
-    const bool socket = ct.commsType == comms::commsMws;
-    const bool wideRamCount = ct.scanFile <= 0 && comms::packetLimitsFor(ct.regtype).countWidth == 4;
+    const bool socket = ct.commsType == runstate::commsMws;
+    const bool wideRamCount = ct.scanFile <= 0 && runstate::packetLimitsFor(ct.regtype).countWidth == 4;
     const bool narrowRamCount =
-        ct.scanFile <= 0 && comms::modelHas(ct.regtype, comms::Ability::narrowRamCount);
+        ct.scanFile <= 0 && runstate::modelHas(ct.regtype, runstate::Ability::narrowRamCount);
     if (socket || wideRamCount) {
         const int low = byteAt(ct, buf, 7);
         if (low < 0) return fail(reason, QStringLiteral("Bad packet header"));

@@ -59,13 +59,13 @@ void hangupAfterRegister() {
 void serveRegister(const RunKind& run) {
     FS_SUB("serveRegister");
     RunWindow& window = runWindow();
-    comms::bStopComms = false;
-    comms::modemAbort = false;
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
     window.ChangeControlState(false);
     window.ChangeStateCommandButtons(false);
-    comms::ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     if (registers::CommsTest(false)) run.sections();
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     if (run.panel == Panel::Send) {
         window.ChangeStateCommandButtons(true);
         window.ChangeControlState(true);
@@ -94,7 +94,7 @@ LoopEnd runRegisterLoop(const RunKind& run) {
 
 void clearRunState() {
     comms::bCommsError = false;
-    comms::bStopComms = false;
+    runstate::bStopComms = false;
     registers::bHangupRequested = false;
     bAllowHalcTransChange = false;
 }
@@ -109,11 +109,11 @@ bool selectRunRegisters(const QString& title, const QString& verb) {
 }
 
 SectionsConnection::SectionsConnection() {
-    comms::TlCt.db = comms::TlCt.ws->OpenDatabase(base::databasePath);
+    runstate::TlCt.db = runstate::TlCt.ws->OpenDatabase(base::databasePath);
 }
 
 SectionsConnection::~SectionsConnection() {
-    comms::comms_t& ct = comms::TlCt;
+    runstate::comms_t& ct = runstate::TlCt;
     ct.db.Close();
     ct.db = {};
     if (!registers::CommsParams.modemConnected && ct.MSComm && ct.MSComm->portOpen())

@@ -42,9 +42,9 @@ void askAboutClearing(RunWindow& window) {
         platform::vbYesNoCancel + platform::vbQuestion + platform::vbDefaultButton1,
         QStringLiteral("About to Clear Sales"));
     if (answer == platform::vbYes)
-        includeClerks = true;
+        runstate::includeClerks = true;
     else if (answer == platform::vbNo)
-        includeClerks = false;
+        runstate::includeClerks = false;
     else
         window.chooseSalesOption(SalesOption::DontCall);
 }

@@ -43,8 +43,8 @@ namespace {
 using retrieve::RetrieveSection;
 
 // The model sets of the sections, by register type code.
-using comms::Ability;
-using comms::modelsWith;
+using runstate::Ability;
+using runstate::modelsWith;
 const QList<int> kGluModels = modelsWith(Ability::gluSection);
 const QList<int> kWithoutSrvParameters = modelsWith(Ability::noSrvParameters);
 const QList<int> kWithoutKeys = modelsWith(Ability::noFreeOrDirectKeys);
@@ -57,7 +57,7 @@ const QString kUserAborted = retrieve::userAborted;
 const QString kNoFds = retrieve::notSupportedNoFds;
 
 RetrieveSection section(QString operation, QString progressText,
-                        std::function<bool(comms::comms_t&)> procedure, QList<int> noFdsCodes = {}) {
+                        std::function<bool(runstate::comms_t&)> procedure, QList<int> noFdsCodes = {}) {
     RetrieveSection s;
     s.operation = std::move(operation);
     s.progressText = std::move(progressText);
@@ -81,7 +81,7 @@ QList<TableSection> tableSections() {
     const auto counts = [] { database::UpdatePLUCountDisplay(); };
     RetrieveSection touch =
         section(QStringLiteral("Touch Screen Keyboard"), QStringLiteral("Retrieving Touch Screen Keyboard"),
-                [](comms::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
+                [](runstate::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
     touch.offeredTypes = kTouchScreenModels;
     touch.refusalComment = kNoFds;
     RetrieveSection plus =
@@ -132,7 +132,7 @@ QList<TableSection> tableSections() {
 
 class RetrieveSections {
 public:
-    RetrieveSections() : window(runWindow()), ct(comms::TlCt), R(base::RNFormat(ct.regno)) {}
+    RetrieveSections() : window(runWindow()), ct(runstate::TlCt), R(base::RNFormat(ct.regno)) {}
 
     void run();
 
@@ -148,18 +148,18 @@ private:
         comms::RefreshCommsResult(R, operation, ok, comment);
     }
     void progress(const QString& currentCmd) {
-        comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + R, currentCmd,
-                              QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
-                                  QStringLiteral(" Communications . . ."),
-                              true, true);
+        runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + R, currentCmd,
+                                 QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                     QStringLiteral(" Communications . . ."),
+                                 true, true);
     }
     static void progressBarToStart() {
         int one = 1;
-        comms::SetProgressBarStartValues(one);
+        runstate::SetProgressBarStartValues(one);
     }
 
     RunWindow& window;
-    comms::comms_t& ct;
+    runstate::comms_t& ct;
     const QString R;
 };
 
@@ -167,13 +167,13 @@ private:
 // directory lists that file. The modified mark goes in the transaction that writes the directory, so
 // a failed read keeps both.
 void RetrieveSections::directory() {
-    if (comms::bStopComms) return;
+    if (runstate::bStopComms) return;
     if (!window.getBoxTicked(GetBox::Fds) && !database::IsRegisterModified(R)) return;
     progress(QStringLiteral("Updating File Data Structure"));
-    comms::lastLinkError = comms::linkerr::unknown;
+    runstate::lastLinkError = runstate::linkerr::unknown;
     dao::Transaction transaction(ct.db.workspace());
     if (!retrieve::GetAndUpdateFDS(ct)) {
-        row(QStringLiteral("Update FDS"), false, comms::bStopComms ? kUserAborted : QString());
+        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
         return; // rolled back; the directory's cached entry was forgotten by the read
     }
     progressBarToStart();
@@ -193,46 +193,47 @@ void RetrieveSections::directory() {
 
 void RetrieveSections::gluBuffer() {
     const auto choice = static_cast<GluOption>(window.gluBufferOption());
-    if (choice == GluOption::DontRead || comms::bStopComms) return;
+    if (choice == GluOption::DontRead || runstate::bStopComms) return;
     if (!kGluModels.contains(ct.regtype)) {
         row(QStringLiteral("GLU Buffer"), false,
             QStringLiteral("Not Supported on ") + database::EcrDescription(ct.regtype));
         return;
     }
-    readKind = choice == GluOption::XRead ? QStringLiteral("X") : QStringLiteral("Z");
-    readDescription = readKind + QStringLiteral(" Read the GLU Buffer");
+    runstate::readKind = choice == GluOption::XRead ? QStringLiteral("X") : QStringLiteral("Z");
+    runstate::readDescription = runstate::readKind + QStringLiteral(" Read the GLU Buffer");
     if (CallInGLUBuffer(R)) return;
-    const QString operation = readKind + QStringLiteral(" Read of GLU Buffer");
-    if (comms::bStopComms)
+    const QString operation = runstate::readKind + QStringLiteral(" Read of GLU Buffer");
+    if (runstate::bStopComms)
         row(operation, false, kUserAborted);
-    else if (comms::lastLinkError == 30)
+    else if (runstate::lastLinkError == 30)
         row(operation, false, kNoFds);
 }
 
 // A stopped register is not cleared: the clearing says so instead.
 void RetrieveSections::salesReadOrClearing() {
-    bUserCancelled = false;
+    runstate::bUserCancelled = false;
     const auto choice = static_cast<SalesOption>(window.callingSalesOption());
     if (choice == SalesOption::XRead || choice == SalesOption::ZRead) {
-        if (!comms::bStopComms) {
+        if (!runstate::bStopComms) {
             if (MainGetSales())
-                row(readKind + QStringLiteral(" Read to File"), true, readFileTitle);
+                row(runstate::readKind + QStringLiteral(" Read to File"), true, runstate::readFileTitle);
             else
-                row(readKind + QStringLiteral(" Read"), false,
-                    bUserCancelled      ? QStringLiteral("User Cancelled")
-                    : comms::bStopComms ? kUserAborted
-                                        : QString());
+                row(runstate::readKind + QStringLiteral(" Read"), false,
+                    runstate::bUserCancelled ? QStringLiteral("User Cancelled")
+                    : runstate::bStopComms   ? kUserAborted
+                                             : QString());
         }
     } else if (choice == SalesOption::Clear) {
-        if (comms::bStopComms) {
+        if (runstate::bStopComms) {
             row(QStringLiteral("Clear ECR Sales"), false, kUserAborted);
         } else {
-            readDescription = QStringLiteral("Z the register, sales not read - you were warned!");
-            comms::lastLinkError = comms::linkerr::unknown; // its rows name this register's reasons only
-            (void)sales::ZedTheRegister(ct, includeClerks);
+            runstate::readDescription = QStringLiteral("Z the register, sales not read - you were warned!");
+            runstate::lastLinkError =
+                runstate::linkerr::unknown; // its rows name this register's reasons only
+            (void)sales::ZedTheRegister(ct, runstate::includeClerks);
         }
     }
-    bUserCancelled = false;
+    runstate::bUserCancelled = false;
     retrieve::dumpStepText.clear();
 }
 
@@ -248,7 +249,7 @@ void RetrieveSections::ramImage() {
 bool RetrieveSections::allFiles() {
     if (!base::optionIsOn(base::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck)) return true;
     RetrieveSection dump = retrieve::allFilesSection();
-    if (!comms::bStopComms && dump.offeredTypes.contains(ct.regtype)) {
+    if (!runstate::bStopComms && dump.offeredTypes.contains(ct.regtype)) {
         progress(dump.progressText);
         const int answer = platform::prompter().msgBox(
             QStringLiteral("This operation attempts to get all files from the register EXCEPT PLUs, EANs and "
@@ -257,14 +258,14 @@ bool RetrieveSections::allFiles() {
             platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
             QStringLiteral("Please be aware . . ."));
         if (answer == platform::vbCancel) {
-            comms::bStopComms = true;
+            runstate::bStopComms = true;
             return false;
         }
     }
-    dump.procedure = [this](comms::comms_t& c) {
+    dump.procedure = [this](runstate::comms_t& c) {
         if (retrieve::dumpAllFiles(c)) return true;
         // A stopped dump has its own failed row before the "User Aborted" one.
-        if (comms::bStopComms) row(QStringLiteral("All ECR Files"), false);
+        if (runstate::bStopComms) row(QStringLiteral("All ECR Files"), false);
         return false;
     };
     (void)retrieve::runRetrieveSection(ct, dump);
@@ -274,7 +275,7 @@ bool RetrieveSections::allFiles() {
 void RetrieveSections::table(const TableSection& s) {
     if (!window.getBoxTicked(s.box)) return;
     // The linked EANs are neither asked for nor refused on the models outside both of their sets.
-    if (s.box == GetBox::EanLinks && !comms::bStopComms && !kWithoutLinkedEans.contains(ct.regtype) &&
+    if (s.box == GetBox::EanLinks && !runstate::bStopComms && !kWithoutLinkedEans.contains(ct.regtype) &&
         !kLinkedEanModels.contains(ct.regtype))
         return;
     (void)retrieve::runRetrieveSection(ct, s.frame);

@@ -29,12 +29,12 @@ namespace {
 // path as the dialog returns it (the current directory stays as it was); empty when cancelled.
 QString askForFile(const QString& title, const QString& proposedName) {
     QCoreApplication::processEvents();
-    comms::ProgressForm::instance().hide();
+    runstate::ProgressForm::instance().hide();
     QCoreApplication::processEvents();
     const platform::FileDialogRequest request{title, base::databaseFolder, proposedName.toUpper(),
                                               QStringLiteral("(*.CSV) (*.csv)")};
     const QString path = platform::prompter().saveFileName(request);
-    comms::ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     return path;
 }
 
@@ -45,12 +45,12 @@ QString rowTitle(const QString& path) {
 
 void writeRow(const QString& operation, bool ok, const QString& comment = {}) {
     QString reason = comment;
-    comms::RefreshCommsResult(base::RNFormat(comms::TlCt.regno), operation, ok, reason, false);
+    comms::RefreshCommsResult(base::RNFormat(runstate::TlCt.regno), operation, ok, reason, false);
 }
 
 // The models that may hold open GLUs, whose clearing of clerk and cashier sales the user decides.
 bool mayHaveOpenGlus(int regtype) {
-    return sales::hasGluBuffer(regtype) || comms::modelHas(regtype, comms::Ability::kv380Series);
+    return sales::hasGluBuffer(regtype) || runstate::modelHas(regtype, runstate::Ability::kv380Series);
 }
 
 bool askIncludeClerks(int regtype) {
@@ -70,10 +70,10 @@ bool CallInGLUBuffer(const QString& regnum) {
 
 bool CallInGLUBuffer(const QString& regnum, const QDate& today) {
     FS_FUNC_ARGS("CallInGLUBuffer", regnum);
-    const bool zRead = readKind == QLatin1String("Z");
-    const QString operation = readKind + QStringLiteral(" Read of GLU Buffer");
-    readFileTitle = linkutil::BuildRtvFileName(regnum, false, true, today);
-    const QString path = askForFile(QStringLiteral("GLU Sales"), readFileTitle);
+    const bool zRead = runstate::readKind == QLatin1String("Z");
+    const QString operation = runstate::readKind + QStringLiteral(" Read of GLU Buffer");
+    runstate::readFileTitle = linkutil::BuildRtvFileName(regnum, false, true, today);
+    const QString path = askForFile(QStringLiteral("GLU Sales"), runstate::readFileTitle);
     if (path.isEmpty()) {
         // The register's later rows are not logged; the next register with its log on opens it again.
         writeRow(operation, false, QStringLiteral("User Cancelled"));
@@ -81,17 +81,17 @@ bool CallInGLUBuffer(const QString& regnum, const QDate& today) {
         runWindow().ChangeStateCommandButtons(false);
         return true;
     }
-    readFileTitle = rowTitle(path);
+    runstate::readFileTitle = rowTitle(path);
     linkutil::appendToOutput = false;
     linkutil::ioFilePath = path;
-    comms::lastLinkError = comms::linkerr::unknown; // a failed row names this register's reason only
-    if (!sales::GetGLUBuffer(comms::TlCt, zRead)) {
+    runstate::lastLinkError = runstate::linkerr::unknown; // a failed row names this register's reason only
+    if (!sales::GetGLUBuffer(runstate::TlCt, zRead)) {
         writeRow(operation, false);
         return false;
     }
-    writeRow(operation, true, readFileTitle);
+    writeRow(operation, true, runstate::readFileTitle);
     // The file is on disk; a failed clearing leaves the read a good one.
-    if (zRead) writeRow(QStringLiteral("Clear GLU Buffer"), sales::ZedGLUs(comms::TlCt, true));
+    if (zRead) writeRow(QStringLiteral("Clear GLU Buffer"), sales::ZedGLUs(runstate::TlCt, true));
     return true;
 }
 
@@ -105,26 +105,27 @@ bool MainGetSales(const QDateTime& now) {
     const auto choice = static_cast<SalesOption>(window.callingSalesOption());
     if (choice != SalesOption::XRead && choice != SalesOption::ZRead) return false;
     const bool zRead = choice == SalesOption::ZRead;
-    readKind = zRead ? QStringLiteral("Z") : QStringLiteral("X");
-    if (zRead) includeClerks = askIncludeClerks(comms::TlCt.regtype);
+    runstate::readKind = zRead ? QStringLiteral("Z") : QStringLiteral("X");
+    if (zRead) runstate::includeClerks = askIncludeClerks(runstate::TlCt.regtype);
 
-    const QString regnum = base::RNFormat(comms::TlCt.regno);
-    readFileTitle = linkutil::BuildRtvFileName(regnum, false, false, now.date());
-    const QString path = askForFile(QStringLiteral("Save Sales"), readFileTitle);
+    const QString regnum = base::RNFormat(runstate::TlCt.regno);
+    runstate::readFileTitle = linkutil::BuildRtvFileName(regnum, false, false, now.date());
+    const QString path = askForFile(QStringLiteral("Save Sales"), runstate::readFileTitle);
     if (path.isEmpty()) {
-        bUserCancelled = true;
+        runstate::bUserCancelled = true;
         return false;
     }
-    readDescription = readKind + QStringLiteral(" read and save to file ") + readFileTitle;
-    readFileTitle = rowTitle(path);
+    runstate::readDescription =
+        runstate::readKind + QStringLiteral(" read and save to file ") + runstate::readFileTitle;
+    runstate::readFileTitle = rowTitle(path);
 
     bool result = false;
-    if (!comms::bStopComms) {
+    if (!runstate::bStopComms) {
         window.setDeleteFilesEnabled(false);
-        comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + regnum, readDescription, QString(), true,
-                              true);
-        comms::lastLinkError = comms::linkerr::unknown;
-        result = sales::CallInSales(comms::TlCt, path, now, zRead, includeClerks, true);
+        runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + regnum, runstate::readDescription,
+                                 QString(), true, true);
+        runstate::lastLinkError = runstate::linkerr::unknown;
+        result = sales::CallInSales(runstate::TlCt, path, now, zRead, runstate::includeClerks, true);
     }
     window.setDeleteFilesEnabled(true);
     return result;

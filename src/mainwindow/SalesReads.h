@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-// The file-writing reads of a Retrieve run for the register in comms::TlCt: its GLU buffer and its
+// The file-writing reads of a Retrieve run for the register in runstate::TlCt: its GLU buffer and its
 // sales, each into a CSV file the user confirms in a Save dialog, a Z read clearing the register
 // afterwards. Their rows go to the results window; the retrieve sections call them once a register.
 namespace mainwindow {

@@ -33,7 +33,7 @@ const QString kTransIdOperation = QStringLiteral("Halcyra Transaction ID's");
 bool anyHalcyraRegister() {
     for (const registers::SelectedRegister& entry : registers::selectedRegisters) {
         if (entry.regno.isEmpty()) break;
-        linkutil::FDSEntry file;
+        runstate::FDSEntry file;
         if (!linkutil::getTLFDSEntry(base::RNFormat(entry.regno), 15, file)) continue;
         if (database::isHalcyraGamingConfig(entry.regno)) return true;
     }
@@ -98,7 +98,7 @@ void CmdSend() {
 
 void testRegisterComms(bool testRequested) {
     FS_SUB("testRegisterComms");
-    comms::bStopComms = false;
+    runstate::bStopComms = false;
     comms::CommsResultWindow::instance().unload();
     if (!testRequested) return;
     openResultsWindow(QStringLiteral("Sending"));
@@ -108,9 +108,9 @@ void testRegisterComms(bool testRequested) {
         database::CloseTheLogFile();
         return;
     }
-    comms::ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     (void)registers::CommsTest(true);
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
     hangupAfterRegister();
     database::CloseTheLogFile();
 }

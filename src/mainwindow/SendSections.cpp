@@ -35,39 +35,39 @@
 namespace mainwindow {
 namespace {
 
-bool has(int regtype, comms::Ability a) {
-    return comms::modelHas(regtype, a);
+bool has(int regtype, runstate::Ability a) {
+    return runstate::modelHas(regtype, a);
 }
 
 // The model families of the sections.
 bool isEanFileModel(int t) {
-    return has(t, comms::Ability::eanFile);
+    return has(t, runstate::Ability::eanFile);
 }
 bool isLogoWidthModel(int t) {
-    return has(t, comms::Ability::logoWidthSetting);
+    return has(t, runstate::Ability::logoWidthSetting);
 }
 bool lacksSrvParameters(int t) {
-    return has(t, comms::Ability::noSrvParameters);
+    return has(t, runstate::Ability::noSrvParameters);
 }
 bool lacksKeys(int t) {
-    return has(t, comms::Ability::noFreeOrDirectKeys);
+    return has(t, runstate::Ability::noFreeOrDirectKeys);
 }
 bool lacksCondiments(int t) {
-    return has(t, comms::Ability::noCondiments);
+    return has(t, runstate::Ability::noCondiments);
 }
 bool lacksPluMenus(int t) {
-    return has(t, comms::Ability::noPluMenus);
+    return has(t, runstate::Ability::noPluMenus);
 }
 bool lacksTouchScreen(int t) {
-    return has(t, comms::Ability::noTouchScreenSent);
+    return has(t, runstate::Ability::noTouchScreenSent);
 }
 bool isAllFilesModel(int t) {
-    return has(t, comms::Ability::allFilesSection);
+    return has(t, runstate::Ability::allFilesSection);
 }
 // The file of the EAN-to-PLU links, 0 for a model that keeps none.
 int linkFileOf(int t) {
-    if (has(t, comms::Ability::eanLinksB2h)) return 178;
-    if (has(t, comms::Ability::eanLinks0Dh)) return 13;
+    if (has(t, runstate::Ability::eanLinksB2h)) return 178;
+    if (has(t, runstate::Ability::eanLinks0Dh)) return 13;
     return 0;
 }
 
@@ -80,7 +80,7 @@ const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
 // first of them, so the row says what did not reach the register.
 QString leftOutComment() {
     const QStringList records = sending::lastLeftOut();
-    if (comms::lastLinkError != comms::errValueDoesNotFit || records.isEmpty()) return {};
+    if (runstate::lastLinkError != comms::errValueDoesNotFit || records.isEmpty()) return {};
     constexpr int named = 10;
     QString comment = comms::GetErrorReason(QString(), false) + QStringLiteral(", not sent: ") +
                       records.mid(0, named).join(QStringLiteral(", "));
@@ -99,7 +99,7 @@ bool hasRows(const QString& table, const QString& regno) {
 
 class SendSections {
 public:
-    SendSections() : window(runWindow()), ct(comms::TlCt), R(base::RNFormat(ct.regno)) {}
+    SendSections() : window(runWindow()), ct(runstate::TlCt), R(base::RNFormat(ct.regno)) {}
 
     void run();
 
@@ -130,17 +130,17 @@ private:
     // The start of a ticked section: a row when the run was stopped, else its progress texts.
     bool begin(const QString& operation, const QString& currentCmd);
     void progress(const QString& caption, const QString& currentCmd) {
-        comms::UpdateProgress(caption + R, currentCmd,
-                              QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
-                                  QStringLiteral(" Communications . . ."),
-                              true, true);
+        runstate::UpdateProgress(caption + R, currentCmd,
+                                 QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                     QStringLiteral(" Communications . . ."),
+                                 true, true);
     }
     void senderResult(const QString& operation, bool ok, const QString& success = {}, bool reset = false,
                       const QString& special = {}) {
         if (ok)
             row(operation, true, success, reset);
         else
-            row(operation, false, comms::bStopComms ? kUserAborted : special);
+            row(operation, false, runstate::bStopComms ? kUserAborted : special);
     }
     void rereadDirectory(bool withFirmware) {
         (void)retrieve::GetAndUpdateFDS(ct);
@@ -166,7 +166,7 @@ private:
         if (comms::fds_file_size(ct, file) >= rows) return Room::Enough;
         if (!retrieve::GetAndUpdateFDS(ct)) {
             (void)retrieve::getRomVersionInfo(ct);
-            if (comms::bStopComms) {
+            if (runstate::bStopComms) {
                 row(operation, false, kUserAborted);
                 return Room::Stopped;
             }
@@ -175,7 +175,7 @@ private:
     }
 
     RunWindow& window;
-    comms::comms_t& ct;
+    runstate::comms_t& ct;
     const QString R;
     int pluCount = 0;
     int modifiedPluCount = 0;
@@ -187,8 +187,8 @@ private:
 
 bool SendSections::begin(const QString& operation, const QString& currentCmd) {
     // The reason of an earlier step never stands for this section's.
-    comms::lastLinkError = comms::linkerr::unknown;
-    if (comms::bStopComms) {
+    runstate::lastLinkError = runstate::linkerr::unknown;
+    if (runstate::bStopComms) {
         row(operation, false, kUserAborted);
         return false;
     }
@@ -199,11 +199,11 @@ bool SendSections::begin(const QString& operation, const QString& currentCmd) {
 // A modified register's directory is read again first, then its firmware version when the fresh
 // directory lists that file; the mark goes only with a good read.
 bool SendSections::refreshDirectory() {
-    if (!database::IsRegisterModified(R) || comms::bStopComms) return true;
+    if (!database::IsRegisterModified(R) || runstate::bStopComms) return true;
     progress(QStringLiteral("Retrieve from ECR "), QStringLiteral("Updating File Data Structure"));
-    comms::lastLinkError = comms::linkerr::unknown;
+    runstate::lastLinkError = runstate::linkerr::unknown;
     if (!retrieve::GetAndUpdateFDS(ct)) {
-        row(QStringLiteral("Update FDS"), false, comms::bStopComms ? kUserAborted : QString());
+        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
         return true;
     }
     row(QStringLiteral("Update FDS"), true);
@@ -219,7 +219,7 @@ bool SendSections::refreshDirectory() {
 }
 
 bool SendSections::plusAndEans() {
-    const int option = pluSendOption;
+    const int option = runstate::pluSendOption;
     if (option == 3) return true;
     const QString operation = QStringLiteral("PLU's & EAN's");
     if (!begin(operation, QStringLiteral("Send PLUs && EANs"))) return true;
@@ -232,14 +232,14 @@ bool SendSections::plusAndEans() {
     if (option == 0) {
         if (comms::fds_file_size(ct, 17) < pluCount) {
             rereadDirectory(true);
-            linkutil::FDSEntry entry;
+            runstate::FDSEntry entry;
             const bool eansShareFile = comms::fds_label_size(ct, 17) > 6;
             const int rows = eansShareFile ? pluCount + eanCount : pluCount;
             if (linkutil::getTLFDSEntry(ct.regno, 17, entry) &&
                 !roomAfterReread(17, rows, QStringLiteral("PLU")))
                 return false;
         } else if (isEanFileModel(ct.regtype)) {
-            linkutil::FDSEntry entry;
+            runstate::FDSEntry entry;
             if (linkutil::getTLFDSEntry(ct.regno, 49, entry) && comms::fds_file_size(ct, 49) < eanCount &&
                 !hasRoom(49, eanCount, QStringLiteral("EAN")))
                 return false;
@@ -250,13 +250,13 @@ bool SendSections::plusAndEans() {
     const bool ok = sending::sendPLUFile(ct, modifiedOnly, option == 4);
     if (!ok) {
         row(operation, false,
-            comms::bStopComms            ? kUserAborted
-            : comms::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
-                                         : leftOutComment());
+            runstate::bStopComms            ? kUserAborted
+            : runstate::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
+                                            : leftOutComment());
         return true;
     }
     QString comment;
-    if (ct.regtype == comms::lzC107) {
+    if (ct.regtype == runstate::lzC107) {
         const int rows = modifiedOnly ? modifiedPluCount + modifiedEanCount : pluCount + eanCount;
         const int capacity = comms::fds_file_size(ct, 17);
         comment = capacity >= rows ? QStringLiteral("%1 records").arg(rows)
@@ -352,9 +352,10 @@ bool SendSections::ramImage() {
         row(operation, false, kNoData);
         return true;
     }
-    comms::ProgressForm& form = comms::progressForm ? *comms::progressForm : comms::ProgressForm::instance();
+    runstate::ProgressForm& form =
+        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
     struct StopBack {
-        comms::ProgressForm& form;
+        runstate::ProgressForm& form;
         ~StopBack() { form.setStopEnabled(true); }
     } stopBack{form};
     form.setStopEnabled(false);
@@ -415,7 +416,7 @@ bool SendSections::freeKeys() {
         return true;
     }
     const bool ok = sending::SendFreeKeyTable(ct);
-    senderResult(operation, ok, {}, false, comms::lastLinkError == 26 ? kNoFds : QString());
+    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
     if (ok)
         database::dbWorking.Execute(
             QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = 0 WHERE RegisterNumber = ?"),
@@ -436,7 +437,7 @@ bool SendSections::directKeys() {
         return true;
     }
     const bool ok = sending::SendDirectKeyTable(ct);
-    senderResult(operation, ok, {}, false, comms::lastLinkError == 26 ? kNoFds : QString());
+    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
     return true;
 }
 
@@ -453,7 +454,7 @@ bool SendSections::condiments() {
         row(operation, false, kNoData);
         return true;
     }
-    linkutil::FDSEntry entry;
+    runstate::FDSEntry entry;
     if (!linkutil::getTLFDSEntry(ct.regno, 20, entry)) {
         row(operation, false, QStringLiteral("No FDS"));
         return true;
@@ -476,7 +477,7 @@ bool SendSections::pluMenus() {
         row(operation, false, kNoData);
         return true;
     }
-    linkutil::FDSEntry entry;
+    runstate::FDSEntry entry;
     if (!linkutil::getTLFDSEntry(ct.regno, 171, entry)) {
         row(operation, false, QStringLiteral("No FDS"));
         return true;
@@ -508,7 +509,7 @@ bool SendSections::tcpConfig() {
     if (!window.sendBoxTicked(SendBox::TcpConfig) ||
         !begin(operation, QStringLiteral("Send TCP/IP Configuration")))
         return true;
-    linkutil::FDSEntry entry;
+    runstate::FDSEntry entry;
     if (!linkutil::getTLFDSEntry(R, 15, entry)) {
         row(operation, false, kNoFds);
         return true;
@@ -537,7 +538,7 @@ bool SendSections::allFiles() {
         platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
         QStringLiteral("Please be aware . . ."));
     if (answer == platform::vbCancel) { // no row: the register's sections end here
-        comms::bStopComms = true;
+        runstate::bStopComms = true;
         return false;
     }
     linkutil::ioFilePath = linkutil::dumpFileName(R); // a bare name: the current folder's
@@ -545,10 +546,10 @@ bool SendSections::allFiles() {
         row(operation, false, kNoData);
         return true;
     }
-    comms::stepOverallProgress = true;
+    runstate::stepOverallProgress = true;
     const bool ok = sending::blow_Tavik_register(ct);
     senderResult(operation, ok);
-    comms::stepOverallProgress = false;
+    runstate::stepOverallProgress = false;
     return true;
 }
 

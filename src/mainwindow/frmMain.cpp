@@ -84,7 +84,7 @@ frmMain::frmMain(QWidget* parent)
       socketControl(std::make_unique<platform::SocketControl>()) {
     platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmMain"));
-    comms::bindSocketEvents(*socketControl, comms::TlCt);
+    comms::bindSocketEvents(*socketControl, runstate::TlCt);
     registers::setModemWindow(this);
     mainwindow::setRunWindow(this);
     buildControls();
@@ -101,9 +101,9 @@ frmMain::frmMain(QWidget* parent)
 frmMain::~frmMain() {
     registers::setModemWindow(nullptr);
     mainwindow::setRunWindow(nullptr);
-    comms::setBraskLabelWriter(nullptr);
-    if (comms::TlCt.MSComm == serialControl.get()) comms::TlCt.MSComm = nullptr;
-    if (comms::TlCt.Winsock == socketControl.get()) comms::TlCt.Winsock = nullptr;
+    runstate::setBraskLabelWriter(nullptr);
+    if (runstate::TlCt.MSComm == serialControl.get()) runstate::TlCt.MSComm = nullptr;
+    if (runstate::TlCt.Winsock == socketControl.get()) runstate::TlCt.Winsock = nullptr;
     database::setCountsDisplay(nullptr);
     database::setBusyPointerHandler({});
     datafiles::setDatabaseSwitchWindow(nullptr);
@@ -271,8 +271,8 @@ void frmMain::Form_Load() {
         setScreenPointer(ScreenPointer::Hourglass);
     upgradeWorkingDatabase();
     setScreenPointer(ScreenPointer::Default);
-    mainwindow::pluSendOption = 3;
-    comms::stepOverallProgress = false;
+    runstate::pluSendOption = 3;
+    runstate::stepOverallProgress = false;
     database::commsLogOpen = false;
     base::bDebugMode = base::getConfig(base::cfgDebuggingMode).toBool();
     findOwnChild<QLabel>(this, "picPalquinMain")->setToolTip(versionToolTip(database::dbVersionNumber));
@@ -287,7 +287,7 @@ void frmMain::Form_Load() {
     comms::frmTLProgress::install(this);
     comms::frmCommsResult::install(this);
     datafiles::setDatabaseSwitchWindow(this);
-    comms::setBraskLabelWriter([](const QString& text) {
+    runstate::setBraskLabelWriter([](const QString& text) {
         if (frmMain* main = mainForm()) findOwnChild<QLabel>(main, "lbInfo")->setText(text);
     });
 }
@@ -339,7 +339,7 @@ void frmMain::Form_Unload(bool& Cancel) {
         }
     }
     startup::QuitHelp();
-    if (comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen()) comms::TlCt.MSComm->setPortOpen(false);
+    if (runstate::TlCt.MSComm && runstate::TlCt.MSComm->portOpen()) runstate::TlCt.MSComm->setPortOpen(false);
     startup::closeWorkingDatabase();
     platform::EndProgram::now(0);
 }
@@ -446,8 +446,8 @@ void frmMain::handleModemHangup(const registers::TextSink& lab, bool force_Hangu
     registers::commsParams_t& params = registers::CommsParams;
     if (force_Hangup || params.modemConnected) {
         if (force_Hangup || params.modemHangup) {
-            comms::TlCt.MSComm = serialControl.get();
-            (void)registers::HangupModem(comms::TlCt, true, lab);
+            runstate::TlCt.MSComm = serialControl.get();
+            (void)registers::HangupModem(runstate::TlCt, true, lab);
             params.modemConnected = false;
             params.connectedModemNumber.clear();
         }
@@ -463,7 +463,7 @@ void frmMain::cmdHangupModem_Click() {
     if (hangupStopping) return; // hung up already, no dial since
     setRunButtonsEnabled(false);
     registers::StopTiming();
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     registers::bHangupRequested = true;
     QFont small = hangup->font();
     small.setPointSize(8);

@@ -464,15 +464,15 @@ void frmMain::chkSendAllRamData_Click(bool on) {
             if (ticked(name)) setBox(name, false);
     }
     setTickAllState(mainwindow::Panel::Send, TickAll::Tick);
-    if (on && mainwindow::pluSendOption != 3) {
-        mainwindow::pluSendOption = 3;
+    if (on && runstate::pluSendOption != 3) {
+        runstate::pluSendOption = 3;
         choose(optSendPluOption, 3);
     }
 }
 
 void frmMain::optSendPluOption_Click(int Index) {
     FS_SUB_ARGS("optSendPluOption_Click", QStringLiteral("(Index=%1)").arg(Index));
-    mainwindow::pluSendOption = static_cast<qint16>(Index);
+    runstate::pluSendOption = static_cast<qint16>(Index);
     if (Index == 0) {
         const int answer = platform::prompter().msgBox(
             QStringLiteral(
@@ -485,7 +485,7 @@ void frmMain::optSendPluOption_Click(int Index) {
             return;
         }
     }
-    if (ticked("chkSendAllRamData") && mainwindow::pluSendOption != 3) setBox("chkSendAllRamData", false);
+    if (ticked("chkSendAllRamData") && runstate::pluSendOption != 3) setBox("chkSendAllRamData", false);
 }
 
 void frmMain::cmdClearSend_Click() {

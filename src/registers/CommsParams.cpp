@@ -19,7 +19,7 @@ namespace {
 
 using platform::SerialControl;
 
-constexpr int16_t keyboardFileType = comms::kv5899;
+constexpr int16_t keyboardFileType = runstate::kv5899;
 
 // A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
 // for the field keeps its limit rather than stopping the program.
@@ -37,7 +37,8 @@ QString storedText(const QVariant& v) {
 // The transport of a TCP/IP register without a usable stored one: the socket protocol for the
 // KV-360 and KV-380, HTTP for the others.
 int16_t defaultTcpTransport(int16_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::kv380Series) ? comms::commsMws : comms::commsWeb;
+    return runstate::modelHas(regtype, runstate::Ability::kv380Series) ? runstate::commsMws
+                                                                       : runstate::commsWeb;
 }
 
 QString settingsText(const commsParams_t& p) {
@@ -84,14 +85,15 @@ bool isDialledNumber(const QString& modemNumber) {
 int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored) {
     const int16_t transport = base::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
     if (kind == comms::regnoIpAddress)
-        return transport == comms::commsWeb || transport == comms::commsMws ? transport
-                                                                            : defaultTcpTransport(regtype);
-    return transport < 0 ? int16_t(comms::commsSerial) : transport;
+        return transport == runstate::commsWeb || transport == runstate::commsMws
+                   ? transport
+                   : defaultTcpTransport(regtype);
+    return transport < 0 ? int16_t(runstate::commsSerial) : transport;
 }
 
 int32_t commsKindOf(const commsParams_t& p) {
     if (p.regnoType == comms::regnoNumber)
-        return p.regtype == keyboardFileType ? comms::commsFile : comms::commsSerial;
+        return p.regtype == keyboardFileType ? runstate::commsFile : runstate::commsSerial;
     return p.transport;
 }
 
@@ -129,13 +131,13 @@ void setCommsParamsForRegno(const QString& regno) {
         p.transport = registerTransport(kind, p.regtype, rs.value(QStringLiteral("RegisterTransportType")));
     rs.Close();
 
-    comms::setLoadedSerialSettings(p.serialSettings());
+    runstate::setLoadedSerialSettings(p.serialSettings());
 }
 
 bool setTlCtFromCommsParams() {
     FS_FUNC("setTlCtFromCommsParams");
     commsParams_t& p = CommsParams;
-    comms::comms_t& ct = comms::TlCt;
+    runstate::comms_t& ct = runstate::TlCt;
     if (p.regnoType == comms::regnoInvalid) {
         platform::prompter().msgBox(QStringLiteral("Register number ") + p.regno +
                                         QStringLiteral(" is neither a register number nor an IP address."),
@@ -144,9 +146,9 @@ bool setTlCtFromCommsParams() {
     }
     if (p.regnoType == comms::regnoNumber) {
         if (p.regtype == keyboardFileType) {
-            ct.commsType = comms::commsFile;
+            ct.commsType = runstate::commsFile;
         } else {
-            ct.commsType = comms::commsSerial;
+            ct.commsType = runstate::commsSerial;
             SerialControl& port = modemWindow().MSComm1();
             ct.MSComm = &port;
             const bool sameCall = !p.modemNumber.isEmpty() && p.modemNumber == p.connectedModemNumber;
@@ -169,7 +171,7 @@ bool setTlCtFromCommsParams() {
     ct.regname = p.regname;
     ct.regtype = p.regtype;
     ct.retries = p.retries;
-    const comms::PacketLimits limits = comms::packetLimitsFor(ct.regtype);
+    const runstate::PacketLimits limits = runstate::packetLimitsFor(ct.regtype);
     ct.maxPacketChars = limits.maxPacketChars;
     ct.countWidth = limits.countWidth;
     ct.netName = p.netName;
@@ -177,15 +179,15 @@ bool setTlCtFromCommsParams() {
     return true;
 }
 
-QString GetCommsType(const comms::comms_t& ct) {
+QString GetCommsType(const runstate::comms_t& ct) {
     switch (ct.commsType) {
-    case comms::commsSerial:
+    case runstate::commsSerial:
         return QStringLiteral("Serial");
-    case comms::commsWeb:
+    case runstate::commsWeb:
         return QStringLiteral("WEB");
-    case comms::commsMws:
+    case runstate::commsMws:
         return QStringLiteral("MWS");
-    case comms::commsFile:
+    case runstate::commsFile:
         return QStringLiteral("File");
     default:
         return {};

@@ -38,7 +38,7 @@ struct commsParams_t {
     QString netPassword;
     comms::regno_type_t regnoType = comms::regnoNumber;
 
-    comms::LoadedSerialSettings serialSettings() const {
+    runstate::LoadedSerialSettings serialSettings() const {
         return {port, baudRate, parity, dataBits, stopBits};
     }
 };
@@ -55,7 +55,7 @@ void setCommsParamsForRegno(const QString& regno);
 [[nodiscard]] bool setTlCtFromCommsParams();
 
 // "Serial", "WEB", "MWS", "File", or "" for another transport kind.
-QString GetCommsType(const comms::comms_t& ct);
+QString GetCommsType(const runstate::comms_t& ct);
 
 // The transport a register's comms record uses, from its stored column: an address goes over HTTP or the
 // socket protocol, its type's default when neither is stored (older rows, or a register renumbered from a

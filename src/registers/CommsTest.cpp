@@ -23,11 +23,11 @@ const QString kOperation = QStringLiteral("Comms Test");
 constexpr int kGreen = 0xFF00;
 constexpr int kRed = 0xFF;
 
-comms::ProgressForm& progress() {
-    return comms::progressForm ? *comms::progressForm : comms::ProgressForm::instance();
+runstate::ProgressForm& progress() {
+    return runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
 }
 
-QString establishedText(const comms::comms_t& ct) {
+QString establishedText(const runstate::comms_t& ct) {
     const QString ending =
         CommsParams.regnoType != comms::regnoNumber
             ? QStringLiteral(" over TCP/IP.")
@@ -36,8 +36,8 @@ QString establishedText(const comms::comms_t& ct) {
            database::EcrDescription(ct.regtype) + ending;
 }
 
-QString failedText(const comms::comms_t& ct) {
-    const database::RegisterConnection c = comms::registerConnection(ct, CommsParams.serialSettings());
+QString failedText(const runstate::comms_t& ct) {
+    const database::RegisterConnection c = runstate::registerConnection(ct, CommsParams.serialSettings());
     return QStringLiteral("There was no register detected.  Please check "
                           "that the register is turned on, and you can "
                           "do a NoSale, it may be in the "
@@ -61,9 +61,9 @@ void writeRow(const QString& ecr, bool ok, const QString& reason) {
 
 bool CommsTest(bool display_Message) {
     FS_FUNC_ARGS("CommsTest", display_Message ? QStringLiteral("True") : QStringLiteral("False"));
-    comms::comms_t& ct = comms::TlCt;
+    runstate::comms_t& ct = runstate::TlCt;
     const QString ecr = base::RNFormat(ct.regno);
-    comms::UpdateProgress(
+    runstate::UpdateProgress(
         QStringLiteral("Test Comms to ECR ") + ecr, QStringLiteral("Checking Status of Register . . ."),
         QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
         true);
@@ -81,7 +81,7 @@ bool CommsTest(bool display_Message) {
         }
         return true;
     }
-    if (comms::bStopComms) {
+    if (runstate::bStopComms) {
         writeRow(ecr, false, QStringLiteral("User aborted"));
         return false;
     }
@@ -91,7 +91,7 @@ bool CommsTest(bool display_Message) {
     if (display_Message)
         platform::prompter().msgBox(failedText(ct), platform::vbCritical,
                                     QStringLiteral("Communications Failed"));
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     return false;
 }
 

@@ -43,7 +43,7 @@ void show(bool disp_resp, const TextSink& sink, const QString& text) {
     if (disp_resp && sink) sink(text);
 }
 
-void writeRow(const comms::comms_t& ct, const QString& operation, bool ok, const QString& reason) {
+void writeRow(const runstate::comms_t& ct, const QString& operation, bool ok, const QString& reason) {
     QString text = reason;
     comms::RefreshCommsResult(ct.regno, operation, ok, text);
 }
@@ -113,7 +113,7 @@ void abandonDial(SerialControl& port) {
 
 void startModemRun() {
     bHangupRequested = false;
-    comms::modemAbort = false;
+    runstate::modemAbort = false;
 }
 
 bool hasControlCharacters(const QString& s) {
@@ -185,12 +185,12 @@ QByteArray WaitForModemResponse(SerialControl& port, const QByteArray& resp_str,
     if (end == comms::WaitEnd::Condition) return answer;
     const qsizetype lf = modemResponse.indexOf('\n');
     if (lf >= 0) modemResponse = modemResponse.mid(lf + 1);
-    if (comms::modemAbort) return "Aborted";
+    if (runstate::modemAbort) return "Aborted";
     if (bHangupRequested) return "Hangup Requested";
     return modemResponse;
 }
 
-bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_string,
+bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extra_string,
                const QString& modem_timeout, bool disp_resp, const TextSink& resp_message) {
     FS_FUNC_ARGS("DialModem", number + QStringLiteral(", ") + modem_timeout);
     const auto status = [&](const QString& text) { show(disp_resp, resp_message, text); };
@@ -223,7 +223,7 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     }
     status(QStringLiteral("Checking for Modem"));
     if (WaitForModemResponse(port, kOK, modemTiming().answerMs) != kOK) {
-        if (comms::modemAbort) {
+        if (runstate::modemAbort) {
             status(QStringLiteral("Phone Number : ") + dialNumber);
             writeRow(ct, kDialing, true, QStringLiteral("Cancelled"));
             return false;
@@ -234,7 +234,7 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     status(QStringLiteral("Modem Detected"));
     pause(modemTiming().settleMs);
     // A stop, or a hang-up that closed the port, between the steps: the caller says what happened.
-    if (!port.portOpen() || comms::modemAbort) return false;
+    if (!port.portOpen() || runstate::modemAbort) return false;
 
     status(QStringLiteral("Sending Setup String"));
     send(port, setupCommand);
@@ -253,10 +253,10 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     pause(modemTiming().settleMs);
     modemResponse.clear();
     status(QStringLiteral("Dialing Modem"));
-    if (!comms::modemAbort && database::logComms)
+    if (!runstate::modemAbort && database::logComms)
         linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Send: To Modem ") +
                                            QString::fromLatin1(dialCommand));
-    if (!port.portOpen() || comms::modemAbort) return false;
+    if (!port.portOpen() || runstate::modemAbort) return false;
     send(port, dialCommand);
     if (!WaitForModemOutputToFlush(port)) {
         status(QStringLiteral("Modem Not Responding"));
@@ -321,10 +321,10 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     return true;
 }
 
-bool HangupModem(comms::comms_t& ct, bool disp_resp, const TextSink& resp_message) {
+bool HangupModem(runstate::comms_t& ct, bool disp_resp, const TextSink& resp_message) {
     FS_FUNC("HangupModem");
     ++hangupsBegun;
-    comms::modemAbort = false;
+    runstate::modemAbort = false;
     const ModemTiming& t = modemTiming();
     pause(t.guardMs);
     if (ct.MSComm && ct.MSComm->portOpen()) {

@@ -14,7 +14,7 @@ class SerialControl;
 
 // The modem AT dialogue on the main window's serial control: the modem check, the setup string and
 // the dial with its result words, the hang-up, and single commands for modem programming. Every wait
-// pumps events through the link's one wait helper and ends on comms::modemAbort (ModemStopComms),
+// pumps events through the link's one wait helper and ends on runstate::modemAbort (ModemStopComms),
 // never on bStopComms.
 namespace registers {
 
@@ -48,11 +48,11 @@ void startModemRun();
 
 // Checks the modem, sends the setup string, dials `number` and waits for a result word; True on
 // CONNECT. Writes one "Dialing Modem" result row for the register of `ct`.
-[[nodiscard]] bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_string,
+[[nodiscard]] bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extra_string,
                              const QString& modem_timeout, bool disp_resp, const TextSink& resp_message);
 
 // The escape "+++", ATH0, then DTR dropped by closing the port (left closed). Always True.
-bool HangupModem(comms::comms_t& ct, bool disp_resp, const TextSink& resp_message);
+bool HangupModem(runstate::comms_t& ct, bool disp_resp, const TextSink& resp_message);
 
 // Waits up to `timeoutMs` for `resp_str` in what the modem sends: `resp_str`, "ERROR", or on time-out
 // "Aborted", "Hangup Requested" or what came after the first line feed; "Failed" when the port went.

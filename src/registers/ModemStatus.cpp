@@ -32,8 +32,8 @@ QString dialInfoText() {
 
 void dropModemConnection(const TextSink& lab) {
     FS_SUB("dropModemConnection");
-    comms::TlCt.MSComm = &modemWindow().MSComm1();
-    (void)HangupModem(comms::TlCt, true, lab);
+    runstate::TlCt.MSComm = &modemWindow().MSComm1();
+    (void)HangupModem(runstate::TlCt, true, lab);
     CommsParams.modemConnected = false;
     CommsParams.connectedModemNumber.clear();
     StopTiming();
@@ -60,15 +60,15 @@ int16_t handleDialModem(ModemStatusView& form, const TextSink& lab) {
         return 1;
     }
     raiseDtr();
-    comms::TlCt.MSComm = &port;
+    runstate::TlCt.MSComm = &port;
     if (!port.portOpen()) { // the form's Hangup came before the dial
         QString reason = QStringLiteral("Hangup Requested");
-        comms::RefreshCommsResult(comms::TlCt.regno, QStringLiteral("Dialing Modem"), false, reason);
+        comms::RefreshCommsResult(runstate::TlCt.regno, QStringLiteral("Dialing Modem"), false, reason);
         form.unload();
         return 1;
     }
     startModemRun();
-    if (!DialModem(comms::TlCt, p.modemNumber, QString(), QString::number(p.modemTimeout), true, lab)) {
+    if (!DialModem(runstate::TlCt, p.modemNumber, QString(), QString::number(p.modemTimeout), true, lab)) {
         form.unload();
         return 1;
     }

@@ -69,8 +69,8 @@ EditedRegister takeChosenRegister(QWidget& current_Form) {
     LoadRegDetailsFrame(current_Form);
     const QString regno = GetRegisterNumber(current_Form);
     const EditedRegister chosen{regno, int16_t(GetRegisterType(current_Form, true, regno).toInt())};
-    comms::TlCt.regno = chosen.regno;
-    comms::TlCt.regtype = chosen.regtype;
+    runstate::TlCt.regno = chosen.regno;
+    runstate::TlCt.regtype = chosen.regtype;
     return chosen;
 }
 

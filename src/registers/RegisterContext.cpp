@@ -16,7 +16,7 @@ QString EditedRegister::formatted() const {
 }
 
 EditedRegister editorsLastRegister() {
-    return {comms::TlCt.regno, comms::TlCt.regtype};
+    return {runstate::TlCt.regno, runstate::TlCt.regtype};
 }
 
 bool listsEveryRegister(int16_t fds_File) {
@@ -38,7 +38,7 @@ RegisterComboList registerComboList(int16_t fds_File, bool include_Reg_Names, bo
         comms::regno_type_t kind = comms::regnoInvalid;
         if (only_Tcp_Regs && !(comms::verifyRegisterNumber(regno, kind) && kind == comms::regnoIpAddress))
             continue;
-        linkutil::FDSEntry entry;
+        runstate::FDSEntry entry;
         if (!linkutil::getTLFDSEntry(regno, fds_File, entry) && !listsEveryRegister(fds_File)) continue;
         const QString name = base::NullSafeStr(rs.value(QStringLiteral("RegisterName"))).toString();
         if (regno == lastRegisterNumberUsed) list.selectIndex = int(list.entries.size());

@@ -132,11 +132,11 @@ void saveRegisterDetails(const QString& regno, const RegisterEntries& entries, b
 }
 
 bool mayChangeToTcp(int32_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::mayMoveToTcp);
+    return runstate::modelHas(regtype, runstate::Ability::mayMoveToTcp);
 }
 
 bool isAcceptedRegisterType(int32_t code) {
-    return comms::modelHas(code, comms::Ability::supportedModel);
+    return runstate::modelHas(code, runstate::Ability::supportedModel);
 }
 
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,

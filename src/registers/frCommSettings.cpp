@@ -715,7 +715,7 @@ void frCommSettings::btCommand_Click() {
     }
     setCommsParamsForRegno(number);
     if (!setTlCtFromCommsParams()) return;
-    comms::TlCt.hasTcpConfig = linkutil::GetFDSEntry(comms::TlCt, 15);
+    runstate::TlCt.hasTcpConfig = linkutil::GetFDSEntry(runstate::TlCt, 15);
     bRegSelectOk = true;
     lastRegisterNumberUsed = CommsParams.regno;
     Unload();
@@ -821,15 +821,15 @@ void frCommSettings::cmdChangeRegType_Click() {
     }
     setCommsParamsForRegno(number);
     if (!setTlCtFromCommsParams()) return;
-    const QString regno = comms::TlCt.regno;
-    const QString oldType = QString::number(comms::TlCt.regtype);
+    const QString regno = runstate::TlCt.regno;
+    const QString oldType = QString::number(runstate::TlCt.regtype);
     const QString answer = platform::prompter().inputBox(QStringLiteral("Current ECR Type is ") + oldType +
                                                              QStringLiteral(".  Please enter a new Type."),
                                                          title, oldType);
     if (answer.isEmpty()) return;
     bool isNumber = false;
     const int newType = answer.trimmed().toInt(&isNumber);
-    if (isNumber && newType == comms::TlCt.regtype) {
+    if (isNumber && newType == runstate::TlCt.regtype) {
         platform::prompter().msgBox(
             QStringLiteral("Well that would be a waste of time.  The register is already a ") + oldType +
                 QStringLiteral("!"),

@@ -69,8 +69,8 @@ void frModemStatus::setInfo(const QString& text) {
 
 void frModemStatus::Form_Load() {
     FS_SUB("Form_Load");
-    comms::modemAbort = false;
-    comms::bStopComms = false;
+    runstate::modemAbort = false;
+    runstate::bStopComms = false;
 }
 
 // The dial runs once the form is on the screen, inside the modal loop of its showing.
@@ -113,7 +113,7 @@ void frModemStatus::cmdFrModemHangup_Click() {
     ModemWindow& main = modemWindow();
     main.setRunButtonsEnabled(false);
     main.handleModemHangup(statusLabel(), true);
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     main.setRunButtonsEnabled(true);
     unload();
 }

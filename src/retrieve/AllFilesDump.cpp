@@ -25,13 +25,13 @@ namespace {
 constexpr int firstTable = 0xC0, lastTable = 0xFE;
 
 bool dumpsModel(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::allFilesDump);
+    return runstate::modelHas(regtype, runstate::Ability::allFilesDump);
 }
 
 // The terminal models keep their program, product and keyboard-name files out of the dump.
 bool fileLeftOut(int regtype, int file) {
     const bool terminal =
-        comms::isTerminalGroup(regtype) && comms::modelHas(regtype, comms::Ability::allFilesDump);
+        runstate::isTerminalGroup(regtype) && runstate::modelHas(regtype, runstate::Ability::allFilesDump);
     return terminal && (file == 0x01 || file == 0x11 || file == 0xAD);
 }
 
@@ -40,7 +40,7 @@ bool goesOn(comms::LinkResult result) {
     return result == comms::LinkResult::done || result == comms::LinkResult::refused;
 }
 
-QString caption(const comms::comms_t& ct) {
+QString caption(const runstate::comms_t& ct) {
     return QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno);
 }
 
@@ -57,23 +57,23 @@ void writeLine(const QString& line) {
 }
 
 // The header byte at hex position `position` as two hex digits, on every transport.
-QString headerByteText(const comms::comms_t& ct, const QByteArray& buf, int position) {
+QString headerByteText(const runstate::comms_t& ct, const QByteArray& buf, int position) {
     return QString::fromLatin1(base::numToHex(comms::bufferByte(ct, buf, position, 7), 2));
 }
 
 // The packet from hex position `from` to its end as hex text; the socket carries the bytes themselves.
-QString hexFrom(const comms::comms_t& ct, const QByteArray& buf, int16_t from) {
-    if (ct.commsType == comms::commsMws)
+QString hexFrom(const runstate::comms_t& ct, const QByteArray& buf, int16_t from) {
+    if (ct.commsType == runstate::commsMws)
         return QString::fromLatin1(buf.mid((from - 1) / 2).toHex().toUpper());
     return QString::fromLatin1(buf.mid(from - 1));
 }
 
-void showStep(const comms::comms_t& ct, const QString& info) {
-    comms::UpdateProgress(caption(ct), dumpStepText, info, true, true);
+void showStep(const runstate::comms_t& ct, const QString& info) {
+    runstate::UpdateProgress(caption(ct), dumpStepText, info, true, true);
 }
 
 // One request of the dump: the progress, the log line, the read job of `number`, the receive.
-comms::LinkResult request(comms::comms_t& ct, int number, const QString& what, comms::HandlerId handler) {
+comms::LinkResult request(runstate::comms_t& ct, int number, const QString& what, comms::HandlerId handler) {
     dumpStepText = QStringLiteral("Retrieving ") + what + QStringLiteral(" No. ") + upperHex(number);
     showStep(ct, QStringLiteral("Searching for data . . ."));
     logLine(QStringLiteral("Send: Get ") + what + QStringLiteral(" No. ") + upperHex(number));
@@ -85,15 +85,15 @@ comms::LinkResult request(comms::comms_t& ct, int number, const QString& what, c
 
 } // namespace
 
-bool suck_Tavik_register(comms::comms_t& ct) {
+bool suck_Tavik_register(runstate::comms_t& ct) {
     FS_FUNC("suck_Tavik_register");
     stageLabel = QStringLiteral("Preamble");
     if (!dumpsModel(ct.regtype)) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     if (linkutil::appendToOutput) {
-        comms::lastLinkError = errOutputAppending;
+        runstate::lastLinkError = errOutputAppending;
         return false;
     }
     if (!linkutil::createOutputFile()) return false;
@@ -101,10 +101,10 @@ bool suck_Tavik_register(comms::comms_t& ct) {
     suckFdsCount = -1;
     useRegisterFds = 0;
     stageLabel = QStringLiteral("Get FDS");
-    comms::UpdateProgress(caption(ct), QStringLiteral("Retrieving All ECR Files"),
-                          QStringLiteral("Updating File Data Structure . . ."), true, true);
+    runstate::UpdateProgress(caption(ct), QStringLiteral("Retrieving All ECR Files"),
+                             QStringLiteral("Updating File Data Structure . . ."), true, true);
     int steps = 1;
-    comms::SetProgressBarStartValues(steps);
+    runstate::SetProgressBarStartValues(steps);
 
     ct.job = "/90-00/";
     comms::LinkResult result = comms::establishRecvComms(ct, comms::HandlerId::suckFds_handler, true, true);
@@ -127,7 +127,7 @@ bool suck_Tavik_register(comms::comms_t& ct) {
     return true;
 }
 
-comms::HandlerVerdict suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFdsFile_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsFile_handler", QString::number(packet));
     if (buf.startsWith("/HDR1/")) {
         if (takeFileHeader(ct, buf) != goOn) return stopTransfer;
@@ -148,7 +148,7 @@ comms::HandlerVerdict suckFdsFile_handler(comms::comms_t& ct, int32_t packet, co
     });
 }
 
-comms::HandlerVerdict suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFdsTable_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsTable_handler", QString::number(packet));
     ++ct.recordCount;
     if (packet == 0) {
@@ -163,7 +163,7 @@ comms::HandlerVerdict suckFdsTable_handler(comms::comms_t& ct, int32_t packet, c
     return goOn;
 }
 
-bool dumpAllFiles(comms::comms_t& ct) {
+bool dumpAllFiles(runstate::comms_t& ct) {
     FS_FUNC("dumpAllFiles");
     // A number that names no file (neither six digits nor a dotted address) leaves the path empty,
     // which the output file refuses.
@@ -181,7 +181,7 @@ RetrieveSection allFilesSection() {
     s.operation = QStringLiteral("All ECR Files");
     s.progressText = QStringLiteral("Retrieving All ECR Files");
     s.procedure = dumpAllFiles;
-    s.offeredTypes = comms::modelsWith(comms::Ability::allFilesSection);
+    s.offeredTypes = runstate::modelsWith(runstate::Ability::allFilesSection);
     s.refusalComment = notSupportedNoFds;
     s.useTransaction = false;
     return s;

@@ -22,15 +22,15 @@ inline QString dumpStepText;
 // Writes the dump into the open output file (createOutputFile on ioFilePath), which it leaves open.
 // True when the directory and every file came (a file or directory the register refused with EOT is
 // passed over) and every table request ended with an answer or a refusal.
-[[nodiscard]] bool suck_Tavik_register(comms::comms_t& ct);
+[[nodiscard]] bool suck_Tavik_register(runstate::comms_t& ct);
 
 // Handlers 33 (and 37) and 34: one file section, one table section.
-comms::HandlerVerdict suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFdsFile_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFdsTable_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The dump of the register of `ct` into "Suck" + its number + ".txt" in the current folder. The new
 // file takes the place of the earlier one only when the dump completed; otherwise that one stays.
-[[nodiscard]] bool dumpAllFiles(comms::comms_t& ct);
+[[nodiscard]] bool dumpAllFiles(runstate::comms_t& ct);
 
 // The Retrieve run's "All ECR Files" section, offered on the 370, 360, 390, 380, 890 and 5800.
 RetrieveSection allFilesSection();

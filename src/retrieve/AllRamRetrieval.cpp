@@ -12,24 +12,24 @@
 
 namespace retrieve {
 
-bool GetAllRamData(comms::comms_t& ct) {
+bool GetAllRamData(runstate::comms_t& ct) {
     FS_FUNC("GetAllRamData");
     TransferRows rows(ct.db, QStringLiteral("allram"),
                       {QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"),
                        QStringLiteral("RegType"), QStringLiteral("data"), QStringLiteral("DateUpdated")});
     ct.db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AllRam"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     ct.job = "/50-00/";
     const bool ok =
         comms::establishRecvComms(ct, comms::HandlerId::allram_handler, false) == comms::LinkResult::done;
-    comms::stepOverallProgress = false;
+    runstate::stepOverallProgress = false;
     return ok;
 }
 
-comms::HandlerVerdict allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict allram_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("allram_handler");
-    const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
+    const QByteArray data = ct.commsType == runstate::commsMws ? buf.toHex().toUpper() : buf;
     ++ct.recordCount;
     if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
                          QDateTime::currentDateTime()}))

@@ -11,9 +11,9 @@
 namespace retrieve {
 
 // Replaces the register's image with a fresh one; True when the whole image was received and stored.
-[[nodiscard]] bool GetAllRamData(comms::comms_t& ct);
+[[nodiscard]] bool GetAllRamData(runstate::comms_t& ct);
 
 // Record handler 2: stores the packet as upper-case hexadecimal text (the socket's bytes converted).
-comms::HandlerVerdict allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict allram_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

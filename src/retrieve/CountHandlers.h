@@ -13,7 +13,7 @@ namespace retrieve {
 // Records counted by count_handler over the program's run.
 inline int32_t recordTotal = 0;
 
-comms::HandlerVerdict count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 28
-comms::HandlerVerdict presetTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 30
+comms::HandlerVerdict count_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);       // 28
+comms::HandlerVerdict presetTable_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf); // 30
 
 } // namespace retrieve

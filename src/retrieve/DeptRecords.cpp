@@ -82,7 +82,7 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
 // The smart-card variants end the status field with a promotion group; the others may end it with
 // the gaming tail.
 bool endsWithPromotionGroup(int16_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::deptPromoGroup);
+    return runstate::modelHas(regtype, runstate::Ability::deptPromoGroup);
 }
 
 } // namespace

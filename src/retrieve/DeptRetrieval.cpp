@@ -20,7 +20,7 @@ namespace retrieve {
 namespace {
 
 bool hasDisplayDescriptionField(int16_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::kv5800Family);
+    return runstate::modelHas(regtype, runstate::Ability::kv5800Family);
 }
 
 QVariantList deptRow(const DeptRecord& r) {
@@ -90,17 +90,17 @@ const QStringList& deptColumns() {
     return columns;
 }
 
-bool getDepts(comms::comms_t& ct) {
+bool getDepts(runstate::comms_t& ct) {
     FS_FUNC("getDepts");
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     if (!linkutil::GetFDSEntry(ct, departmentFile)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblDepartments"));
     TransferRows rows(ct.db, QStringLiteral("tblDepartments"), deptColumns());
     int records = comms::fds_file_size(ct, departmentFile);
-    comms::SetProgressBarStartValues(records);
+    runstate::SetProgressBarStartValues(records);
     comms::comms_params_init(ct, false, 0, departmentFile, false, false, 1, -1);
     ct.job += "//";
     if (hasDisplayDescriptionField(ct.regtype))
@@ -111,7 +111,7 @@ bool getDepts(comms::comms_t& ct) {
            comms::LinkResult::done;
 }
 
-comms::HandlerVerdict dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict dept_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("dept_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

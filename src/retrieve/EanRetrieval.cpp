@@ -107,24 +107,24 @@ const QStringList& eanColumns() {
     return columns;
 }
 
-bool GetEANs(comms::comms_t& ct) {
+bool GetEANs(runstate::comms_t& ct) {
     FS_FUNC("GetEANs");
     if (!linkutil::GetFDSEntry(ct, eanFile)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     if (!hasEanFile(ct.regtype)) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail WHERE Length(code) > 6"));
     TransferRows rows(ct.db, QStringLiteral("tblPluRetail"), eanColumns());
     int records = comms::fds_file_size(ct, eanFile);
-    comms::SetProgressBarStartValues(records);
+    runstate::SetProgressBarStartValues(records);
     comms::comms_params_init(ct, false, 0, eanFile, false, false, 1, -1);
     ct.job += "//";
     // The variants also ask for the file's last field: their points.
-    if (comms::modelHas(ct.regtype, comms::Ability::eanPromoGroup))
+    if (runstate::modelHas(ct.regtype, runstate::Ability::eanPromoGroup))
         comms::add_field_list(ct, {1, 3, 4, ct.fds.numFields});
     else
         comms::add_field_list(ct, {1, 3, 4});
@@ -132,7 +132,7 @@ bool GetEANs(comms::comms_t& ct) {
            comms::LinkResult::done;
 }
 
-comms::HandlerVerdict ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict ean_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("ean_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         auto at = [&](int16_t position) { return fieldAtPosition(ct, buf, base, position); };

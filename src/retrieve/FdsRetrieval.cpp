@@ -28,22 +28,22 @@ constexpr int16_t capacityFile = 0xF4, memoryTypeFile = 0xF3;
 // register's rows, which were just deleted, so nothing of the table is read.
 class FdsRecordset {
 public:
-    explicit FdsRecordset(comms::comms_t& c) : ct(c) {
+    explicit FdsRecordset(runstate::comms_t& c) : ct(c) {
         ct.rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ?"),
                                     {base::RNFormat(ct.regno)});
     }
     ~FdsRecordset() { ct.rs.Close(); }
 
 private:
-    comms::comms_t& ct;
+    runstate::comms_t& ct;
 };
 
-comms::LinkResult readCapacityFile(comms::comms_t& ct, int16_t file, comms::HandlerId handler) {
+comms::LinkResult readCapacityFile(runstate::comms_t& ct, int16_t file, comms::HandlerId handler) {
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
     return comms::establishRecvComms(ct, handler, true);
 }
 
-comms::LinkResult readLzc107(comms::comms_t& ct) {
+comms::LinkResult readLzc107(runstate::comms_t& ct) {
     comms::LinkResult result = readCapacityFile(ct, capacityFile, comms::HandlerId::MaxDepartment107_handler);
     if (result != comms::LinkResult::done) return result;
     result = readCapacityFile(ct, memoryTypeFile, comms::HandlerId::MemoryType107_handler);
@@ -52,7 +52,7 @@ comms::LinkResult readLzc107(comms::comms_t& ct) {
     return linkutil::Save107FdsData(ct) ? comms::LinkResult::done : comms::LinkResult::failed;
 }
 
-comms::LinkResult readMcb130(comms::comms_t& ct) {
+comms::LinkResult readMcb130(runstate::comms_t& ct) {
     const comms::LinkResult result =
         readCapacityFile(ct, capacityFile, comms::HandlerId::MaxNumbers130_handler);
     if (result != comms::LinkResult::done) return result;
@@ -60,41 +60,41 @@ comms::LinkResult readMcb130(comms::comms_t& ct) {
     return linkutil::Save130FdsData(ct) ? comms::LinkResult::done : comms::LinkResult::failed;
 }
 
-comms::LinkResult readDirectory(comms::comms_t& ct) {
+comms::LinkResult readDirectory(runstate::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
     ct.job = "/90-00/";
     return comms::establishRecvComms(ct, comms::HandlerId::fds_handler, true);
 }
 
 // The link result of the model's method; for the small models failed also when their rows were not built.
-comms::LinkResult readByModel(comms::comms_t& ct) {
-    if (ct.regtype == comms::lzC107) return readLzc107(ct);
-    if (ct.regtype == comms::mcB160)
+comms::LinkResult readByModel(runstate::comms_t& ct) {
+    if (ct.regtype == runstate::lzC107) return readLzc107(ct);
+    if (ct.regtype == runstate::mcB160)
         return get160FDS(ct) == 1 ? comms::LinkResult::done : comms::LinkResult::failed;
-    if (comms::modelHas(ct.regtype, comms::Ability::mc130Series)) return readMcb130(ct);
+    if (runstate::modelHas(ct.regtype, runstate::Ability::mc130Series)) return readMcb130(ct);
     return readDirectory(ct);
 }
 
 } // namespace
 
-bool GetAndUpdateFDS(comms::comms_t& ct) {
+bool GetAndUpdateFDS(runstate::comms_t& ct) {
     FS_FUNC("GetAndUpdateFDS");
     dao::Transaction transaction(ct.db.workspace());
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
-    comms::SetProgressBarStartValues(packets);
-    const bool ok = readByModel(ct) == comms::LinkResult::done && !comms::bStopComms;
+    runstate::SetProgressBarStartValues(packets);
+    const bool ok = readByModel(ct) == comms::LinkResult::done && !runstate::bStopComms;
     if (ok) transaction.commit();
     linkutil::invalidateFdsCache(ct);
     return ok;
 }
 
-comms::HandlerVerdict fds_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
+comms::HandlerVerdict fds_handler(runstate::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("fds_handler");
     const std::optional<comms::FdsHeader> record =
-        comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
+        comms::parseFdsHeader(ct.commsType == runstate::commsMws, buf);
     if (!record) {
-        comms::lastLinkError = comms::errBadFileHeader;
+        runstate::lastLinkError = comms::errBadFileHeader;
         return stopTransfer;
     }
     ++ct.recordCount;

@@ -15,9 +15,9 @@ namespace retrieve {
 // of its own (nested in the caller's, when there is one), so a failed read keeps the old rows.
 // True when the read and, for the small models, the rows built from it succeeded and the stop flag
 // is not set; the cached directory entry is forgotten either way.
-[[nodiscard]] bool GetAndUpdateFDS(comms::comms_t& ct);
+[[nodiscard]] bool GetAndUpdateFDS(runstate::comms_t& ct);
 
 // Record handler 1: one directory record per packet, added to the transfer's fds rows.
-comms::HandlerVerdict fds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict fds_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

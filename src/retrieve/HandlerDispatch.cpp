@@ -32,7 +32,7 @@ using comms::HandlerVerdict;
 
 namespace {
 
-HandlerVerdict acceptEveryPacket(comms::comms_t&, int32_t, const QByteArray&) {
+HandlerVerdict acceptEveryPacket(runstate::comms_t&, int32_t, const QByteArray&) {
     return HandlerVerdict::goOn;
 }
 
@@ -48,14 +48,14 @@ HandlingTime& handlingTime() {
     return t;
 }
 
-HandlerVerdict handler_dispatch(comms::comms_t& ct, HandlerId Handler, int32_t packet,
+HandlerVerdict handler_dispatch(runstate::comms_t& ct, HandlerId Handler, int32_t packet,
                                 const QByteArray& buf) {
     const int16_t number = comms::handlerNumber(Handler);
     if (number < 0 || number >= handlerCount) return HandlerVerdict::stopTransfer;
     const RecordHandler handler =
         Handler == HandlerId::acceptEveryPacket ? acceptEveryPacket : table()[number];
     if (!handler) {
-        comms::lastLinkError = comms::errNoRecordHandler;
+        runstate::lastLinkError = comms::errNoRecordHandler;
         return HandlerVerdict::stopTransfer;
     }
     QElapsedTimer clock;

@@ -14,11 +14,11 @@ namespace retrieve {
 
 // A record handler: goOn, or stop the transfer (setting lastLinkError first when it has a reason to
 // report).
-using RecordHandler = comms::HandlerVerdict (*)(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+using RecordHandler = comms::HandlerVerdict (*)(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // Runs handler `Handler` on the packet: stopTransfer for a number outside 0 to 46, and for a number
 // whose handler is not installed (with lastLinkError errNoRecordHandler); number 0 accepts every packet.
-comms::HandlerVerdict handler_dispatch(comms::comms_t& ct, comms::HandlerId Handler, int32_t packet,
+comms::HandlerVerdict handler_dispatch(runstate::comms_t& ct, comms::HandlerId Handler, int32_t packet,
                                        const QByteArray& buf);
 
 // The sales and keyboard subsystems install their handlers by number at start-up; nullptr empties

@@ -7,7 +7,7 @@ namespace retrieve {
 
 namespace {
 bool lowByteFirst(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::mc130Series);
+    return runstate::modelHas(regtype, runstate::Ability::mc130Series);
 }
 
 bool decimalDigits(QByteArrayView text) {
@@ -23,18 +23,19 @@ int32_t byteWeight(int regtype, bool firstOfPair) {
 }
 
 DirectKeyFile directKeyFileOf(int regtype) {
-    if (comms::modelHas(regtype, comms::Ability::kv5800Family)) return {};
-    if (comms::modelHas(regtype, comms::Ability::directKeysB3h)) return {0xB3, DirectKeyLayout::fieldRecords};
-    if (regtype == comms::mcB350) return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
-    switch (comms::layoutGroupOf(regtype)) {
-    case comms::LayoutGroup::B:
+    if (runstate::modelHas(regtype, runstate::Ability::kv5800Family)) return {};
+    if (runstate::modelHas(regtype, runstate::Ability::directKeysB3h))
+        return {0xB3, DirectKeyLayout::fieldRecords};
+    if (regtype == runstate::mcB350) return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
+    switch (runstate::layoutGroupOf(regtype)) {
+    case runstate::LayoutGroup::B:
         return {0xD5, DirectKeyLayout::nineByteKeys};
-    case comms::LayoutGroup::C:
+    case runstate::LayoutGroup::C:
         // The 260 and 270 keep 120 keys; the one-level models as many as the file holds.
-        if (!comms::modelHas(regtype, comms::Ability::oneKeyboardLevel))
+        if (!runstate::modelHas(regtype, runstate::Ability::oneKeyboardLevel))
             return {0xD5, DirectKeyLayout::levelMajor, 3, 120};
         break;
-    case comms::LayoutGroup::E:
+    case runstate::LayoutGroup::E:
         return {0xD5, DirectKeyLayout::levelMajor, 3, 160};
     default:
         break;
@@ -73,11 +74,11 @@ QList<QByteArray> directKeyLevelCodes(QByteArrayView codes, int pluCodeDigits) {
 }
 
 int16_t autoKeyFileOf(int regtype) {
-    return comms::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
+    return runstate::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
 }
 
 bool autoKeysHaveLayoutBytes(int regtype) {
-    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::G;
+    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::G;
 }
 
 std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayView codes, int regtype) {

@@ -39,12 +39,12 @@ const QStringList& rowHead() {
     return head;
 }
 
-dao::Params headOf(const comms::comms_t& ct) {
+dao::Params headOf(const runstate::comms_t& ct) {
     return {base::RNFormat(ct.regno), ct.regtype};
 }
 
 // The read job of a whole file and the receive; true when the register sent all of it.
-bool readWholeFile(comms::comms_t& ct, int16_t file, comms::HandlerId handler) {
+bool readWholeFile(runstate::comms_t& ct, int16_t file, comms::HandlerId handler) {
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
     return comms::establishRecvComms(ct, handler, false, true) == comms::LinkResult::done;
 }
@@ -55,7 +55,7 @@ QVariant now() {
 
 // The two bytes of a key code or SRV value: the first opens the row of the pair, the second writes it.
 template <typename Start, typename Finish>
-comms::HandlerVerdict pairBytes(comms::comms_t& ct, const QByteArray& buf, int32_t packet, Start start,
+comms::HandlerVerdict pairBytes(runstate::comms_t& ct, const QByteArray& buf, int32_t packet, Start start,
                                 Finish finish) {
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readBytePacket(ct, buf);
@@ -105,7 +105,7 @@ const QStringList& srvColumns() {
     return columns;
 }
 
-void markPresetDirectKeys(comms::comms_t& ct) {
+void markPresetDirectKeys(runstate::comms_t& ct) {
     FS_SUB("markPresetDirectKeys");
     const QString regno = base::RNFormat(ct.regno);
     ct.db.Execute(
@@ -114,18 +114,18 @@ void markPresetDirectKeys(comms::comms_t& ct) {
         {regno, regno});
 }
 
-bool GetFreeKeyTable(comms::comms_t& ct) {
+bool GetFreeKeyTable(runstate::comms_t& ct) {
     FS_FUNC("GetFreeKeyTable");
     deleteRegistersRows(ct, QStringLiteral("FreeKey"));
     TransferRows rows(ct.db, QStringLiteral("FreeKey"), freeKeyColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FreeKey"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     if (!readWholeFile(ct, freeKeyFile, comms::HandlerId::freekey_handler)) return false;
     markPresetDirectKeys(ct);
     return true;
 }
 
-comms::HandlerVerdict freekey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict freekey_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("freekey_handler");
     const int regtype = ct.regtype;
     return pairBytes(
@@ -140,21 +140,21 @@ comms::HandlerVerdict freekey_handler(comms::comms_t& ct, int32_t packet, const 
         });
 }
 
-bool GetDirectKeyTable(comms::comms_t& ct) {
+bool GetDirectKeyTable(runstate::comms_t& ct) {
     FS_FUNC("GetDirectKeyTable");
     if (!linkutil::GetFDSEntry(ct, pluFile)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     ct.pluCodeDigits = int16_t(2 * ct.fds.labelSize);
     const DirectKeyFile f = directKeyFileOf(ct.regtype);
     if (f.layout == DirectKeyLayout::none) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     // The field-record layout cuts its codes by the PLU code width.
     if (f.layout == DirectKeyLayout::fieldRecords && ct.pluCodeDigits <= 0) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     deleteRegistersRows(ct, QStringLiteral("DirectKey"));
@@ -164,7 +164,7 @@ bool GetDirectKeyTable(comms::comms_t& ct) {
                                  : QStringList{};
     TransferRows rows(ct.db, QStringLiteral("DirectKey"), directKeyColumns(), keys);
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("DirectKey"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     if (!readWholeFile(ct, f.file, comms::HandlerId::directkey_handler)) return false;
     markPresetDirectKeys(ct);
     return true;
@@ -172,7 +172,7 @@ bool GetDirectKeyTable(comms::comms_t& ct) {
 
 namespace {
 
-dao::Params emptyDirectKey(const comms::comms_t& ct, int32_t key) {
+dao::Params emptyDirectKey(const runstate::comms_t& ct, int32_t key) {
     dao::Params row = headOf(ct) + dao::Params{key};
     for (int d = 0; d < directKeyLevels; ++d)
         row.append(QVariant());
@@ -180,11 +180,12 @@ dao::Params emptyDirectKey(const comms::comms_t& ct, int32_t key) {
     return row;
 }
 
-void showDirectKeyProgress(const comms::comms_t& ct) {
+void showDirectKeyProgress(const runstate::comms_t& ct) {
     showRecordProgress(ct, QStringLiteral("Retrieving Direct Keys"), recordsUploaded(ct));
 }
 
-comms::HandlerVerdict directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict directKeyFieldRecords(runstate::comms_t& ct, const QByteArray& buf,
+                                            const DataPacket& p) {
     return eachRecord(ct, p, [&](int16_t base) {
         dao::Params row = emptyDirectKey(ct, hexByteAt(fieldAtPosition(ct, buf, base, 0), 1));
         const QList<QByteArray> codes =
@@ -199,7 +200,7 @@ comms::HandlerVerdict directKeyFieldRecords(comms::comms_t& ct, const QByteArray
 
 // Byte-wise layouts: the nine bytes of a key (three levels of three bytes, the others inhibited), or
 // the codes of one level after another.
-comms::HandlerVerdict directKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p,
+comms::HandlerVerdict directKeyBytes(runstate::comms_t& ct, const QByteArray& buf, const DataPacket& p,
                                      const DirectKeyFile& f) {
     const bool nineByte = f.layout == DirectKeyLayout::nineByteKeys;
     for (int32_t k = 0; k < p.count; ++k) {
@@ -232,7 +233,7 @@ comms::HandlerVerdict directKeyBytes(comms::comms_t& ct, const QByteArray& buf, 
 
 } // namespace
 
-comms::HandlerVerdict directkey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict directkey_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("directkey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const DirectKeyFile f = directKeyFileOf(ct.regtype);
@@ -250,18 +251,18 @@ comms::HandlerVerdict directkey_handler(comms::comms_t& ct, int32_t packet, cons
     }
 }
 
-bool GetAutoKeys(comms::comms_t& ct) {
+bool GetAutoKeys(runstate::comms_t& ct) {
     FS_FUNC("GetAutoKeys");
     deleteRegistersRows(ct, QStringLiteral("tblAutoKey"));
     TransferRows rows(ct.db, QStringLiteral("tblAutoKey"), autoKeyColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AutoKeys"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     return readWholeFile(ct, autoKeyFileOf(ct.regtype), comms::HandlerId::autokey_handler);
 }
 
 namespace {
 
-dao::Params autoKeyRow(const comms::comms_t& ct, int32_t key, QVariant layout) {
+dao::Params autoKeyRow(const runstate::comms_t& ct, int32_t key, QVariant layout) {
     dao::Params row = headOf(ct) + dao::Params{key};
     for (int s = 0; s < autoKeySteps; ++s)
         row.append(0);
@@ -271,11 +272,11 @@ dao::Params autoKeyRow(const comms::comms_t& ct, int32_t key, QVariant layout) {
     return row;
 }
 
-void showAutoKeyProgress(const comms::comms_t& ct) {
+void showAutoKeyProgress(const runstate::comms_t& ct) {
     showRecordProgress(ct, QStringLiteral("Retrieving Auto Sequencing Keys"), recordsUploaded(ct));
 }
 
-comms::HandlerVerdict autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict autoKeyFieldRecords(runstate::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
     return eachRecord(ct, p, [&](int16_t base) {
         const std::optional<AutoKeyRecord> r = autoKeyFieldRecord(
             fieldAtPosition(ct, buf, base, 0), fieldAtPosition(ct, buf, base, 1), ct.regtype);
@@ -294,7 +295,7 @@ comms::HandlerVerdict autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& 
 }
 
 // Fifty bytes a key, two a step.
-comms::HandlerVerdict autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict autoKeyBytes(runstate::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
         const int32_t address = p.address + k;
@@ -315,25 +316,25 @@ comms::HandlerVerdict autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, co
 
 } // namespace
 
-comms::HandlerVerdict autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict autokey_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("autokey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const bool records = comms::isTerminalGroup(ct.regtype);
+    const bool records = runstate::isTerminalGroup(ct.regtype);
     const std::optional<DataPacket> p = records ? readDataPacket(ct, buf) : readBytePacket(ct, buf);
     if (!p) return stopTransfer;
     return records ? autoKeyFieldRecords(ct, buf, *p) : autoKeyBytes(ct, buf, *p);
 }
 
-bool GetSRVparameters(comms::comms_t& ct) {
+bool GetSRVparameters(runstate::comms_t& ct) {
     FS_FUNC("GetSRVparameters");
     deleteRegistersRows(ct, QStringLiteral("SRVparameter"));
     TransferRows rows(ct.db, QStringLiteral("SRVparameter"), srvColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("SRVparameters"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     return readWholeFile(ct, srvParameterFile, comms::HandlerId::SRVparm_handler);
 }
 
-comms::HandlerVerdict SRVparm_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict SRVparm_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("SRVparm_handler");
     return pairBytes(
         ct, buf, packet,

@@ -10,8 +10,8 @@
 // code its group), and the gaming options both read.
 namespace retrieve {
 
-using comms::LayoutGroup;
-using comms::layoutGroupOf;
+using runstate::LayoutGroup;
+using runstate::layoutGroupOf;
 
 // Option 23 "Gaming Configuration": 1 points multiplier only, 2 multiplier and gaming flags.
 enum class GamingSupport { none, pointsOnly, pointsAndFlags };

@@ -17,14 +17,14 @@
 namespace retrieve {
 
 int16_t linkFileOf(int16_t regtype) {
-    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::E ? 0xB2 : 0x0D;
+    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::E ? 0xB2 : 0x0D;
 }
 
-bool GetEanPluLinks(comms::comms_t& ct) {
+bool GetEanPluLinks(runstate::comms_t& ct) {
     FS_FUNC("GetEanPluLinks");
     const int16_t file = linkFileOf(ct.regtype);
     if (!linkutil::GetFDSEntry(ct, file)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblLinkedBarcodes"));
@@ -32,7 +32,7 @@ bool GetEanPluLinks(comms::comms_t& ct) {
                       {QStringLiteral("PluNum"), QStringLiteral("EanNum"), QStringLiteral("LocationNumber"),
                        QStringLiteral("DateUpdated")});
     int records = comms::fds_file_size(ct, file);
-    comms::SetProgressBarStartValues(records);
+    runstate::SetProgressBarStartValues(records);
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
     ct.job += "//";
     comms::add_field_list(ct, {1});
@@ -40,7 +40,7 @@ bool GetEanPluLinks(comms::comms_t& ct) {
            comms::LinkResult::done;
 }
 
-comms::HandlerVerdict linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict linked_ean_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("linked_ean_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const QString ean = productCodeOf(fieldAtPosition(ct, buf, base, 0)).code14;

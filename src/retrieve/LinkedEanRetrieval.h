@@ -14,9 +14,9 @@ namespace retrieve {
 int16_t linkFileOf(int16_t regtype);
 
 // False with lastLinkError 26 when the directory has no link file, nothing deleted.
-[[nodiscard]] bool GetEanPluLinks(comms::comms_t& ct);
+[[nodiscard]] bool GetEanPluLinks(runstate::comms_t& ct);
 
 // Record handler 31; stopTransfer after a refused row (lastLinkError 50).
-comms::HandlerVerdict linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict linked_ean_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

@@ -50,11 +50,11 @@ QString menuPluNum(QByteArrayView slot) {
 }
 
 bool offersCondimentTables(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::condimentsRead);
+    return runstate::modelHas(regtype, runstate::Ability::condimentsRead);
 }
 
 bool offersPluMenus(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::pluMenusRead);
+    return runstate::modelHas(regtype, runstate::Ability::pluMenusRead);
 }
 
 } // namespace retrieve

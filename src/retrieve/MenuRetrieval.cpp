@@ -29,20 +29,20 @@ struct MenuFile {
 
 // The model check, the two directory look-ups and the PLU code width; then the register's rows go
 // and fields 1 and 4 of every record are read.
-bool getMenuFile(comms::comms_t& ct, const MenuFile& m) {
+bool getMenuFile(runstate::comms_t& ct, const MenuFile& m) {
     if (!m.offered(ct.regtype)) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     if (!linkutil::GetFDSEntry(ct, m.file) || !linkutil::GetFDSEntry(ct, pluFile) || ct.fds.labelSize <= 0) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     ct.pluCodeDigits = int16_t(2 * ct.fds.labelSize);
     deleteRegistersRows(ct, m.table);
     TransferRows rows(ct.db, m.table, m.columns);
     int maximum = 100;
-    comms::SetProgressBarStartValues(maximum);
+    runstate::SetProgressBarStartValues(maximum);
     comms::comms_params_init(ct, false, 0, m.file, false, false, 1, -1);
     ct.job += "//";
     comms::add_field_list(ct, {1, 4});
@@ -57,7 +57,7 @@ struct MenuRecord {
 };
 
 template <typename Store>
-comms::HandlerVerdict eachMenuRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+comms::HandlerVerdict eachMenuRecord(runstate::comms_t& ct, int32_t packet, const QByteArray& buf,
                                      const QString& command, Store store) {
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const MenuRecord r{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
@@ -87,19 +87,19 @@ const QStringList& pluMenuColumns() {
     return columns;
 }
 
-bool GetCondimentFile(comms::comms_t& ct) {
+bool GetCondimentFile(runstate::comms_t& ct) {
     FS_FUNC("GetCondimentFile");
     return getMenuFile(ct, {condimentFile, comms::HandlerId::condiment_handler,
                             QStringLiteral("CondimentTables"), condimentColumns(), offersCondimentTables});
 }
 
-bool GetPluMenuFile(comms::comms_t& ct) {
+bool GetPluMenuFile(runstate::comms_t& ct) {
     FS_FUNC("GetPluMenuFile");
     return getMenuFile(ct, {pluMenuFile, comms::HandlerId::plumenu_handler, QStringLiteral("PluMenuPreset"),
                             pluMenuColumns(), offersPluMenus});
 }
 
-comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict condiment_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("condiment_handler");
     return eachMenuRecord(
         ct, packet, buf, QStringLiteral("Retrieving Condiment Tables"), [&](const MenuRecord& r) {
@@ -116,7 +116,7 @@ comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, cons
         });
 }
 
-comms::HandlerVerdict plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict plumenu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("plumenu_handler");
     if (!offersPluMenus(ct.regtype)) return goOn;
     return eachMenuRecord(ct, packet, buf, QStringLiteral("Retrieving PLU Menus"), [&](const MenuRecord& r) {

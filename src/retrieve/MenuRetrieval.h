@@ -14,12 +14,12 @@ namespace retrieve {
 
 // False, nothing deleted: lastLinkError 30 on a model without the file, 26 without its directory
 // entry or without a PLU file 11h entry whose key size gives the slot width.
-[[nodiscard]] bool GetCondimentFile(comms::comms_t& ct);
-[[nodiscard]] bool GetPluMenuFile(comms::comms_t& ct);
+[[nodiscard]] bool GetCondimentFile(runstate::comms_t& ct);
+[[nodiscard]] bool GetPluMenuFile(runstate::comms_t& ct);
 
 // Record handlers 17 and 21; stopTransfer after a refused row (lastLinkError 50).
-comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict condiment_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict plumenu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 const QStringList& condimentColumns();
 const QStringList& pluMenuColumns();

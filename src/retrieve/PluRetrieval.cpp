@@ -20,13 +20,13 @@ namespace retrieve {
 namespace {
 
 bool countsDescriptions(int16_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::descriptionsByWidth);
+    return runstate::modelHas(regtype, runstate::Ability::descriptionsByWidth);
 }
 
 // Field 20 holds the display descriptions, field 47 the points.
-void addPluFieldList(comms::comms_t& ct) {
-    const bool display = comms::modelHas(ct.regtype, comms::Ability::kv5800Family);
-    const bool points = comms::modelHas(ct.regtype, comms::Ability::pluPointsRead);
+void addPluFieldList(runstate::comms_t& ct) {
+    const bool display = runstate::modelHas(ct.regtype, runstate::Ability::kv5800Family);
+    const bool points = runstate::modelHas(ct.regtype, runstate::Ability::pluPointsRead);
     if (display && points) return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
     if (points) return comms::add_field_list(ct, {1, 3, 4, 7, 47});
     if (display) return comms::add_field_list(ct, {1, 3, 4, 7, 20});
@@ -105,11 +105,11 @@ const QStringList& pluColumns() {
     return columns;
 }
 
-bool GetPLUs(comms::comms_t& ct) {
+bool GetPLUs(runstate::comms_t& ct) {
     FS_FUNC("GetPLUs");
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     if (!linkutil::GetFDSEntry(ct, pluFile)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     if (countsDescriptions(ct.regtype)) {
@@ -123,17 +123,17 @@ bool GetPLUs(comms::comms_t& ct) {
     return getPLUsCommon(ct) == comms::LinkResult::done;
 }
 
-comms::LinkResult getPLUsCommon(comms::comms_t& ct) {
+comms::LinkResult getPLUsCommon(runstate::comms_t& ct) {
     FS_FUNC("getPLUsCommon");
     comms::comms_params_init(ct, false, 0, pluFile, false, false, 1, -1);
     ct.job += "//";
     addPluFieldList(ct);
     int records = comms::fds_file_size(ct, pluFile);
-    comms::SetProgressBarStartValues(records);
+    runstate::SetProgressBarStartValues(records);
     return comms::establishRecvComms(ct, comms::HandlerId::plu_handler, false, true);
 }
 
-comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict plu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("plu_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

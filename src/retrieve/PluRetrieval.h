@@ -20,12 +20,12 @@ inline constexpr int32_t errPluFileSetup = 53; // lastLinkError: "PLU file incor
 
 // False with lastLinkError 26 (no file 11h), or with lastLinkError as it was (description widths that
 // fit no rule), nothing deleted; otherwise every product row is replaced by the file's records.
-[[nodiscard]] bool GetPLUs(comms::comms_t& ct);
+[[nodiscard]] bool GetPLUs(runstate::comms_t& ct);
 // The read job with the model's field list and the receive; the link result.
-comms::LinkResult getPLUsCommon(comms::comms_t& ct);
+comms::LinkResult getPLUsCommon(runstate::comms_t& ct);
 
 // Record handler 3; stopTransfer after a refused row (lastLinkError 50).
-comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict plu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The product list's columns as the PLU and EAN retrievals write them.
 const QStringList& pluColumns();

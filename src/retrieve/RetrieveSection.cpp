@@ -18,13 +18,13 @@ namespace retrieve {
 
 namespace {
 
-void writeRow(const comms::comms_t& ct, const QString& operation, bool ok, QString comment) {
+void writeRow(const runstate::comms_t& ct, const QString& operation, bool ok, QString comment) {
     comms::RefreshCommsResult(base::RNFormat(ct.regno), operation, ok, comment);
 }
 
 QString failureComment(const RetrieveSection& section) {
-    if (comms::bStopComms) return userAborted;
-    if (section.noFdsCodes.contains(comms::lastLinkError)) return notSupportedNoFds;
+    if (runstate::bStopComms) return userAborted;
+    if (section.noFdsCodes.contains(runstate::lastLinkError)) return notSupportedNoFds;
     return {}; // the results window shows the link's reason
 }
 
@@ -37,9 +37,9 @@ void commitTimed(dao::Transaction& transaction) {
 
 } // namespace
 
-bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
+bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section) {
     FS_FUNC_ARGS("runRetrieveSection", section.operation);
-    if (comms::bStopComms) {
+    if (runstate::bStopComms) {
         writeRow(ct, section.operation, false, userAborted);
         return false;
     }
@@ -48,12 +48,12 @@ bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section) {
         writeRow(ct, section.operation, false, section.refusalComment);
         return false;
     }
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
-                          section.progressText,
-                          QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
-                              QStringLiteral(" Communications . . ."),
-                          true, true);
-    comms::lastLinkError = -1;
+    runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
+                             section.progressText,
+                             QStringLiteral("Establishing ") + registers::GetCommsType(ct) +
+                                 QStringLiteral(" Communications . . ."),
+                             true, true);
+    runstate::lastLinkError = -1;
     std::optional<dao::Transaction> transaction;
     if (section.useTransaction) transaction.emplace(ct.db.workspace());
     const bool ok = section.procedure(ct);

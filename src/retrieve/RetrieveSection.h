@@ -14,7 +14,7 @@ namespace retrieve {
 struct RetrieveSection {
     QString operation;                              // the result row's operation: "PLUs"
     QString progressText;                           // the progress form's current command
-    std::function<bool(comms::comms_t&)> procedure; // GetPLUs, ...
+    std::function<bool(runstate::comms_t&)> procedure; // GetPLUs, ...
     QList<int> refusedTypes;                        // a failed row with refusalComment, nothing called
     QList<int> offeredTypes;                        // when given, every other type is refused as well
     QString refusalComment = QStringLiteral("Not Supported");
@@ -29,6 +29,6 @@ inline const QString notSupportedNoFds = QStringLiteral("Not Supported (No FDS)"
 // Runs one section for the register of `ct`, whose run connection `ct.db` is open. True when the
 // procedure returned True (its rows committed); a failed, stopped or refused section leaves the
 // database as it was, and the cached directory entry is forgotten after a rollback.
-[[nodiscard]] bool runRetrieveSection(comms::comms_t& ct, const RetrieveSection& section);
+[[nodiscard]] bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section);
 
 } // namespace retrieve

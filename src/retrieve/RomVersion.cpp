@@ -31,7 +31,7 @@ QString withoutLeadingBlanks(const QString& s) {
     return s.mid(first);
 }
 
-void storeReceivedTexts(comms::comms_t& ct) {
+void storeReceivedTexts(runstate::comms_t& ct) {
     QStringList assignments;
     dao::Params values;
     for (std::size_t kind = 0; kind < receivedTexts.size(); ++kind) {
@@ -63,15 +63,15 @@ const std::array<QString, 6>& firmwareColumns() {
     return columns;
 }
 
-bool getRomVersionInfo(comms::comms_t& ct) {
+bool getRomVersionInfo(runstate::comms_t& ct) {
     FS_FUNC("getRomVersionInfo");
     if (!linkutil::GetFDSEntry(ct, romVersionFile)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     if (registerRows(ct.db, base::RNFormat(ct.regno)) != 1) return false;
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("RomVersion"), ct);
-    comms::SetProgressBarStartValues(packets);
+    runstate::SetProgressBarStartValues(packets);
     receivedTexts = {};
     comms::comms_params_init(ct, false, 0, romVersionFile, false, false, 1, -1);
     const bool ok = comms::establishRecvComms(ct, comms::HandlerId::rom_version_handler, false) ==
@@ -81,7 +81,7 @@ bool getRomVersionInfo(comms::comms_t& ct) {
     return ok;
 }
 
-QString GetEcrDeveloperVersion(const comms::comms_t& ct) {
+QString GetEcrDeveloperVersion(const runstate::comms_t& ct) {
     FS_FUNC("GetEcrDeveloperVersion");
     if (!database::dbWorking.isOpen()) return {};
     dao::Recordset rs = database::dbWorking.OpenRecordset(
@@ -97,7 +97,7 @@ FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& t
             withoutLeadingBlanks(linkutil::hextoasc(QString::fromLatin1(textField)))};
 }
 
-comms::HandlerVerdict rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict rom_version_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("rom_version_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const FirmwareRecord r =
@@ -108,11 +108,11 @@ comms::HandlerVerdict rom_version_handler(comms::comms_t& ct, int32_t packet, co
     });
 }
 
-comms::HandlerVerdict status_handler(comms::comms_t&, int32_t, const QByteArray&) {
+comms::HandlerVerdict status_handler(runstate::comms_t&, int32_t, const QByteArray&) {
     return goOn;
 }
 
-comms::HandlerVerdict OnLineStatus_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
+comms::HandlerVerdict OnLineStatus_handler(runstate::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("OnLineStatus_handler");
     // Bytes 2 and 3 of the record: hexadecimal pairs, or on the socket, whose packets hold one
     // character per byte, the bytes themselves. A pair that is not hexadecimal reads -1, which is set.

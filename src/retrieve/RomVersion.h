@@ -22,11 +22,11 @@ const std::array<QString, 6>& firmwareColumns();
 // Reads file 10h into the register's RegisterParameters row: the texts of the kinds that arrived
 // and DateUpdated, stored only when the whole transfer succeeded. False with lastLinkError 26 when
 // the directory has no file 10h, and False (no code) when the table does not hold exactly one row.
-[[nodiscard]] bool getRomVersionInfo(comms::comms_t& ct);
+[[nodiscard]] bool getRomVersionInfo(runstate::comms_t& ct);
 
 // The register's stored developer version (through the working database); "" unless the table holds
 // exactly one row for the register.
-QString GetEcrDeveloperVersion(const comms::comms_t& ct);
+QString GetEcrDeveloperVersion(const runstate::comms_t& ct);
 
 // A text record: its kind (first byte of the first sized field) and its text (the second sized
 // field up to the first 00 byte, blanks trimmed at both ends).
@@ -36,8 +36,9 @@ struct FirmwareRecord {
 };
 FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& textField);
 
-comms::HandlerVerdict rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);  // 36
-comms::HandlerVerdict status_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 19
-comms::HandlerVerdict OnLineStatus_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 46
+comms::HandlerVerdict rom_version_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf); // 36
+comms::HandlerVerdict status_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);      // 19
+comms::HandlerVerdict OnLineStatus_handler(runstate::comms_t& ct, int32_t packet,
+                                           const QByteArray& buf); // 46
 
 } // namespace retrieve

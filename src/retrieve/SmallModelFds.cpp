@@ -25,7 +25,7 @@ constexpr int16_t capacityRecordWidth = 2;
 
 // Runs `rule` (address, the record's two hexadecimal characters) on every record of the packet.
 template <typename Rule>
-comms::HandlerVerdict eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+comms::HandlerVerdict eachCapacityRecord(runstate::comms_t& ct, int32_t packet, const QByteArray& buf,
                                          Rule rule) {
     if (isFileHeader(packet, buf)) {
         const comms::HandlerVerdict result = takeFileHeader(ct, buf);
@@ -35,7 +35,7 @@ comms::HandlerVerdict eachCapacityRecord(comms::comms_t& ct, int32_t packet, con
     ct.recordWidth = capacityRecordWidth;
     const std::optional<DataPacket> p = readDataPacket(ct, buf);
     if (!p) return stopTransfer;
-    const bool socketForm = ct.commsType == comms::commsMws;
+    const bool socketForm = ct.commsType == runstate::commsMws;
     for (int32_t k = 0; k < p->count; ++k) {
         ++ct.recordCount;
         const int32_t base = p->base + k * capacityRecordWidth;
@@ -50,7 +50,7 @@ int16_t twoDigits(const QByteArray& pair) {
 
 } // namespace
 
-int16_t get160FDS(comms::comms_t& ct) {
+int16_t get160FDS(runstate::comms_t& ct) {
     FS_FUNC("get160FDS");
     comms::comms_params_init(ct, false, 0, presetFile160, false, false, 1, -1);
     if (comms::establishRecvComms(ct, comms::HandlerId::preset160_handler, false) != comms::LinkResult::done)
@@ -73,7 +73,7 @@ int16_t get160FDS(comms::comms_t& ct) {
     return 1;
 }
 
-comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict preset160_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("preset160_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 4) return;
@@ -81,7 +81,7 @@ comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, cons
     });
 }
 
-comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxNumbers130_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxNumbers130_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         auto& counts = linkutil::maxNumbers130;
@@ -114,7 +114,7 @@ comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, 
     });
 }
 
-comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxDepartment107_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxDepartment107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;
@@ -122,7 +122,7 @@ comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packe
     });
 }
 
-comms::HandlerVerdict MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MemoryType107_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MemoryType107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;

@@ -17,12 +17,14 @@ inline int16_t maxDepartments160 = 0;
 
 // Reads the preset file D1h of an MC-B160 and writes its rows from the template table fds160; 1 on
 // success, 0 when the read failed or a row was refused.
-int16_t get160FDS(comms::comms_t& ct);
+int16_t get160FDS(runstate::comms_t& ct);
 
-comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);     // 20
-comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 42
-comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packet,
-                                               const QByteArray& buf);                                  // 44
-comms::HandlerVerdict MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 45
+comms::HandlerVerdict preset160_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf); // 20
+comms::HandlerVerdict MaxNumbers130_handler(runstate::comms_t& ct, int32_t packet,
+                                            const QByteArray& buf); // 42
+comms::HandlerVerdict MaxDepartment107_handler(runstate::comms_t& ct, int32_t packet,
+                                               const QByteArray& buf); // 44
+comms::HandlerVerdict MemoryType107_handler(runstate::comms_t& ct, int32_t packet,
+                                            const QByteArray& buf); // 45
 
 } // namespace retrieve

@@ -16,7 +16,7 @@ namespace {
 // More directory entries than any register has files: a longer answer is not a directory.
 constexpr int32_t maxDirectoryPackets = 1024;
 
-QString directoryLine(const linkutil::FDSEntry& e, int16_t regtype) {
+QString directoryLine(const runstate::FDSEntry& e, int16_t regtype) {
     QStringList fields{e.registerNumber,
                        QString::number(regtype),
                        QString::number(e.fileNumber),
@@ -30,15 +30,15 @@ QString directoryLine(const linkutil::FDSEntry& e, int16_t regtype) {
 
 } // namespace
 
-comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFds_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFds_handler", QString::number(packet));
     ++ct.recordCount;
-    const std::optional<comms::FdsHeader> h = comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
+    const std::optional<comms::FdsHeader> h = comms::parseFdsHeader(ct.commsType == runstate::commsMws, buf);
     if (!h || packet < 0 || packet >= maxDirectoryPackets) {
-        comms::lastLinkError = comms::errBadFileHeader;
+        runstate::lastLinkError = comms::errBadFileHeader;
         return comms::HandlerVerdict::stopTransfer;
     }
-    linkutil::FDSEntry e;
+    runstate::FDSEntry e;
     e.registerNumber = base::RNFormat(ct.regno);
     e.fileNumber = int16_t(h->file);
     e.numFields = int16_t(h->fieldSizes.size());
@@ -49,7 +49,7 @@ comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const 
         e.sizeByField[i + 1] = int16_t(h->fieldSizes[i]);
     }
     const bool forSend = useRegisterFds == 1;
-    QList<linkutil::FDSEntry>& list = forSend ? registerFdsEntries : suckFdsEntries;
+    QList<runstate::FDSEntry>& list = forSend ? registerFdsEntries : suckFdsEntries;
     if (list.size() <= packet) list.resize(packet + 1);
     list[packet] = e;
     (forSend ? registerFdsCount : suckFdsCount) = packet;

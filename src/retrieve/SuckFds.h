@@ -15,16 +15,16 @@ namespace retrieve {
 
 // The directory of the register being dumped, or of the dump being sent back; the highest index in use
 // stands in the count (-1 when empty).
-inline QList<linkutil::FDSEntry> suckFdsEntries;
+inline QList<runstate::FDSEntry> suckFdsEntries;
 inline int32_t suckFdsCount = -1;
 // The directory of the all-files send's target register.
-inline QList<linkutil::FDSEntry> registerFdsEntries;
+inline QList<runstate::FDSEntry> registerFdsEntries;
 inline int32_t registerFdsCount = -1;
 // 0: the handler fills suckFdsEntries and writes the dump's directory line; 1: registerFdsEntries only.
 inline int16_t useRegisterFds = 0;
 
 // Handler 32. goOn; a packet that is no file header (or holds more than 79 fields) stops the
 // receive with lastLinkError 56.
-comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFds_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

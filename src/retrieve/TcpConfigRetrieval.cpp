@@ -49,10 +49,10 @@ bool storeRow(const TcpColumns& row) {
 
 } // namespace
 
-bool GetTcpConfig(comms::comms_t& ct) {
+bool GetTcpConfig(runstate::comms_t& ct) {
     FS_FUNC("GetTcpConfig");
     if (!linkutil::GetFDSEntry(ct, tcpConfigFile)) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     deleteRegistersRows(ct, QStringLiteral("tblTcpConfig"));
@@ -71,7 +71,7 @@ bool GetTcpConfig(comms::comms_t& ct) {
     return ok;
 }
 
-comms::HandlerVerdict gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict gamconfig_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("gamconfig_handler");
     // The header is told by its marker, which the socket transport sends as text too.
     if (buf.startsWith("/HDR1/")) return takeFileHeader(ct, buf);

@@ -28,7 +28,7 @@ constexpr int funcTextOrgColumn = 4, funcTextDateColumn = 5, logoDateColumn = 4;
 // A stream of characters, `width` a text: the first character opens the text's row, the last one
 // completes it (`finish`) and writes it. Every byte is a character, 00 and blanks included.
 template <typename Open, typename Finish>
-comms::HandlerVerdict characterStream(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p,
+comms::HandlerVerdict characterStream(runstate::comms_t& ct, const QByteArray& buf, const DataPacket& p,
                                       int width, Open open, Finish finish, const QString& command) {
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
@@ -66,29 +66,29 @@ const QStringList& logoColumns() {
     return columns;
 }
 
-bool GetFuncText(comms::comms_t& ct) {
+bool GetFuncText(runstate::comms_t& ct) {
     FS_FUNC("GetFuncText");
     const FuncTextFile f = funcTextFileOf(ct.regtype);
     if (f.file == 0) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     if (f.needsDirectoryEntry && !linkutil::GetFDSEntry(ct, f.file)) {
-        comms::lastLinkError = errNoDirectoryEntry;
+        runstate::lastLinkError = errNoDirectoryEntry;
         return false;
     }
     int32_t maximum = f.progressMaximum >= 0 ? f.progressMaximum : comms::fds_file_size(ct, f.file);
     deleteRegistersRows(ct, QStringLiteral("FuncText"));
     TransferRows rows(ct.db, QStringLiteral("FuncText"), funcTextColumns());
     if (maximum <= 0) maximum = linkutil::GetPacketsToUpload(QStringLiteral("FunctionText"), ct);
-    comms::SetProgressBarStartValues(maximum);
+    runstate::SetProgressBarStartValues(maximum);
     comms::comms_params_init(ct, false, 0, f.file, f.keyRange, true, 1, -1);
     if (f.firstFieldOnly) ct.job += "//8000/";
     return comms::establishRecvComms(ct, comms::HandlerId::functext_handler, false, true) ==
            comms::LinkResult::done;
 }
 
-comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict functext_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("functext_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const bool stream = funcTextFileOf(ct.regtype).stream;
@@ -118,30 +118,30 @@ comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const
     });
 }
 
-bool GetLogo(comms::comms_t& ct) {
+bool GetLogo(runstate::comms_t& ct) {
     FS_FUNC("GetLogo");
     const LogoFile f = logoFileOf(ct.regtype);
     if (f.file == 0) {
-        comms::lastLinkError = errNotOnThisModel;
+        runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
     deleteRegistersRows(ct, QStringLiteral("tblLogoText"));
     TransferRows rows(ct.db, QStringLiteral("tblLogoText"), logoColumns());
     int lines = 6;
-    comms::SetProgressBarStartValues(lines);
+    runstate::SetProgressBarStartValues(lines);
     comms::comms_params_init(ct, false, 0, f.file, f.keyed, true, 1, -1);
     return comms::establishRecvComms(ct, comms::HandlerId::logo_handler, false, true) ==
            comms::LinkResult::done;
 }
 
-comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("logo_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const LogoFile f = logoFileOf(ct.regtype);
     const std::optional<DataPacket> p = f.keyed ? readDataPacket(ct, buf) : readBytePacket(ct, buf);
     if (!p) return stopTransfer;
     int records = p->count; // the bar follows each packet
-    comms::SetProgressBarStartValues(records);
+    runstate::SetProgressBarStartValues(records);
     const QString command = QStringLiteral("Retrieving Receipt Logo");
     const dao::Params head{base::RNFormat(ct.regno), ct.regtype};
     if (!f.keyed) {
@@ -167,9 +167,9 @@ comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QBy
     });
 }
 
-comms::HandlerVerdict graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict graphic_logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("graphic_logo_handler");
-    const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
+    const QByteArray data = ct.commsType == runstate::commsMws ? buf.toHex().toUpper() : buf;
     if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
                          QDateTime::currentDateTime()}))
         return stopTransfer;

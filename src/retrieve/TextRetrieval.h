@@ -13,15 +13,15 @@ namespace retrieve {
 
 // False, nothing deleted: lastLinkError 30 on a model without function texts, 26 without the
 // directory entry of its file where the model needs one.
-[[nodiscard]] bool GetFuncText(comms::comms_t& ct);
+[[nodiscard]] bool GetFuncText(runstate::comms_t& ct);
 // False, nothing deleted: lastLinkError 30 on the models whose logo has no line width.
-[[nodiscard]] bool GetLogo(comms::comms_t& ct);
+[[nodiscard]] bool GetLogo(runstate::comms_t& ct);
 
 // Record handlers 12, 13 and 35; stopTransfer after a refused row (lastLinkError 50).
-comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict functext_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 // Every packet, the header included, as one row of the RAM image's columns into the transfer's rows.
-comms::HandlerVerdict graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict graphic_logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 const QStringList& funcTextColumns();
 const QStringList& logoColumns();

@@ -38,7 +38,7 @@ QString mergeSql(const QString& table, const QStringList& columns, const QString
 bool refuse(int32_t number, const QString& text) {
     dbWriteErrNumber = number;
     dbWriteErrText = text;
-    comms::lastLinkError = errDatabaseUpdateFailed;
+    runstate::lastLinkError = errDatabaseUpdateFailed;
     return false;
 }
 

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace comms {
+namespace runstate {
 
 namespace {
 
@@ -51,4 +51,4 @@ database::RegisterConnection commsLogRegister() {
                                                                            : loaded());
 }
 
-} // namespace comms
+} // namespace runstate

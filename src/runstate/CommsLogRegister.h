@@ -5,7 +5,7 @@
 #include <QString>
 
 // The register that the comms log header names: the one the comms record TlCt is set up for.
-namespace comms {
+namespace runstate {
 
 // The serial settings of the register last loaded for a run, as its comms settings hold them
 // (CommsParams: port, baud rate, parity letter, data bits, stop bits). The register layer reports
@@ -28,4 +28,4 @@ database::RegisterConnection registerConnection(const comms_t& ct, const LoadedS
 // database::setCurrentRegisterSource.
 database::RegisterConnection commsLogRegister();
 
-} // namespace comms
+} // namespace runstate

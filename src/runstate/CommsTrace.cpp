@@ -5,7 +5,7 @@
 
 #include <QTextStream>
 
-namespace comms {
+namespace runstate {
 namespace {
 
 QString line(const char* label, const QString& value) {
@@ -32,4 +32,4 @@ int fsCommsTrace(const comms_t& ct, QTextStream& out) {
     return 0;
 }
 
-} // namespace comms
+} // namespace runstate

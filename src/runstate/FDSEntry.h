@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // One file of a register's file directory, as table fds keeps it.
-namespace linkutil {
+namespace runstate {
 
 inline constexpr int maxFdsFields = 79; // one size column F1Size..F79Size per field
 
@@ -28,4 +28,4 @@ struct dataSize_t {
 // The cached entry's register number after a directory re-read: no register number takes it.
 inline const QString fdsCacheInvalid = QStringLiteral("0");
 
-} // namespace linkutil
+} // namespace runstate

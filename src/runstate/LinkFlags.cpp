@@ -1,6 +1,6 @@
 #include "runstate/LinkFlags.h"
 
-namespace comms {
+namespace runstate {
 
 void setCaughtLinkError(int number, const QString& place) {
     lastLinkError = linkerr::caughtRuntimeError;
@@ -8,4 +8,4 @@ void setCaughtLinkError(int number, const QString& place) {
     linkErrorPlace = place;
 }
 
-} // namespace comms
+} // namespace runstate

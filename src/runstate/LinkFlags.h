@@ -3,7 +3,7 @@
 #include <QString>
 
 // Program-wide state of the register link, read and written on the one GUI thread.
-namespace comms {
+namespace runstate {
 
 // Set to ask every conversation with a register to stop; the link's waits end on it.
 inline bool bStopComms = false;
@@ -34,4 +34,4 @@ inline constexpr int connectFailed = 49;
 // Remembers a run-time error caught inside a conversation (code 46).
 void setCaughtLinkError(int number, const QString& place);
 
-} // namespace comms
+} // namespace runstate

@@ -5,7 +5,7 @@
 
 // Values of the main window's runs that the layers doing the work read: the senders, the sales and
 // GLU reads and the retrieved-file names.
-namespace mainwindow {
+namespace runstate {
 
 // The product option of the Send panel: 0 all, 1 modified and clear the mark, 2 deletions,
 // 3 no products, 4 modified only.
@@ -23,4 +23,4 @@ inline QString readFileTitle;
 inline bool bUserCancelled = false;
 inline bool includeClerks = true;
 
-} // namespace mainwindow
+} // namespace runstate

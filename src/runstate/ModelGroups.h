@@ -6,7 +6,7 @@
 
 // The register models: one record per type code with everything the program asks about a model.
 // A new model is one more row; a code missing from the table has none of the abilities.
-namespace comms {
+namespace runstate {
 
 // Type codes named where one model has a quirk of its own.
 inline constexpr int16_t lzC107 = 107, mcB160 = 160, mcB350 = 350, mcB870 = 870, kv5800 = 5800, kv5899 = 5899;
@@ -285,4 +285,4 @@ constexpr PacketLimits packetLimitsFor(int regtype) {
     return modelHas(regtype, Ability::largePackets) ? PacketLimits{990, 4} : PacketLimits{242, 2};
 }
 
-} // namespace comms
+} // namespace runstate

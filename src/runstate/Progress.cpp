@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace comms {
+namespace runstate {
 
 namespace {
 QString braskText;
@@ -158,4 +158,4 @@ void setBraskLabelWriter(void (*writer)(const QString&)) {
     braskWriter = writer;
 }
 
-} // namespace comms
+} // namespace runstate

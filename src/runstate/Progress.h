@@ -5,7 +5,7 @@
 
 // The progress form as the program drives it: texts, the bar, the status light and the Stop
 // button. The form (frmTLProgress) shows this model and sends its Stop clicks back here.
-namespace comms {
+namespace runstate {
 
 class ProgressBar : public QObject {
     Q_OBJECT
@@ -97,4 +97,4 @@ inline QString stageLabel;
 QString braskProgressLabelText();
 void setBraskLabelWriter(void (*writer)(const QString&));
 
-} // namespace comms
+} // namespace runstate

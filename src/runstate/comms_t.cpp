@@ -3,7 +3,7 @@
 #include "errortrap/FailSafeHooks.h"
 #include "runstate/CommsTrace.h"
 
-namespace comms {
+namespace runstate {
 namespace {
 
 // Every program that uses the comms record gets its dump in the error report.
@@ -21,4 +21,4 @@ comms_t::~comms_t() = default;
 comms_t::comms_t(comms_t&&) noexcept = default;
 comms_t& comms_t::operator=(comms_t&&) noexcept = default;
 
-} // namespace comms
+} // namespace runstate

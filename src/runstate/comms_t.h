@@ -18,10 +18,10 @@ class SerialControl;
 class SocketControl;
 } // namespace platform
 
-namespace comms {
+namespace runstate {
 
-using linkutil::dataSize_t;
-using linkutil::FDSEntry;
+using runstate::dataSize_t;
+using runstate::FDSEntry;
 
 // Transport kinds of comms_t::commsType.
 enum commsKind : int32_t { commsSerial = 0, commsWeb = 1, commsMws = 2, commsFile = 3 };
@@ -116,4 +116,4 @@ struct comms_t {
 // The one comms record of the program. The socket events write its socket members directly.
 inline comms_t TlCt;
 
-} // namespace comms
+} // namespace runstate

@@ -24,7 +24,7 @@ namespace sales {
 namespace {
 
 bool notSupported() {
-    comms::lastLinkError = comms::errNotSupportedByEcr;
+    runstate::lastLinkError = comms::errNotSupportedByEcr;
     linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Info: This ECR doesn't support GLU's"));
     return false;
 }
@@ -32,18 +32,18 @@ bool notSupported() {
 } // namespace
 
 bool hasGluBuffer(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::gluBuffer);
+    return runstate::modelHas(regtype, runstate::Ability::gluBuffer);
 }
 
-bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
+bool GetGLUBuffer(runstate::comms_t& ct, bool zed_to_follow) {
     FS_FUNC("GetGLUBuffer");
     if (!hasGluBuffer(ct.regtype) || !linkutil::GetFDSEntry(ct, gluBufferFile)) return notSupported();
     if (!linkutil::createOutputFile()) return false;
-    mainwindow::readDescription =
-        mainwindow::readKind + QStringLiteral(" Read GLU Buffer into file ") + linkutil::ioFilePath;
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
-                          QStringLiteral("Searching for GLU sales . . ."), QString(), true, true);
-    comms::stageLabel = QStringLiteral("GLUG GLU BUFFER");
+    runstate::readDescription =
+        runstate::readKind + QStringLiteral(" Read GLU Buffer into file ") + linkutil::ioFilePath;
+    runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
+                             QStringLiteral("Searching for GLU sales . . ."), QString(), true, true);
+    runstate::stageLabel = QStringLiteral("GLUG GLU BUFFER");
     comms::comms_params_init(ct, zed_to_follow, 0, gluBufferFile, false, false, 0, 0);
     unreadableRecords = 0;
     const bool received =
@@ -51,21 +51,21 @@ bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
     // The file is put in place whatever happened, keeping the lines that came; but only a whole
     // buffer, every record read and on disk, lets the caller clear the register's copy.
     const bool committed = linkutil::closeOutputFile();
-    if (received && unreadableRecords > 0) comms::lastLinkError = comms::errBadFileHeader;
+    if (received && unreadableRecords > 0) runstate::lastLinkError = comms::errBadFileHeader;
     return received && committed && unreadableRecords == 0;
 }
 
-bool ZedGLUs(comms::comms_t& ct, bool doing_progress) {
+bool ZedGLUs(runstate::comms_t& ct, bool doing_progress) {
     FS_FUNC("ZedGLUs");
     (void)doing_progress;
-    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
-                          mainwindow::readDescription, QStringLiteral("Clearing the GLU Buffer . . ."), true,
-                          true);
-    comms::stageLabel = QStringLiteral("ZGLU GLU BUFFER");
+    runstate::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
+                             runstate::readDescription, QStringLiteral("Clearing the GLU Buffer . . ."), true,
+                             true);
+    runstate::stageLabel = QStringLiteral("ZGLU GLU BUFFER");
     QByteArray job = "/32-31/0180/";
     if (isKv360Or380(ct.regtype)) job += "///01/";
     if (comms::establishRptComms(ct, job) != 1) return false;
-    comms::stageLabel.clear();
+    runstate::stageLabel.clear();
     return true;
 }
 

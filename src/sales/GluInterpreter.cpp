@@ -19,17 +19,17 @@ enum class WidthClass : int { Mc370, Kv380, Kv890, Mc870, Other };
 constexpr int widthClassCount = 5;
 
 WidthClass widthClassOf(int regtype) {
-    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
-    switch (m ? m->gluWidth : comms::GluWidth::other) {
-    case comms::GluWidth::mc370:
+    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
+    switch (m ? m->gluWidth : runstate::GluWidth::other) {
+    case runstate::GluWidth::mc370:
         return WidthClass::Mc370;
-    case comms::GluWidth::kv380:
+    case runstate::GluWidth::kv380:
         return WidthClass::Kv380;
-    case comms::GluWidth::kv890:
+    case runstate::GluWidth::kv890:
         return WidthClass::Kv890;
-    case comms::GluWidth::mc870:
+    case runstate::GluWidth::mc870:
         return WidthClass::Mc870;
-    case comms::GluWidth::other:
+    case runstate::GluWidth::other:
         break;
     }
     return WidthClass::Other;
@@ -279,34 +279,34 @@ QString interpretGluRecord(GluTable table, int regtype, QByteArrayView glustr) {
     return applyGluFormat(compiledFormat(table, w, formatstr), glustr);
 }
 
-QString parseGLUstring(const comms::comms_t& ct, QByteArrayView glustr, QStringView formatstr) {
+QString parseGLUstring(const runstate::comms_t& ct, QByteArrayView glustr, QStringView formatstr) {
     FS_FUNC("parseGLUstring");
     std::optional<GluFormat> format = compileGluFormat(formatstr, ct.regtype);
     if (!format) format = compileGluFormat(u"!", ct.regtype);
     return applyGluFormat(*format, glustr);
 }
 
-QString process370GLU(const comms::comms_t& ct, QByteArrayView glustr) {
+QString process370GLU(const runstate::comms_t& ct, QByteArrayView glustr) {
     FS_FUNC("process370GLU");
     return interpretGluRecord(GluTable::Mc370, ct.regtype, glustr);
 }
 
-QString process870GLU(const comms::comms_t& ct, QByteArrayView glustr) {
+QString process870GLU(const runstate::comms_t& ct, QByteArrayView glustr) {
     FS_FUNC("process870GLU");
     return interpretGluRecord(GluTable::Mc870, ct.regtype, glustr);
 }
 
-QString process890GLU(const comms::comms_t& ct, QByteArrayView glustr) {
+QString process890GLU(const runstate::comms_t& ct, QByteArrayView glustr) {
     FS_FUNC("process890GLU");
     return interpretGluRecord(GluTable::Kv890, ct.regtype, glustr);
 }
 
-QString process5800GLU(const comms::comms_t& ct, QByteArrayView glustr) {
+QString process5800GLU(const runstate::comms_t& ct, QByteArrayView glustr) {
     FS_FUNC("process5800GLU");
     return interpretGluRecord(GluTable::Kv5800, ct.regtype, glustr);
 }
 
-QString process380TLOG(const comms::comms_t& ct, QByteArrayView tlogstr) {
+QString process380TLOG(const runstate::comms_t& ct, QByteArrayView tlogstr) {
     FS_FUNC("process380TLOG");
     return interpretGluRecord(GluTable::TLog380, ct.regtype, tlogstr);
 }
@@ -319,7 +319,8 @@ std::optional<GluTable> gluTableOf(int regtype) {
     case WidthClass::Mc870:
         return GluTable::Mc870;
     case WidthClass::Kv890:
-        return comms::modelHas(regtype, comms::Ability::kv5800Family) ? GluTable::Kv5800 : GluTable::Kv890;
+        return runstate::modelHas(regtype, runstate::Ability::kv5800Family) ? GluTable::Kv5800
+                                                                            : GluTable::Kv890;
     case WidthClass::Kv380:
     case WidthClass::Other:
         break;

@@ -46,12 +46,12 @@ QString applyGluFormat(const GluFormat& format, QByteArrayView glustr);
 QString interpretGluRecord(GluTable table, int regtype, QByteArrayView glustr);
 
 // The record under a format string given as text (reads only ct.regtype).
-QString parseGLUstring(const comms::comms_t& ct, QByteArrayView glustr, QStringView formatstr);
-QString process370GLU(const comms::comms_t& ct, QByteArrayView glustr);
-QString process870GLU(const comms::comms_t& ct, QByteArrayView glustr);
-QString process890GLU(const comms::comms_t& ct, QByteArrayView glustr);
-QString process5800GLU(const comms::comms_t& ct, QByteArrayView glustr);
-QString process380TLOG(const comms::comms_t& ct, QByteArrayView tlogstr);
+QString parseGLUstring(const runstate::comms_t& ct, QByteArrayView glustr, QStringView formatstr);
+QString process370GLU(const runstate::comms_t& ct, QByteArrayView glustr);
+QString process870GLU(const runstate::comms_t& ct, QByteArrayView glustr);
+QString process890GLU(const runstate::comms_t& ct, QByteArrayView glustr);
+QString process5800GLU(const runstate::comms_t& ct, QByteArrayView glustr);
+QString process380TLOG(const runstate::comms_t& ct, QByteArrayView tlogstr);
 
 // The record code: the first four hex digits, first byte most significant; nullopt when they are
 // not four hex digits.

@@ -21,7 +21,7 @@
 // that cannot be read is reported rather than guessed at.
 namespace sales::walk {
 
-using comms::comms_t;
+using runstate::comms_t;
 using enum comms::HandlerVerdict; // goOn, stopTransfer
 
 inline bool isHeaderPacket(int32_t packet, const QByteArray& buf, bool firstPacketIsHeader) {
@@ -63,7 +63,7 @@ comms::HandlerVerdict forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord
     int16_t base = 0;
     if (!linkutil::getNrecs(ct, buf, count, base, address) ||
         int64_t(base) + int64_t(count) * ct.recordWidth > std::numeric_limits<int16_t>::max()) {
-        comms::lastLinkError = comms::errRecordDoesNotFit;
+        runstate::lastLinkError = comms::errRecordDoesNotFit;
         return stopTransfer;
     }
     // Without a key every field would be taken for the one before it.
@@ -81,7 +81,7 @@ comms::HandlerVerdict forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord
 
 inline bool outputOpen() {
     if (linkutil::ioTextStream) return true;
-    comms::lastLinkError = linkutil::errCannotWriteOutputFile;
+    runstate::lastLinkError = linkutil::errCannotWriteOutputFile;
     return false;
 }
 

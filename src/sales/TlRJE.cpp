@@ -61,16 +61,16 @@ QString operationOf(ClearKind kind) {
 }
 
 bool fixedJobModel(int regtype) {
-    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::A;
+    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::A;
 }
 
 // Models whose PLU job (and customer job) names a range of PLU codes.
 bool usesPluCodeRange(int regtype) {
-    return !fixedJobModel(regtype) && regtype != comms::mcB350 && !isKv360Or380(regtype);
+    return !fixedJobModel(regtype) && regtype != runstate::mcB350 && !isKv360Or380(regtype);
 }
 
 bool hasEanClearing(int regtype) {
-    return !isMcB120Or130(regtype) && !comms::isTerminalGroup(regtype);
+    return !isMcB120Or130(regtype) && !runstate::isTerminalGroup(regtype);
 }
 
 QByteArray head(int printDigit, const QString& reportNumber) {
@@ -94,17 +94,17 @@ void writeRow(const comms_t& ct, const QString& operation, bool ok, QString reas
 // shows the text of the last link error.
 void writeSectionRow(const comms_t& ct, const QString& operation, bool ok) {
     if (!database::logComms) return;
-    writeRow(ct, operation, ok, ok || !comms::bStopComms ? QString() : userAborted);
+    writeRow(ct, operation, ok, ok || !runstate::bStopComms ? QString() : userAborted);
 }
 
 void showProgress(const comms_t& ct, ClearKind kind) {
-    comms::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
-                          mainwindow::readDescription, operationOf(kind) + QStringLiteral(" . . ."), true,
-                          true);
+    runstate::UpdateProgress(QStringLiteral("Send RJE to ECR ") + base::RNFormat(ct.regno),
+                             runstate::readDescription, operationOf(kind) + QStringLiteral(" . . ."), true,
+                             true);
 }
 
 void setCurrentCommand(const QString& text) {
-    if (comms::progressForm) comms::progressForm->setCurrentCmd(text);
+    if (runstate::progressForm) runstate::progressForm->setCurrentCmd(text);
 }
 
 // True when the user closed the GLUs and asks for the clerk job again.
@@ -124,7 +124,7 @@ bool retryWithGlusClosed(const comms_t& ct) {
         return true;
     }
     writeRow(ct, operationOf(ClearKind::Clerk), false, QStringLiteral("Not Cleared - Open GLU's"));
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     return false;
 }
 
@@ -133,9 +133,9 @@ bool retryWithGlusClosed(const comms_t& ct) {
 int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAboutOpenGlus) {
     int16_t result = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        if (comms::bStopComms) return 0;
+        if (runstate::bStopComms) return 0;
         result = comms::establishRptComms(ct, job);
-        if (result == 1 || comms::bStopComms) return result;
+        if (result == 1 || runstate::bStopComms) return result;
         if (askAboutOpenGlus && result == 0) {
             if (!retryWithGlusClosed(ct)) return result;
             attempts = std::max(attempts, attempt + 1); // Retry always brings one more attempt
@@ -150,7 +150,7 @@ int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAb
 // found the code not yet done, or got no answer, leave it as the job left it.
 int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
     for (int poll = 0; poll < statusPolls; ++poll) {
-        if (comms::bStopComms) return 0;
+        if (runstate::bStopComms) return 0;
         const comms::LinkResult r = comms::registerOnLineStatusCheck(ct, code);
         if (r == comms::LinkResult::done) break;
         if (r == comms::LinkResult::noStatusMatch || r == comms::LinkResult::noAnswer)
@@ -239,8 +239,8 @@ bool clear380CustomerPart(comms_t& ct, ClearKind part) {
     if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return false;
     showProgress(ct, part);
     int16_t r = 0;
-    if (!comms::bStopComms) r = comms::establishRptComms(ct, clearingJobText(part, ct.regtype, P, {}, 0));
-    if (r != 1 && !comms::bStopComms) pause(comms::linkTiming().rjeRetryPauseMs);
+    if (!runstate::bStopComms) r = comms::establishRptComms(ct, clearingJobText(part, ct.regtype, P, {}, 0));
+    if (r != 1 && !runstate::bStopComms) pause(comms::linkTiming().rjeRetryPauseMs);
     if (r == 1) r = afterStatusPolls(ct, discernmentCode(part, ct.regtype), r);
     writeSectionRow(ct, operationOf(part), r == 1);
     return r == 1;
@@ -281,15 +281,15 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
     const QByteArray job = head(printDigit, reportNumber);
     switch (kind) {
     case ClearKind::Clerk:
-        if (regtype == comms::lzC107) return "/32-11/0150/";
+        if (regtype == runstate::lzC107) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Cashier:
-        if (regtype == comms::mcB160) return "/32-11/0150/";
+        if (regtype == runstate::mcB160) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Plu:
-        if (regtype == comms::lzC107) return "/32-11/0120///";
-        if (regtype == comms::mcB160) return "/32-11/0120//0001-0500/";
-        if (regtype == comms::mcB350) return job + "//0001-9999/";
+        if (regtype == runstate::lzC107) return "/32-11/0120///";
+        if (regtype == runstate::mcB160) return "/32-11/0120//0001-0500/";
+        if (regtype == runstate::mcB350) return job + "//0001-9999/";
         if (kv380) return job + "///" + kv380Suffix(kind);
         return job + pluCodeRange(pluCodeDigits);
     case ClearKind::Ean:
@@ -321,7 +321,7 @@ bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     c.d = 2 * ct.fds.labelSize;
     if (c.d <= 0 && usesPluCodeRange(ct.regtype)) {
         // Without a PLU key size there is no PLU code range to name: nothing is cleared.
-        comms::lastLinkError = errPluFileSetup;
+        runstate::lastLinkError = errPluFileSetup;
         writeRow(ct, QStringLiteral("Clear ECR Sales"), false);
         return false;
     }

@@ -12,7 +12,7 @@
 // the kinds after it, which are reported as skipped.
 namespace sales {
 
-using comms::comms_t;
+using runstate::comms_t;
 
 // True when the last job ended accepted (1) or refused with -1, when the customer clearing of a
 // KV-360 or KV-380 went through, or when option 39 "Skip Duzuz ZRIC" is on; False when the register's

@@ -14,27 +14,27 @@ using namespace walk;
 
 namespace {
 
-QString gluLineOf(const comms::comms_t& ct, const QByteArray& key, const QByteArray& record) {
+QString gluLineOf(const runstate::comms_t& ct, const QByteArray& key, const QByteArray& record) {
     const std::optional<GluTable> table = gluTableOf(ct.regtype);
     const QString interpreted = table ? interpretGluRecord(*table, ct.regtype, record)
                                       : QStringLiteral("?,") + QString::fromLatin1(record);
     return QString::fromLatin1(key) + u',' + interpreted;
 }
 
-void showGluProgress(const comms::comms_t& ct) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
-                          mainwindow::readDescription,
-                          QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true, true);
-    comms::Step_Progress(comms::activeProgressBar());
+void showGluProgress(const runstate::comms_t& ct) {
+    runstate::UpdateProgress(
+        QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno), runstate::readDescription,
+        QString::number(ct.recordCount) + QStringLiteral(" records up-loaded"), true, true);
+    runstate::Step_Progress(runstate::activeProgressBar());
 }
 
 } // namespace
 
 bool tlogAsCsv(int regtype) {
-    return comms::modelHas(regtype, comms::Ability::tlogCsvLines);
+    return runstate::modelHas(regtype, runstate::Ability::tlogCsvLines);
 }
 
-comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict glu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("glu_handler");
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
     if (!outputOpen()) return stopTransfer;
@@ -45,7 +45,7 @@ comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByt
     });
 }
 
-comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict tlog_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("tlog_handler");
     if (isHeaderPacket(packet, buf, true)) {
         // The text of an earlier transfer's header record must not head this buffer's records.
@@ -65,9 +65,9 @@ comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QBy
             } else {
                 linkutil::ioTextStream->writeLine(ct.staticString + u' ' + QString::fromLatin1(record));
             }
-            comms::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") +
-                                      QString::number(ct.recordCount) +
-                                      QStringLiteral(" records up-loaded]"));
+            runstate::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") +
+                                         QString::number(ct.recordCount) +
+                                         QStringLiteral(" records up-loaded]"));
         },
         Keys::NotNeeded);
 }

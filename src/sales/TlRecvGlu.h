@@ -13,10 +13,10 @@ namespace sales {
 
 // 29: one line per GLU record: its key, a comma and the record as the model's table interprets it
 // ("?," and the record's hex text on a model without a table).
-comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict glu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 // 18: on the KV-360, KV-380, MC-B890 and KV-5800 one CSV line per record; on the others each record
 // after the text of the last header record (code 0001), which itself gives no line.
-comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict tlog_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The type codes whose T-Log records come out as CSV lines.
 bool tlogAsCsv(int regtype);

@@ -44,7 +44,7 @@ struct Step {
 
 class SalesRun {
 public:
-    SalesRun(comms::comms_t& c, bool clear) : ct(c), clearSales(clear) {}
+    SalesRun(runstate::comms_t& c, bool clear) : ct(c), clearSales(clear) {}
 
     // The last step's result allows the next step: done, or refused with EOT (a kind the register
     // holds no file of). A failed step is never followed by another, so Ok at the end means every kind
@@ -57,7 +57,7 @@ public:
 
     // Runs one step: progress, the job that buildJob leaves in ct.job, the receive, the row.
     void run(const Step& step, const std::function<void()>& buildJob) {
-        comms::UpdateProgress(caption(), mainwindow::readDescription, step.info, true, true);
+        runstate::UpdateProgress(caption(), runstate::readDescription, step.info, true, true);
         buildJob();
         if (step.countsTotals) linkutil::initTotalSales();
         unreadableRecords = 0;
@@ -76,14 +76,14 @@ public:
 
     QString caption() const { return QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno); }
 
-    comms::comms_t& ct;
+    runstate::comms_t& ct;
     const bool clearSales;
 
 private:
     LinkResult last = LinkResult::done;
 };
 
-void job(comms::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
+void job(runstate::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
          std::initializer_list<int> mask1 = {}, std::initializer_list<int> mask2 = {}, bool twoMasks = true) {
     comms::comms_params_init(ct, twentyOne, jobType, file, false, false, 0, 0);
     if (mask1.size() == 0) return;
@@ -93,18 +93,18 @@ void job(comms::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
 }
 
 void readItems(SalesRun& run) {
-    comms::comms_t& ct = run.ct;
+    runstate::comms_t& ct = run.ct;
     const int t = run.t(pluFile);
     run.run({QStringLiteral("Searching for PLU sales . . ."), comms::HandlerId::is_handler,
              QStringLiteral("Collect PLU Sales"), QStringLiteral("PLU Sales"), true},
             [&] {
-                if (comms::isTerminalGroup(ct.regtype))
+                if (runstate::isTerminalGroup(ct.regtype))
                     job(ct, true, jobTypeNonZero, pluFile, {8 + t}, {8 + t});
                 else
                     job(ct, true, jobTypeNonZero, pluFile, {4, 8 + t, 24 + t}, {8 + t, 24 + t});
                 bEanSales = false;
             });
-    if (!run.ok() || isMcB120Or130(ct.regtype) || comms::isTerminalGroup(ct.regtype) ||
+    if (!run.ok() || isMcB120Or130(ct.regtype) || runstate::isTerminalGroup(ct.regtype) ||
         !linkutil::GetFDSEntry(ct, eanFile))
         return;
     const int te = run.t(eanFile);
@@ -117,7 +117,7 @@ void readItems(SalesRun& run) {
 }
 
 void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
-    comms::comms_t& ct = run.ct;
+    runstate::comms_t& ct = run.ct;
     if (!run.ok()) return;
     const int td = run.t(departmentFile);
     run.run({QStringLiteral("Searching for Department sales . . ."), comms::HandlerId::id_handler,
@@ -126,7 +126,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
                 job(ct, true, jobTypeNonZero, departmentFile, {4, 8 + td}, {8 + td});
             });
     if (!run.ok()) return;
-    const bool fromFile31 = isMcB120Or130(ct.regtype) || comms::isTerminalGroup(ct.regtype);
+    const bool fromFile31 = isMcB120Or130(ct.regtype) || runstate::isTerminalGroup(ct.regtype);
     const int16_t transactionFile = fromFile31 ? 0x31 : 0x21;
     const int tt = run.t(transactionFile);
     run.run({QStringLiteral("Searching for Transaction sales . . ."), comms::HandlerId::iz_handler,
@@ -145,7 +145,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
 
 // The presets and then the sales of the clerks (or the cashiers) of preset file `presetFile`.
 void readClerkKind(SalesRun& run, int16_t presetFile, bool cashiers) {
-    comms::comms_t& ct = run.ct;
+    runstate::comms_t& ct = run.ct;
     const int16_t salesFile = int16_t(presetFile + 1);
     if (presetFile == 0 || !linkutil::GetFDSEntry(ct, salesFile) || !linkutil::GetFDSEntry(ct, presetFile))
         return;
@@ -181,7 +181,7 @@ void readClerkKind(SalesRun& run, int16_t presetFile, bool cashiers) {
 }
 
 void readCustomers(SalesRun& run) {
-    comms::comms_t& ct = run.ct;
+    runstate::comms_t& ct = run.ct;
     const int16_t file = isKv360Or380(ct.regtype) ? kv380CustomerFile : customerFile;
     if (!run.ok() || !linkutil::GetFDSEntry(ct, file)) return;
     run.run({QStringLiteral("Searching for Customer sales . . ."), comms::HandlerId::cust_sales_handler,
@@ -198,8 +198,8 @@ void readCustomers(SalesRun& run) {
 
 } // namespace
 
-bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateTime& dtSales, bool clearSales,
-                 bool clearClerks, bool callClerks) {
+bool CallInSales(runstate::comms_t& ct, const QString& sales_FileName, const QDateTime& dtSales,
+                 bool clearSales, bool clearClerks, bool callClerks) {
     FS_FUNC_ARGS("CallInSales", sales_FileName);
     int16_t clerkFile = 0, cashierFile = 0;
     linkutil::setClerkFileDefinitions(ct.regtype, clerkFile, cashierFile);

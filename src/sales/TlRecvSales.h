@@ -12,7 +12,7 @@ namespace sales {
 // True only when the last step that ran returned 1 and, on a Z read, the register was cleared.
 // The file is created anew at sales_FileName; a register is cleared only when every step read its
 // kind in full and the file was committed.
-bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateTime& dtSales, bool clearSales,
-                 bool clearClerks, bool callClerks);
+bool CallInSales(runstate::comms_t& ct, const QString& sales_FileName, const QDateTime& dtSales,
+                 bool clearSales, bool clearClerks, bool callClerks);
 
 } // namespace sales

@@ -39,11 +39,11 @@ bool hasField(const comms_t& ct, int16_t index) {
 }
 
 void showProgress(const comms_t& ct, const QString& what) {
-    comms::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
-                          mainwindow::readDescription,
-                          QStringLiteral("Retrieving ") + what + QStringLiteral(" [") +
-                              QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"),
-                          true, true);
+    runstate::UpdateProgress(QStringLiteral("Retrieve from ECR ") + base::RNFormat(ct.regno),
+                             runstate::readDescription,
+                             QStringLiteral("Retrieving ") + what + QStringLiteral(" [") +
+                                 QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"),
+                             true, true);
 }
 
 void writeSalesLine(const QString& line) {
@@ -81,7 +81,7 @@ bool readPair(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t in
 }
 
 void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
-    const bool terminal = comms::isTerminalGroup(ct.regtype);
+    const bool terminal = runstate::isTerminalGroup(ct.regtype);
     const int16_t first = terminal ? 1 : 2;
     const std::optional<QString> item = hexKeyWithoutLeadingZeros(wholeField(ct, buf, base, 0));
     SalesPairs pairs{};
@@ -158,8 +158,8 @@ void clerkTotalRecord(comms_t& ct, const QByteArray& buf, int16_t base, bool pla
     if (plainRegno) line.ecr = ct.regno;
     const QString text = salesLineText(line);
     if (plainItem)
-        comms::BraskProgressLabel(QStringLiteral("Retrieving Clerk PLU Sales [") +
-                                  QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"));
+        runstate::BraskProgressLabel(QStringLiteral("Retrieving Clerk PLU Sales [") +
+                                     QString::number(ct.recordCount) + QStringLiteral(" records up-loaded]"));
     else
         showProgress(ct, QStringLiteral("Clerk/Cashier Sales"));
     writeSalesLine(text);
@@ -327,7 +327,7 @@ void customerRecord(comms_t& ct, const QByteArray& buf, int16_t base, QString& l
     Decoded decoded = Decoded::Skipped;
     if (isKv360Or380(ct.regtype))
         decoded = decodeKv380Customer(data, place, r);
-    else if (comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales))
+    else if (runstate::modelHas(ct.regtype, runstate::Ability::mc370CustomerSales))
         decoded = decodeB370Customer(data, place, r);
     if (decoded == Decoded::Unreadable) return reportUnreadable(ct, buf, base);
     if (decoded == Decoded::Skipped) return;
@@ -371,7 +371,7 @@ QStringList customerPresetLines(const comms_t& ct, const QString& customer, int 
         return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]}),
                 presetLine(customer, "C2", {p.texts[0], p.texts[1]})};
     }
-    if (!comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales)) return {};
+    if (!runstate::modelHas(ct.regtype, runstate::Ability::mc370CustomerSales)) return {};
     switch (place) {
     case 1:
         p.values[0] = hexText(f1, 3, 4);
@@ -468,9 +468,9 @@ comms::HandlerVerdict cust_preset_handler(comms_t& ct, int32_t packet, const QBy
         for (const QString& line : lines)
             linkutil::ioTextStream->writeLine(line);
         if (!lines.isEmpty())
-            comms::BraskProgressLabel(QStringLiteral("Retrieving Customer Preset Data [") +
-                                      QString::number(ct.recordCount) +
-                                      QStringLiteral(" records up-loaded]"));
+            runstate::BraskProgressLabel(QStringLiteral("Retrieving Customer Preset Data [") +
+                                         QString::number(ct.recordCount) +
+                                         QStringLiteral(" records up-loaded]"));
     });
 }
 

@@ -14,7 +14,7 @@
 // file header or packet that cannot be laid out stops it.
 namespace sales {
 
-using comms::comms_t;
+using runstate::comms_t;
 
 // What each keeps: is_handler PLU and EAN items, id_handler departments, iz_handler transactions,
 // ih_handler hours, iw_handler clerk and cashier sales, clerkpreset_handler presets, cust_sales_handler

@@ -42,7 +42,7 @@ QByteArray lineOf(const dao::Recordset& rs, int16_t regtype) {
 
 } // namespace
 
-bool ExportAllRamData(comms::comms_t& ct) {
+bool ExportAllRamData(runstate::comms_t& ct) {
     FS_FUNC("ExportAllRamData");
     ExportEnds ends;
     const QString regno = base::RNFormat(ct.regno);
@@ -61,7 +61,7 @@ bool ExportAllRamData(comms::comms_t& ct) {
         N = rs.RecordCount();
     }
     int32_t barMaximum = N;
-    comms::SetProgressBarStartValues(barMaximum);
+    runstate::SetProgressBarStartValues(barMaximum);
     if (N == 0) {
         QString reason = QStringLiteral("No data to export");
         comms::RefreshCommsResult(regno, operation, false, reason);
@@ -77,12 +77,12 @@ bool ExportAllRamData(comms::comms_t& ct) {
     linkutil::ExportFile file;
     if (const int error = file.open(path)) return exportFailed(error, path);
     for (int32_t i = 1; !rs.eof(); ++i, rs.MoveNext()) {
-        comms::ProgressForm::instance().setStopVisible(false); // an export cannot be stopped
+        runstate::ProgressForm::instance().setStopVisible(false); // an export cannot be stopped
         QCoreApplication::processEvents();
-        comms::UpdateProgress(QStringLiteral("Export from ECR ") + regno,
-                              QStringLiteral("Exporting All Ram Data to file ") + name.toUpper(),
-                              QStringLiteral("Record %1 of %2 records").arg(i).arg(N), false, false);
-        comms::Step_Progress(comms::activeProgressBar());
+        runstate::UpdateProgress(QStringLiteral("Export from ECR ") + regno,
+                                 QStringLiteral("Exporting All Ram Data to file ") + name.toUpper(),
+                                 QStringLiteral("Record %1 of %2 records").arg(i).arg(N), false, false);
+        runstate::Step_Progress(runstate::activeProgressBar());
         if (const int error = file.write(lineOf(rs, ct.regtype))) return exportFailed(error, path);
     }
     if (const int error = file.commit()) return exportFailed(error, path);

@@ -10,53 +10,53 @@
 // The senders: each reads one table of the register named by ct.regnoKey on the run's connection
 // ct.db, encodes its rows in the register's record layout and hands them to the link. True when every
 // record was accepted and the transmission ended (or there was nothing to send); otherwise False with
-// the reason in comms::lastLinkError. None leaves a transfer open behind it.
+// the reason in runstate::lastLinkError. None leaves a transfer open behind it.
 namespace sending {
 
-[[nodiscard]] bool SendFreeKeyTable(comms::comms_t& ct);
-[[nodiscard]] bool SendDirectKeyTable(comms::comms_t& ct);
-[[nodiscard]] bool SendAutoKeys(comms::comms_t& ct);
+[[nodiscard]] bool SendFreeKeyTable(runstate::comms_t& ct);
+[[nodiscard]] bool SendDirectKeyTable(runstate::comms_t& ct);
+[[nodiscard]] bool SendAutoKeys(runstate::comms_t& ct);
 
-[[nodiscard]] bool TLSendCondimentFile(comms::comms_t& ct);
-[[nodiscard]] bool TLSendPluMenuFile(comms::comms_t& ct);
+[[nodiscard]] bool TLSendCondimentFile(runstate::comms_t& ct);
+[[nodiscard]] bool TLSendPluMenuFile(runstate::comms_t& ct);
 
-[[nodiscard]] bool SendFuncTextTable(comms::comms_t& ct);
+[[nodiscard]] bool SendFuncTextTable(runstate::comms_t& ct);
 // logowidth 0: the model's line width; update_logo: send type 0 instead of 1 on the file models.
-[[nodiscard]] bool SendLogoFile(comms::comms_t& ct, int16_t logowidth, bool update_logo);
+[[nodiscard]] bool SendLogoFile(runstate::comms_t& ct, int16_t logowidth, bool update_logo);
 
-[[nodiscard]] bool setDateTime(comms::comms_t& ct, const QDateTime& theDate);
-[[nodiscard]] bool SendSRVparmTable(comms::comms_t& ct);
+[[nodiscard]] bool setDateTime(runstate::comms_t& ct, const QDateTime& theDate);
+[[nodiscard]] bool SendSRVparmTable(runstate::comms_t& ct);
 
 // The products (tblPluRetail) to the PLU file and, on the models that keep EANs apart, to the EAN file.
 // ALL mode (modifiedOnly False) sends every product with send type 1 (0 on the 107 and 160); Modified
 // is cleared for the products of a pass the register acknowledged, unless DontClearModifiedFlag.
-[[nodiscard]] bool sendPLUFile(comms::comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag);
+[[nodiscard]] bool sendPLUFile(runstate::comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag);
 
 // The departments (tblDepartments) to file 1: every row, whatever modifiedOnly says; send type 0 on
 // the 107 and 160, 1 elsewhere.
-[[nodiscard]] bool sendDEPTFile(comms::comms_t& ct, bool modifiedOnly);
+[[nodiscard]] bool sendDEPTFile(runstate::comms_t& ct, bool modifiedOnly);
 // The products or departments that the last of those two senders left out because a stored number
 // does not fit its field ("PLU 123", "Dept 105"); it sent the rest and returned False with
 // lastLinkError 62.
 QStringList lastLeftOut();
 // The links of EANs to PLUs (tblLinkedBarcodes, in PluNum order) to file B2h (370, 390) or 0Dh (890,
 // 5800, 5899); False for an empty table.
-[[nodiscard]] bool sendLinkedEanFile(comms::comms_t& ct, bool Progress, bool modifiedOnly);
+[[nodiscard]] bool sendLinkedEanFile(runstate::comms_t& ct, bool Progress, bool modifiedOnly);
 // The register's row of tblTcpConfig as the records 1 to N of file 0Fh; allowHalcTransChange lets
 // the register take the transaction ids.
-[[nodiscard]] bool SendTcpConfig(comms::comms_t& ct, bool allowHalcTransChange);
+[[nodiscard]] bool SendTcpConfig(runstate::comms_t& ct, bool allowHalcTransChange);
 
 // The register's RAM image from table allram, as the messages of the all-RAM send job.
-[[nodiscard]] bool SendAllRamData(comms::comms_t& ct, bool Progress);
+[[nodiscard]] bool SendAllRamData(runstate::comms_t& ct, bool Progress);
 // One message of the image (hex text), split on the models that take it in halves; the link result of
 // the last sendMsg.
-int16_t sendAllRamMsg(comms::comms_t& ct, const QByteArray& data, bool endFlag);
+int16_t sendAllRamMsg(runstate::comms_t& ct, const QByteArray& data, bool endFlag);
 
 // Writes back the all-files dump named by linkutil::ioFilePath, after comparing its directory with
 // the register's own.
-[[nodiscard]] bool blow_Tavik_register(comms::comms_t& ct);
+[[nodiscard]] bool blow_Tavik_register(runstate::comms_t& ct);
 
 // Writes the RAM image of register ct.regno (type ct.regtype) to its ".are" file in the export folder.
-[[nodiscard]] bool ExportAllRamData(comms::comms_t& ct);
+[[nodiscard]] bool ExportAllRamData(runstate::comms_t& ct);
 
 } // namespace sending

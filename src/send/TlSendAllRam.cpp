@@ -20,7 +20,7 @@ namespace sending {
 
 namespace {
 
-constexpr comms::pktType_t pktRamMessage = comms::pktType_t(5);
+constexpr runstate::pktType_t pktRamMessage = runstate::pktType_t(5);
 const QByteArray allRamSendJob = "/40-00/";
 constexpr int messagesBetweenReplyWaits = 10;
 
@@ -30,7 +30,7 @@ void logWhenLogging(const QString& line) {
 
 // The text a message travels as: hex on every transport but the socket protocol, which takes bytes.
 QByteArray linkText(const comms_t& ct, const QByteArray& hex) {
-    return ct.commsType == comms::commsMws ? QByteArray::fromHex(hex) : hex;
+    return ct.commsType == runstate::commsMws ? QByteArray::fromHex(hex) : hex;
 }
 
 // The image's messages, each one the register can take: hex of whole bytes, and on the models that
@@ -66,13 +66,13 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     FS_FUNC_ARGS("SendAllRamData",
                  Progress ? QStringLiteral("Progress=True") : QStringLiteral("Progress=False"));
     SenderExit exit(ct);
-    comms::stepOverallProgress = Progress;
+    runstate::stepOverallProgress = Progress;
     int32_t N = 0;
     const bool sameType = openSenderRows(
         ct, QStringLiteral("SELECT * FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
         {base::RNFormat(ct.regno)}, N);
     int32_t barMaximum = N;
-    comms::SetProgressBarStartValues(barMaximum);
+    runstate::SetProgressBarStartValues(barMaximum);
     if (N == 0) {
         logWhenLogging(QStringLiteral("Recv: Bad #2"));
         return false;
@@ -84,15 +84,15 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     int16_t last = comms::sendIdEnq(ct);
     if (last == 1) last = comms::sendJob(ct, allRamSendJob);
     if (last == 1) {
-        if (comms::modelHas(ct.regtype, comms::Ability::mc240sSeries)) comms::Wait(1.5);
+        if (runstate::modelHas(ct.regtype, runstate::Ability::mc240sSeries)) comms::Wait(1.5);
         ct.send.block = 0;
         const bool waitForStars =
-            ct.commsType == comms::commsWeb && base::getConfig(base::cfgSynchronousTcpipComms).toBool();
+            ct.commsType == runstate::commsWeb && base::getConfig(base::cfgSynchronousTcpipComms).toBool();
         int sinceReplyWait = 0;
         for (qsizetype m = 0; m < messages->size(); ++m) {
             showSendProgress(ct, QStringLiteral("Sending All Ram Data"),
                              QStringLiteral("Record %1 of %2 records").arg(m + 1).arg(N));
-            comms::Step_Progress(comms::activeProgressBar());
+            runstate::Step_Progress(runstate::activeProgressBar());
             last = sendAllRamMsg(ct, messages->at(m), m + 1 == messages->size());
             if (last != 1) break;
             if (waitForStars && ++sinceReplyWait == messagesBetweenReplyWaits) {
@@ -104,7 +104,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
         if (last == 1) {
             const int16_t ended = comms::sendEot(ct, false);
             // Over HTTP the end is the register's verdict on the whole image: "Return=0" is no success.
-            if (ct.commsType == comms::commsWeb && ended != 1) last = ended;
+            if (ct.commsType == runstate::commsWeb && ended != 1) last = ended;
         }
     }
     comms::closeMWSSocket(ct);

@@ -37,11 +37,11 @@ struct LeftAlone {
 LeftAlone leftAloneFor(int regtype) {
     // The 371 and 391 dump as the 370 and 390 do, and their TCP/IP settings, firmware version and SRV
     // parameters must not go back from another register's dump either.
-    if (comms::layoutGroupOf(regtype) == comms::LayoutGroup::E)
+    if (runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::E)
         return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
-    if (comms::modelHas(regtype, comms::Ability::allFilesSendKeepsTerminalFiles))
+    if (runstate::modelHas(regtype, runstate::Ability::allFilesSendKeepsTerminalFiles))
         return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
-    if (comms::modelHas(regtype, comms::Ability::kv5800Family))
+    if (runstate::modelHas(regtype, runstate::Ability::kv5800Family))
         return {{14, 15, 16, 179, 195, 204, 205, 206, 252}, {14, 15, 16, 179, 195, 204, 205, 206, 247, 252}};
     return {};
 }
@@ -51,21 +51,21 @@ QString hexNumber(int n) {
 }
 
 void showStage(const QString& label) {
-    comms::stageLabel = label;
-    comms::BraskProgressLabel(label);
+    runstate::stageLabel = label;
+    runstate::BraskProgressLabel(label);
 }
 
 void logLine(const QString& line) {
     if (database::logComms) linkutil::WriteToTavikLinkCommsLog(line);
 }
 
-const linkutil::FDSEntry* entryOf(const QList<linkutil::FDSEntry>& entries, int32_t count, int file) {
+const runstate::FDSEntry* entryOf(const QList<runstate::FDSEntry>& entries, int32_t count, int file) {
     for (int32_t i = 0; i <= count && i < entries.size(); ++i)
         if (entries[i].fileNumber == file) return &entries[i];
     return nullptr;
 }
 
-bool sameLayout(const linkutil::FDSEntry& a, const linkutil::FDSEntry& b) {
+bool sameLayout(const runstate::FDSEntry& a, const runstate::FDSEntry& b) {
     if (a.numFields != b.numFields || a.labelSize != b.labelSize) return false;
     for (int i = 0; i < a.numFields; ++i)
         if (a.fieldSizes[i] != b.fieldSizes[i]) return false;
@@ -75,10 +75,10 @@ bool sameLayout(const linkutil::FDSEntry& a, const linkutil::FDSEntry& b) {
 // Every file the dump lists, but those left alone, has the same layout in the register.
 bool layoutsMatch(const LeftAlone& skip) {
     for (int32_t k = 0; k <= retrieve::suckFdsCount && k < retrieve::suckFdsEntries.size(); ++k) {
-        const linkutil::FDSEntry& dumped = retrieve::suckFdsEntries[k];
+        const runstate::FDSEntry& dumped = retrieve::suckFdsEntries[k];
         showStage(QStringLiteral("Verifying FDS for File ") + hexNumber(dumped.fileNumber));
         if (skip.notCompared.contains(dumped.fileNumber)) continue;
-        const linkutil::FDSEntry* own =
+        const runstate::FDSEntry* own =
             entryOf(retrieve::registerFdsEntries, retrieve::registerFdsCount, dumped.fileNumber);
         if (!own || !sameLayout(dumped, *own)) return false;
     }
@@ -90,8 +90,8 @@ bool readRegisterDirectory(comms_t& ct) {
     retrieve::registerFdsCount = -1;
     retrieve::registerFdsEntries.clear();
     retrieve::useRegisterFds = 1;
-    comms::stageLabel = QStringLiteral("Get FDS");
-    comms::BraskProgressLabel(QStringLiteral("Retrieving FDS"));
+    runstate::stageLabel = QStringLiteral("Get FDS");
+    runstate::BraskProgressLabel(QStringLiteral("Retrieving FDS"));
     showSendProgress(ct, QStringLiteral("Sending All Files"),
                      QStringLiteral("Updating File Data Structure . . ."));
     logLine(QStringLiteral("Send: Get FDS"));
@@ -106,19 +106,19 @@ bool readRegisterDirectory(comms_t& ct) {
 // job whose header lists as many zero sizes as the dump's file 17 has fields.
 std::optional<Transfer> sectionTransfer(comms_t& ct, int file) {
     if (file >= firstTable) {
-        const linkutil::FDSEntry* plu =
+        const runstate::FDSEntry* plu =
             entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, linkutil::pluFile);
-        ct.fds = plu ? *plu : linkutil::FDSEntry{};
-        ct.fds.registerNumber = linkutil::fdsCacheInvalid;
+        ct.fds = plu ? *plu : runstate::FDSEntry{};
+        ct.fds.registerNumber = runstate::fdsCacheInvalid;
         return rawTarget(file);
     }
-    const linkutil::FDSEntry* dumped = entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, file);
+    const runstate::FDSEntry* dumped = entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, file);
     if (!dumped) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return std::nullopt;
     }
     ct.fds = *dumped;
-    ct.fds.registerNumber = linkutil::fdsCacheInvalid; // a dump's entry never answers a directory look-up
+    ct.fds.registerNumber = runstate::fdsCacheInvalid; // a dump's entry never answers a directory look-up
     Transfer t;
     t.file = int16_t(file);
     t.maxrecno = dumped->numRecords;
@@ -153,7 +153,7 @@ struct DumpLines {
 };
 
 bool badDumpLine() {
-    comms::lastLinkError = comms::errBadDumpLine;
+    runstate::lastLinkError = comms::errBadDumpLine;
     return false;
 }
 
@@ -162,12 +162,12 @@ bool badDumpLine() {
 bool blow_Tavik_register(comms_t& ct) {
     FS_FUNC("blow_Tavik_register");
     SenderExit exit(ct);
-    comms::stageLabel = QStringLiteral("Preamble");
+    runstate::stageLabel = QStringLiteral("Preamble");
     DumpLines dump;
     if (!dump.read(linkutil::ioFilePath)) return false;
     const int32_t N = int32_t(dump.lines.size());
     int32_t barMaximum = N;
-    comms::SetProgressBarStartValues(barMaximum);
+    runstate::SetProgressBarStartValues(barMaximum);
     if (dump.atEnd() || dump.next() != QLatin1String("[FDS]")) return false;
 
     retrieve::suckFdsCount = -1;
@@ -176,7 +176,7 @@ bool blow_Tavik_register(comms_t& ct) {
     while (!dump.atEnd()) {
         line = dump.next();
         if (line.startsWith(u'[')) break;
-        const std::optional<linkutil::FDSEntry> entry = dumpDirectoryEntry(line);
+        const std::optional<runstate::FDSEntry> entry = dumpDirectoryEntry(line);
         if (!entry) return badDumpLine();
         retrieve::suckFdsEntries.append(*entry);
         retrieve::suckFdsCount = int32_t(retrieve::suckFdsEntries.size() - 1);
@@ -201,7 +201,7 @@ bool blow_Tavik_register(comms_t& ct) {
             transfer = sectionTransfer(ct, *file);
             if (!transfer) return false;
             showStage(QStringLiteral("Sending file ") + QString::number(*file));
-            logLine(QStringLiteral("Send: ") + comms::stageLabel);
+            logLine(QStringLiteral("Send: ") + runstate::stageLabel);
         }
         bool nextSection = false;
         while (!dump.atEnd() && !nextSection) {
@@ -209,8 +209,8 @@ bool blow_Tavik_register(comms_t& ct) {
             showStage(QStringLiteral("Sending File %1 [Line %2 of %3]").arg(hexFile).arg(dump.L).arg(N));
             showSendProgress(ct, QStringLiteral("Sending File ") + hexFile,
                              QStringLiteral("Record %1 of %2 records").arg(dump.L).arg(N));
-            comms::Step_Progress(comms::activeProgressBar());
-            if (comms::linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + comms::stageLabel);
+            runstate::Step_Progress(runstate::activeProgressBar());
+            if (comms::linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + runstate::stageLabel);
             nextSection = line.startsWith(u'[');
             if (nextSection || skipped) continue;
             const std::optional<DumpDataLine> d = dumpDataLine(line);

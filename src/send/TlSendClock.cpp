@@ -21,7 +21,7 @@ bool setDateTime(comms_t& ct, const QDateTime& theDate) {
     SenderExit exit(ct);
     // The entry stays cached: the raw header lists as many (zero) field sizes as file 17 has fields.
     if (!lookUpPluFile(ct)) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return false;
     }
     showSendProgress(ct, QStringLiteral("Setting the ECRs Date && Time . . ."), QString());

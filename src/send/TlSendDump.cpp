@@ -31,14 +31,14 @@ std::optional<int> dumpSectionNumber(const QString& line) {
     return n;
 }
 
-std::optional<linkutil::FDSEntry> dumpDirectoryEntry(const QString& line) {
+std::optional<runstate::FDSEntry> dumpDirectoryEntry(const QString& line) {
     if (!base::ScanCSV(line) || base::csvFieldCount < 6) return std::nullopt;
     const auto file = numberField(2, 0, 255);
-    const auto n = numberField(3, 0, linkutil::maxFdsFields);
+    const auto n = numberField(3, 0, runstate::maxFdsFields);
     const auto records = numberField(4, 0, std::numeric_limits<int32_t>::max());
     const auto label = numberField(5, 0, 255);
     if (!file || !n || !records || !label || base::csvFieldCount < 6 + *n) return std::nullopt;
-    linkutil::FDSEntry e;
+    runstate::FDSEntry e;
     e.registerNumber = fieldText(0);
     e.fileNumber = int16_t(*file);
     e.numFields = int16_t(*n);

@@ -19,7 +19,7 @@ std::optional<int> dumpSectionNumber(const QString& line);
 // A directory line: register number, type code, file, number of fields n, records, label size and the n
 // field sizes. Nothing for a line the CSV scanner refuses, n above 79, fewer than 6 + n fields, or a
 // value that is no whole number of its range.
-std::optional<linkutil::FDSEntry> dumpDirectoryEntry(const QString& line);
+std::optional<runstate::FDSEntry> dumpDirectoryEntry(const QString& line);
 
 // A data line of a section: address, block, highest block, count, then the data in one or more fields.
 struct DumpDataLine {

@@ -20,7 +20,7 @@ namespace {
 QStringList leftOut;
 
 void stepBar() {
-    comms::Step_Progress(comms::activeProgressBar());
+    runstate::Step_Progress(runstate::activeProgressBar());
 }
 
 void showRecord(const comms_t& ct, const Stage& stage, int32_t n, const QString& info) {
@@ -55,7 +55,7 @@ Transfer rawTarget(int area) {
 std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype, const QList<int>& fields) {
     FS_FUNC_ARGS("fileTarget", QString::number(file));
     if (!linkutil::GetFDSEntry(ct, file)) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return std::nullopt;
     }
     Transfer t;
@@ -63,7 +63,7 @@ std::optional<Transfer> fileTarget(comms_t& ct, int16_t file, int16_t sendtype, 
     t.file = file;
     const dataSize_t all = comms::fds_data_sizes(ct, file, {-1});
     for (int f : fields)
-        if (f >= 1 && f <= linkutil::maxFdsFields) t.dsizes.sizes[f - 1] = all.sizes[f - 1];
+        if (f >= 1 && f <= runstate::maxFdsFields) t.dsizes.sizes[f - 1] = all.sizes[f - 1];
     t.maxrecno = comms::fds_file_size(ct, file);
     t.labelsize = comms::fds_label_size(ct, file);
     return t;
@@ -96,8 +96,8 @@ bool openSenderRows(comms_t& ct, const QString& sql, const QVariantList& params,
 
 std::optional<int16_t> lookUpPluFile(comms_t& ct) {
     if (linkutil::GetFDSEntry(ct, linkutil::pluFile)) return ct.fds.labelSize;
-    ct.fds = linkutil::FDSEntry{};
-    ct.fds.registerNumber = linkutil::fdsCacheInvalid;
+    ct.fds = runstate::FDSEntry{};
+    ct.fds.registerNumber = runstate::fdsCacheInvalid;
     return std::nullopt;
 }
 
@@ -112,12 +112,12 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     FS_FUNC_ARGS("sendRecords", stage.text);
     for (const Record& r : records) {
         if (const int16_t fault = shapeFault(t, r)) {
-            comms::lastLinkError = fault;
+            runstate::lastLinkError = fault;
             return false;
         }
     }
     int32_t barMaximum = stage.total;
-    comms::SetProgressBarStartValues(barMaximum);
+    runstate::SetProgressBarStartValues(barMaximum);
     int32_t addr = 0;
     int32_t shown = 0;
     int16_t result = 1;
@@ -142,17 +142,17 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
 }
 
 void showSendProgress(const comms_t& ct, const QString& command, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + base::RNFormat(ct.regno), command, info, true,
-                          true);
+    runstate::UpdateProgress(QStringLiteral("Send to ECR ") + base::RNFormat(ct.regno), command, info, true,
+                             true);
 }
 
 bool refuseTableData() {
-    comms::lastLinkError = comms::errBadTableData;
+    runstate::lastLinkError = comms::errBadTableData;
     return false;
 }
 
 bool refuseValueTooLarge() {
-    comms::lastLinkError = comms::errValueDoesNotFit;
+    runstate::lastLinkError = comms::errValueDoesNotFit;
     return false;
 }
 
@@ -170,7 +170,7 @@ QStringList lastLeftOut() {
 
 SenderExit::~SenderExit() {
     ct.rs.Close();
-    comms::stepOverallProgress = false;
+    runstate::stepOverallProgress = false;
     comms::abandonFDS(ct);
 }
 

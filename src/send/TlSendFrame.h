@@ -17,8 +17,8 @@
 // builds all its records first, so a value the register cannot take fails before the link is opened.
 namespace sending {
 
-using comms::comms_t;
-using linkutil::dataSize_t;
+using runstate::comms_t;
+using runstate::dataSize_t;
 
 // The field sizes of every raw job: all zero.
 inline const dataSize_t rawDataSizes{};

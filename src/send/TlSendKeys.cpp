@@ -24,13 +24,13 @@ constexpr int autoKeySteps = 25;
 enum class DirectKeyLayout { none, levelMajor, joinedNine, levelOne, fileB3 };
 
 DirectKeyLayout directKeyLayout(int regtype) {
-    if (comms::modelHas(regtype, comms::Ability::directKeysB3h)) return DirectKeyLayout::fileB3;
-    if (comms::modelHas(regtype, comms::Ability::oneKeyboardLevel)) return DirectKeyLayout::levelOne;
-    switch (comms::layoutGroupOf(regtype)) {
-    case comms::LayoutGroup::B:
+    if (runstate::modelHas(regtype, runstate::Ability::directKeysB3h)) return DirectKeyLayout::fileB3;
+    if (runstate::modelHas(regtype, runstate::Ability::oneKeyboardLevel)) return DirectKeyLayout::levelOne;
+    switch (runstate::layoutGroupOf(regtype)) {
+    case runstate::LayoutGroup::B:
         return DirectKeyLayout::joinedNine;
-    case comms::LayoutGroup::C:
-    case comms::LayoutGroup::E:
+    case runstate::LayoutGroup::C:
+    case runstate::LayoutGroup::E:
         return DirectKeyLayout::levelMajor;
     default:
         return DirectKeyLayout::none;
@@ -39,12 +39,12 @@ DirectKeyLayout directKeyLayout(int regtype) {
 
 // Groups A to E keep their auto keys in RAM, the terminal group in file B5h.
 bool autoKeysInRam(int regtype) {
-    const comms::LayoutGroup g = comms::layoutGroupOf(regtype);
-    return g != comms::LayoutGroup::none && !comms::isTerminalGroup(regtype);
+    const runstate::LayoutGroup g = runstate::layoutGroupOf(regtype);
+    return g != runstate::LayoutGroup::none && !runstate::isTerminalGroup(regtype);
 }
 
 bool autoKeysInFile(int regtype) {
-    return comms::isTerminalGroup(regtype);
+    return runstate::isTerminalGroup(regtype);
 }
 
 // A stored code level: the hex text of one code, exactly as wide as the register's codes.
@@ -103,7 +103,7 @@ bool SendFreeKeyTable(comms_t& ct) {
         // On the 120 and 130 a key without a value cannot be swapped into a code.
         const std::optional<int32_t> code = keyCodeOf(ct.rs.value(QStringLiteral("KeyValue")), lowByteFirst);
         if (!code) {
-            comms::lastLinkError = comms::errFreeKeyConversion;
+            runstate::lastLinkError = comms::errFreeKeyConversion;
             return false;
         }
         records.append({keyCodeHex(*code, lowByteFirst), 2});
@@ -129,13 +129,13 @@ bool SendDirectKeyTable(comms_t& ct) {
         if (!file) return false;
         // Without the PLU file the width of a code is unknown.
         if (!L17 || *L17 <= 0) {
-            comms::lastLinkError = comms::errNoFdsEntry;
+            runstate::lastLinkError = comms::errNoFdsEntry;
             return false;
         }
         target = *file;
         levelsPerKey = target.dsizes.sizes[0] / *L17;
         if (levelsPerKey < 1 || levelsPerKey > 10) {
-            comms::lastLinkError = comms::errRecordRefused;
+            runstate::lastLinkError = comms::errRecordRefused;
             return false;
         }
     }
@@ -157,7 +157,7 @@ bool SendDirectKeyTable(comms_t& ct) {
                 break;
             case DirectKeyLayout::levelOne:
                 // The 350 keeps two-byte codes, as its retrieval reads them.
-                count = ct.regtype == comms::mcB350 ? 2 : 3;
+                count = ct.regtype == runstate::mcB350 ? 2 : 3;
                 text = codeLevel(ct, 1, 2 * count);
                 break;
             case DirectKeyLayout::fileB3: {

@@ -86,12 +86,12 @@ struct SlotShape {
 
 std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesForSlots) {
     if (!L17 || *L17 <= 0) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return std::nullopt;
     }
     const SlotShape shape{bytesForSlots / *L17, 2 * *L17};
     if (shape.N < 1) {
-        comms::lastLinkError = comms::errRecordRefused;
+        runstate::lastLinkError = comms::errRecordRefused;
         return std::nullopt;
     }
     return shape;
@@ -102,7 +102,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
 bool TLSendCondimentFile(comms_t& ct) {
     FS_FUNC("TLSendCondimentFile");
     SenderExit exit(ct);
-    if (!comms::modelHas(ct.regtype, comms::Ability::condimentsSent)) return false;
+    if (!runstate::modelHas(ct.regtype, runstate::Ability::condimentsSent)) return false;
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     const std::optional<Transfer> target = fileTarget(ct, fileCondiments, 1, {1, 4});
     if (!target) return false;
@@ -138,7 +138,7 @@ bool TLSendPluMenuFile(comms_t& ct) {
     SenderExit exit(ct);
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
-    if (!comms::modelHas(ct.regtype, comms::Ability::pluMenusSent)) return false;
+    if (!runstate::modelHas(ct.regtype, runstate::Ability::pluMenusSent)) return false;
     const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
     if (!target) return false;
     const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0]);

@@ -34,8 +34,8 @@ std::optional<QString> placedCode(comms_t& ct, const QString& code, int16_t file
     const QString c = linkutil::FormatPluNumber(ct, code, file);
     if (linkutil::removeLeadingZeros(c).size() > 2 * labelSize) return std::nullopt;
     const double number = c.toDouble();
-    if (ct.regtype == comms::mcB160 && number > 500) return std::nullopt;
-    if (ct.regtype == comms::lzC107 && number > pluRecords) return std::nullopt;
+    if (ct.regtype == runstate::mcB160 && number > 500) return std::nullopt;
+    if (ct.regtype == runstate::lzC107 && number > pluRecords) return std::nullopt;
     return c;
 }
 
@@ -67,7 +67,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const std::optional<int16_t> pluLabel = lookUpPluFile(ct);
     if (!pluLabel) {
-        comms::lastLinkError = comms::errNoFdsEntry;
+        runstate::lastLinkError = comms::errNoFdsEntry;
         return false;
     }
     const int L = 2 * *pluLabel;
@@ -78,18 +78,18 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     shape.hasTcpConfig = ct.hasTcpConfig;
     shape.gaming = base::getConfig(base::cfgGamingConfiguration).toInt();
     shape.trimDescription = base::optionIsOn(base::cfgTrimPluDescTo15);
-    if (comms::modelHas(ct.regtype, comms::Ability::descriptionsByWidth)) {
+    if (runstate::modelHas(ct.regtype, runstate::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);
         if (fault == DescriptionFault::pricesNotThreeOrFour) return false;
         if (fault == DescriptionFault::noRule) {
-            comms::lastLinkError = retrieve::errPluFileSetup;
+            runstate::lastLinkError = retrieve::errPluFileSetup;
             return false;
         }
     }
 
     const int16_t sendtype =
-        (modifiedOnly || comms::modelHas(ct.regtype, comms::Ability::sendTypeZero)) ? 0 : 1;
+        (modifiedOnly || runstate::modelHas(ct.regtype, runstate::Ability::sendTypeZero)) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
     if (eanFile) {

@@ -45,7 +45,7 @@ struct PluRecordShape {
     bool eanFile = false;       // the record goes to file 31h
     int eanFieldCount = 0;      // the fields of file 31h: its last one holds the 371's and 391's points
     int16_t labelSize = 0;      // of the file the record goes to
-    linkutil::dataSize_t sizes; // its declared fields
+    runstate::dataSize_t sizes; // its declared fields
     bool hasTcpConfig = false;
     int gaming = 0;                 // option 23
     bool trimDescription = false;   // option 34: the first description cut to 15 characters

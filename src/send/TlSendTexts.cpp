@@ -24,27 +24,27 @@ struct TextTarget {
 };
 
 TextTarget funcTextTarget(int regtype) {
-    switch (comms::layoutGroupOf(regtype)) {
-    case comms::LayoutGroup::A:
+    switch (runstate::layoutGroupOf(regtype)) {
+    case runstate::LayoutGroup::A:
         return {0xA4, 0};
-    case comms::LayoutGroup::E:
+    case runstate::LayoutGroup::E:
         return {0xA4, 1};
-    case comms::LayoutGroup::B:
-    case comms::LayoutGroup::F:
-    case comms::LayoutGroup::G:
+    case runstate::LayoutGroup::B:
+    case runstate::LayoutGroup::F:
+    case runstate::LayoutGroup::G:
         return {0xA2, 1};
-    case comms::LayoutGroup::C:
-    case comms::LayoutGroup::D:
+    case runstate::LayoutGroup::C:
+    case runstate::LayoutGroup::D:
         return {-areaFuncTexts, 0, funcTextWidthInRam};
-    case comms::LayoutGroup::none:
+    case runstate::LayoutGroup::none:
         break;
     }
     return {};
 }
 
 TextTarget logoTarget(int regtype, bool update_logo) {
-    if (const int width = comms::ramLogoCharsOf(regtype)) return {-areaLogo, 0, width};
-    if (comms::isTerminalGroup(regtype)) return {fileLogo, int16_t(update_logo ? 0 : 1)};
+    if (const int width = runstate::ramLogoCharsOf(regtype)) return {-areaLogo, 0, width};
+    if (runstate::isTerminalGroup(regtype)) return {fileLogo, int16_t(update_logo ? 0 : 1)};
     return {};
 }
 
@@ -94,7 +94,7 @@ bool SendLogoFile(comms_t& ct, int16_t logowidth, bool update_logo) {
     if (!rows) return false;
     const TextTarget target = logoTarget(ct.regtype, update_logo);
     if (target.file == 0) {
-        comms::lastLinkError = comms::errNotSupportedByEcr;
+        runstate::lastLinkError = comms::errNotSupportedByEcr;
         return false;
     }
     const std::optional<Transfer> transfer = textTransfer(ct, target);

@@ -64,7 +64,7 @@ void takeWorkspace() {
     FS_SUB("takeWorkspace");
     const EngineLogin& e = engine();
     database::dbWorkspace = dao::Workspace::login(e.workgroupFile, e.user, e.password);
-    comms::TlCt.ws = &database::dbWorkspace;
+    runstate::TlCt.ws = &database::dbWorkspace;
 }
 
 void upgradeWorkingDatabase() {

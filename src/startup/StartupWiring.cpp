@@ -12,7 +12,7 @@ namespace startup {
 void installStartupServices() {
     errortrap::setDatabaseVersionReader([] { return long(database::dbVersionNumber); });
     database::setRegisterDeletion(linkutil::ZotRegisterFromDatabase);
-    database::setCurrentRegisterSource(comms::commsLogRegister);
+    database::setCurrentRegisterSource(runstate::commsLogRegister);
 }
 
 } // namespace startup

@@ -52,8 +52,8 @@ CopyFixture::CopyFixture() {
     database::dbWorkspace = dao::Workspace();
     EXPECT_TRUE(database::OpenTavikDbase(false));
     linkutil::fdsDirectoryChanged();
-    comms::TlCt.regno.clear();
-    comms::TlCt.regtype = 0;
+    runstate::TlCt.regno.clear();
+    runstate::TlCt.regtype = 0;
 
     exec(QStringLiteral("DELETE FROM tblRegisterTypes"));
     for (int t : registerTypes)

@@ -16,8 +16,8 @@ using namespace copydata;
 namespace {
 
 void target(const QString& regno, int type) {
-    comms::TlCt.regno = regno;
-    comms::TlCt.regtype = int16_t(type);
+    runstate::TlCt.regno = regno;
+    runstate::TlCt.regtype = int16_t(type);
 }
 
 struct StraightCopy {
@@ -75,7 +75,7 @@ TEST(CopyOperations, RowsArriveUnderTheTargetsNumberAndTypeAndOtherwiseAsTheSour
             EXPECT_EQ(f.rows(dates, {stored}),
                       c.keepsDate ? QStringList{"date-r000014"} : QStringList{"<null>"})
                 << c.name;
-            EXPECT_EQ(comms::TlCt.regno, to) << c.name;
+            EXPECT_EQ(runstate::TlCt.regno, to) << c.name;
         }
     }
 }

@@ -88,7 +88,7 @@ TEST(CopyRun, CopiesEveryTickedThingToEveryTargetAndLogsEachOne) {
     EXPECT_EQ(f.prompts.lastMessage(), "Copy completed." + logDetails);
     EXPECT_EQ(f.prompts.messages().last().style, platform::vbInformation);
     EXPECT_EQ(registers::selectedRegisters.size(), 2);
-    EXPECT_EQ(comms::TlCt.regno, reg::r871b);
+    EXPECT_EQ(runstate::TlCt.regno, reg::r871b);
     EXPECT_EQ(run.resets, 1);
     EXPECT_FALSE(database::logComms);
     EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);

@@ -37,7 +37,7 @@ DataFilesFixture::~DataFilesFixture() {
     database::CloseTheLogFile();
     database::CloseTavikDbase();
     database::dbWorkspace = dao::Workspace();
-    comms::ResetProgressForm(true);
+    runstate::ResetProgressForm(true);
 }
 
 dao::Database& DataFilesFixture::db() {

@@ -44,13 +44,13 @@ protected:
         database::setRegisterDeletion(linkutil::ZotRegisterFromDatabase);
         database::setCountsDisplay(&counts);
         registers::lastRegisterNumberUsed.clear();
-        comms::TlCt.regno.clear();
+        runstate::TlCt.regno.clear();
     }
     ~DeleteDataForm() override {
         form.reset();
         database::setCountsDisplay(nullptr);
         registers::lastRegisterNumberUsed.clear();
-        comms::TlCt.regno.clear();
+        runstate::TlCt.regno.clear();
     }
 
     void addRegister(const QString& regno, int type, const QString& name = {}) {
@@ -215,7 +215,7 @@ TEST_F(DeleteDataForm, ProductsDepartmentsAndTheirEansGoTogether) {
 TEST_F(DeleteDataForm, CancelRemembersTheEditorsRegisterAndTheCloseBoxNothing) {
     addRegister(QStringLiteral("000001"), 370);
     addRegister(QStringLiteral("000002"), 370);
-    comms::TlCt.regno = QStringLiteral("2");
+    runstate::TlCt.regno = QStringLiteral("2");
     registers::lastRegisterNumberUsed = QStringLiteral("000001");
 
     open();

@@ -24,7 +24,7 @@ constexpr int kRows = 100000;
 constexpr int kStopAt = 2000; // records handled when the child stops to be killed
 
 int recordShown() {
-    const QString info = comms::ProgressForm::instance().info(); // "Record n of m ..."
+    const QString info = runstate::ProgressForm::instance().info(); // "Record n of m ..."
     return info.startsWith(QLatin1String("Record ")) ? info.section(u' ', 1, 1).toInt() : 0;
 }
 
@@ -38,7 +38,7 @@ void killMidway(const std::function<void()>& work) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        QObject::connect(&comms::ProgressForm::instance(), &comms::ProgressForm::changed, [&] {
+        QObject::connect(&runstate::ProgressForm::instance(), &runstate::ProgressForm::changed, [&] {
             if (recordShown() < kStopAt) return;
             (void)!write(ready[1], "k", 1);
             for (;;)

@@ -240,7 +240,7 @@ QList<FormCase> editorCases() {
         dialogOf<frmCondiments, frmPluLookup>(
             "frmPluLookup",
             [](frmCondiments& e) {
-                comms::TlCt.pluCodeDigits = 14; // as the register's product file gives it
+                runstate::TlCt.pluCodeDigits = 14; // as the register's product file gives it
                 e.vsFgCondPlus->setFocus();     // the Add button adds to the slots
                 settle();
                 e.btAdd_Click();
@@ -333,13 +333,13 @@ QList<FormCase> runCases(QWidget* mainWindow) {
         {QStringLiteral("frmTLProgress"),
          [mainWindow](const Inspect& inspect) {
              auto* form = comms::frmTLProgress::install(mainWindow);
-             comms::UpdateProgress(QStringLiteral("Retrieving from 127.153.0.2"),
-                                   QStringLiteral("Retrieving PLU && EAN Data . . ."),
-                                   QStringLiteral("Record 1234 of 5000: WWWWWWWWWMWWWWWM"));
-             comms::ShowProgressForm(false);
+             runstate::UpdateProgress(QStringLiteral("Retrieving from 127.153.0.2"),
+                                      QStringLiteral("Retrieving PLU && EAN Data . . ."),
+                                      QStringLiteral("Record 1234 of 5000: WWWWWWWWWMWWWWWM"));
+             runstate::ShowProgressForm(false);
              settle();
              inspect(form);
-             comms::ResetProgressForm();
+             runstate::ResetProgressForm();
              delete form;
          }},
         {QStringLiteral("frmCommsResult"),
@@ -351,7 +351,7 @@ QList<FormCase> runCases(QWidget* mainWindow) {
              model.setCaption(QStringLiteral("Communications Results - Retrieving"));
              model.show();
              for (const char* ecr : {"000001", "127.153.0.2", "000003"}) {
-                 comms::lastLinkError = 43;
+                 runstate::lastLinkError = 43;
                  QString reason;
                  comms::RefreshCommsResult(QString::fromLatin1(ecr), QStringLiteral("Get Departments"), false,
                                            reason);

@@ -57,7 +57,7 @@ public:
     }
 
     bool upgrade(const QString& reg) {
-        comms::TlCt.regno = reg;
+        runstate::TlCt.regno = reg;
         return KBDupgrade(database::dbWorkspace, database::dbWorking, reg, false, true, true);
     }
 

@@ -32,7 +32,7 @@ KeyboardRig::~KeyboardRig() {
 bool KeyboardRig::retrieveSection() {
     return retrieve::runRetrieveSection(
         ct(), {QStringLiteral("Touch Screen Keyboard"), QStringLiteral("Retrieving Touch Screen Keyboard"),
-               [](comms::comms_t& c) { return keyboard::GetFreeKeyTable5800(c, true); }});
+               [](runstate::comms_t& c) { return keyboard::GetFreeKeyTable5800(c, true); }});
 }
 
 void KeyboardRig::writeKeyboardFiles() {

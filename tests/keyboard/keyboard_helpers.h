@@ -33,4 +33,4 @@ public:
 // Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the read `job`.
 void dropLineOnJob(KeyboardRig& rig, const QByteArray& job, int n);
 
-inline const QList<int> wireTransports = {comms::commsSerial, comms::commsWeb, comms::commsMws};
+inline const QList<int> wireTransports = {runstate::commsSerial, runstate::commsWeb, runstate::commsMws};

@@ -93,7 +93,7 @@ TEST_P(KeyboardRetrieval, WholeKeyboardIntoItsTables) {
                      "KeyPosition")),
         QStringLiteral("0,1,1,1,1,Null,0,2,0,2,2,Null,0,3,-1,Null,Null,Null,"
                        "1,1,1,1001,1001,Null,1,2,0,2,2,Null,1,3,-1,Null,Null,Null"));
-    const QByteArray twenty = GetParam() == commsMws ? "/20-00/" : "/21-00/";
+    const QByteArray twenty = GetParam() == runstate::commsMws ? "/20-00/" : "/21-00/";
     EXPECT_EQ(rig.reg().jobs, (QList<QByteArray>{"/90-00/", twenty + "C3/", twenty + "CC/", twenty + "CD/",
                                                  twenty + "CE/", "/20-00/B3/"}));
 }
@@ -118,7 +118,7 @@ TEST(KeyboardRetrievalFailure, OldRowsComeBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::Keyboard5800 kb = sim::wholeKeyboard5800();
-        KeyboardRig rig(commsSerial, 5800, kb);
+        KeyboardRig rig(runstate::commsSerial, 5800, kb);
         ASSERT_TRUE(rig.retrieveSection()); // the old keyboard
         if (c.fault == Case::badLevel) {
             kb.directKeys[1][4] = sim::directKeyRecord(5, {"00AB12"});
@@ -131,7 +131,7 @@ TEST(KeyboardRetrievalFailure, OldRowsComeBack) {
         if (c.fault == Case::dropLine) dropLineOnJob(rig, c.job, 3);
         rig.reg().onJob = c.fault == Case::refuse || c.fault == Case::stop
                               ? std::function([&](const QByteArray& job) {
-                                    if (job == c.job && c.fault == Case::stop) bStopComms = true;
+                                    if (job == c.job && c.fault == Case::stop) runstate::bStopComms = true;
                                     return sim::SimJobVerdict{job == c.job && c.fault == Case::refuse};
                                 })
                               : rig.reg().onJob;
@@ -140,20 +140,20 @@ TEST(KeyboardRetrievalFailure, OldRowsComeBack) {
         EXPECT_EQ(rig.everything(), before);
         EXPECT_EQ(rig.reg().jobs.last(), c.job); // nothing asked for after the failed request
         if (!c.reason.isEmpty()) EXPECT_TRUE(CommsResultWindow::instance().text().contains(c.reason));
-        bStopComms = false;
+        runstate::bStopComms = false;
     }
 }
 
 // A register that sends one key size twice: the table's key refuses the second, and the request fails.
 TEST(KeyboardRetrievalFailure, RepeatedUnitFailsTheRequest) {
-    KeyboardRig rig(commsSerial);
+    KeyboardRig rig(runstate::commsSerial);
     rig.reg().answerOverride = [&rig](const QByteArray& job) -> std::optional<QList<QByteArray>> {
         if (job != "/21-00/CC/") return std::nullopt;
         const QList<QByteArray> p = rig.reg().ramPacketsOf(0xCC);
         return QList<QByteArray>{rig.reg().ramHeaderOf(0xCC), p[0], p[0]};
     };
     EXPECT_FALSE(rig.retrieveSection());
-    EXPECT_EQ(lastLinkError, 50);
+    EXPECT_EQ(runstate::lastLinkError, 50);
     EXPECT_EQ(rig.rows("KeySize5800"), 0);
     EXPECT_EQ(rig.reg().jobs.last(), QByteArray("/21-00/CC/"));
 }
@@ -166,7 +166,7 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
     kb.keySizes.clear();
     kb.keyAttributes.replace(1, 17, "ABCDEFGHIJKLMNOPQ"); // a key name of all 17 bytes
     kb.screenNames.replace(0, 17, QByteArray("AB\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 17));
-    KeyboardRig rig(commsSerial, 5800, kb);
+    KeyboardRig rig(runstate::commsSerial, 5800, kb);
     rig.reg().answerOverride = [&rig, old = rig.reg().answerOverride](const QByteArray& job) {
         if (job != "/21-00/C3/") return old(job);
         // The first packet starts at byte 5: record 0 has no start.
@@ -195,23 +195,23 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
 TEST(KeyboardRetrievalProgress, BarSizedForTheKeyboard) {
     for (auto [type, tcp, maximum] :
          {std::tuple{5800, true, 5644}, {5800, false, 5642}, {5801, false, 5686}}) {
-        KeyboardRig rig(commsSerial, type);
+        KeyboardRig rig(runstate::commsSerial, type);
         rig.ct().hasTcpConfig = tcp;
         double atStart = 0;
         rig.reg().onJob = [&](const QByteArray& job) {
-            if (job == "/90-00/") atStart = activeProgressBar().maximum();
+            if (job == "/90-00/") atStart = runstate::activeProgressBar().maximum();
             return sim::SimJobVerdict{};
         };
         ASSERT_TRUE(rig.retrieveSection());
         EXPECT_EQ(atStart, maximum) << type;
-        EXPECT_FALSE(stepOverallProgress);
+        EXPECT_FALSE(runstate::stepOverallProgress);
     }
 }
 
 // The keyboard files of a KV-5899: decoded and counted, nothing stored; the direct keys kept in the
 // direct-key editor's matrix as far as it reaches.
 TEST(KeyboardRetrievalFiles, KeyboardFilesFillTheMatrixOnly) {
-    KeyboardRig rig(commsFile, 5899);
+    KeyboardRig rig(runstate::commsFile, 5899);
     rig.writeKeyboardFiles();
     keyboard::directKeyMatrix.clear();
     keyboard::directKeyMatrix.resize(2);
@@ -225,7 +225,7 @@ TEST(KeyboardRetrievalFiles, KeyboardFilesFillTheMatrixOnly) {
 }
 
 TEST(KeyboardRetrievalFiles, MissingFileIsNoAnswer) {
-    KeyboardRig rig(commsFile, 5899);
+    KeyboardRig rig(runstate::commsFile, 5899);
     rig.writeKeyboardFiles();
     QFile::remove(QStringLiteral("Kdn00.kb"));
     EXPECT_FALSE(keyboard::GetFreeKeyTable5800(rig.ct(), false));

@@ -56,9 +56,9 @@ TEST_P(KeyboardRoundTrip, RegisterHoldsTheSameBytes) {
     KeyboardRig rig(GetParam(), 5800, kb);
     ASSERT_TRUE(rig.retrieveSection());
     emptyTables(rig.reg());
-    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), true)) << lastLinkError;
+    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), true)) << runstate::lastLinkError;
     expectSameKeyboard(sim::keyboardIn(rig.reg()), afterRoundTrip(kb));
-    EXPECT_FALSE(stepOverallProgress);
+    EXPECT_FALSE(runstate::stepOverallProgress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, KeyboardRoundTrip, testing::ValuesIn(wireTransports),
@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Transports, KeyboardRoundTrip, testing::ValuesIn(wireTr
 // The keyboard files take the same bytes: each file as a register reads it back.
 TEST(KeyboardRoundTripFiles, KeyboardFilesHoldTheSameBytes) {
     const sim::Keyboard5800 kb = mixedKeyboard();
-    KeyboardRig rig(commsSerial, 5800, kb);
+    KeyboardRig rig(runstate::commsSerial, 5800, kb);
     ASSERT_TRUE(rig.retrieveSection());
     emptyTables(rig.reg());
-    rig.ct().commsType = commsFile;
-    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), false)) << lastLinkError;
+    rig.ct().commsType = runstate::commsFile;
+    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), false)) << runstate::lastLinkError;
     EXPECT_TRUE(rig.reg().jobs.isEmpty());
     sim::SimKeyboardFront files(rig.reg());
     for (int file : {0xC3, 0xCD, 0xCE, 0xB3, 0xCC})
@@ -82,14 +82,15 @@ TEST(KeyboardRoundTripFiles, KeyboardFilesHoldTheSameBytes) {
 // Five transmissions in order, each its own send job; byte tables in packets filled to 990 characters
 // across unit boundaries; the direct keys block by block under headers naming the highest block.
 TEST(KeyboardSend, WhatReachesTheRegister) {
-    KeyboardRig rig(commsSerial);
+    KeyboardRig rig(runstate::commsSerial);
     ASSERT_TRUE(rig.retrieveSection());
     emptyTables(rig.reg());
     QStringList infos;
-    QObject::connect(&ProgressForm::instance(), &ProgressForm::changed,
-                     [&] { infos << ProgressForm::instance().info(); });
+    QObject::connect(&runstate::ProgressForm::instance(), &runstate::ProgressForm::changed,
+                     [&] { infos << runstate::ProgressForm::instance().info(); });
     ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), true));
-    QObject::disconnect(&ProgressForm::instance(), &ProgressForm::changed, nullptr, nullptr);
+    QObject::disconnect(&runstate::ProgressForm::instance(), &runstate::ProgressForm::changed, nullptr,
+                        nullptr);
 
     const QList<sim::SimSend>& sends = rig.reg().sends;
     ASSERT_EQ(sends.size(), 5);
@@ -121,7 +122,7 @@ TEST(KeyboardSend, WhatReachesTheRegister) {
 // Each byte-table row goes to the address its own key names: key sizes 5, 6, 7 to bytes 5, 6, 7, a
 // screen name of screen 3 to byte 51; empty tables send nothing.
 TEST(KeyboardSend, RowsGoToTheirOwnAddresses) {
-    KeyboardRig rig(commsSerial);
+    KeyboardRig rig(runstate::commsSerial);
     for (int a : {5, 6, 7})
         rig.db().Execute(
             "INSERT INTO KeySize5800 (RegisterNumber, RegType, Address, Data) VALUES (?, 5800, ?, ?)",
@@ -129,7 +130,7 @@ TEST(KeyboardSend, RowsGoToTheirOwnAddresses) {
     rig.db().Execute("INSERT INTO KeyboardName5800 (RegisterNumber, RegType, KeyBoard, Description) VALUES "
                      "(?, 5800, 3, 'DRINKS')",
                      {rig.regno()});
-    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), false)) << lastLinkError;
+    ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), false)) << runstate::lastLinkError;
     const QList<sim::SimSend>& sends = rig.reg().sends;
     ASSERT_EQ(sends.size(), 2);
     EXPECT_EQ(sends[0].packets, (QList<QByteArray>{"0033001101" + QByteArray("DRINKS").toHex().toUpper() +
@@ -160,21 +161,21 @@ TEST(KeyboardSend, ValuesThatDoNotFitSendNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        KeyboardRig rig(commsSerial);
+        KeyboardRig rig(runstate::commsSerial);
         ASSERT_TRUE(rig.retrieveSection());
         rig.reg().jobs.clear();
         rig.db().Execute(c.sql);
-        lastLinkError = 0;
+        runstate::lastLinkError = 0;
         EXPECT_FALSE(keyboard::SendKeyData(rig.ct(), true));
-        EXPECT_EQ(lastLinkError, c.reason);
+        EXPECT_EQ(runstate::lastLinkError, c.reason);
         EXPECT_TRUE(rig.reg().jobs.isEmpty());
-        EXPECT_FALSE(stepOverallProgress);
+        EXPECT_FALSE(runstate::stepOverallProgress);
     }
 }
 
 // A refusal while the key attributes go out: the free keys and names went in full, nothing after.
 TEST(KeyboardSend, FailureStopsTheLaterFiles) {
-    KeyboardRig rig(commsSerial);
+    KeyboardRig rig(runstate::commsSerial);
     ASSERT_TRUE(rig.retrieveSection());
     emptyTables(rig.reg());
     rig.reg().refuseDataPacket = 72 + 1 + 2; // 72 of free keys, 1 of names, the third of the attributes

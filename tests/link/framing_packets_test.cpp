@@ -19,9 +19,9 @@ QByteArray bytes(std::initializer_list<int> values) {
 }
 
 struct FreshRecord : ::testing::Test {
-    void SetUp() override { TlCt = comms_t{}; }
+    void SetUp() override { runstate::TlCt = runstate::comms_t{}; }
     void TearDown() override {
-        TlCt = comms_t{};
+        runstate::TlCt = runstate::comms_t{};
         testsupport::setOptions({});
     }
 };
@@ -111,49 +111,52 @@ TEST(SerialFrame, ReceivedFrameChecks) {
 }
 
 TEST(SocketFrame, GoldenFrames) {
-    EXPECT_EQ(mwsFrame(5, 0, pktJob, "/99-00/"), bytes({0, 11, 5, 0, 0, 0}) + "/99-00/" + char(109));
-    const QByteArray ack = mwsFrame(5, 7, pktAck + 128, {});
+    EXPECT_EQ(mwsFrame(5, 0, runstate::pktJob, "/99-00/"),
+              bytes({0, 11, 5, 0, 0, 0}) + "/99-00/" + char(109));
+    const QByteArray ack = mwsFrame(5, 7, runstate::pktAck + 128, {});
     EXPECT_EQ(ack, bytes({0, 4, 5, 7, 129, 0, (4 + 5 + 7 + 129) & 0xFF}));
-    EXPECT_EQ(mwsFrame(1, 300, pktEnd, {}).at(3), char(300 & 0xFF));
+    EXPECT_EQ(mwsFrame(1, 300, runstate::pktEnd, {}).at(3), char(300 & 0xFF));
     const QByteArray big(300, 'A');
-    const QByteArray frame = mwsFrame(0, 0, pktData + 64, big);
+    const QByteArray frame = mwsFrame(0, 0, runstate::pktData + 64, big);
     EXPECT_EQ(frame.size(), 307);
     EXPECT_EQ(static_cast<uint8_t>(frame[0]), 1);
     EXPECT_EQ(static_cast<uint8_t>(frame[1]), 304 - 256);
     EXPECT_EQ(static_cast<uint8_t>(frame[4]), 68);
-    EXPECT_TRUE(mwsFrame(0, 0, pktData, QByteArray(65532, 'A')).isEmpty());
+    EXPECT_TRUE(mwsFrame(0, 0, runstate::pktData, QByteArray(65532, 'A')).isEmpty());
 }
 
 TEST_F(FreshRecord, BuildPacketFollowsTheTransport) {
-    TlCt.send.block = 12;
-    TlCt.commsType = commsSerial;
-    EXPECT_EQ(buildPacket(TlCt, pktData, "0A0B", true, true), serialFrame(2, "0A0B"));
-    TlCt.commsType = commsFile;
-    EXPECT_EQ(buildPacket(TlCt, pktData, "", false, false), "\"\"");
-    EXPECT_EQ(buildPacket(TlCt, pktData, "0A0B", false, false), "\"0A0B\"");
-    TlCt.commsType = commsMws;
-    const QByteArray frame = buildPacket(TlCt, pktFdsHeader, "X", true, false);
+    runstate::TlCt.send.block = 12;
+    runstate::TlCt.commsType = runstate::commsSerial;
+    EXPECT_EQ(buildPacket(runstate::TlCt, runstate::pktData, "0A0B", true, true), serialFrame(2, "0A0B"));
+    runstate::TlCt.commsType = runstate::commsFile;
+    EXPECT_EQ(buildPacket(runstate::TlCt, runstate::pktData, "", false, false), "\"\"");
+    EXPECT_EQ(buildPacket(runstate::TlCt, runstate::pktData, "0A0B", false, false), "\"0A0B\"");
+    runstate::TlCt.commsType = runstate::commsMws;
+    const QByteArray frame = buildPacket(runstate::TlCt, runstate::pktFdsHeader, "X", true, false);
     EXPECT_EQ(static_cast<uint8_t>(frame[4]), 3 + 64);
     EXPECT_EQ(static_cast<uint8_t>(frame[3]), 12);
-    EXPECT_EQ(static_cast<uint8_t>(buildPacket(TlCt, pktAck, {}, false, true)[4]), 129);
-    EXPECT_EQ(static_cast<uint8_t>(buildPacket(TlCt, pktEnd, {}, false, false)[4]), 129);
-    TlCt.commsType = commsWeb;
-    EXPECT_EQ(buildPacket(TlCt, pktData, "0A0B", false, false), serialFrame(2, "0A0B"));
+    EXPECT_EQ(static_cast<uint8_t>(buildPacket(runstate::TlCt, runstate::pktAck, {}, false, true)[4]), 129);
+    EXPECT_EQ(static_cast<uint8_t>(buildPacket(runstate::TlCt, runstate::pktEnd, {}, false, false)[4]), 129);
+    runstate::TlCt.commsType = runstate::commsWeb;
+    EXPECT_EQ(buildPacket(runstate::TlCt, runstate::pktData, "0A0B", false, false), serialFrame(2, "0A0B"));
 }
 
 TEST_F(FreshRecord, HttpRequestHeads) {
-    TlCt.commsType = commsWeb;
-    TlCt.netName = QStringLiteral("Aladdin");
-    TlCt.netPassword = QStringLiteral("open sesame");
-    EXPECT_EQ(buildPacket(TlCt, pktJob, "ct", false, false),
+    runstate::TlCt.commsType = runstate::commsWeb;
+    runstate::TlCt.netName = QStringLiteral("Aladdin");
+    runstate::TlCt.netPassword = QStringLiteral("open sesame");
+    EXPECT_EQ(buildPacket(runstate::TlCt, runstate::pktJob, "ct", false, false),
               "GET /comms.cgi?job=ct HTTP/1.0\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n\r\n");
-    TlCt.isSendJob = true;
-    TlCt.isRamSendJob = true;
-    EXPECT_TRUE(httpRequestHead(TlCt, "/40-00/").startsWith("POST /comms.cgi?job=/40-00/ HTTP/1.0\r\n"));
+    runstate::TlCt.isSendJob = true;
+    runstate::TlCt.isRamSendJob = true;
+    EXPECT_TRUE(
+        httpRequestHead(runstate::TlCt, "/40-00/").startsWith("POST /comms.cgi?job=/40-00/ HTTP/1.0\r\n"));
     testsupport::setOptions("synchronoustcpipcomms = y\r\n");
-    EXPECT_TRUE(httpRequestHead(TlCt, "/40-00/").startsWith("POST /scomms.cgi?job=/40-00/ HTTP/1.0\r\n"));
-    TlCt.isRamSendJob = false;
-    EXPECT_TRUE(httpRequestHead(TlCt, "/10-00/").startsWith("POST /comms.cgi?job="));
+    EXPECT_TRUE(
+        httpRequestHead(runstate::TlCt, "/40-00/").startsWith("POST /scomms.cgi?job=/40-00/ HTTP/1.0\r\n"));
+    runstate::TlCt.isRamSendJob = false;
+    EXPECT_TRUE(httpRequestHead(runstate::TlCt, "/10-00/").startsWith("POST /comms.cgi?job="));
 }
 
 TEST(KeyboardFiles, NamesOfTheFiveFiles) {

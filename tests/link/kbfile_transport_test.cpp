@@ -14,10 +14,10 @@ class KeyboardFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetLinkState();
-        TlCt.commsType = commsFile;
-        TlCt.regno = QStringLiteral("000042");
-        TlCt.regtype = 5899;
-        TlCt.currentFile = 0xC3;
+        runstate::TlCt.commsType = runstate::commsFile;
+        runstate::TlCt.regno = QStringLiteral("000042");
+        runstate::TlCt.regtype = 5899;
+        runstate::TlCt.currentFile = 0xC3;
     }
     void TearDown() override { resetLinkState(); }
 
@@ -27,12 +27,12 @@ protected:
     };
     Received readJob(const QByteArray& job) {
         Received r;
-        if ((r.end = sendIdEnq(TlCt)) != 1) return r;
-        if ((r.end = sendJob(TlCt, job)) != 1) return r;
-        if ((r.end = sendEot(TlCt, true)) != 1) return r;
+        if ((r.end = sendIdEnq(runstate::TlCt)) != 1) return r;
+        if ((r.end = sendJob(runstate::TlCt, job)) != 1) return r;
+        if ((r.end = sendEot(runstate::TlCt, true)) != 1) return r;
         for (;;) {
             QByteArray buf;
-            if ((r.end = sendAck(TlCt, true, buf)) != 1) return r;
+            if ((r.end = sendAck(runstate::TlCt, true, buf)) != 1) return r;
             r.packets.append(buf);
         }
     }
@@ -56,14 +56,14 @@ TEST_F(KeyboardFileTest, AThreeRecordReadDeliversHeaderAndPacketsInOrder) {
 }
 
 TEST_F(KeyboardFileTest, AMissingFileOrAFileThatIsNoKeyboardFileRefusesTheJob) {
-    EXPECT_EQ(sendJob(TlCt, "/21-00/C3/"), 0);
-    TlCt.currentFile = 0x11;
+    EXPECT_EQ(sendJob(runstate::TlCt, "/21-00/C3/"), 0);
+    runstate::TlCt.currentFile = 0x11;
     dir.write(QStringLiteral("Fkl00.kb"), "\"00\"\r\n");
-    EXPECT_EQ(sendJob(TlCt, "/21-00/11/"), 0);
-    TlCt.currentFile = 0xC3;
-    EXPECT_EQ(sendJob(TlCt, "/32-00/"), 0);
-    EXPECT_EQ(sendJob(TlCt, "/40-00/"), 0);
-    EXPECT_EQ(sendJob(TlCt, "/21-00/C3/"), 1);
+    EXPECT_EQ(sendJob(runstate::TlCt, "/21-00/11/"), 0);
+    runstate::TlCt.currentFile = 0xC3;
+    EXPECT_EQ(sendJob(runstate::TlCt, "/32-00/"), 0);
+    EXPECT_EQ(sendJob(runstate::TlCt, "/40-00/"), 0);
+    EXPECT_EQ(sendJob(runstate::TlCt, "/21-00/C3/"), 1);
 }
 
 TEST_F(KeyboardFileTest, LinesWithAndWithoutQuotesAndALastLineWithoutItsEnd) {
@@ -84,17 +84,17 @@ TEST_F(KeyboardFileTest, AnEmptyFileEndsAtOnceAndAnOverlongLineFails) {
 
 TEST_F(KeyboardFileTest, ASendWritesOneLinePerMessageThatTheRegisterReads) {
     reg.addFile(0xC3, 1, {2, 1}, 0); // a send lands in a file the register has
-    TlCt.send.block = 0;
-    ASSERT_EQ(sendJob(TlCt, "/10-00/"), 1);
+    runstate::TlCt.send.block = 0;
+    ASSERT_EQ(sendJob(runstate::TlCt, "/10-00/"), 1);
     EXPECT_TRUE(QFile::exists(QStringLiteral("Fkl00.kb")));
-    ASSERT_EQ(sendMsg(TlCt, pktFdsHeader, "/HDR1/C30000020000000101010201", false), 1);
-    ASSERT_EQ(sendMsg(TlCt, pktData,
+    ASSERT_EQ(sendMsg(runstate::TlCt, runstate::pktFdsHeader, "/HDR1/C30000020000000101010201", false), 1);
+    ASSERT_EQ(sendMsg(runstate::TlCt, runstate::pktData,
                       "00010201"
                       "0A0B0C0D"
                       "1A1B1C1D",
                       false),
               1);
-    TlCt.kbdStream.reset(); // the end of a send closes the file
+    runstate::TlCt.kbdStream.reset(); // the end of a send closes the file
     EXPECT_EQ(dir.read(QStringLiteral("Fkl00.kb")),
               "\"/HDR1/C30000020000000101010201\"\r\n\"000102010A0B0C0D1A1B1C1D\"\r\n");
     ASSERT_TRUE(front.takeFileFrom(0xC3));
@@ -103,11 +103,11 @@ TEST_F(KeyboardFileTest, ASendWritesOneLinePerMessageThatTheRegisterReads) {
 
 TEST_F(KeyboardFileTest, ASendJobReplacesAnOldFileAndMessagesWithoutAnOpenFileFail) {
     dir.write(QStringLiteral("Fkl00.kb"), "old contents\r\n");
-    EXPECT_EQ(sendMsg(TlCt, pktData, "00", false), 0);
-    ASSERT_EQ(sendJob(TlCt, "/10-00/"), 1);
-    TlCt.kbdStream.reset();
+    EXPECT_EQ(sendMsg(runstate::TlCt, runstate::pktData, "00", false), 0);
+    ASSERT_EQ(sendJob(runstate::TlCt, "/10-00/"), 1);
+    runstate::TlCt.kbdStream.reset();
     EXPECT_EQ(dir.read(QStringLiteral("Fkl00.kb")), QByteArray());
-    EXPECT_EQ(sendEot(TlCt, true), 1);
+    EXPECT_EQ(sendEot(runstate::TlCt, true), 1);
     QByteArray buf;
-    EXPECT_EQ(sendAck(TlCt, false, buf), 1);
+    EXPECT_EQ(sendAck(runstate::TlCt, false, buf), 1);
 }

@@ -41,7 +41,7 @@ TEST_F(SerialLinkTest, SilenceGivesNoAnswerWithTheSerialTimeOutCode) {
     front.faults.deadLine = true;
     ct().retries = 1;
     EXPECT_EQ(sendIdEnq(ct()), 0);
-    EXPECT_EQ(lastLinkError, linkerr::serialTimedOut);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::serialTimedOut);
     EXPECT_EQ(front.burstsSeen(), 2);
 }
 
@@ -88,9 +88,9 @@ TEST_F(SerialLinkTest, EotToAMessageReturnsTwoAtOnceWithoutAnotherAttempt) {
 TEST_F(SerialLinkTest, StopDuringAMessageEndsItAndTheMessageIsNotSentAgain) {
     ASSERT_EQ(sendIdEnq(ct()), 1);
     front.faults.deadLine = true;
-    QTimer::singleShot(50, [] { bStopComms = true; });
-    EXPECT_EQ(sendMsg(ct(), pktData, "0001030100", false), 0);
-    EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
+    QTimer::singleShot(50, [] { runstate::bStopComms = true; });
+    EXPECT_EQ(sendMsg(ct(), runstate::pktData, "0001030100", false), 0);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
     EXPECT_EQ(count(reg.received, "0001030100"), 1);
 }
 
@@ -99,11 +99,11 @@ TEST_F(SerialLinkTest, StopDuringTheBurstWaitGivesThree) {
     // The stop comes once the burst is on the line, however busy the machine is.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (front.burstsSeen() >= 1) bStopComms = true;
+        if (front.burstsSeen() >= 1) runstate::bStopComms = true;
     });
     poll.start(2);
     EXPECT_EQ(sendIdEnq(ct()), 3);
-    EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
     EXPECT_EQ(front.burstsSeen(), 1);
 }
 
@@ -177,7 +177,7 @@ TEST_F(SerialLinkTest, ADroppedLineEndsTheReceiveAsNoAnswer) {
     const auto r = readJob("/20-00/11/");
     EXPECT_EQ(r.end, 0);
     EXPECT_EQ(r.packets.size(), 2);
-    EXPECT_EQ(lastLinkError, linkerr::serialTimedOut);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::serialTimedOut);
 }
 
 TEST_F(SerialLinkTest, NoEnqAfterTheTurnAroundEotFailsAfterEveryAttempt) {
@@ -196,9 +196,9 @@ TEST_F(SerialLinkTest, ASendJobDeliversHeaderAndRecordsToTheRegister) {
     ASSERT_EQ(sendJob(ct(), "/10-05/"), 1);
     EXPECT_TRUE(ct().isSendJob);
     ct().send.block = 1;
-    ASSERT_EQ(sendMsg(ct(), pktFdsHeader, "/HDR1/110000020000000101020301", false), 1);
+    ASSERT_EQ(sendMsg(ct(), runstate::pktFdsHeader, "/HDR1/110000020000000101020301", false), 1);
     ct().send.block = 2;
-    ASSERT_EQ(sendMsg(ct(), pktData,
+    ASSERT_EQ(sendMsg(ct(), runstate::pktData,
                       "00010201"
                       "0A0B0C0D0E0F"
                       "1A1B1C1D1E1F",
@@ -216,7 +216,7 @@ TEST_F(SerialLinkTest, TheOlderModelsGetOneWritePerCharacter) {
         ASSERT_EQ(sendIdEnq(ct()), 1);
         ct().regtype = static_cast<int16_t>(type);
         const int before = port.outputWrites();
-        ASSERT_EQ(sendMsg(ct(), pktJob, "/32-01/", false), 1);
+        ASSERT_EQ(sendMsg(ct(), runstate::pktJob, "/32-01/", false), 1);
         (void)sendEot(ct(), false);
         const int frameWrites = type == 107 ? static_cast<int>(serialFrame(0, "/32-01/").size()) : 1;
         EXPECT_EQ(port.outputWrites() - before, frameWrites + 1) << type; // and the EOT
@@ -226,11 +226,11 @@ TEST_F(SerialLinkTest, TheOlderModelsGetOneWritePerCharacter) {
 TEST_F(SerialLinkTest, AFaultOfTheSerialControlGivesZeroAndIsRecorded) {
     port.setPortOpen(false);
     EXPECT_EQ(wait_for_resp(ct(), ACK, 100), 0);
-    EXPECT_EQ(lastLinkError, linkerr::caughtRuntimeError);
-    EXPECT_EQ(linkErrorNumber, QString::number(platform::SerialControl::errPortNotOpen));
-    EXPECT_EQ(linkErrorPlace, QStringLiteral("Wait For Response"));
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::caughtRuntimeError);
+    EXPECT_EQ(runstate::linkErrorNumber, QString::number(platform::SerialControl::errPortNotOpen));
+    EXPECT_EQ(runstate::linkErrorPlace, QStringLiteral("Wait For Response"));
     QByteArray buf;
-    EXPECT_EQ(sendMsg(ct(), pktJob, "/99-00/", false), 0);
+    EXPECT_EQ(sendMsg(ct(), runstate::pktJob, "/99-00/", false), 0);
     EXPECT_EQ(sendAck(ct(), true, buf), 0);
     EXPECT_EQ(sendEot(ct(), true), 0);
 }
@@ -253,5 +253,5 @@ TEST_F(SerialLinkTest, AFrameLostOnTheLineEndsTheReceiveInsteadOfBeingSkipped) {
     const auto r = readJob("/20-00/11/");
     EXPECT_EQ(r.end, 0);
     EXPECT_EQ(r.packets.size(), 2);
-    EXPECT_EQ(lastLinkError, errMalformedReply);
+    EXPECT_EQ(runstate::lastLinkError, errMalformedReply);
 }

@@ -21,12 +21,12 @@ inline comms::LinkTiming shortTiming() {
 }
 
 inline void resetLinkState() {
-    comms::TlCt = comms::comms_t{};
-    comms::bStopComms = false;
-    comms::modemAbort = false;
-    comms::lastLinkError = 0;
-    comms::linkErrorNumber.clear();
-    comms::linkErrorPlace.clear();
+    runstate::TlCt = runstate::comms_t{};
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
+    runstate::lastLinkError = 0;
+    runstate::linkErrorNumber.clear();
+    runstate::linkErrorPlace.clear();
 }
 
 // The program's serial control on a pty whose other end is the simulated register 000042.
@@ -41,7 +41,7 @@ protected:
         port.setCommPort(portNumber);
         port.setSettings(QStringLiteral("9600,N,8,1"));
         port.setPortOpen(true);
-        ct().commsType = comms::commsSerial;
+        ct().commsType = runstate::commsSerial;
         ct().MSComm = &port;
         ct().regno = QStringLiteral("000042");
         ct().regtype = 370;
@@ -54,7 +54,7 @@ protected:
         resetLinkState();
     }
 
-    static comms::comms_t& ct() { return comms::TlCt; }
+    static runstate::comms_t& ct() { return runstate::TlCt; }
 
     // A receive as the receive loop runs it: burst, job, turn-around, then packet after packet.
     struct Received {

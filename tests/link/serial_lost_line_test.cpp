@@ -22,7 +22,7 @@ int handled = 0;
 
 void countPackets() {
     handled = 0;
-    setRecordHandlerDispatch([](comms_t&, HandlerId, int32_t, const QByteArray&) {
+    setRecordHandlerDispatch([](runstate::comms_t&, HandlerId, int32_t, const QByteArray&) {
         ++handled;
         return HandlerVerdict::goOn;
     });
@@ -68,7 +68,7 @@ protected:
 
     // The failure came from the lost port, not from a time limit or another fault.
     void expectLostLine() {
-        EXPECT_EQ(lastLinkError, errSerialLineLost) << GetErrorReason({}, false).toStdString();
+        EXPECT_EQ(runstate::lastLinkError, errSerialLineLost) << GetErrorReason({}, false).toStdString();
         EXPECT_EQ(GetErrorReason(QStringLiteral("Retrieve"), false),
                   QStringLiteral("Serial line lost (RS232 comms)"));
         EXPECT_FALSE(port.portOpen());
@@ -135,7 +135,7 @@ TEST_F(LostLine, TheRowSaysSoAndTheNextRegisterIsServed) {
     port.setPortOpen(true);
     EXPECT_FALSE(port.portLost());
     ct().regno = QStringLiteral("000043");
-    lastLinkError = -1;
+    runstate::lastLinkError = -1;
     handled = 0;
     EXPECT_EQ(read(), 1);
     EXPECT_EQ(handled, next.answer("/20-00/11/").size()); // the header and every data packet

@@ -10,21 +10,21 @@ using namespace comms;
 
 TEST(CommsRecord, PacketLimitsByRegisterType) {
     for (int type : {107, 120, 130, 160, 244, 254, 360, 380, 872, 890, 891, 5800, 5801, 5899}) {
-        EXPECT_EQ(packetLimitsFor(type).maxPacketChars, 990) << type;
-        EXPECT_EQ(packetLimitsFor(type).countWidth, 4) << type;
+        EXPECT_EQ(runstate::packetLimitsFor(type).maxPacketChars, 990) << type;
+        EXPECT_EQ(runstate::packetLimitsFor(type).countWidth, 4) << type;
     }
     for (int type : {370, 390, 0, 5802}) {
-        EXPECT_EQ(packetLimitsFor(type).maxPacketChars, 242) << type;
-        EXPECT_EQ(packetLimitsFor(type).countWidth, 2) << type;
+        EXPECT_EQ(runstate::packetLimitsFor(type).maxPacketChars, 242) << type;
+        EXPECT_EQ(runstate::packetLimitsFor(type).countWidth, 2) << type;
     }
 }
 
 TEST(CommsRecord, TheDumpWritesTenLinesAlsoWithoutASerialControl) {
     resetLinkState();
-    TlCt.regno = base::RNFormat(42);
-    TlCt.regtype = 370;
-    TlCt.staticInt1 = -7;
-    const QString text = commsTraceText(TlCt);
+    runstate::TlCt.regno = base::RNFormat(42);
+    runstate::TlCt.regtype = 370;
+    runstate::TlCt.staticInt1 = -7;
+    const QString text = runstate::commsTraceText(runstate::TlCt);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 11); // ten lines, each ended by CR LF
     EXPECT_EQ(lines[0], QStringLiteral("Register Number:    '000042'"));
@@ -50,7 +50,7 @@ TEST(CommsRecord, TheDumpWritesTenLinesAlsoWithoutASerialControl) {
 
 TEST_F(SerialLinkTest, TheDumpShowsThePortOfTheSerialControl) {
     ct().job = "/99-00/";
-    const QString text = commsTraceText(ct());
+    const QString text = runstate::commsTraceText(ct());
     EXPECT_TRUE(text.contains(QStringLiteral("Comms Port:         '7'\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Comms Parameters:   '/99-00/'\r\n")));
 }

@@ -16,8 +16,8 @@ using namespace comms;
 TEST_F(SerialLinkTest, StopButtonDuringAMessagePutsOneBurstOnTheLineAndEndsTheMessage) {
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope(&prompter);
-    comms::ResetProgressForm();
-    comms::ProgressForm::instance().load();
+    runstate::ResetProgressForm();
+    runstate::ProgressForm::instance().load();
     ASSERT_EQ(sendIdEnq(ct()), 1);
     ct().job = "/20-00/11/";
     front.faults.deadLine = true;
@@ -25,9 +25,9 @@ TEST_F(SerialLinkTest, StopButtonDuringAMessagePutsOneBurstOnTheLineAndEndsTheMe
 
     prompter.answerMsg(platform::vbOK);
     QTimer::singleShot(50, [] { comms::cmdStopComms_Click(); });
-    EXPECT_EQ(sendMsg(ct(), pktData, "0001030100", false), 0);
-    EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
-    EXPECT_TRUE(modemAbort);
+    EXPECT_EQ(sendMsg(ct(), runstate::pktData, "0001030100", false), 0);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
+    EXPECT_TRUE(runstate::modemAbort);
     (void)waitUntil([&] { return reg.received.size() - before >= 10 + 15; }, 2000, WaitOn{false, false});
 
     const QByteArray burst = QByteArray("\x04\x04\x04") + "000042" + '\x05';
@@ -36,5 +36,5 @@ TEST_F(SerialLinkTest, StopButtonDuringAMessagePutsOneBurstOnTheLineAndEndsTheMe
     EXPECT_EQ(after.count(burst), 1);
     EXPECT_TRUE(after.endsWith(burst));
     EXPECT_EQ(ct().job, "/20-00/11/"); // the interrupted transfer's job is left as it was
-    comms::ResetProgressForm();
+    runstate::ResetProgressForm();
 }

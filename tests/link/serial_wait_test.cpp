@@ -32,13 +32,13 @@ TEST_F(WaitTest, EndsOnItsConditionItsLimitOrAWatchedFlag) {
     QTimer::singleShot(30, [&] { ready = true; });
     EXPECT_EQ(waitUntil([&] { return ready; }, 5000), WaitEnd::Condition);
 
-    QTimer::singleShot(30, [] { bStopComms = true; });
+    QTimer::singleShot(30, [] { runstate::bStopComms = true; });
     clock.restart();
     EXPECT_EQ(waitUntil([] { return false; }, 5000), WaitEnd::Stopped);
     EXPECT_LT(clock.elapsed(), 2000);
-    bStopComms = false;
+    runstate::bStopComms = false;
 
-    QTimer::singleShot(30, [] { modemAbort = true; });
+    QTimer::singleShot(30, [] { runstate::modemAbort = true; });
     EXPECT_EQ(waitUntil([] { return false; }, 5000, WaitOn{false, true}), WaitEnd::Aborted);
     // A flag the wait does not watch leaves it running to its limit.
     EXPECT_EQ(waitUntil([] { return false; }, 60, WaitOn{true, false}), WaitEnd::TimeLimit);
@@ -48,7 +48,7 @@ TEST_F(WaitTest, AConditionAlreadyTrueOrAFlagAlreadySetEndsAtOnceWithoutPumping)
     bool pumped = false;
     QTimer::singleShot(0, [&] { pumped = true; });
     EXPECT_EQ(waitUntil([] { return true; }, 1000), WaitEnd::Condition);
-    bStopComms = true;
+    runstate::bStopComms = true;
     EXPECT_EQ(waitUntil([] { return false; }, 1000), WaitEnd::Stopped);
     EXPECT_FALSE(pumped);
     pumpEventsOnce();
@@ -86,7 +86,7 @@ TEST_F(WaitTest, OutputThatCannotDrainEndsOnStopOrItsLimit) {
     port.setCommPort(9);
     port.setHandshaking(platform::SerialControl::comNone);
     port.setPortOpen(true);
-    TlCt.MSComm = &port;
+    runstate::TlCt.MSComm = &port;
     port.output(QByteArray(1 << 20, 'A'));
 
     LinkTiming t = shortTiming();
@@ -94,14 +94,14 @@ TEST_F(WaitTest, OutputThatCannotDrainEndsOnStopOrItsLimit) {
     ScopedLinkTiming timing(t);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(WaitForOutputToFlush(TlCt));
+    EXPECT_FALSE(WaitForOutputToFlush(runstate::TlCt));
     EXPECT_GE(clock.elapsed(), 200);
 
     t.drainLimitMs = 60000;
     ScopedLinkTiming longer(t);
-    QTimer::singleShot(50, [] { bStopComms = true; });
+    QTimer::singleShot(50, [] { runstate::bStopComms = true; });
     clock.restart();
-    EXPECT_FALSE(WaitForOutputToFlush(TlCt));
+    EXPECT_FALSE(WaitForOutputToFlush(runstate::TlCt));
     EXPECT_LT(clock.elapsed(), 5000);
 
     port.setPortOpen(false);

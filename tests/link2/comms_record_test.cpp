@@ -31,7 +31,7 @@ protected:
         database::dbWorking = db; // directory lookups go through the session's working database
         ct.regno = QStringLiteral("000042");
         ct.regtype = 370;
-        lastLinkError = 0;
+        runstate::lastLinkError = 0;
     }
     void TearDown() override { database::dbWorking = dao::Database(); }
     int rows() { return db.scalar("SELECT Count(*) FROM fds").toInt(); }
@@ -44,7 +44,7 @@ protected:
     testsupport::WorkDir dir;
     dao::Workspace ws;
     dao::Database db;
-    comms_t ct;
+    runstate::comms_t ct;
 };
 
 QByteArray socketHeader(std::initializer_list<int> bytes) {
@@ -78,7 +78,7 @@ TEST_F(FdsTable, HexHeaderReplacesTheRegistersRow) {
 }
 
 TEST_F(FdsTable, SocketHeaderGivesTheSameRow) {
-    ct.commsType = commsMws;
+    ct.commsType = runstate::commsMws;
     ct.regno = QStringLiteral("10.0.0.7");
     ASSERT_TRUE(scan_fds(ct, socketHeader({0x11, 0, 1, 2, 0, 0, 0, 1, 2, 7, 7, 0, 2})));
     EXPECT_EQ(column("NumRecords", 17).toInt(), 258);
@@ -90,7 +90,7 @@ TEST_F(FdsTable, RamAreasAndKeyboardFilesStoreNothing) {
     ASSERT_TRUE(scan_fds(ct, "/HDR1/00030000000000000004"));
     EXPECT_EQ(ct.scanFile, -3);
     EXPECT_EQ(ct.recordWidth, 8);
-    ct.commsType = commsFile;
+    ct.commsType = runstate::commsFile;
     ASSERT_TRUE(scan_fds(ct, "/HDR1/C3000102000000010102"
                              "0301"));
     EXPECT_EQ(ct.scanFile, 0xC3);
@@ -100,7 +100,7 @@ TEST_F(FdsTable, RamAreasAndKeyboardFilesStoreNothing) {
 TEST_F(FdsTable, BadHeaderIsRefusedAndLeavesTheTable) {
     ASSERT_TRUE(scan_fds(ct, "/HDR1/110001020000000102070700"));
     EXPECT_FALSE(scan_fds(ct, "/HDR1/1100010200000001020707" + QByteArray(2 * 80, '1')));
-    EXPECT_EQ(lastLinkError, errBadFileHeader);
+    EXPECT_EQ(runstate::lastLinkError, errBadFileHeader);
     EXPECT_EQ(ct.recordWidth, 0); // no layout of the earlier header survives
     EXPECT_FALSE(scan_fds(ct, "/HDR1/11000102000000010207zz"));
     EXPECT_EQ(column("NumFields", 17).toInt(), 2);
@@ -117,7 +117,7 @@ TEST_F(FdsTable, FieldsOfARecordAfterItsHeader) {
     EXPECT_EQ(nfld(ct, packet, 9, 80, 0, 0), "");
     EXPECT_EQ(fld(ct, packet, 9, -1, 0, 4), "");
     EXPECT_EQ(bufferByte(ct, packet, 5, 1), 1);
-    ct.commsType = commsMws;
+    ct.commsType = runstate::commsMws;
     EXPECT_EQ(nfld(ct,
                    QByteArray::fromHex("00010001"
                                        "0007"
@@ -151,7 +151,7 @@ TEST_F(FdsTable, ReadJobAndMaskFromTheEntryOfTheFileRead) {
 }
 
 TEST(CommsRecordJobs, DataSizesOfListedFields) {
-    comms_t ct;
+    runstate::comms_t ct;
     ct.regno = QStringLiteral("000042");
     ct.fds.registerNumber = ct.regno;
     ct.fds.fileNumber = 17;
@@ -171,7 +171,7 @@ TEST(CommsRecordJobs, DataSizesOfListedFields) {
 }
 
 TEST(CommsRecordJobs, HeaderFromTheSendState) {
-    comms_t ct;
+    runstate::comms_t ct;
     ct.fds.numFields = 3;
     ct.send.headerFile = 0x11;
     ct.send.maxrecno = 2000;
@@ -181,7 +181,7 @@ TEST(CommsRecordJobs, HeaderFromTheSendState) {
     ct.send.dsizes.sizes[1] = 2;
     ct.send.dsizes.sizes[3] = 9; // beyond the entry's fields: not in the header
     EXPECT_EQ(buildFDSHeader(ct), "/HDR1/110007D0000000010107070200");
-    ct.commsType = commsMws;
+    ct.commsType = runstate::commsMws;
     EXPECT_EQ(buildFDSHeader(ct).size(), 19);
     ct.send.labelsize = 300;
     EXPECT_EQ(buildFDSHeader(ct), "");

@@ -12,7 +12,7 @@ namespace {
 struct LoggedRun {
     testsupport::CommsLogFile log;
     LoggedRun() {
-        database::setCurrentRegisterSource(commsLogRegister);
+        database::setCurrentRegisterSource(runstate::commsLogRegister);
         testsupport::setOptions("debuggingmode = y\r\n");
         base::bDebugMode = true;
         database::AppendHeaderToLogFile(true, true);
@@ -21,7 +21,7 @@ struct LoggedRun {
         database::CloseTheLogFile();
         base::bDebugMode = false;
         testsupport::setOptions({});
-        setLoadedSerialSettings({});
+        runstate::setLoadedSerialSettings({});
         database::setCurrentRegisterSource({});
     }
     QString registerLine() const { return log.lines().value(3); }
@@ -35,7 +35,7 @@ struct LoggedRun {
 } // namespace
 
 TEST(CommsLogRun, SocketRegisterIsNamedByItsAddressAndModel) {
-    LinkOverTransport link(commsMws, 380);
+    LinkOverTransport link(runstate::commsMws, 380);
     LoggedRun run;
     EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     EXPECT_EQ(run.registerLine(),
@@ -44,28 +44,29 @@ TEST(CommsLogRun, SocketRegisterIsNamedByItsAddressAndModel) {
 }
 
 TEST(CommsLogRun, SerialRegisterIsNamedWithThePortAndSettingsOfTheRun) {
-    LinkOverTransport link(commsSerial, 370);
-    setLoadedSerialSettings({4, 19200, QStringLiteral("E"), 7, 2}); // the serial control's settings win
+    LinkOverTransport link(runstate::commsSerial, 370);
+    runstate::setLoadedSerialSettings(
+        {4, 19200, QStringLiteral("E"), 7, 2}); // the serial control's settings win
     LoggedRun run;
     EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     EXPECT_EQ(run.registerLine(), QStringLiteral("ECR 000042, an MC-B370 on COM9 at 9600,N,8,1"));
 }
 
 TEST(CommsLogRun, KeyboardFileRegisterIsNamedWithTheSettingsLoadedForIt) {
-    LinkOverTransport link(commsFile, 5899);
-    setLoadedSerialSettings({3, 19200, QStringLiteral("E"), 7, 1});
+    LinkOverTransport link(runstate::commsFile, 5899);
+    runstate::setLoadedSerialSettings({3, 19200, QStringLiteral("E"), 7, 1});
     LoggedRun run;
     EXPECT_EQ(run.registerLine(), QStringLiteral("ECR 000042, a KV-5899 on COM3 at 19200,E,7,1"));
 }
 
 TEST(CommsLogRun, DebuggingModeSwitchedOffMidRunStopsThePacketTraces) {
-    LinkOverTransport link(commsMws, 380);
+    LinkOverTransport link(runstate::commsMws, 380);
     link.reg.addFile(0xC3, 2, {3, 1}, 3);
     link.ct().job = "/20-00/C3/";
     link.ct().currentFile = 0xC3;
     LoggedRun run;
     int tracesAtSwitch = -1;
-    setRecordHandlerDispatch([&](comms_t&, HandlerId, int32_t index, const QByteArray&) {
+    setRecordHandlerDispatch([&](runstate::comms_t&, HandlerId, int32_t index, const QByteArray&) {
         if (index == 0) {
             tracesAtSwitch = run.traceLines();
             testsupport::setOptions("debuggingmode = n\r\n");

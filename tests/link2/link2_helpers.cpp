@@ -6,7 +6,7 @@ HandlerLog* current = nullptr;
 
 HandlerLog::HandlerLog() {
     current = this;
-    comms::setRecordHandlerDispatch([](comms::comms_t&, comms::HandlerId, int32_t index,
+    comms::setRecordHandlerDispatch([](runstate::comms_t&, comms::HandlerId, int32_t index,
                                        const QByteArray& packet) {
         current->packets.append(packet);
         current->indexes.append(index);

@@ -39,7 +39,7 @@ protected:
     }
     QList<QByteArray> expectedPackets() const {
         const QList<QByteArray> hex = link->reg.answer(readJob());
-        return GetParam() == commsMws ? socketForm(hex) : hex;
+        return GetParam() == runstate::commsMws ? socketForm(hex) : hex;
     }
     std::unique_ptr<LinkOverTransport> link;
 };
@@ -73,10 +73,12 @@ std::string transportName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ReceiveOverEveryTransport,
-                         ::testing::Values(commsSerial, commsWeb, commsMws, commsFile), transportName);
+                         ::testing::Values(runstate::commsSerial, runstate::commsWeb, runstate::commsMws,
+                                           runstate::commsFile),
+                         transportName);
 
 TEST(Receive, JobRefusedWithEotGivesMinusOne) {
-    LinkOverTransport link(commsSerial);
+    LinkOverTransport link(runstate::commsSerial);
     link.serial->faults.refuseJob = true;
     link.ct().job = "/20-00/11/";
     HandlerLog log;
@@ -85,12 +87,12 @@ TEST(Receive, JobRefusedWithEotGivesMinusOne) {
 }
 
 TEST(Receive, OnlineStatusMismatchGivesMinusSix) {
-    for (int transport : {commsWeb, commsMws}) {
+    for (int transport : {runstate::commsWeb, runstate::commsMws}) {
         LinkOverTransport link(transport);
         link.reg.onlineStatusRecord = "00000101";
         // The status handler: the third byte must be the discernment code and the fourth set.
-        setRecordHandlerDispatch([](comms_t& ct, HandlerId handler, int32_t, const QByteArray& p) {
-            const QByteArray hex = ct.commsType == commsMws ? p.toHex().toUpper() : p;
+        setRecordHandlerDispatch([](runstate::comms_t& ct, HandlerId handler, int32_t, const QByteArray& p) {
+            const QByteArray hex = ct.commsType == runstate::commsMws ? p.toHex().toUpper() : p;
             if (handler == HandlerId::OnLineStatus_handler &&
                 hex.mid(4, 2).toInt(nullptr, 16) == ct.staticInt1 && hex.mid(6, 2) != "00")
                 ct.onlineStatusFound = true;
@@ -104,37 +106,37 @@ TEST(Receive, OnlineStatusMismatchGivesMinusSix) {
 }
 
 TEST(Receive, LoopBackJobByTransport) {
-    LinkOverTransport web(commsWeb);
+    LinkOverTransport web(runstate::commsWeb);
     EXPECT_EQ(registerCommsTest(web.ct()), LinkResult::done);
     EXPECT_EQ(web.reg.jobs.last(), "ct");
-    LinkOverTransport mws(commsMws);
+    LinkOverTransport mws(runstate::commsMws);
     EXPECT_EQ(registerCommsTest(mws.ct()), LinkResult::done);
     EXPECT_EQ(mws.reg.jobs.last(), "/99-00/");
 }
 
 TEST(Receive, HttpUnauthorizedGivesItsCode) {
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     link.ct().netPassword = QStringLiteral("wrong");
     link.ct().job = "/20-00/11/";
     EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
-    EXPECT_EQ(lastLinkError, linkerr::unauthorized);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::unauthorized);
 }
 
 TEST(Receive, HttpReturnOtherThanSuccessIsAFailureOfItsOwn) {
     for (int value : {0, 3, 5, 6, -1}) {
-        LinkOverTransport link(commsWeb);
+        LinkOverTransport link(runstate::commsWeb);
         link.reg.addFile(0x11, 2, {3}, 1);
         link.http->returnValue = value;
         link.ct().job = "/20-00/11/";
         HandlerLog log;
         EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer) << value;
-        EXPECT_EQ(lastLinkError, errRegisterReturnedFailure) << value;
+        EXPECT_EQ(runstate::lastLinkError, errRegisterReturnedFailure) << value;
         EXPECT_EQ(log.packets.size(), 2) << value; // the data lines, never the "Return=" line
     }
 }
 
 TEST(Receive, HttpRepliesCutIntoSmallArrivals) {
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     link.reg.addFile(0x11, 2, {3, 1}, 20);
     link.http->chunk = 7; // every CR LF and line split across arrivals
     link.ct().job = "/20-00/11/";
@@ -144,16 +146,16 @@ TEST(Receive, HttpRepliesCutIntoSmallArrivals) {
 }
 
 TEST(Receive, HttpStatusLineFailsAsSocketDied) {
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     link.http->statusLine = "HTTP/1.0 200 OK";
     link.ct().job = "/20-00/11/";
     EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
-    EXPECT_EQ(lastLinkError, linkerr::socketDied);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::socketDied);
 }
 
 TEST(Receive, SocketFramesSplitOrJoinedArriveWhole) {
     for (int chunk : {3, 40}) {
-        LinkOverTransport link(commsMws);
+        LinkOverTransport link(runstate::commsMws);
         link.reg.addFile(0x11, 2, {3, 1}, 40); // several data frames
         link.mws->chunk = chunk;               // a frame across arrivals, or one and a half in one
         link.ct().job = "/20-00/11/";
@@ -164,7 +166,7 @@ TEST(Receive, SocketFramesSplitOrJoinedArriveWhole) {
 }
 
 TEST(Receive, SocketEmptyEndFrameIsNotARecord) {
-    LinkOverTransport link(commsMws);
+    LinkOverTransport link(runstate::commsMws);
     link.reg.addFile(0x11, 2, {3}, 2);
     link.mws->endWithEndFrame = true;
     link.ct().job = "/20-00/11/";
@@ -175,45 +177,45 @@ TEST(Receive, SocketEmptyEndFrameIsNotARecord) {
 }
 
 TEST(Receive, SocketRefusedDroppedOrSilent) {
-    LinkOverTransport refused(commsMws);
+    LinkOverTransport refused(runstate::commsMws);
     refused.mws->refuseJobs = true;
     refused.ct().job = "/20-00/11/";
     EXPECT_EQ(establishRecvComms(refused.ct(), HandlerId::is_handler), LinkResult::failed);
 
-    LinkOverTransport dropped(commsMws);
+    LinkOverTransport dropped(runstate::commsMws);
     dropped.reg.addFile(0x11, 2, {3}, 50);
     dropped.mws->dropAfterFrames = 1;
     dropped.ct().job = "/20-00/11/";
     EXPECT_EQ(establishRecvComms(dropped.ct(), HandlerId::is_handler), LinkResult::noAnswer);
-    EXPECT_EQ(lastLinkError, linkerr::socketDied);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::socketDied);
 
-    LinkOverTransport silent(commsMws);
+    LinkOverTransport silent(runstate::commsMws);
     silent.mws->silent = true;
     silent.ct().job = "/20-00/11/";
     EXPECT_EQ(establishRecvComms(silent.ct(), HandlerId::is_handler), LinkResult::noAnswer);
-    EXPECT_EQ(lastLinkError, linkerr::socketTimedOut);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::socketTimedOut);
 }
 
 TEST(Receive, UnreachableAddressFailsWithinTheConnectLimit) {
-    for (int transport : {commsWeb, commsMws}) {
+    for (int transport : {runstate::commsWeb, runstate::commsMws}) {
         LinkOverTransport link(transport);
-        sim::SimSilentAddress nothing(transport == commsWeb ? httpPort : mwsPort);
+        sim::SimSilentAddress nothing(transport == runstate::commsWeb ? httpPort : mwsPort);
         link.ct().regno = nothing.address();
         link.ct().job = "/20-00/11/";
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
-        EXPECT_EQ(lastLinkError, linkerr::connectTimedOut);
+        EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::connectTimedOut);
         EXPECT_GE(clock.elapsed(), fastTiming().tcpConnectMs);
         EXPECT_LT(clock.elapsed(), fastTiming().tcpConnectMs + 1500);
     }
 }
 
 TEST(Receive, StopDuringAWaitGivesZeroAndItsCode) {
-    LinkOverTransport link(commsMws);
+    LinkOverTransport link(runstate::commsMws);
     link.mws->silent = true;
     link.ct().job = "/20-00/11/";
-    QTimer::singleShot(50, [] { bStopComms = true; });
+    QTimer::singleShot(50, [] { runstate::bStopComms = true; });
     EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::failed);
-    EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
 }

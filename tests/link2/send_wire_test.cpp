@@ -7,7 +7,7 @@ using namespace comms;
 
 namespace {
 // A file of label 2 and fields of 3 and 1 bytes: 12 hex digits a record.
-void loadEntry(comms_t& ct, int file = 0x11) {
+void loadEntry(runstate::comms_t& ct, int file = 0x11) {
     ct.fds.registerNumber = ct.regno;
     ct.fds.fileNumber = int16_t(file);
     ct.fds.numFields = 2;
@@ -31,7 +31,7 @@ void giveFile(sim::SimRegister& reg) {
     reg.addFile(0x11, 2, {3, 1}, 0);
 }
 
-int16_t sendRecords(comms_t& ct, int count, int file = 0x11) {
+int16_t sendRecords(runstate::comms_t& ct, int count, int file = 0x11) {
     for (int i = 1; i <= count; ++i) {
         const int16_t r = sendFDSRecord(ct, 0x11, int16_t(file), 50, 2, sizes(), record(i), i, 1);
         if (r != 1) return r;
@@ -43,7 +43,7 @@ const QByteArray header = "/HDR1/110000320000000101020301";
 } // namespace
 
 TEST(SendWire, SerialSequenceByteForByte) {
-    LinkOverTransport link(commsSerial);
+    LinkOverTransport link(runstate::commsSerial);
     giveFile(link.reg);
     loadEntry(link.ct());
     ASSERT_EQ(sendRecords(link.ct(), 3), 1);
@@ -55,15 +55,15 @@ TEST(SendWire, SerialSequenceByteForByte) {
 }
 
 TEST(SendWire, SerialHeaderRefusedGivesItsCode) {
-    LinkOverTransport link(commsSerial);
+    LinkOverTransport link(runstate::commsSerial);
     link.serial->faults.refuseHeader = true;
     loadEntry(link.ct());
     EXPECT_EQ(sendRecords(link.ct(), 1), 0);
-    EXPECT_EQ(lastLinkError, linkerr::fdsRefused);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::fdsRefused);
 }
 
 TEST(SendWire, HttpFramesThenEofThenReturn) {
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     giveFile(link.reg);
     loadEntry(link.ct());
     ASSERT_EQ(sendRecords(link.ct(), 3), 1);
@@ -78,16 +78,16 @@ TEST(SendWire, HttpFramesThenEofThenReturn) {
 }
 
 TEST(SendWire, HttpSendReturnOtherThanSuccessFails) {
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     link.http->returnValue = 0;
     loadEntry(link.ct());
     EXPECT_EQ(sendRecords(link.ct(), 3), 0);
-    EXPECT_EQ(lastLinkError, errRegisterReturnedFailure);
+    EXPECT_EQ(runstate::lastLinkError, errRegisterReturnedFailure);
     EXPECT_EQ(link.ct().send.fileInProgress, 0);
 }
 
 TEST(SendWire, SocketBlockWrapsAndTheEndFrameCloses) {
-    LinkOverTransport link(commsMws);
+    LinkOverTransport link(runstate::commsMws);
     giveFile(link.reg);
     loadEntry(link.ct());
     link.ct().fds.labelSize = 2;
@@ -115,18 +115,18 @@ TEST(SendWire, SocketBlockWrapsAndTheEndFrameCloses) {
 }
 
 TEST(SendWire, SocketRefusedJob) {
-    LinkOverTransport link(commsMws);
+    LinkOverTransport link(runstate::commsMws);
     link.mws->refuseJobs = true;
     loadEntry(link.ct());
     EXPECT_EQ(sendRecords(link.ct(), 2), 0);
 }
 
 TEST(SendWire, ReportJobs) {
-    LinkOverTransport serial(commsSerial);
+    LinkOverTransport serial(runstate::commsSerial);
     EXPECT_EQ(establishRptComms(serial.ct(), "/32-01/"), 1);
-    LinkOverTransport web(commsWeb);
+    LinkOverTransport web(runstate::commsWeb);
     web.http->reportReturn = 4;
     EXPECT_EQ(establishRptComms(web.ct(), "/32-01/"), 4);
-    LinkOverTransport mws(commsMws);
+    LinkOverTransport mws(runstate::commsMws);
     EXPECT_EQ(establishRptComms(mws.ct(), "/32-01/"), 1);
 }

@@ -31,7 +31,7 @@ TEST(LinkTrace, CredentialsNeverReachTheCommsLog) {
     EXPECT_EQ(maskedCredentials("/HDR1/11"), "/HDR1/11");
 
     TraceLines trace;
-    LinkOverTransport link(commsWeb);
+    LinkOverTransport link(runstate::commsWeb);
     EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     const QString all = trace.lines().join('\n');
     EXPECT_TRUE(all.contains("Authorization: Basic ****")) << all.toStdString();

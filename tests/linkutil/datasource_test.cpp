@@ -10,7 +10,7 @@ namespace {
 
 struct DataSourceTest : ::testing::Test {
     fixture::WorkingDatabase work;
-    comms::comms_t ct;
+    runstate::comms_t ct;
     DataSourceTest() {
         ct.db = work.db();
         ct.regtype = 370;

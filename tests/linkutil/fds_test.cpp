@@ -13,7 +13,7 @@ namespace {
 
 struct FdsTest : ::testing::Test {
     fixture::WorkingDatabase work{false}; // no primary key: duplicate rows can be shown
-    comms::comms_t ct;
+    runstate::comms_t ct;
     FdsTest() { ct.regno = QStringLiteral("000001"); }
     void dropRows() { work.db().Execute(QStringLiteral("DELETE * FROM fds")); }
 };
@@ -50,7 +50,7 @@ TEST_F(FdsTest, DuplicateRowsGiveFalseAndLeaveTheEntry) {
     EXPECT_EQ(ct.fds.fileNumber, 18);
     EXPECT_EQ(ct.fds.fieldSizes[0], 9);
 
-    FDSEntry f;
+    runstate::FDSEntry f;
     f.fileNumber = 99;
     EXPECT_FALSE(getTLFDSEntry("1", 17, f));
     EXPECT_EQ(f.fileNumber, 99);
@@ -108,9 +108,9 @@ TEST_F(FdsTest, SizesPastTheFieldCountAreZeroNotLeftFromTheEntryBefore) {
     EXPECT_EQ(ct.fds.fieldSizes[19], 20);
     ASSERT_TRUE(GetFDSEntry(ct, 18));
     EXPECT_EQ(ct.fds.fieldSizes[14], 64);
-    for (int i = 15; i < maxFdsFields; ++i)
+    for (int i = 15; i < runstate::maxFdsFields; ++i)
         EXPECT_EQ(ct.fds.fieldSizes[i], 0) << i;
-    for (int n = 16; n <= maxFdsFields; ++n)
+    for (int n = 16; n <= runstate::maxFdsFields; ++n)
         EXPECT_EQ(ct.fds.sizeByField[n], 0) << n;
 
     addFdsRow(work.db(), "000001", 19, {});
@@ -145,11 +145,11 @@ namespace {
 
 struct SmallModelTest : ::testing::Test {
     fixture::WorkingDatabase work;
-    comms::comms_t ct;
+    runstate::comms_t ct;
     SmallModelTest() {
         ct.regno = "000007";
         ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
-        comms::lastLinkError = 0;
+        runstate::lastLinkError = 0;
     }
     ~SmallModelTest() override { maxNumbers130 = {}; }
 
@@ -233,7 +233,7 @@ TEST_F(SmallModelTest, AFailedRowIsPassedUpAndTheOthersAreStillWritten) {
     addFdsRow(work.db(), "000007", 19, {1}); // the primary key refuses a second row of file 19
     ct.rs = work.db().OpenRecordset(QStringLiteral("fds"));
     EXPECT_FALSE(Save130FdsData(ct));
-    EXPECT_EQ(comms::lastLinkError, 24);
+    EXPECT_EQ(runstate::lastLinkError, 24);
     EXPECT_EQ(work.count("fds", "RegisterNumber = '000007'"), 8);
     EXPECT_EQ(work.count("fds", "FileNumber = 162"), 1) << "rows after the failed one";
 }

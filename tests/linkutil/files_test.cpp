@@ -50,9 +50,9 @@ TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
     ASSERT_TRUE(createOutputFile());
     ioTextStream->writeLine("new");
     ASSERT_TRUE(QDir().mkpath(dir.file("out.csv/taken"))); // the name is taken by a folder meanwhile
-    comms::lastLinkError = 0;
+    runstate::lastLinkError = 0;
     EXPECT_FALSE(closeOutputFile());
-    EXPECT_EQ(comms::lastLinkError, errCannotWriteOutputFile);
+    EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
     EXPECT_TRUE(QFileInfo(dir.file("out.csv")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{})
         << "nothing left beside it";
@@ -77,9 +77,9 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
     dir.write("locked.csv", "keep me");
     makeReadOnly(dir.file("locked.csv"));
     ioFilePath = dir.file("locked.csv");
-    comms::lastLinkError = 0;
+    runstate::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(comms::lastLinkError, 47);
+    EXPECT_EQ(runstate::lastLinkError, 47);
     EXPECT_EQ(ioTextStream, nullptr);
     ASSERT_EQ(scope.prompter.messages().size(), 1);
     EXPECT_EQ(scope.prompter.lastMessage(), "Permission denied opening file " + ioFilePath + ".");
@@ -88,16 +88,16 @@ TEST(OutputFile, ReportsAReadOnlyTargetAndAMissingFolder) {
 
     scope.prompter.clear();
     ioFilePath = dir.file("no-such-folder/out.csv");
-    comms::lastLinkError = 0;
+    runstate::lastLinkError = 0;
     EXPECT_FALSE(createOutputFile());
-    EXPECT_EQ(comms::lastLinkError, 47);
+    EXPECT_EQ(runstate::lastLinkError, 47);
     EXPECT_EQ(scope.prompter.lastMessage(),
               "Exporting data to file " + ioFilePath + " was not successful (Error 76).");
 }
 
 TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     const QDate jan5(2024, 1, 5);
-    mainwindow::readKind = "X";
+    runstate::readKind = "X";
     EXPECT_EQ(BuildRtvFileName("000012", false, false, jan5), "20240105R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, true, jan5), "20240105R000012XGLU.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", true, false, jan5), "000012.TXT");
@@ -107,9 +107,9 @@ TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     EXPECT_EQ(BuildRtvFileName("1.2.3.4", false, false, jan5), "20240105R01.2.3.4X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2024, 2, 1)), "20240201R000012X.CSV");
     EXPECT_EQ(BuildRtvFileName("000012", false, false, QDate(2023, 12, 31)), "20231231R000012X.CSV");
-    mainwindow::readKind = "Z";
+    runstate::readKind = "Z";
     EXPECT_EQ(BuildRtvFileName("000005", false, false, jan5), "20240105R0000005Z.CSV");
-    mainwindow::readKind = "X";
+    runstate::readKind = "X";
 }
 
 TEST(RetrievedFileNames, OnlyAValidRegisterNumberBuildsAName) {

@@ -17,7 +17,7 @@ QString zeros(int n) {
 }
 
 QString formatted(int16_t regtype, const QString& code, int16_t file) {
-    comms::comms_t ct;
+    runstate::comms_t ct;
     ct.regtype = regtype;
     return FormatPluNumber(ct, code, file);
 }
@@ -99,7 +99,7 @@ TEST(BarcodeForms, FormatedBarcodeAndFormatCharacter) {
 
 TEST(TermFile, OffMeansNoLookupAndNoChange) {
     Options options;
-    comms::comms_t ct;
+    runstate::comms_t ct;
     ct.regno = "000001";
     ct.fds.registerNumber = "000009";
     ct.fds.fileNumber = 3;

@@ -5,8 +5,8 @@
 using namespace linkutil;
 
 namespace {
-comms::comms_t session(int16_t regtype, int32_t commsType = 0, int16_t scanFile = 1) {
-    comms::comms_t ct;
+runstate::comms_t session(int16_t regtype, int32_t commsType = 0, int16_t scanFile = 1) {
+    runstate::comms_t ct;
     ct.regtype = regtype;
     ct.commsType = commsType;
     ct.scanFile = scanFile;

@@ -107,7 +107,7 @@ TEST_F(ZotTest, ProductAndDepartmentModeEmptiesOnlyTheLists) {
 
 TEST_F(ZotTest, TheDeletedRegistersDirectoryIsNoLongerCached) {
     fixture::addFdsRow(work.db(), "000012", 17, {7});
-    comms::comms_t ct;
+    runstate::comms_t ct;
     ct.regno = "000012";
     ASSERT_TRUE(GetFDSEntry(ct, 17));
     ASSERT_TRUE(ZotRegisterFromDatabase("000012", false));

@@ -33,7 +33,7 @@ using namespace startup;
 TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     work.write(QStringLiteral("Palquin.cfg"),
                "qldpharmacycode = Q1\r\nconverttotaviksmart = y\r\nenablegetallfiles = y\r\n");
-    mainwindow::pluSendOption = 0;
+    runstate::pluSendOption = 0;
     auto main = loaded();
     main->showMaximized();
     EXPECT_TRUE(base::bMainLoaded);
@@ -71,12 +71,12 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_EQ(child<QTabWidget>(main.get(), "sstSend")->currentIndex(), 0);
     EXPECT_EQ(child<QPushButton>(main.get(), "cmdClearGet")->toolTip(),
               QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image"));
-    EXPECT_EQ(mainwindow::pluSendOption, 3);
+    EXPECT_EQ(runstate::pluSendOption, 3);
     EXPECT_TRUE(registers::lastRegisterNumberUsed.isEmpty());
     EXPECT_TRUE(child<QLabel>(main.get(), "lblStatus")->text().isEmpty());
     expectOpenedAndCounted(main.get());
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
-    EXPECT_NE(comms::progressForm, nullptr);
+    EXPECT_NE(runstate::progressForm, nullptr);
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, MissingWorkgroupFileEndsBeforeAnyDatabaseIsTouched) {
     auto main = std::make_unique<frmMain>();
     main->setCommandLine(QStringLiteral("-c"));
     EXPECT_THROW(main->Form_Load(), platform::ProgramEnded);
-    EXPECT_EQ(comms::TlCt.ws, nullptr);
+    EXPECT_EQ(runstate::TlCt.ws, nullptr);
     EXPECT_FALSE(database::dbWorkingOpen);
     EXPECT_EQ(prompter.messages().value(0).title, QStringLiteral("Error Opening Database"));
     EXPECT_EQ(
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, TestHookFileRaisesARunTimeErrorAtLoad) {
     } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.number(), 13);
     }
-    EXPECT_EQ(comms::TlCt.ws, nullptr);
+    EXPECT_EQ(runstate::TlCt.ws, nullptr);
     EXPECT_FALSE(database::dbWorkingOpen);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ShippedDatabaseTest, LoadOpensTheShippedDatabaseAndShowsItsCounts) {
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
     ASSERT_TRUE(database::dbWorkingOpen);
     EXPECT_FALSE(database::dbWorkingExclusive);
-    EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
+    EXPECT_EQ(runstate::TlCt.ws, &database::dbWorkspace);
     const QString products =
         database::dbWorking.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE [Delete] = 0"))
             .toString();

@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(database::GetDatabaseVersion(base::databasePath), database::currentDatabaseVersion);
         ASSERT_TRUE(database::dbWorkingOpen);
         EXPECT_FALSE(database::dbWorkingExclusive);
-        EXPECT_EQ(comms::TlCt.ws, &database::dbWorkspace);
+        EXPECT_EQ(runstate::TlCt.ws, &database::dbWorkspace);
         EXPECT_EQ(child<QLineEdit>(main, "txtTotalPLURecords")->text(), productCount());
     }
 };

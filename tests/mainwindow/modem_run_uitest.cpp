@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
-    RunRegister line(comms::commsSerial, "000012");
+    RunRegister line(runstate::commsSerial, "000012");
     line.reg.sharedLineNumbers = {"000013"};
     line.addSendFiles();
     modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
@@ -75,7 +75,7 @@ TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
 // The Hangup button during a run: the transfer stops, the boxes are unticked, the button reads
 // "Stopping..." and a second click does nothing more.
 TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {
-    RunRegister line(comms::commsSerial, "000012");
+    RunRegister line(runstate::commsSerial, "000012");
     line.addSendFiles();
     modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
     addModemRegister(line, "000012", "5551234", false);
@@ -113,7 +113,7 @@ TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {
 // are as they were, the hang-up unticks the boxes, so the next register, dialled again, gets only its
 // comms test.
 TEST_F(ModemRunTest, HangupMidRetrieveLeavesTheProductsAndUnticksTheRest) {
-    RunRegister line(comms::commsSerial, "000012");
+    RunRegister line(runstate::commsSerial, "000012");
     line.reg.sharedLineNumbers = {"000013"};
     line.fill(100, 40, "SER");
     modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
@@ -151,7 +151,7 @@ TEST_F(ModemRunTest, HangupMidRetrieveLeavesTheProductsAndUnticksTheRest) {
 // A dial that fails ends the run there: no later register, no "Finished" row, the boxes keep their
 // ticks, and the comms log is closed.
 TEST_F(ModemRunTest, FailedDialEndsTheRunUnfinished) {
-    RunRegister line(comms::commsSerial, "000012");
+    RunRegister line(runstate::commsSerial, "000012");
     line.addSendFiles();
     modem.addNumber("5559999", sim::DialAnswer::Busy);
     addModemRegister(line, "000012", "5559999", false);

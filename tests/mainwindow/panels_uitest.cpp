@@ -57,7 +57,7 @@ QString options(frmMain& main) {
         return main.findChild<QButtonGroup*>(QString::fromLatin1(name))->checkedId();
     };
     return QStringLiteral("plu %1/%2 data %3 sales %4 glu %5")
-        .arg(mainwindow::pluSendOption)
+        .arg(runstate::pluSendOption)
         .arg(chosen("optSendPluOption"))
         .arg(chosen("optGetAllRegisterData"))
         .arg(chosen("optCallingSales"))

@@ -86,8 +86,8 @@ protected:
 // "PLU's && Depts Only" with "File Data Structure" from a serial and a socket register; on screen, the
 // shots during a product read and after the run.
 void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
     serial.fill(100, 3, "SER");
     socket.fill(200, 12, "SOC");
     for (RunRegister* r : {&serial, &socket})
@@ -98,7 +98,7 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
     bool held = false;
     observer.holdAnswerAt(serial.reg, sim::pluFileNo, 2, [&] {
         held = true;
-        EXPECT_EQ(comms::ProgressForm::instance().currentCmd(), "Retrieving PLUs");
+        EXPECT_EQ(runstate::ProgressForm::instance().currentCmd(), "Retrieving PLUs");
         EXPECT_FALSE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
         if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-mid-run"));
     });
@@ -169,8 +169,8 @@ TEST(RetrieveRunOnScreen, ShotsMidRunAndAfter) {
 // Stop pressed while the first register's products arrive: the product list is as it was before,
 // every later ticked section of that register says "User Aborted", and the next register is served.
 TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
     serial.fill(100, 40, "SER");
     socket.fill(200, 2, "SOC");
     for (RunRegister* r : {&serial, &socket})
@@ -210,7 +210,7 @@ TEST_F(RetrieveRunTest, StopOnAHeldProductPacketEndsOnlyThatRegister) {
 // A socket connection that goes down in the middle of the products fails that section only: the
 // product list keeps its rows and the later sections run.
 TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
-    RunRegister socket(comms::commsMws, "");
+    RunRegister socket(runstate::commsMws, "");
     socket.fill(200, 20, "SOC");
     addRegister(socket);
     addProductsAndDepartment();
@@ -239,8 +239,8 @@ TEST_F(RetrieveRunTest, DroppedConnectionFailsOnlyThatSection) {
 // the flag goes with a good directory read, even when the firmware read then fails, and a register
 // without the firmware file is not asked for it.
 TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
-    RunRegister refusing(comms::commsSerial, "000012");
-    RunRegister withoutFirmware(comms::commsMws, "");
+    RunRegister refusing(runstate::commsSerial, "000012");
+    RunRegister withoutFirmware(runstate::commsMws, "");
     refusing.fill(100, 1, "SER");
     withoutFirmware.fill(200, 1, "SOC");
     withoutFirmware.reg.files.remove(sim::romFile);
@@ -273,7 +273,7 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
 
 // Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
 TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial, {{"RegisterModified", 0}});
     tick("chkGetAndUpdateFDS");
@@ -306,7 +306,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
         {platform::vbNo, true, true, true},
         {platform::vbCancel, false, false, false},
     };
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial);
     for (const Case& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
         }
         pick("optCallingSales(3)");
         prompter.answerMsg(c.answer);
-        mainwindow::includeClerks = c.answer != platform::vbYes;
+        runstate::includeClerks = c.answer != platform::vbYes;
 
         retrieve({serial.regno()});
 
@@ -335,7 +335,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
         for (const QString& job : jobs(serial))
             clearing = clearing || job.startsWith("/32-");
         EXPECT_EQ(clearing, c.cleared);
-        if (c.answer != platform::vbCancel) EXPECT_EQ(mainwindow::includeClerks, c.answer == platform::vbYes);
+        if (c.answer != platform::vbCancel) EXPECT_EQ(runstate::includeClerks, c.answer == platform::vbYes);
         EXPECT_EQ(resultRows().contains(
                       row("000012", "Clearing Clerk/Cashier Sales", false, "User Skipped Clerk/Cashier")),
                   c.clerksSkipped);
@@ -345,7 +345,7 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
 
 // A register stopped before the sales step is not cleared: the clearing says "User Aborted".
 TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial);
     pick("optCallingSales(3)");
@@ -371,7 +371,7 @@ TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
 // keeps it too.
 TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     testsupport::setOptions("enablegetallfiles = y\r\n");
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 2, "SER");
     addRegister(serial, {{"RegisterModified", 0}});
     const QString dump = QDir::current().filePath("Suck000012.txt");
@@ -395,8 +395,8 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
 
     EXPECT_EQ(run(platform::vbCancel), QStringList{kFinished});
     EXPECT_TRUE(resultRows().filter(" Failed ").isEmpty());
-    EXPECT_FALSE(comms::TlCt.db.isOpen());
-    EXPECT_FALSE(comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen());
+    EXPECT_FALSE(runstate::TlCt.db.isOpen());
+    EXPECT_FALSE(runstate::TlCt.MSComm && runstate::TlCt.MSComm->portOpen());
     EXPECT_EQ(dumpText(), good);
 
     // Stopped in the middle of the dump: its own failed row, then "User Aborted".
@@ -429,7 +429,7 @@ TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
         {"RAM image refused", {"chkGetAllRamData", "chkGetDepartments"}, platform::vbCancel, 0},
         {"dump cancelled", {"chkSuck", "chkGetDepartments"}, platform::vbCancel, 0},
     };
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial);
     for (const Case& c : cases) {
@@ -449,8 +449,8 @@ TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
 // The sales and GLU choices in a run: a cancelled sales dialog gives its "User Cancelled" row and the
 // later sections run; a model without a GLU buffer gets the refusal row and is not asked for one.
 TEST_F(RetrieveRunTest, CancelledSalesDialogAndAModelWithoutGlu) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister b870(comms::commsMws, "", 870);
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister b870(runstate::commsMws, "", 870);
     serial.fill(100, 1, "SER");
     sim::loadPreset(b870.reg);
     addRegister(serial);
@@ -519,7 +519,7 @@ TEST_F(RetrieveRunTest, ProgrammingSectionsOfAWholeRun) {
     };
     const QList<Case> cases = {
         {"MC-B890 over the socket",
-         comms::commsMws,
+         runstate::commsMws,
          890,
          mcB890,
          {"INSERT INTO FuncText (RegisterNumber, FuncNo, FuncText) VALUES (?, 7, 'OLD')"},
@@ -553,7 +553,7 @@ TEST_F(RetrieveRunTest, ProgrammingSectionsOfAWholeRun) {
           {"SELECT GatewayAddress, modemtimeout FROM tblTcpConfig WHERE RegisterNumber = ?",
            {"192.168.0.1|30"}}}},
         {"KV-5800 over the serial line",
-         comms::commsSerial,
+         runstate::commsSerial,
          5800,
          [](sim::SimRegister& reg) { sim::installKeyboard5800(reg, sim::wholeKeyboard5800()); },
          {"INSERT INTO FreeKey (RegisterNumber, KeyNumber, KeyValue) VALUES (?, 1, 9)"},
@@ -571,7 +571,7 @@ TEST_F(RetrieveRunTest, ProgrammingSectionsOfAWholeRun) {
            {"SCREEN 22"}},
           {"SELECT KeyNumber, KeyValue FROM FreeKey WHERE RegisterNumber = ?", {"1|9"}}}},
         {"MC-B370 without those files",
-         comms::commsSerial,
+         runstate::commsSerial,
          370,
          {},
          {"INSERT INTO FuncText (RegisterNumber, FuncNo, FuncText) VALUES (?, 1, 'OLD')",
@@ -630,7 +630,7 @@ const char* const kHeldTest = "RetrieveRunTest.DISABLED_HeldInTheMiddleOfTheProd
 // a register until half of them are in, tells its parent where its database is and what the read's
 // transaction sees at that moment, and waits there to be killed.
 TEST_F(RetrieveRunTest, DISABLED_HeldInTheMiddleOfTheProducts) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 40, "SER");
     addRegister(serial);
     addProductsAndDepartment();

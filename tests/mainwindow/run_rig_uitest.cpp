@@ -46,11 +46,11 @@ void expectShotsOnScreen(const char* testName, std::initializer_list<const char*
 RunRegister::RunRegister(int transport, const QByteArray& regno, int regtype)
     : transport(transport), reg(regno, regtype) {
     switch (transport) {
-    case comms::commsSerial:
+    case runstate::commsSerial:
         serial = std::make_unique<sim::SimSerialFront>(reg);
         platform::SerialControl::setDevicePath(kSerialPort, serial->slavePath());
         break;
-    case comms::commsMws:
+    case runstate::commsMws:
         mws = std::make_unique<sim::SimSocket>(reg);
         EXPECT_TRUE(mws->start());
         reg.regno = mws->address().toLatin1();
@@ -130,7 +130,7 @@ void RunTest::addRegister(const RunRegister& r, const QVariantMap& columns) {
                     {"RegisterModified", -1},
                     {"RegisterCommsRetries", 2},
                     {"RegisterCommsLog", "No"}};
-    if (r.transport == comms::commsSerial) {
+    if (r.transport == runstate::commsSerial) {
         row.insert(QVariantMap{{"RegisterPort", kSerialPort},
                                {"RegisterBaudRate", 9600},
                                {"RegisterParity", "None"},

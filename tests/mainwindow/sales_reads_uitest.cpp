@@ -44,7 +44,7 @@ bool progressWindowVisible() {
 class DialogWatch : public platform::ScriptedPrompter {
 public:
     QString saveFileName(const platform::FileDialogRequest& request) override {
-        progressShownAtDialog.append(comms::ProgressForm::instance().isShown() || progressWindowVisible());
+        progressShownAtDialog.append(runstate::ProgressForm::instance().isShown() || progressWindowVisible());
         folders.append(request.folder);
         return ScriptedPrompter::saveFileName(request);
     }
@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(work.file("out")));
     }
     void TearDown() override {
-        comms::TlCt.db = {};
+        runstate::TlCt.db = {};
         RunTest::TearDown();
     }
 
@@ -132,7 +132,7 @@ protected:
     void serve(const RunRegister& r, const std::function<void()>& sections) {
         registers::selectedRegisters = {{r.regno(), int16_t(r.reg.regtype)}};
         mainwindow::openResultsWindow("Retrieving");
-        comms::TlCt.db = database::dbWorking; // as the Retrieve run opens it
+        runstate::TlCt.db = database::dbWorking; // as the Retrieve run opens it
         (void)mainwindow::runRegisterLoop({mainwindow::Panel::Get, sections});
     }
 
@@ -156,7 +156,7 @@ protected:
 // names kept), the upper-case titles in the rows, the data folder at the start and as current
 // directory afterwards, and no clearing job.
 TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
-    RunRegister reg(comms::commsSerial, "000012");
+    RunRegister reg(runstate::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
     loadSalesAndGlu(sales);
     addRegister(reg);
@@ -176,11 +176,11 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     bool glu = false, salesRead = false;
     QString gluTitle, salesDescription;
     serve(reg, [&] {
-        mainwindow::readKind = "X";
-        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
-        gluTitle = mainwindow::readFileTitle;
+        runstate::readKind = "X";
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(runstate::TlCt.regno), day);
+        gluTitle = runstate::readFileTitle;
         salesRead = mainwindow::MainGetSales(dayAndTime);
-        salesDescription = mainwindow::readDescription;
+        salesDescription = runstate::readDescription;
     });
 
     EXPECT_TRUE(glu);
@@ -193,7 +193,7 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     EXPECT_EQ(dialogs.folders, (QStringList{base::databaseFolder, base::databaseFolder}));
     EXPECT_EQ(dialogs.progressShownAtDialog, (QList<bool>{false, false}));
     EXPECT_EQ(gluTitle, "GLU OF THE DAY.CSV");
-    EXPECT_EQ(mainwindow::readFileTitle, "SALES X.CSV");
+    EXPECT_EQ(runstate::readFileTitle, "SALES X.CSV");
     EXPECT_EQ(salesDescription, "X read and save to file 20250303R000012X.CSV");
     EXPECT_EQ(QDir::currentPath(), before);
 
@@ -215,7 +215,7 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
 // progress form back. The GLU read's Cancel writes its "User Cancelled" row and closes the comms log:
 // the rows of the rest of the register are not logged.
 TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
-    RunRegister reg(comms::commsSerial, "000012");
+    RunRegister reg(runstate::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
     loadSalesAndGlu(sales);
     addRegister(reg, {{"RegisterCommsLog", "Yes"}});
@@ -228,20 +228,20 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
     int jobsBefore = 0;
     serve(reg, [&] {
         jobsBefore = int(reg.reg.jobs.size());
-        mainwindow::readKind = "Z";
-        mainwindow::bUserCancelled = false;
-        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
+        runstate::readKind = "Z";
+        runstate::bUserCancelled = false;
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(runstate::TlCt.regno), day);
         logOpenAfterGlu = database::commsLogOpen;
-        shownAfterGlu = comms::ProgressForm::instance().isShown() && progressWindowVisible();
+        shownAfterGlu = runstate::ProgressForm::instance().isShown() && progressWindowVisible();
         salesRead = mainwindow::MainGetSales(dayAndTime);
-        shownAfterSales = comms::ProgressForm::instance().isShown();
+        shownAfterSales = runstate::ProgressForm::instance().isShown();
         QString reason = "User Cancelled";
-        comms::RefreshCommsResult(base::RNFormat(comms::TlCt.regno), "Z Read", false, reason);
+        comms::RefreshCommsResult(base::RNFormat(runstate::TlCt.regno), "Z Read", false, reason);
     });
 
     EXPECT_TRUE(glu); // the sections go on
     EXPECT_FALSE(salesRead);
-    EXPECT_TRUE(mainwindow::bUserCancelled);
+    EXPECT_TRUE(runstate::bUserCancelled);
     EXPECT_FALSE(logOpenAfterGlu);
     EXPECT_TRUE(shownAfterGlu);
     EXPECT_TRUE(shownAfterSales);
@@ -258,7 +258,7 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
 // A Z read's file is whole on disk when the first clearing job arrives, for the GLU buffer and for
 // the sales; "No" to the question keeps the clerk sales.
 TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
-    RunRegister reg(comms::commsSerial, "000012");
+    RunRegister reg(runstate::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
     loadSalesAndGlu(sales);
     addRegister(reg);
@@ -280,8 +280,8 @@ TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
     };
     bool glu = false, salesRead = false;
     serve(reg, [&] {
-        mainwindow::readKind = "Z";
-        glu = mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
+        runstate::readKind = "Z";
+        glu = mainwindow::CallInGLUBuffer(base::RNFormat(runstate::TlCt.regno), day);
         salesRead = mainwindow::MainGetSales(dayAndTime);
     });
 
@@ -292,7 +292,7 @@ TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
     EXPECT_EQ(dialogs.messages()[0].prompt,
               "You may have open GLU's.  Do you wish to include clearing of Clerk/Cashier Sales?");
     EXPECT_EQ(dialogs.messages()[0].style, platform::vbYesNo + platform::vbQuestion);
-    EXPECT_FALSE(mainwindow::includeClerks);
+    EXPECT_FALSE(runstate::includeClerks);
     EXPECT_EQ(dialogs.asked()[0].detail, "20250303R000012ZGLU.CSV");
     EXPECT_EQ(dialogs.asked()[2].detail, "20250303R000012Z.CSV");
 
@@ -318,10 +318,10 @@ TEST_F(SalesReadsTest, ZReadFilesAreWholeBeforeTheRegisterIsCleared) {
 // The GLU rows of a KV-360 (asked for the file, then refused: no GLU buffer) and of an MC-B870 over
 // the socket, whose Z read clears its buffer; a clearing the register refuses keeps the read good.
 TEST_F(SalesReadsTest, GluRowsOfA360AndAn870) {
-    RunRegister kv360(comms::commsSerial, "000012", 360);
+    RunRegister kv360(runstate::commsSerial, "000012", 360);
     sim::SimSales sales360(kv360.reg);
     sim::loadGluBuffer(sales360, glu870);
-    RunRegister mc870(comms::commsMws, "", 870);
+    RunRegister mc870(runstate::commsMws, "", 870);
     sim::SimSales sales870(mc870.reg);
     sim::loadGluBuffer(sales870, glu870);
     sales870.refuseReports = 1;
@@ -337,8 +337,8 @@ TEST_F(SalesReadsTest, GluRowsOfA360AndAn870) {
     QList<bool> results;
     for (RunRegister* r : {&kv360, &mc870})
         serve(*r, [&] {
-            mainwindow::readKind = "Z";
-            results << mainwindow::CallInGLUBuffer(base::RNFormat(comms::TlCt.regno), day);
+            runstate::readKind = "Z";
+            results << mainwindow::CallInGLUBuffer(base::RNFormat(runstate::TlCt.regno), day);
         });
 
     EXPECT_EQ(results, (QList<bool>{false, true}));
@@ -370,25 +370,25 @@ TEST_F(SalesReadsTest, ZReadOptionsQuestionByModel) {
     };
     const Case cases[] = {{350, 1, 0, true},   {5800, 1, platform::vbYes, true}, {870, 1, platform::vbNo, false},
                           {360, 1, platform::vbNo, false}, {370, 0, 0, false}};
-    comms::TlCt.regno = "12";
+    runstate::TlCt.regno = "12";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regtype);
         dialogs.clear();
-        comms::TlCt.regtype = int16_t(c.regtype);
-        mainwindow::includeClerks = false;
-        mainwindow::bUserCancelled = false;
+        runstate::TlCt.regtype = int16_t(c.regtype);
+        runstate::includeClerks = false;
+        runstate::bUserCancelled = false;
         chooseSales(c.member);
         if (c.answer) dialogs.answerMsg(c.answer);
         EXPECT_FALSE(mainwindow::MainGetSales(dayAndTime)); // the dialog is cancelled
-        EXPECT_TRUE(mainwindow::bUserCancelled);
+        EXPECT_TRUE(runstate::bUserCancelled);
         EXPECT_EQ(dialogs.messages().size(), c.answer ? 1 : 0);
-        EXPECT_EQ(mainwindow::includeClerks, c.includeClerks);
-        EXPECT_EQ(mainwindow::readKind, c.member == 0 ? "X" : "Z");
+        EXPECT_EQ(runstate::includeClerks, c.includeClerks);
+        EXPECT_EQ(runstate::readKind, c.member == 0 ? "X" : "Z");
     }
     dialogs.clear();
-    mainwindow::bUserCancelled = false;
+    runstate::bUserCancelled = false;
     chooseSales(2);
     EXPECT_FALSE(mainwindow::MainGetSales(dayAndTime));
     EXPECT_TRUE(dialogs.asked().isEmpty());
-    EXPECT_FALSE(mainwindow::bUserCancelled);
+    EXPECT_FALSE(runstate::bUserCancelled);
 }

@@ -50,9 +50,9 @@ protected:
 };
 
 void SendRunTest::sendToThreeRegisters(bool withShots) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
-    RunRegister http(comms::commsWeb, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
+    RunRegister http(runstate::commsWeb, "");
     socket.mws->chunk = 1; // the register's replies arrive a byte at a time
     for (RunRegister* r : {&serial, &socket, &http}) {
         r->addSendFiles();
@@ -73,7 +73,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
     for (RunRegister* r : {&serial, &socket, &http}) {
         auto previous = r->reg.onJob;
         r->reg.onJob = [&samples, r, previous](const QByteArray& job) {
-            const comms::ProgressForm& form = comms::ProgressForm::instance();
+            const runstate::ProgressForm& form = runstate::ProgressForm::instance();
             samples.append({r->reg.regno, job, form.caption(), form.currentCmd()});
             return previous ? previous(job) : sim::SimJobVerdict{};
         };
@@ -91,7 +91,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
         EXPECT_FALSE(child<QMenu>(main.get(), "mnuFile")->menuAction()->isEnabled());
         EXPECT_TRUE(mainwindow::RunGuard::active());
         EXPECT_FALSE(main->close()); // the close box is refused until the run ends
-        EXPECT_GT(comms::ProgressForm::instance().bar().maximum(), 0);
+        EXPECT_GT(runstate::ProgressForm::instance().bar().maximum(), 0);
         if (withShots) {
             EXPECT_TRUE(testsupport::screenShot("send-mid-run"));
         }
@@ -149,7 +149,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
     EXPECT_EQ(headers, 1);
     for (const char* name : {"chkSendTime", "ChkSendLogo", "chkSendDept"})
         EXPECT_FALSE(child<QCheckBox>(main.get(), name)->isChecked()) << name;
-    EXPECT_EQ(mainwindow::pluSendOption, 3);
+    EXPECT_EQ(runstate::pluSendOption, 3);
     EXPECT_EQ(
         database::dbWorking.scalar("SELECT count(*) FROM RegisterParameters WHERE RegisterModified <> 0")
             .toInt(),
@@ -189,8 +189,8 @@ TEST(SendRunOnScreen, ShotsMidRunAndAfter) {
 // Stop pressed while the first register's products are on their way: one address burst goes on its
 // line, its remaining sections say "User Aborted" and the next register is served in full.
 TEST_F(SendRunTest, StopOnAHeldPacketEndsOnlyThatRegister) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
     for (RunRegister* r : {&serial, &socket}) {
         r->addSendFiles();
         addRegister(*r);
@@ -229,7 +229,7 @@ TEST_F(SendRunTest, StopOnAHeldPacketEndsOnlyThatRegister) {
 // 300 departments for a department file of 200: the directory is read once more, then the failed
 // row ends the register's sections.
 TEST_F(SendRunTest, NoRoomAfterOneRereadEndsTheSections) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     serial.reg.files[1].directoryRecords = 200;
     addRegister(serial);
@@ -253,7 +253,7 @@ TEST_F(SendRunTest, NoRoomAfterOneRereadEndsTheSections) {
 
 // A socket connection that goes down in the middle of the logo fails that section only.
 TEST_F(SendRunTest, DroppedConnectionFailsThatSectionOnly) {
-    RunRegister socket(comms::commsMws, "");
+    RunRegister socket(runstate::commsMws, "");
     socket.addSendFiles();
     addRegister(socket, {{"RegisterModified", 0}});
     database::dbWorking.Execute("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
@@ -290,8 +290,8 @@ TEST_F(SendRunTest, DroppedConnectionFailsThatSectionOnly) {
 
 // Two picked registers of the Halcyra server: one question for the run, its answer in one row.
 TEST_F(SendRunTest, OneHalcyraQuestionForTheRun) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
     for (RunRegister* r : {&serial, &socket}) {
         r->addSendFiles();
         r->reg.addFile(0x0F, 1, {30}, 0).directoryRecords = 14;
@@ -323,7 +323,7 @@ TEST_F(SendRunTest, OneHalcyraQuestionForTheRun) {
 // Under option 33 a run of success rows closes its window; one failed row keeps it open.
 TEST_F(SendRunTest, Option33ClosesOnlyAWindowWithoutFailures) {
     testsupport::setOptions("commsresultonerroronly = y\r\n");
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     addRegister(serial);
     addProductsAndDepartment();
@@ -344,7 +344,7 @@ TEST_F(SendRunTest, Option33ClosesOnlyAWindowWithoutFailures) {
 
 // The EC&R's button: the settings form with "Test Comms", then the test's rows and its message.
 TEST_F(SendRunTest, EcrButtonTestsTheRegisterPickedInItsForm) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     addRegister(serial, {{"RegisterCommsLog", "Yes"}});
     onNextModal([](QWidget* w) {
         auto* combo = w->findChild<QComboBox*>("cbRegno");

@@ -137,7 +137,7 @@ TEST_F(SendSectionsTest, ProductCapacityAndTheRecordCountOfA107) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunRegister serial(comms::commsSerial, "000012", c.regtype);
+        RunRegister serial(runstate::commsSerial, "000012", c.regtype);
         serial.addSendFiles();
         serial.reg.files[0x11].directoryRecords = c.pluRecords;
         serial.reg.files[0x11].labelSize = c.pluKeyBytes;
@@ -158,7 +158,7 @@ TEST_F(SendSectionsTest, ProductCapacityAndTheRecordCountOfA107) {
         database::dbWorking.Execute("DELETE FROM tblPluRetail");
         database::dbWorking.Execute("DELETE FROM RegisterParameters");
         database::dbWorking.Execute("DELETE FROM fds");
-        linkutil::invalidateFdsCache(comms::TlCt); // the rows went behind its back
+        linkutil::invalidateFdsCache(runstate::TlCt); // the rows went behind its back
         observer.events.clear();
     }
 }
@@ -166,8 +166,8 @@ TEST_F(SendSectionsTest, ProductCapacityAndTheRecordCountOfA107) {
 // Direct keys for a register whose keyboard was copied: the Free Key Table box is ticked on the
 // window, free keys go to it and to the next register of the run, and its mark is cleared.
 TEST_F(SendSectionsTest, CopiedKeyboardGetsItsFreeKeysTooAndSoDoTheNextRegisters) {
-    RunRegister serial(comms::commsSerial, "000012");
-    RunRegister socket(comms::commsMws, "");
+    RunRegister serial(runstate::commsSerial, "000012");
+    RunRegister socket(runstate::commsMws, "");
     for (RunRegister* r : {&serial, &socket}) {
         r->addSendFiles();
         addRegister(*r, {{"RegisterModified", 0}, {"RegisterKbdCopied", r == &serial ? -1 : 0}});
@@ -202,7 +202,7 @@ TEST_F(SendSectionsTest, CopiedKeyboardGetsItsFreeKeysTooAndSoDoTheNextRegisters
 
 // The RAM image goes with the Stop button off: a click on it then asks nothing and stops nothing.
 TEST_F(SendSectionsTest, RamImageCannotBeStopped) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     addRegister(serial, {{"RegisterModified", 0}});
     enterDirectory(serial);
@@ -249,7 +249,7 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunRegister serial(comms::commsSerial, c.regno);
+        RunRegister serial(runstate::commsSerial, c.regno);
         serial.addSendFiles();
         serial.reg.addFile(1, 1, c.deptFieldSizes, 0).directoryRecords = 50;
         addRegister(serial, {{"RegisterModified", 0}});
@@ -268,7 +268,7 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
     }
 
     // Products the same: the one that does not fit stays modified, the others go.
-    RunRegister serial(comms::commsSerial, "000014");
+    RunRegister serial(runstate::commsSerial, "000014");
     serial.addSendFiles();
     addRegister(serial, {{"RegisterModified", 0}});
     enterDirectory(serial);
@@ -310,7 +310,7 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::setOptions(c.optionOn ? "enablegetallfiles = y\r\n" : "");
-        RunRegister serial(comms::commsSerial, "000012", c.regtype);
+        RunRegister serial(runstate::commsSerial, "000012", c.regtype);
         serial.addSendFiles();
         addRegister(serial, {{"RegisterModified", 0}});
         enterDirectory(serial);
@@ -335,8 +335,8 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
         const QStringList expected =
             QStringList{kStarted, row("000012", "Comms Test", true)} + c.rows + QStringList{kFinished};
         EXPECT_EQ(resultRows(), expected);
-        EXPECT_FALSE(comms::TlCt.db.isOpen());
-        EXPECT_FALSE(comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen());
+        EXPECT_FALSE(runstate::TlCt.db.isOpen());
+        EXPECT_FALSE(runstate::TlCt.MSComm && runstate::TlCt.MSComm->portOpen());
         child<QCheckBox>(main.get(), "chkBlow")->setChecked(false);
         database::dbWorking.Execute("DELETE FROM RegisterParameters");
         database::dbWorking.Execute("DELETE FROM fds");
@@ -348,7 +348,7 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
 // A run that serves nobody (the selection cancelled) opens no results window; a register that fails
 // its comms test gets no sections, and the window is usable again after it.
 TEST_F(SendSectionsTest, CancelledSelectionAndAFailedTest) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     addRegister(serial);
     tick("chkSendTime");
@@ -380,7 +380,7 @@ TEST_F(SendSectionsTest, CancelledSelectionAndAFailedTest) {
 // queued click calls the handlers directly), and the close box is refused; the same while the EC&R's
 // test runs.
 TEST_F(SendSectionsTest, NothingStartsInsideARun) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     addRegister(serial, {{"RegisterModified", 0}});
     enterDirectory(serial);
@@ -433,8 +433,8 @@ TEST_F(SendSectionsTest, NothingStartsInsideARun) {
 TEST_F(SendSectionsTest, PortThatDoesNotOpenEndsTheLoop) {
     constexpr int kMissingPort = 5;
     platform::SerialControl::setDevicePath(kMissingPort, work.file("no-such-tty"));
-    RunRegister missing(comms::commsSerial, "000011");
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister missing(runstate::commsSerial, "000011");
+    RunRegister serial(runstate::commsSerial, "000012");
     for (RunRegister* r : {&missing, &serial}) {
         r->addSendFiles();
         addRegister(*r,
@@ -459,7 +459,7 @@ TEST_F(SendSectionsTest, PortThatDoesNotOpenEndsTheLoop) {
 // FDS" row, the stored directory as it was (nothing of the broken read kept), the mark kept for the
 // next run, and the sections served from the stored directory.
 TEST_F(SendSectionsTest, FailedDirectoryRefreshKeepsTheStoredDirectory) {
-    RunRegister serial(comms::commsSerial, "000012");
+    RunRegister serial(runstate::commsSerial, "000012");
     serial.addSendFiles();
     addRegister(serial);
     enterDirectory(serial);

@@ -30,13 +30,13 @@ TEST(ProgressWindow, TheCommandShowsAnAmpersandOnceAndNoMnemonicMarkTheRecordLin
     for (const Case& c : {Case{"Setting the ECRs Date && Time . . .", "Setting the ECRs Date & Time . . ."},
                           Case{"&Retrieving PLUs", "Retrieving PLUs"}, Case{"PLU && EAN &&", "PLU & EAN &"},
                           Case{"ends &", "ends "}}) {
-        UpdateProgress("Sending to 000001", c.caption, "FISH && CHIPS & PEAS");
-        ShowProgressForm(false);
+        runstate::UpdateProgress("Sending to 000001", c.caption, "FISH && CHIPS & PEAS");
+        runstate::ShowProgressForm(false);
         QApplication::processEvents();
         EXPECT_EQ(form->findChild<QLabel*>("lbCurCmd")->text(), c.shown) << c.caption;
         EXPECT_EQ(form->findChild<QLabel*>("lbInfo")->text(), "FISH && CHIPS & PEAS");
     }
-    ResetProgressForm();
+    runstate::ResetProgressForm();
     delete form;
 }
 
@@ -45,11 +45,11 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     platform::ScopedPrompter scope(&p);
     QWidget main;
     auto* form = frmTLProgress::install(&main);
-    UpdateProgress("Sending to 000001", "Sending PLUs", "PLU 1 of 3");
-    ShowProgressForm(false);
+    runstate::UpdateProgress("Sending to 000001", "Sending PLUs", "PLU 1 of 3");
+    runstate::ShowProgressForm(false);
     int rows = 3;
-    SetProgressBarStartValues(rows);
-    Step_Progress(*progressBar);
+    runstate::SetProgressBarStartValues(rows);
+    runstate::Step_Progress(*runstate::progressBar);
     QApplication::processEvents();
 
     ASSERT_TRUE(form->isVisible());
@@ -68,19 +68,19 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     EXPECT_TRUE(form->isVisible()) << "only the program closes the progress window";
 
     auto* stop = form->findChild<QPushButton*>("cmdStopComms");
-    bStopComms = false;
+    runstate::bStopComms = false;
     p.answerMsg(platform::vbOK);
     QTest::mouseClick(stop, Qt::LeftButton);
-    EXPECT_TRUE(bStopComms);
+    EXPECT_TRUE(runstate::bStopComms);
     EXPECT_EQ(stop->text(), "Wait..");
 
-    ResetProgressForm();
+    runstate::ResetProgressForm();
     EXPECT_FALSE(form->isVisible());
-    ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     EXPECT_EQ(stop->text(), "&Stop") << "every load starts the button afresh";
-    ResetProgressForm();
-    bStopComms = false;
-    modemAbort = false;
+    runstate::ResetProgressForm();
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
 }
 
 TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
@@ -92,7 +92,7 @@ TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
     commsStartTime = "10:00:00";
     model.setCaption("Communications Results - Retrieving");
     model.show();
-    lastLinkError = 43;
+    runstate::lastLinkError = 43;
     QString reason;
     RefreshCommsResult("192.168.1.20", "Get Departments", false, reason);
     QApplication::processEvents();

@@ -22,7 +22,7 @@ protected:
         operationWord = QStringLiteral("Sending");
         commsStartTime = QStringLiteral("09:05:00");
         bCommsError = false;
-        lastLinkError = -1;
+        runstate::lastLinkError = -1;
         database::WantToCommsLog = false;
     }
 };
@@ -109,7 +109,7 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     database::OpenTheLogFile();
     database::WantToCommsLog = true;
     auto& w = CommsResultWindow::instance();
-    lastLinkError = 42;
+    runstate::lastLinkError = 42;
     QString reason;
     RefreshCommsResult("000007", "Get PLUs", false, reason);
     EXPECT_TRUE(w.isLoaded());
@@ -128,73 +128,73 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));
 }
 
-TEST(ProgressBar, StepGrowsAFullBar) {
+TEST(runstate::ProgressBar, StepGrowsAFullBar) {
     struct Case {
         double value, max, expectValue, expectMax;
     } cases[] = {{99, 100, 100, 100}, {100, 100, 100, 130}, {100, 130, 101, 130},
                  {1, 1, 1, 1},        {2, 2, 2, 2},         {3, 3, 3, 3}};
     for (const auto& c : cases) {
-        ProgressBar bar;
+        runstate::ProgressBar bar;
         bar.setMaximum(c.max);
         bar.setValue(c.value);
-        Step_Progress(bar);
+        runstate::Step_Progress(bar);
         EXPECT_EQ(bar.value(), c.expectValue) << c.value << "/" << c.max;
         EXPECT_EQ(bar.maximum(), c.expectMax) << c.value << "/" << c.max;
     }
 }
 
-TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
+TEST(runstate::ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
     testsupport::CommsLogFile log;
-    progressBar = nullptr;
+    runstate::progressBar = nullptr;
     for (int start : {0, -5}) {
         int rows = start;
-        SetProgressBarStartValues(rows);
+        runstate::SetProgressBarStartValues(rows);
         EXPECT_EQ(rows, 100);
-        EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
-        EXPECT_EQ(ProgressForm::instance().bar().value(), 0);
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().maximum(), 100);
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), 0);
     }
     EXPECT_EQ(log.messages(), QStringList({"rows_Max was 0", "rows_Max was 0"}));
     int rows = 7;
-    SetProgressBarStartValues(rows);
-    EXPECT_EQ(ProgressForm::instance().bar().maximum(), 7);
+    runstate::SetProgressBarStartValues(rows);
+    EXPECT_EQ(runstate::ProgressForm::instance().bar().maximum(), 7);
     EXPECT_EQ(log.messages().size(), 2);
 }
 
-TEST(ProgressForm, UpdateProgressAndReset) {
-    auto& f = ProgressForm::instance();
-    UpdateProgress("Sending", "PLUs", "row 1", false, false);
+TEST(runstate::ProgressForm, UpdateProgressAndReset) {
+    auto& f = runstate::ProgressForm::instance();
+    runstate::UpdateProgress("Sending", "PLUs", "row 1", false, false);
     EXPECT_EQ(f.caption(), "Sending");
     EXPECT_EQ(f.currentCmd(), "PLUs");
     EXPECT_EQ(f.info(), "row 1");
     EXPECT_FALSE(f.stopVisible());
     EXPECT_FALSE(f.ledVisible());
-    UpdateProgress("a", "b", "c");
+    runstate::UpdateProgress("a", "b", "c");
     EXPECT_TRUE(f.stopVisible());
     EXPECT_TRUE(f.ledVisible());
-    ShowProgressForm(false);
+    runstate::ShowProgressForm(false);
     EXPECT_TRUE(f.isShown());
-    ResetProgressForm(false);
+    runstate::ResetProgressForm(false);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(f.caption(), "");
-    ResetProgressForm();
+    runstate::ResetProgressForm();
     EXPECT_FALSE(f.isLoaded());
 }
 
 TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndASecondClickAsksNothing) {
     platform::ScriptedPrompter p;
     platform::ScopedPrompter scope(&p);
-    auto& f = ProgressForm::instance();
-    ResetProgressForm();
+    auto& f = runstate::ProgressForm::instance();
+    runstate::ResetProgressForm();
     f.load();
-    TlCt = comms_t{};
-    TlCt.commsType = commsWeb; // nothing goes on the wire for a TCP/IP register
-    bStopComms = false;
-    modemAbort = false;
+    runstate::TlCt = runstate::comms_t{};
+    runstate::TlCt.commsType = runstate::commsWeb; // nothing goes on the wire for a TCP/IP register
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
 
     p.answerMsg(platform::vbCancel);
     cmdStopComms_Click();
-    EXPECT_FALSE(bStopComms);
-    EXPECT_FALSE(modemAbort);
+    EXPECT_FALSE(runstate::bStopComms);
+    EXPECT_FALSE(runstate::modemAbort);
     EXPECT_EQ(f.stopCaption(), "&Stop");
     ASSERT_EQ(p.messages().size(), 1);
     EXPECT_EQ(p.messages()[0].prompt, "Please confirm you wish to stop this data transfer.");
@@ -204,28 +204,28 @@ TEST(StopRequest, CancelChangesNothingOkRaisesBothFlagsAndASecondClickAsksNothin
 
     p.answerMsg(platform::vbOK);
     cmdStopComms_Click();
-    EXPECT_TRUE(bStopComms);
-    EXPECT_TRUE(modemAbort);
+    EXPECT_TRUE(runstate::bStopComms);
+    EXPECT_TRUE(runstate::modemAbort);
     EXPECT_EQ(f.stopCaption(), "Wait..");
 
     cmdStopComms_Click();
     EXPECT_EQ(p.messages().size(), 2);
     EXPECT_EQ(f.stopCaption(), "Wait..");
-    ResetProgressForm();
-    bStopComms = false;
-    modemAbort = false;
+    runstate::ResetProgressForm();
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
 }
 
 TEST(Wait, ReturnsAtOnceForNoTimeAndAfterAModemAbort) {
     QElapsedTimer clock;
     clock.start();
-    modemAbort = false;
+    runstate::modemAbort = false;
     Wait(0);
     Wait(-1);
-    modemAbort = true;
+    runstate::modemAbort = true;
     Wait(5);
     EXPECT_LT(clock.elapsed(), 1000);
-    modemAbort = false;
+    runstate::modemAbort = false;
     clock.restart();
     Wait(0.05);
     EXPECT_GE(clock.elapsed(), 45);

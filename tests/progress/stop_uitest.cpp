@@ -26,32 +26,32 @@ protected:
     static constexpr int portNumber = 9;
 
     void SetUp() override {
-        TlCt = comms_t{};
-        bStopComms = false;
-        modemAbort = false;
-        lastLinkError = 0;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
+        runstate::modemAbort = false;
+        runstate::lastLinkError = 0;
         ASSERT_TRUE(front.isOpen());
         platform::SerialControl::setDevicePath(portNumber, front.slavePath());
         port.setCommPort(portNumber);
         port.setSettings(QStringLiteral("9600,N,8,1"));
         port.setPortOpen(true);
-        TlCt.commsType = commsSerial;
-        TlCt.MSComm = &port;
-        TlCt.regno = QStringLiteral("000042");
-        TlCt.regtype = 370;
-        TlCt.retries = 2;
+        runstate::TlCt.commsType = runstate::commsSerial;
+        runstate::TlCt.MSComm = &port;
+        runstate::TlCt.regno = QStringLiteral("000042");
+        runstate::TlCt.regtype = 370;
+        runstate::TlCt.retries = 2;
         form = frmTLProgress::install(&main);
-        UpdateProgress("Retrieving", "Reading PLUs", "");
-        ShowProgressForm(false);
+        runstate::UpdateProgress("Retrieving", "Reading PLUs", "");
+        runstate::ShowProgressForm(false);
     }
 
     void TearDown() override {
-        ResetProgressForm();
+        runstate::ResetProgressForm();
         port.setPortOpen(false);
         platform::SerialControl::setDevicePath(portNumber, {});
-        TlCt = comms_t{};
-        bStopComms = false;
-        modemAbort = false;
+        runstate::TlCt = runstate::comms_t{};
+        runstate::bStopComms = false;
+        runstate::modemAbort = false;
     }
 
     QPushButton* stopButton() { return form->findChild<QPushButton*>("cmdStopComms"); }
@@ -91,17 +91,17 @@ TEST_F(StopOnSerial, ConfirmedStopPutsExactlyOneBurstOnTheLine) {
     EXPECT_EQ(reg.received, QByteArray("\x04\x04\x04"
                                        "000042"
                                        "\x05"));
-    EXPECT_EQ(lastLinkError, 22);
-    EXPECT_EQ(ProgressForm::instance().ledColour(), 255);
-    EXPECT_EQ(ProgressForm::instance().currentCmd(), "Comms Failed");
+    EXPECT_EQ(runstate::lastLinkError, 22);
+    EXPECT_EQ(runstate::ProgressForm::instance().ledColour(), 255);
+    EXPECT_EQ(runstate::ProgressForm::instance().currentCmd(), "Comms Failed");
 }
 
 TEST_F(StopOnSerial, StopButtonWorksWhileAConversationWaits) {
     front.faults.noEnq = true; // the register never turns the line round: the program waits
-    TlCt.job = "/20-0003/";
-    ASSERT_EQ(sendIdEnq(TlCt), 1);
-    TlCt.send.block = 0;
-    ASSERT_EQ(sendJob(TlCt, "/20-0003/"), 1);
+    runstate::TlCt.job = "/20-0003/";
+    ASSERT_EQ(sendIdEnq(runstate::TlCt), 1);
+    runstate::TlCt.send.block = 0;
+    ASSERT_EQ(sendJob(runstate::TlCt, "/20-0003/"), 1);
 
     QTimer::singleShot(100, stopButton(), [this] {
         prompts.answerMsg(platform::vbOK);
@@ -109,10 +109,10 @@ TEST_F(StopOnSerial, StopButtonWorksWhileAConversationWaits) {
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_NE(sendEot(TlCt, true), 1);
+    EXPECT_NE(sendEot(runstate::TlCt, true), 1);
     EXPECT_LT(clock.elapsed(), 4000) << "the wait ended on the stop, not on its time limit";
-    EXPECT_EQ(lastLinkError, 22);
-    EXPECT_EQ(TlCt.job, QByteArray("/20-0003/")) << "the stop leaves the interrupted job as it was";
+    EXPECT_EQ(runstate::lastLinkError, 22);
+    EXPECT_EQ(runstate::TlCt.job, QByteArray("/20-0003/")) << "the stop leaves the interrupted job as it was";
     settle();
     EXPECT_EQ(front.burstsSeen(), 2) << "the run's own burst and the stop's";
 }

@@ -387,8 +387,8 @@ TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->bRegSelectOk);
     EXPECT_EQ(lastRegisterNumberUsed, "10.0.0.5");
-    EXPECT_EQ(comms::TlCt.regtype, 5800);
-    EXPECT_FALSE(comms::TlCt.hasTcpConfig);
+    EXPECT_EQ(runstate::TlCt.regtype, 5800);
+    EXPECT_FALSE(runstate::TlCt.hasTcpConfig);
 
     // The next opening shows the register picked last.
     open();
@@ -539,8 +539,8 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     EXPECT_EQ(msgs[2].title, "Wrong!");
     EXPECT_EQ(prompter.asked()[0].prompt, "Current ECR Type is 370.  Please enter a new Type.");
     EXPECT_EQ(editState, editEditing);
-    EXPECT_EQ(comms::TlCt.regno, "000012");
-    EXPECT_EQ(comms::TlCt.regtype, 370);
+    EXPECT_EQ(runstate::TlCt.regno, "000012");
+    EXPECT_EQ(runstate::TlCt.regtype, 370);
     EXPECT_TRUE(window.serial.portOpen());
 
     prompter.clear();

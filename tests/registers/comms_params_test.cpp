@@ -160,15 +160,15 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         ASSERT_TRUE(load(c.regno));
         EXPECT_EQ(CommsParams.regnoType, c.kind);
         EXPECT_EQ(CommsParams.transport, c.transport);
-        EXPECT_EQ(comms::TlCt.commsType, c.commsType);
+        EXPECT_EQ(runstate::TlCt.commsType, c.commsType);
         EXPECT_EQ(CommsParams.regname, c.regname);
-        EXPECT_EQ(comms::TlCt.regname, c.regname);
-        EXPECT_EQ(comms::TlCt.regno, c.tlctRegno);
-        EXPECT_EQ(comms::TlCt.regnoKey, c.tlctRegno);
-        EXPECT_EQ(comms::TlCt.maxPacketChars, c.maxPacketChars);
-        EXPECT_EQ(comms::TlCt.countWidth, c.countWidth);
+        EXPECT_EQ(runstate::TlCt.regname, c.regname);
+        EXPECT_EQ(runstate::TlCt.regno, c.tlctRegno);
+        EXPECT_EQ(runstate::TlCt.regnoKey, c.tlctRegno);
+        EXPECT_EQ(runstate::TlCt.maxPacketChars, c.maxPacketChars);
+        EXPECT_EQ(runstate::TlCt.countWidth, c.countWidth);
         EXPECT_EQ(main.serial.portOpen(), c.serial) << "only a serial register opens the port";
-        if (c.commsType == 1 || c.commsType == 2) EXPECT_EQ(comms::TlCt.Winsock, &main.socket);
+        if (c.commsType == 1 || c.commsType == 2) EXPECT_EQ(runstate::TlCt.Winsock, &main.socket);
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
@@ -194,8 +194,8 @@ TEST_F(CommsParamsTest, StoredValuesAsTheRecordTakesThem) {
     EXPECT_EQ(CommsParams.modemTimeout, 12);
     EXPECT_TRUE(CommsParams.modemHangup);
     EXPECT_EQ(CommsParams.modemNumber, "");
-    EXPECT_EQ(comms::TlCt.retries, 3);
-    EXPECT_EQ(comms::TlCt.netName, "admin");
+    EXPECT_EQ(runstate::TlCt.retries, 3);
+    EXPECT_EQ(runstate::TlCt.netName, "admin");
     EXPECT_EQ(main.serial.settings(), "9600,n,8,1");
     EXPECT_FALSE(errortrap::redact("user admin password s3cret-pw").contains("s3cret-pw"))
         << "the loaded password is a secret of the error layer";
@@ -226,16 +226,16 @@ TEST_F(CommsParamsTest, APortThatWillNotOpen) {
     EXPECT_EQ(prompter.messages().last().title, "Action");
     EXPECT_EQ(prompter.messages().last().style, platform::vbExclamation);
     EXPECT_FALSE(main.serial.portOpen());
-    EXPECT_EQ(comms::TlCt.regno, "000070");
+    EXPECT_EQ(runstate::TlCt.regno, "000070");
     platform::SerialControl::setDevicePath(9, {});
 }
 
 TEST_F(CommsParamsTest, AnInvalidNumberIsRefused) {
     db.addRegister("12x4", {{"RegType", 370}});
-    comms::TlCt.regno = QStringLiteral("000001");
+    runstate::TlCt.regno = QStringLiteral("000001");
     EXPECT_FALSE(load("12x4"));
     EXPECT_EQ(prompter.lastMessage(), "Register number 12x4 is neither a register number nor an IP address.");
-    EXPECT_EQ(comms::TlCt.regno, "000001");
+    EXPECT_EQ(runstate::TlCt.regno, "000001");
 }
 
 // The modem is connected to this register's number: the open call is used as it is.
@@ -258,14 +258,14 @@ TEST_F(CommsParamsTest, CommsTypeNames) {
     const QList<std::pair<int, QString>> names = {
         {0, "Serial"}, {1, "WEB"}, {2, "MWS"}, {3, "File"}, {7, ""}};
     for (const auto& [kind, name] : names) {
-        comms::TlCt.commsType = kind;
-        EXPECT_EQ(GetCommsType(comms::TlCt), name);
+        runstate::TlCt.commsType = kind;
+        EXPECT_EQ(GetCommsType(runstate::TlCt), name);
     }
 }
 
 // The comms log's header names the register the run loaded.
 TEST_F(CommsParamsTest, TheCommsLogNamesTheLoadedRegister) {
-    database::setCurrentRegisterSource(comms::commsLogRegister); // as the start-up sets it
+    database::setCurrentRegisterSource(runstate::commsLogRegister); // as the start-up sets it
     addSerial("12", {{"RegType", 370}});
     db.addRegister("10.1.1.5", {{"RegType", 380}});
     database::commsLogPath = db.dir().file(QStringLiteral("PalquinLog.Txt"));

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         regtest::resetRegisterState();
         base::programDisplayName = QStringLiteral("Palquin");
-        comms::progressForm = &comms::ProgressForm::instance();
+        runstate::progressForm = &runstate::ProgressForm::instance();
         platform::SerialControl::setDevicePath(portNumber, front.slavePath());
         db.addRegister("000042", {{"RegType", 370},
                                   {"RegisterPort", portNumber},
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         main.serial.setPortOpen(false);
         platform::SerialControl::setDevicePath(portNumber, {});
-        comms::progressForm = nullptr;
+        runstate::progressForm = nullptr;
         regtest::resetRegisterState();
     }
 
@@ -50,7 +50,7 @@ protected:
         setCommsParamsForRegno(regno);
         ASSERT_TRUE(setTlCtFromCommsParams());
     }
-    comms::ProgressForm& progress() { return comms::ProgressForm::instance(); }
+    runstate::ProgressForm& progress() { return runstate::ProgressForm::instance(); }
 
     comms::ScopedLinkTiming linkTiming{fastTiming()};
     registers::ScopedModemTiming modemTiming{fastModem()};
@@ -93,7 +93,7 @@ TEST_F(CommsTestTest, AnAnsweringRegister) {
             EXPECT_EQ(prompter.lastMessage(), c.message);
             EXPECT_EQ(prompter.messages().last().title, "Comms Test Result");
         }
-        EXPECT_FALSE(comms::bStopComms);
+        EXPECT_FALSE(runstate::bStopComms);
     }
     EXPECT_TRUE(reg.jobs.contains("/99-00/"));
 }
@@ -102,7 +102,7 @@ TEST_F(CommsTestTest, ARegisterThatDoesNotAnswer) {
     front.faults.deadLine = true;
     for (bool display : {false, true}) {
         SCOPED_TRACE(display);
-        comms::bStopComms = false;
+        runstate::bStopComms = false;
         prompter.clear();
         load("000042");
         EXPECT_FALSE(CommsTest(display));
@@ -111,7 +111,7 @@ TEST_F(CommsTestTest, ARegisterThatDoesNotAnswer) {
             << regtest::resultRows().last().toStdString();
         EXPECT_EQ(progress().ledColour(), red);
         EXPECT_EQ(progress().currentCmd(), "Comms Failed");
-        EXPECT_TRUE(comms::bStopComms);
+        EXPECT_TRUE(runstate::bStopComms);
         EXPECT_EQ(prompter.messages().size(), display ? 1 : 0);
     }
     const auto box = prompter.messages().last();
@@ -126,11 +126,11 @@ TEST_F(CommsTestTest, ARegisterThatDoesNotAnswer) {
 TEST_F(CommsTestTest, AStopDuringTheTest) {
     front.faults.deadLine = true;
     load("000042");
-    QTimer::singleShot(40, [] { comms::bStopComms = true; });
+    QTimer::singleShot(40, [] { runstate::bStopComms = true; });
     EXPECT_FALSE(CommsTest(true));
     EXPECT_EQ(regtest::resultRows().last(), "Comms Test Failed User aborted");
     EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_TRUE(comms::bStopComms);
+    EXPECT_TRUE(runstate::bStopComms);
 }
 
 // A TCP/IP register's message names no port, whatever its transport.
@@ -141,7 +141,7 @@ TEST_F(CommsTestTest, ATcpRegisterAnswers) {
     tcp.regno = server.address().toLatin1();
     db.addRegister(server.address(), {{"RegType", 380}});
     load(server.address());
-    EXPECT_EQ(comms::TlCt.commsType, comms::commsMws);
+    EXPECT_EQ(runstate::TlCt.commsType, runstate::commsMws);
     EXPECT_TRUE(CommsTest(true));
     EXPECT_EQ(prompter.lastMessage(),
               "Comms established to register " + server.address() + ", a KV-380 over TCP/IP.");

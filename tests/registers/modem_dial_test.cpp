@@ -25,8 +25,8 @@ protected:
         ASSERT_TRUE(modem.isReady());
         modem.timing = regtest::fastSimModem();
         platform::SerialControl::setDevicePath(portNumber, modem.portPath());
-        comms::TlCt.MSComm = &main.serial;
-        comms::TlCt.regno = QStringLiteral("000012");
+        runstate::TlCt.MSComm = &main.serial;
+        runstate::TlCt.regno = QStringLiteral("000012");
         regtest::openResults();
     }
     void TearDown() override {
@@ -49,7 +49,7 @@ protected:
 
     bool dial(const QString& number, const QString& timeout = QStringLiteral("50")) {
         statuses.clear();
-        return DialModem(comms::TlCt, number, extra, timeout, true, [this](const QString& s) {
+        return DialModem(runstate::TlCt, number, extra, timeout, true, [this](const QString& s) {
             statuses << s;
             if (onStatus) onStatus(s);
         });
@@ -216,7 +216,7 @@ TEST_F(ModemDialTest, AStopOrAClosedPortBetweenTheStepsEndsTheDialWithoutARow) {
     modem.addNumber("450", sim::DialAnswer::NoCarrier);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.at) + (c.stop ? " stop" : " port closed"));
-        comms::modemAbort = false;
+        runstate::modemAbort = false;
         regtest::openResults();
         openPort();
         const qsizetype dials = modem.dialled().size();
@@ -233,7 +233,7 @@ TEST_F(ModemDialTest, AStopOrAClosedPortBetweenTheStepsEndsTheDialWithoutARow) {
         EXPECT_EQ(modem.dialled().size(), dials);
     }
     onStatus = {};
-    comms::modemAbort = false;
+    runstate::modemAbort = false;
 }
 
 TEST_F(ModemDialTest, ANumberWithAControlCharacterIsNotSent) {
@@ -286,7 +286,7 @@ TEST_F(ModemDialTest, AHangupInsideTheDialWaitEndsIt) {
     QObject::connect(&dialled, &QTimer::timeout, [&] {
         if (modem.dialled().isEmpty()) return;
         dialled.stop();
-        (void)HangupModem(comms::TlCt, false, {});
+        (void)HangupModem(runstate::TlCt, false, {});
     });
     dialled.start(1);
     EXPECT_FALSE(dial(QStringLiteral("800")));
@@ -325,7 +325,7 @@ TEST_F(ModemDialTest, HangupBytesAndTheClosedPort) {
     const qsizetype before = modem.received().size();
     const int drops = modem.dtrDrops();
     QStringList texts;
-    EXPECT_TRUE(HangupModem(comms::TlCt, true, [&](const QString& s) { texts << s; }));
+    EXPECT_TRUE(HangupModem(runstate::TlCt, true, [&](const QString& s) { texts << s; }));
     EXPECT_EQ(modem.received().mid(before), "+++ATH0\r");
     EXPECT_EQ(modem.escapes(), 1);
     EXPECT_FALSE(modem.callUp());
@@ -337,7 +337,7 @@ TEST_F(ModemDialTest, HangupBytesAndTheClosedPort) {
 
     // With the port closed nothing is sent, and the row is written all the same.
     regtest::openResults();
-    EXPECT_TRUE(HangupModem(comms::TlCt, false, {}));
+    EXPECT_TRUE(HangupModem(runstate::TlCt, false, {}));
     EXPECT_EQ(modem.received().size(), before + 8);
     EXPECT_EQ(regtest::resultRows(), QStringList{"Hangup Modem Ok Modem Disconnected"});
 }

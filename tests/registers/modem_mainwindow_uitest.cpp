@@ -38,7 +38,7 @@ class ModemMainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        comms::progressForm = &comms::ProgressForm::instance();
+        runstate::progressForm = &runstate::ProgressForm::instance();
         modem.timing = regtest::fastSimModem();
         modem.addNumber("5551234", sim::DialAnswer::Connect, front.slavePath());
         platform::SerialControl::setDevicePath(modemPort, modem.portPath());
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         platform::SerialControl::setDevicePath(modemPort, {});
-        comms::progressForm = nullptr;
+        runstate::progressForm = nullptr;
         regtest::resetRegisterState();
     }
 
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ModemMainWindow, ADialShowsTheFrameTheClockRunsAndHangupEndsIt) {
     ASSERT_TRUE(dial());
-    EXPECT_EQ(comms::TlCt.MSComm, &registers::modemWindow().MSComm1());
+    EXPECT_EQ(runstate::TlCt.MSComm, &registers::modemWindow().MSComm1());
     EXPECT_TRUE(c<QGroupBox>("fraModemStatus")->isVisible());
     EXPECT_EQ(c<QGroupBox>("fraModemStatus")->title(), "Modem Connected");
     EXPECT_TRUE(c<QTimer>("Timer1")->isActive());
@@ -106,7 +106,7 @@ TEST_F(ModemMainWindow, ADialShowsTheFrameTheClockRunsAndHangupEndsIt) {
     EXPECT_FALSE(c<QGroupBox>("fraModemStatus")->isVisible());
     EXPECT_FALSE(c<QTimer>("Timer1")->isActive());
     EXPECT_EQ(c<QLabel>("lblModemStatus")->text(), "Modem Disconnected");
-    EXPECT_TRUE(comms::bStopComms);
+    EXPECT_TRUE(runstate::bStopComms);
     EXPECT_TRUE(bHangupRequested);
     EXPECT_FALSE(CommsParams.modemConnected);
     EXPECT_FALSE(c<QAction>("mnuHangupModem")->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(ModemMainWindow, HangupDecision) {
         port.setCommPort(modemPort);
         port.setSettings(QStringLiteral("9600,N,8,1"));
         port.setPortOpen(true);
-        comms::TlCt.regno = QStringLiteral("000042");
+        runstate::TlCt.regno = QStringLiteral("000042");
         CommsParams.modemConnected = k.connected;
         CommsParams.connectedModemNumber = k.connected ? QStringLiteral("5551234") : QString();
         CommsParams.modemHangup = k.setting;

@@ -55,7 +55,7 @@ TEST_F(ModemProgrammingTest, EveryStepTwiceAndTheSummaryAsTyped) {
     setup.strings = {QStringLiteral("s0=1"), QStringLiteral("ATe1"), QString()};
     setup.postamble = 2;
     setup.profile = 3;
-    comms::modemAbort = true; // left over from an earlier stop: the run starts afresh
+    runstate::modemAbort = true; // left over from an earlier stop: the run starts afresh
     bHangupRequested = true;
     program();
     EXPECT_EQ(modem.commands(), (QList<QByteArray>{"AT&F.", "AT&F.", "ATS0=1", "ATS0=1", "ATATE1", "ATATE1",
@@ -179,9 +179,9 @@ TEST_F(ModemProgrammingTest, ALiveCallIsHungUpFirst) {
     modem.addNumber("5551234", sim::DialAnswer::Connect, far.slavePath());
     main.serial.setCommPort(portPosition + 1);
     main.serial.setPortOpen(true);
-    comms::TlCt.MSComm = &main.serial;
+    runstate::TlCt.MSComm = &main.serial;
     ASSERT_TRUE(regtest::eventually([&] { return modem.programHasPort(); }));
-    ASSERT_TRUE(DialModem(comms::TlCt, QStringLiteral("5551234"), {}, QStringLiteral("50"), false, {}));
+    ASSERT_TRUE(DialModem(runstate::TlCt, QStringLiteral("5551234"), {}, QStringLiteral("50"), false, {}));
     CommsParams.modemConnected = true;
     CommsParams.connectedModemNumber = QStringLiteral("5551234");
     main.frameVisible = true;

@@ -36,7 +36,7 @@ class ModemRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        comms::progressForm = &comms::ProgressForm::instance();
+        runstate::progressForm = &runstate::ProgressForm::instance();
         modem.timing = regtest::fastSimModem();
         modem.addNumber("5551234", sim::DialAnswer::Connect, front42.slavePath());
         modem.addNumber("5559999", sim::DialAnswer::Connect, front44.slavePath());
@@ -66,7 +66,7 @@ protected:
         main.serial.setPortOpen(false);
         platform::SerialControl::setDevicePath(modemPort, {});
         platform::SerialControl::setDevicePath(directPort, {});
-        comms::progressForm = nullptr;
+        runstate::progressForm = nullptr;
         regtest::resetRegisterState();
     }
 
@@ -156,7 +156,7 @@ TEST_F(ModemRunTest, AFailedDialLeavesNoConnection) {
 // The dial starts afresh: a hang-up asked for earlier, or an old stop, does not end it.
 TEST_F(ModemRunTest, AnOldHangupRequestDoesNotSpoilTheNextDial) {
     bHangupRequested = true;
-    comms::modemAbort = true;
+    runstate::modemAbort = true;
     EXPECT_EQ(dialFor("000042"), 0);
 }
 

@@ -31,7 +31,7 @@ class ModemStatusForm : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        comms::progressForm = &comms::ProgressForm::instance();
+        runstate::progressForm = &runstate::ProgressForm::instance();
         modem.timing = regtest::fastSimModem();
         modem.addNumber("5551234", sim::DialAnswer::Connect, front.slavePath());
         modem.addNumber("5550000", sim::DialAnswer::Silence);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         main.serial.setPortOpen(false);
         platform::SerialControl::setDevicePath(modemPort, {});
-        comms::progressForm = nullptr;
+        runstate::progressForm = nullptr;
         regtest::resetRegisterState();
     }
 
@@ -141,7 +141,7 @@ TEST_F(ModemStatusForm, HangupAnsweredNoThenYes) {
     EXPECT_EQ(prompter.messages()[0].style,
               platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2);
     EXPECT_FALSE(main.modemResult);
-    EXPECT_TRUE(comms::bStopComms);
+    EXPECT_TRUE(runstate::bStopComms);
     EXPECT_EQ(main.hangups, 1);
     EXPECT_EQ(main.runButtons, (QList<bool>{false, true}));
     EXPECT_FALSE(main.serial.portOpen());

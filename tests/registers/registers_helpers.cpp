@@ -60,7 +60,7 @@ int ShippedDatabase::count(const QString& table, const QString& where, const QVa
 }
 
 FakeMainWindow::FakeMainWindow() {
-    comms::bindSocketEvents(socket, comms::TlCt);
+    comms::bindSocketEvents(socket, runstate::TlCt);
     registers::setModemWindow(this);
 }
 
@@ -74,7 +74,7 @@ void FakeMainWindow::handleModemHangup(const registers::TextSink& lab, bool forc
     ++hangups;
     if (force_Hangup || CommsParams.modemConnected) {
         if (force_Hangup || CommsParams.modemHangup) {
-            (void)registers::HangupModem(comms::TlCt, true, lab);
+            (void)registers::HangupModem(runstate::TlCt, true, lab);
             CommsParams.modemConnected = false;
             CommsParams.connectedModemNumber.clear();
         }
@@ -88,10 +88,10 @@ bool eventually(const std::function<bool()>& condition, int limitMs) {
 }
 
 void resetRegisterState() {
-    comms::TlCt = comms::comms_t{};
-    comms::bStopComms = false;
-    comms::modemAbort = false;
-    comms::lastLinkError = 0;
+    runstate::TlCt = runstate::comms_t{};
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
+    runstate::lastLinkError = 0;
     registers::CommsParams = registers::commsParams_t{};
     registers::bHangupRequested = false;
     registers::dialNumber.clear();

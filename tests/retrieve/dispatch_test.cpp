@@ -13,7 +13,7 @@ using comms::HandlerVerdict;
 
 namespace {
 
-HandlerVerdict stopAlways(comms::comms_t&, int32_t, const QByteArray&) {
+HandlerVerdict stopAlways(runstate::comms_t&, int32_t, const QByteArray&) {
     return HandlerVerdict(7);
 }
 
@@ -39,12 +39,12 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override {
         installRetrievalHandlers();
-        ct.commsType = comms::commsFile;
+        ct.commsType = runstate::commsFile;
         ct.regno = QStringLiteral("000001");
         ct.regtype = 370;
-        comms::lastLinkError = 0;
+        runstate::lastLinkError = 0;
     }
-    comms::comms_t ct;
+    runstate::comms_t ct;
 };
 
 } // namespace
@@ -53,7 +53,7 @@ TEST_F(Dispatch, NumbersOutsideTheTableAndEmptyEntries) {
     for (int16_t number : {int16_t(-1), int16_t(47), int16_t(1000)})
         EXPECT_EQ(handler_dispatch(ct, HandlerId(number), 0, "/HDR1/"), HandlerVerdict::stopTransfer)
             << number;
-    EXPECT_EQ(comms::lastLinkError, 0);
+    EXPECT_EQ(runstate::lastLinkError, 0);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::acceptEveryPacket, 0, "anything"), HandlerVerdict::goOn);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::acceptEveryPacket, 5, {}), HandlerVerdict::goOn);
 
@@ -61,7 +61,7 @@ TEST_F(Dispatch, NumbersOutsideTheTableAndEmptyEntries) {
     registerRecordHandler(HandlerId::is_handler, nullptr);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::is_handler, 0, "/HDR1/"),
               HandlerVerdict::stopTransfer); // sales not installed: the transfer stops
-    EXPECT_EQ(comms::lastLinkError, comms::errNoRecordHandler);
+    EXPECT_EQ(runstate::lastLinkError, comms::errNoRecordHandler);
     registerRecordHandler(HandlerId::is_handler, stopAlways);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::is_handler, 3, {}),
               HandlerVerdict(7)); // a handler's result passes unchanged
@@ -93,7 +93,7 @@ TEST_F(Dispatch, APacketThatDoesNotHoldItsRecordsStops) {
     EXPECT_EQ(handler_dispatch(ct, HandlerId::presetTable_handler, 0, packets[0]), HandlerVerdict::goOn);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::presetTable_handler, 1, packets[1]),
               HandlerVerdict::stopTransfer);
-    EXPECT_NE(comms::lastLinkError, 0);
+    EXPECT_NE(runstate::lastLinkError, 0);
     EXPECT_EQ(handler_dispatch(ct, HandlerId::count_handler, 0, "/HDR1/11"),
               HandlerVerdict::stopTransfer); // a header the layout cannot hold
 }

@@ -191,7 +191,7 @@ TEST(AllFilesDump, RefusalsGoOnAndFailuresStop) {
         dumpRegister(rig.reg());
         rig.reg().addFile(0x40, 1, QList<int>(80, 1), 1);
         EXPECT_FALSE(runDump(rig));
-        EXPECT_EQ(comms::lastLinkError, comms::errBadFileHeader);
+        EXPECT_EQ(runstate::lastLinkError, comms::errBadFileHeader);
         EXPECT_EQ(rig.reg().jobs, QList<QByteArray>{"/90-00/"});
         EXPECT_FALSE(QFile::exists(dumpPath(rig)));
     }
@@ -200,14 +200,14 @@ TEST(AllFilesDump, RefusalsGoOnAndFailuresStop) {
         RetrievalRig rig(0, 370);
         dumpRegister(rig.reg());
         rig.reg().onJob = [](const QByteArray& job) {
-            if (job == "/20-00/11/") comms::bStopComms = true;
+            if (job == "/20-00/11/") runstate::bStopComms = true;
             return sim::SimJobVerdict{};
         };
         EXPECT_FALSE(runDump(rig));
         EXPECT_TRUE(rig.lastResultRow().trimmed().endsWith("User Aborted"))
             << rig.lastResultRow().toStdString();
         EXPECT_FALSE(QFile::exists(dumpPath(rig)));
-        comms::bStopComms = false;
+        runstate::bStopComms = false;
     }
 }
 
@@ -230,14 +230,14 @@ TEST(AllFilesDump, ModelsAndTheAppendModeAreRefusedWithoutAFile) {
         RetrievalRig rig(0, c.regtype);
         dumpRegister(rig.reg());
         linkutil::appendToOutput = c.append;
-        comms::lastLinkError = -1;
+        runstate::lastLinkError = -1;
         if (c.viaSection) {
             EXPECT_FALSE(runDump(rig)) << c.regtype;
             EXPECT_TRUE(rig.lastResultRow().trimmed().endsWith(c.row)) << rig.lastResultRow().toStdString();
             EXPECT_TRUE(rig.reg().jobs.isEmpty()) << c.regtype;
         } else {
             EXPECT_EQ(dumpAllFiles(rig.ct()), c.error == -1) << c.regtype;
-            EXPECT_EQ(comms::lastLinkError, c.error) << c.regtype;
+            EXPECT_EQ(runstate::lastLinkError, c.error) << c.regtype;
         }
         EXPECT_EQ(QFile::exists(dumpPath(rig)), c.error == -1 && !c.viaSection) << c.regtype;
         linkutil::appendToOutput = false;

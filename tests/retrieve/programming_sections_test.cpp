@@ -142,7 +142,7 @@ TEST_P(ProgrammingOverEveryTransport, KeysOfAnMcB130) {
     EXPECT_EQ(snapshot(rig, "SELECT KeyNumber, KeyValue FROM FreeKey ORDER BY KeyNumber"),
               (QList<QVariantList>{{1, 261}, {2, 2}}));
     ASSERT_TRUE(rig.section("Direct Key Table", GetDirectKeyTable))
-        << rig.lastResultRow().toStdString() << " " << comms::lastLinkError;
+        << rig.lastResultRow().toStdString() << " " << runstate::lastLinkError;
     EXPECT_EQ(snapshot(rig,
                        "SELECT KeyNumber, CodeLevel1, CodeLevel2, CodeLevel3, CodeLevel4, CodeLevel10 FROM "
                        "DirectKey ORDER BY KeyNumber"),
@@ -260,11 +260,11 @@ TEST_P(ProgrammingOverEveryTransport, CharacterStreamsOfAnMcB244) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ProgrammingOverEveryTransport,
-                         ::testing::Values(comms::commsSerial, comms::commsWeb, comms::commsMws),
+                         ::testing::Values(runstate::commsSerial, runstate::commsWeb, runstate::commsMws),
                          [](const auto& info) { return std::string(transportNames[info.param]); });
 
 TEST(KeyRetrieval, KeysFromTheKeyboardFiles) {
-    RetrievalRig rig(comms::commsFile, 890);
+    RetrievalRig rig(runstate::commsFile, 890);
     rig.db().Execute(
         "INSERT INTO fds (RegisterNumber, FileNumber, NumFields, LabelSize) VALUES (?, 17, 12, 7)",
         {me(rig)});
@@ -292,7 +292,7 @@ TEST(KeyRetrieval, KeysFromTheKeyboardFiles) {
 TEST(ProgrammingRetrieval, RefusedModelsAndMissingEntriesSendAndDeleteNothing) {
     struct Case {
         int regtype;
-        bool (*procedure)(comms::comms_t&);
+        bool (*procedure)(runstate::comms_t&);
         const char* table;
         int32_t error;
         QList<int> withoutFiles; // left out of the register's directory
@@ -321,7 +321,7 @@ TEST(ProgrammingRetrieval, RefusedModelsAndMissingEntriesSendAndDeleteNothing) {
     const QMap<QString, QString> keyColumns{
         {"DirectKey", "KeyNumber"}, {"FuncText", "FuncNo"}, {"tblLogoText", "LogoLine"}};
     for (const Case& c : cases) {
-        RetrievalRig rig(comms::commsWeb, c.regtype);
+        RetrievalRig rig(runstate::commsWeb, c.regtype);
         for (int file : {0x14, 0xAB, 0xA2, 0xA4, 0x0F})
             sim::addKeyedFile(rig.reg(), file, 2, {20});
         if (rig.reg().files.contains(0x11))
@@ -338,7 +338,7 @@ TEST(ProgrammingRetrieval, RefusedModelsAndMissingEntriesSendAndDeleteNothing) {
             {me(rig)});
         const qsizetype jobs = rig.reg().jobs.size();
         EXPECT_FALSE(rig.section("Section", c.procedure)) << c.regtype << " " << c.table;
-        EXPECT_EQ(comms::lastLinkError, c.error) << c.regtype << " " << c.table;
+        EXPECT_EQ(runstate::lastLinkError, c.error) << c.regtype << " " << c.table;
         EXPECT_TRUE(rig.lastResultRow().endsWith("Not Supported (No FDS)"))
             << rig.lastResultRow().toStdString();
         EXPECT_EQ(rig.reg().jobs.size(), jobs) << c.regtype << " " << c.table;
@@ -349,7 +349,7 @@ TEST(ProgrammingRetrieval, RefusedModelsAndMissingEntriesSendAndDeleteNothing) {
 TEST(ProgrammingRetrieval, GoldenJobTexts) {
     struct Case {
         int regtype;
-        bool (*procedure)(comms::comms_t&);
+        bool (*procedure)(runstate::comms_t&);
         QByteArray job;
     };
     const QList<Case> cases = {
@@ -371,7 +371,7 @@ TEST(ProgrammingRetrieval, GoldenJobTexts) {
         {870, GetCondimentFile, "/20-00/14///9/"},
     };
     for (const Case& c : cases) {
-        RetrievalRig rig(comms::commsWeb, c.regtype);
+        RetrievalRig rig(runstate::commsWeb, c.regtype);
         for (const auto& [file, label] :
              QList<std::pair<int, int>>{{0xA2, 2}, {0xA4, 2}, {0xA1, 1}, {0x14, 1}})
             sim::addKeyedFile(rig.reg(), file, label, {20, 0, 0, 16});
@@ -383,7 +383,7 @@ TEST(ProgrammingRetrieval, GoldenJobTexts) {
 }
 
 TEST(ProgrammingRetrieval, FailedSectionsLeaveThePreviousRows) {
-    RetrievalRig rig(comms::commsMws, 890);
+    RetrievalRig rig(runstate::commsMws, 890);
     rig.reg().packetChars = oddPacketChars;
     QList<int> positions(200, 0);
     sim::addByteFile(rig.reg(), 0xC3, sim::wordBytes(positions));
@@ -411,7 +411,7 @@ TEST(ProgrammingRetrieval, FailedSectionsLeaveThePreviousRows) {
                        {20, {}}});
     rig.readDirectory();
 
-    const QList<std::pair<bool (*)(comms::comms_t&), QString>> sections = {
+    const QList<std::pair<bool (*)(runstate::comms_t&), QString>> sections = {
         {GetFreeKeyTable, "FreeKey"},
         {GetDirectKeyTable, "DirectKey"},
         {GetAutoKeys, "tblAutoKey"},
@@ -436,7 +436,7 @@ TEST(ProgrammingRetrieval, FailedSectionsLeaveThePreviousRows) {
     // A text or line number sent twice: the row is refused and the transfer stops.
     for (int file : {0xA2, 0xA1})
         rig.file(file).records << rig.file(file).records.first();
-    for (const auto& [procedure, table] : QList<std::pair<bool (*)(comms::comms_t&), QString>>{
+    for (const auto& [procedure, table] : QList<std::pair<bool (*)(runstate::comms_t&), QString>>{
              {GetFuncText, "FuncText"}, {GetLogo, "tblLogoText"}}) {
         const QList<QVariantList> before = snapshot(rig, "SELECT * FROM " + table);
         EXPECT_FALSE(rig.section("Section", procedure));
@@ -485,7 +485,7 @@ TEST(TcpConfigRetrieval, TheRowNeedsItsStartAndItsEnd) {
         {"no start", {{5, user}, {20, {}}}, false, "OLD", QVariant(), QVariant()},
     };
     for (const Case& c : cases) {
-        RetrievalRig rig(comms::commsSerial, 890);
+        RetrievalRig rig(runstate::commsSerial, 890);
         rig.reg().packetChars = 8 + 82 * 8; // every record in one packet
         addTcpConfig(rig, c.records);
         rig.readDirectory();
@@ -497,7 +497,7 @@ TEST(TcpConfigRetrieval, TheRowNeedsItsStartAndItsEnd) {
             << c.name;
     }
     // One record a packet: a data packet after the one that held the end record fails the read.
-    RetrievalRig rig(comms::commsSerial, 890);
+    RetrievalRig rig(runstate::commsSerial, 890);
     rig.reg().packetChars = 8 + 2 * 41;
     addTcpConfig(rig, {{1, {}}, {20, {}}, {5, user}});
     rig.readDirectory();
@@ -511,7 +511,7 @@ TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
     database::logComms = true;
     setOptionLines("debuggingmode = yes\r\n");
     {
-        RetrievalRig rig(comms::commsSerial, 890);
+        RetrievalRig rig(runstate::commsSerial, 890);
         addTcpConfig(rig, {{1, {}}, {6, sim::tcpText("S3CRET")}, {20, {}}});
         rig.readDirectory();
         database::OpenTheLogFile();

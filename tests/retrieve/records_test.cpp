@@ -411,19 +411,19 @@ TEST(OnLineStatusRecord, SetsTheFlagForTheAwaitedCodeWhenItsStatusIsNotZero) {
         QByteArray packet;
         bool found;
     } cases[] = {
-        {comms::commsSerial, "00000301", true},
-        {comms::commsSerial, "00000300", false},
-        {comms::commsSerial, "00000701", false},
-        {comms::commsSerial, "000003FF", true},
-        {comms::commsSerial, "0000030G", true}, // not a hexadecimal pair: -1, which is not 0
-        {comms::commsWeb, "00000301", true},
-        {comms::commsMws, QByteArray::fromHex("00000301"), true},
-        {comms::commsMws, QByteArray::fromHex("00000300"), false},
-        {comms::commsMws, QByteArray::fromHex("00000701"), false},
+        {runstate::commsSerial, "00000301", true},
+        {runstate::commsSerial, "00000300", false},
+        {runstate::commsSerial, "00000701", false},
+        {runstate::commsSerial, "000003FF", true},
+        {runstate::commsSerial, "0000030G", true}, // not a hexadecimal pair: -1, which is not 0
+        {runstate::commsWeb, "00000301", true},
+        {runstate::commsMws, QByteArray::fromHex("00000301"), true},
+        {runstate::commsMws, QByteArray::fromHex("00000300"), false},
+        {runstate::commsMws, QByteArray::fromHex("00000701"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packet.toHex().toStdString() + " on " + std::to_string(c.transport));
-        comms::comms_t ct;
+        runstate::comms_t ct;
         ct.commsType = c.transport;
         ct.staticInt1 = 3;
         EXPECT_EQ(OnLineStatus_handler(ct, 0, c.packet), comms::HandlerVerdict::goOn);

@@ -62,7 +62,7 @@ void RetrievalRig::readDirectory() {
     ASSERT_TRUE(retrieve::GetAndUpdateFDS(ct()));
 }
 
-bool RetrievalRig::section(const QString& operation, bool (*procedure)(comms::comms_t&)) {
+bool RetrievalRig::section(const QString& operation, bool (*procedure)(runstate::comms_t&)) {
     return retrieve::runRetrieveSection(ct(),
                                         {operation, QStringLiteral("Retrieving ") + operation, procedure});
 }

@@ -22,7 +22,7 @@ public:
     explicit RetrievalRig(int transport, int regtype = 370);
     ~RetrievalRig();
 
-    comms::comms_t& ct() { return link.ct(); }
+    runstate::comms_t& ct() { return link.ct(); }
     sim::SimRegister& reg() { return link.reg; }
     sim::SimFile& file(int number) { return link.reg.files[number]; }
     dao::Database& db() { return run; }
@@ -36,7 +36,7 @@ public:
     void readDirectory();
 
     // Runs one section of the Retrieve run's frame; the results window's last row afterwards.
-    bool section(const QString& operation, bool (*procedure)(comms::comms_t&));
+    bool section(const QString& operation, bool (*procedure)(runstate::comms_t&));
     QString lastResultRow() const;
 
     testsupport::CommsLogFile log;

@@ -68,7 +68,7 @@ TEST_P(SectionsOverEveryTransport, DirectoryReplacesOnlyThisRegistersRows) {
     EXPECT_EQ(plu, (QVariantList{12, 2000, 7, 10, 9, 3, 0, QVariant(), 370}));
     EXPECT_TRUE(rig.lastResultRow().contains("Update FDS")) << rig.lastResultRow().toStdString();
     EXPECT_TRUE(rig.lastResultRow().contains("Ok"));
-    EXPECT_EQ(comms::ProgressForm::instance().info(),
+    EXPECT_EQ(runstate::ProgressForm::instance().info(),
               QString::number(rig.reg().files.size()) + " records up-loaded [File #: 178]");
 }
 
@@ -86,7 +86,8 @@ TEST_P(SectionsOverEveryTransport, ProductsKeepTheDirectorysFieldSizes) {
             .value(0);
     EXPECT_EQ(row, (QVariantList{"12", "00000000000012", "00000000000012", "ITEM 12", 12.0, 2.5, 0.99, 3, 2,
                                  3, 5, 13}));
-    EXPECT_EQ(comms::ProgressForm::instance().info(), "3 records up-loaded [PLU: 00000000000012 - ITEM 12]");
+    EXPECT_EQ(runstate::ProgressForm::instance().info(),
+              "3 records up-loaded [PLU: 00000000000012 - ITEM 12]");
     // The read asked for four fields; the header's zeros for the others never reach the directory.
     linkutil::invalidateFdsCache(rig.ct()); // read the row as the header left it
     const comms::dataSize_t sizes = comms::fds_data_sizes(rig.ct(), pluFile, {-1});
@@ -151,7 +152,7 @@ TEST_P(SectionsOverEveryTransport, DepartmentsEansLinksFirmwareAndRamImage) {
     EXPECT_EQ(ram[0][0], 0);
     EXPECT_EQ(ram[1][0], 1);
     // On the socket every byte of the packet, its head included, as two hex digits.
-    EXPECT_EQ(ram[1][1].toString(), GetParam() == comms::commsMws ? "000300027F00" : "000302017F00");
+    EXPECT_EQ(ram[1][1].toString(), GetParam() == runstate::commsMws ? "000300027F00" : "000302017F00");
 }
 
 TEST_P(SectionsOverEveryTransport, AFileInBlocksGivesEveryRecordOnce) {
@@ -196,10 +197,10 @@ TEST_P(SectionsOverEveryTransport, FailedStoppedAndRefusedSectionsLeaveThePrevio
     EXPECT_EQ(before(), expected);
 
     const qsizetype jobs = rig.reg().jobs.size();
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     EXPECT_FALSE(rig.section("PLUs", GetPLUs));
     EXPECT_TRUE(rig.lastResultRow().endsWith("User Aborted"));
-    comms::bStopComms = false;
+    runstate::bStopComms = false;
     RetrieveSection refused{"EANs", "Retrieving EANs", GetEANs};
     refused.refusedTypes = {370};
     EXPECT_FALSE(runRetrieveSection(rig.ct(), refused));
@@ -209,13 +210,13 @@ TEST_P(SectionsOverEveryTransport, FailedStoppedAndRefusedSectionsLeaveThePrevio
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SectionsOverEveryTransport,
-                         ::testing::Values(comms::commsSerial, comms::commsWeb, comms::commsMws),
+                         ::testing::Values(runstate::commsSerial, runstate::commsWeb, runstate::commsMws),
                          [](const auto& info) { return std::string(transportNames[info.param]); });
 
 TEST(RetrievalJobs, GoldenJobTextsByModel) {
     struct Case {
         int regtype;
-        bool (*procedure)(comms::comms_t&);
+        bool (*procedure)(runstate::comms_t&);
         QByteArray job;
     };
     const QList<Case> cases = {
@@ -234,7 +235,7 @@ TEST(RetrievalJobs, GoldenJobTextsByModel) {
         {890, GetAndUpdateFDS, "/90-00/"},
     };
     for (const Case& c : cases) {
-        RetrievalRig rig(comms::commsSerial, c.regtype);
+        RetrievalRig rig(runstate::commsSerial, c.regtype);
         rig.readDirectory();
         rig.addRegisterRow();
         rig.reg().ramImage = {"0000"
@@ -247,7 +248,7 @@ TEST(RetrievalJobs, GoldenJobTextsByModel) {
 }
 
 TEST(RetrievalRefusals, NoFileOrAnotherModelSendsAndDeletesNothing) {
-    RetrievalRig rig(comms::commsSerial, 360);
+    RetrievalRig rig(runstate::commsSerial, 360);
     sim::SimFile ean = rig.file(sim::pluFileNo); // a KV-360 listing an EAN file
     ean.number = sim::eanFileNo;
     rig.reg().files.insert(sim::eanFileNo, ean);
@@ -255,7 +256,7 @@ TEST(RetrievalRefusals, NoFileOrAnotherModelSendsAndDeletesNothing) {
     rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('5012345678900', '05012345678900')");
     const qsizetype jobs = rig.reg().jobs.size();
     EXPECT_FALSE(GetEANs(rig.ct()));
-    EXPECT_EQ(comms::lastLinkError, 30);
+    EXPECT_EQ(runstate::lastLinkError, 30);
     rig.reg().files.remove(sim::deptFile);
     rig.reg().files.remove(sim::linkFile0D);
     rig.readDirectory();
@@ -263,7 +264,7 @@ TEST(RetrievalRefusals, NoFileOrAnotherModelSendsAndDeletesNothing) {
     EXPECT_FALSE(rig.section("Departments", getDepts));
     EXPECT_TRUE(rig.lastResultRow().endsWith("Not Supported (No FDS)"));
     EXPECT_FALSE(GetEanPluLinks(rig.ct()));
-    EXPECT_EQ(comms::lastLinkError, 26);
+    EXPECT_EQ(runstate::lastLinkError, 26);
     EXPECT_EQ(rig.reg().jobs.size(), afterRead);
     EXPECT_EQ(afterRead, jobs + 1);
     EXPECT_EQ(rig.count("tblPluRetail"), 1);
@@ -281,15 +282,15 @@ TEST(ProductRetrieval, DescriptionWidthsThatFitNoRuleChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.regtype);
-        RetrievalRig rig(comms::commsSerial, c.regtype);
+        RetrievalRig rig(runstate::commsSerial, c.regtype);
         rig.file(sim::pluFileNo).fieldSizes[2] = c.priceWidth;
         rig.file(sim::pluFileNo).fieldSizes[3] = c.descriptionWidth;
         rig.readDirectory();
         rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('1', '00000000000001')");
         const qsizetype jobs = rig.reg().jobs.size();
-        comms::lastLinkError = 42;
+        runstate::lastLinkError = 42;
         EXPECT_FALSE(GetPLUs(rig.ct()));
-        EXPECT_EQ(comms::lastLinkError, 42);
+        EXPECT_EQ(runstate::lastLinkError, 42);
         EXPECT_EQ(rig.reg().jobs.size(), jobs);
         EXPECT_EQ(rig.count("tblPluRetail"), 1);
         EXPECT_FALSE(rig.section("PLUs", GetPLUs));
@@ -300,7 +301,7 @@ TEST(ProductRetrieval, DescriptionWidthsThatFitNoRuleChangeNothing) {
 
 TEST(ProductRetrieval, FourDescriptionsAndTheGamingTailOnAnMcB890) {
     setOptionLines("gamingconfiguration = 2\r\n");
-    RetrievalRig rig(comms::commsMws, 890);
+    RetrievalRig rig(runstate::commsMws, 890);
     rig.readDirectory();
     sim::SimFile& f = rig.file(sim::pluFileNo);
     sim::SimPlu p = product(7, "ONE", 150);
@@ -318,7 +319,7 @@ TEST(ProductRetrieval, FourDescriptionsAndTheGamingTailOnAnMcB890) {
 }
 
 TEST(EanRetrieval, KeepsThePlusAndHoldsExactlyTheRegistersEans) {
-    RetrievalRig rig(comms::commsSerial, 370);
+    RetrievalRig rig(runstate::commsSerial, 370);
     rig.readDirectory();
     QList<int> fifty;
     for (int i = 1; i <= 50; ++i)
@@ -340,7 +341,7 @@ TEST(EanRetrieval, KeepsThePlusAndHoldsExactlyTheRegistersEans) {
 
 TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
     {
-        RetrievalRig rig(comms::commsSerial, 160);
+        RetrievalRig rig(runstate::commsSerial, 160);
         rig.readDirectory();
         EXPECT_EQ(rig.count("fds"), 10); // nine template rows and the preset file's own header
         EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 1").toInt(), 30);
@@ -351,7 +352,7 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
         EXPECT_EQ(rig.reg().jobs.last(), "/20-00/D1/");
     }
     {
-        RetrievalRig rig(comms::commsSerial, 130);
+        RetrievalRig rig(runstate::commsSerial, 130);
         rig.reg().packetChars = 14; // three records a packet: addresses 3 to 5 start the second
         rig.readDirectory();
         for (const auto& [file, records] :
@@ -362,7 +363,7 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
     {
         // The small models are read over a line or HTTP: on the socket a directory read ends at the
         // header that marks the last block, before the capacity file's data.
-        RetrievalRig rig(comms::commsWeb, 107);
+        RetrievalRig rig(runstate::commsWeb, 107);
         rig.readDirectory();
         EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 1").toInt(), 15);
         EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 1200);
@@ -390,7 +391,7 @@ TEST(SmallModels, ACapacityRecordThatDoesNotArriveKeepsThePreviousValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regtype);
-        RetrievalRig rig(comms::commsSerial, c.regtype);
+        RetrievalRig rig(runstate::commsSerial, c.regtype);
         if (c.regtype == 107) rig.file(sim::memoryTypeFile).records = {"01"};
         rig.readDirectory();
         rig.file(c.file).records = c.second;
@@ -402,14 +403,14 @@ TEST(SmallModels, ACapacityRecordThatDoesNotArriveKeepsThePreviousValue) {
 
     // After the program starts a value that never arrived is 0.
     linkutil::pluCapacity107 = 0;
-    RetrievalRig rig(comms::commsSerial, 107);
+    RetrievalRig rig(runstate::commsSerial, 107);
     rig.file(sim::memoryTypeFile).records.clear();
     ASSERT_TRUE(GetAndUpdateFDS(rig.ct()));
     EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 0);
 }
 
 TEST(SmallModels, ProductsOfAnLzC107) {
-    RetrievalRig rig(comms::commsSerial, 107);
+    RetrievalRig rig(runstate::commsSerial, 107);
     rig.readDirectory();
     sim::SimFile& f = rig.file(sim::pluFileNo);
     sim::SimPlu p = product(42, "TEA", 80);
@@ -421,7 +422,7 @@ TEST(SmallModels, ProductsOfAnLzC107) {
 }
 
 TEST(DirectoryRetrieval, AFailedReReadOutsideARunKeepsTheDirectory) {
-    RetrievalRig rig(comms::commsMws, 370);
+    RetrievalRig rig(runstate::commsMws, 370);
     rig.readDirectory();
     const int rows = rig.count("fds");
     dropLineAfter(rig, 2);

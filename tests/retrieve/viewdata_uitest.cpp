@@ -49,7 +49,7 @@ void saveShot(QWidget* w, const char* name) {
 } // namespace
 
 TEST(RetrievedDataView, ShowsWhenEachRegistersImageAndConfigurationCame) {
-    RetrievalRig rig(comms::commsSerial, 890);
+    RetrievalRig rig(runstate::commsSerial, 890);
     const QString me = base::RNFormat(rig.ct().regno);
     rig.db().Execute(
         "INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) VALUES (?, 890, ?)",
@@ -94,7 +94,7 @@ TEST(RetrievedDataView, ShowsWhenEachRegistersImageAndConfigurationCame) {
 }
 
 TEST(RetrievedDataView, ADatabaseWithoutRegistersShowsTheHeadingsAlone) {
-    RetrievalRig rig(comms::commsSerial, 370);
+    RetrievalRig rig(runstate::commsSerial, 370);
     rig.db().Execute("DELETE FROM RegisterParameters");
     frmViewData view;
     QTimer::singleShot(0, &view, [&] { QTest::mouseClick(view.btClose, Qt::LeftButton); });
@@ -105,7 +105,7 @@ TEST(RetrievedDataView, ADatabaseWithoutRegistersShowsTheHeadingsAlone) {
 }
 
 TEST(RetrievedDataView, AnHourglassAlreadyShowingIsGoneOnceTheViewIsUp) {
-    RetrievalRig rig(comms::commsSerial, 370);
+    RetrievalRig rig(runstate::commsSerial, 370);
     startup::setScreenPointer(startup::ScreenPointer::Hourglass); // e.g. a database wait still showing
     startup::ScreenPointer whileOpen = startup::ScreenPointer::Hourglass;
     QTimer::singleShot(0, [&] {
@@ -126,7 +126,7 @@ TEST(RetrievedDataView, StoredTimesInTheGeneralForm) {
 }
 
 TEST(RetrievedDataView, TheToolsMenuOpensIt) {
-    RetrievalRig rig(comms::commsSerial, 370);
+    RetrievalRig rig(runstate::commsSerial, 370);
     frmMain main;
     auto* item = main.findChild<QAction*>("mnuViewStoredData");
     ASSERT_NE(item, nullptr);

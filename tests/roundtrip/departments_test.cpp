@@ -84,7 +84,7 @@ TEST(DepartmentsRoundTrip, EveryModelFamilyGetsItsBytesBack) {
         sim::SimFile& f = rig.file(deptFile, 1, sizes);
         f.records << sim::encodeDept(fullDepartment(c), f, c.regtype);
         if (rig.retrieveAndSendBack(retrieve::getDepts,
-                                    [](comms::comms_t& ct) { return sending::sendDEPTFile(ct, false); }))
+                                    [](runstate::comms_t& ct) { return sending::sendDEPTFile(ct, false); }))
             expectSameBytes(rig);
     }
 }

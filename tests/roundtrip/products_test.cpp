@@ -137,8 +137,9 @@ TEST(ProductsRoundTrip, EveryLayoutGroupGetsItsBytesBack) {
         }
         sim::SimFile& f = rig.file(pluFile, c.label, sizesOf(c.sizes), 5000);
         f.records << sim::encodePlu(fullProduct(c), f, c.regtype);
-        if (rig.retrieveAndSendBack(
-                retrieve::GetPLUs, [](comms::comms_t& ct) { return sending::sendPLUFile(ct, false, false); }))
+        if (rig.retrieveAndSendBack(retrieve::GetPLUs, [](runstate::comms_t& ct) {
+                return sending::sendPLUFile(ct, false, false);
+            }))
             expectSameBytes(rig);
     }
 }
@@ -183,8 +184,8 @@ TEST(ProductsRoundTrip, EansComeBackToTheirOwnFile) {
         if (c.regtype == 371) e.points = {2468, 1357};
         eans.records << sim::encodeEan(e, eans, c.regtype);
         if (rig.retrieveAndSendBack(
-                [](comms::comms_t& ct) { return retrieve::GetPLUs(ct) && retrieve::GetEANs(ct); },
-                [](comms::comms_t& ct) { return sending::sendPLUFile(ct, false, false); }))
+                [](runstate::comms_t& ct) { return retrieve::GetPLUs(ct) && retrieve::GetEANs(ct); },
+                [](runstate::comms_t& ct) { return sending::sendPLUFile(ct, false, false); }))
             expectSameBytes(rig);
     }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Procedure = std::function<bool(comms::comms_t&)>;
+using Procedure = std::function<bool(runstate::comms_t&)>;
 
 constexpr int pluFile = 0x11;
 
@@ -128,9 +128,9 @@ TEST(ProgrammingRoundTrip, EveryKindGetsItsBytesBack) {
     };
     const ProgrammingCase cases[] = {
         {"linked EANs of an MC-B370 (file B2h)", 370, links(0xB2), retrieve::GetEanPluLinks,
-         [](comms::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }},
+         [](runstate::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }},
         {"linked EANs of an MC-B890 (file 0Dh)", 890, links(0x0D), retrieve::GetEanPluLinks,
-         [](comms::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }},
+         [](runstate::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }},
         {"free keys of an MC-B370", 370, freeKeys(false), retrieve::GetFreeKeyTable,
          sending::SendFreeKeyTable},
         {"free keys of an MC-B130, low byte first", 130, freeKeys(true), retrieve::GetFreeKeyTable,
@@ -207,14 +207,14 @@ TEST(ProgrammingRoundTrip, EveryKindGetsItsBytesBack) {
                  lines += centred(line, 21);
              rig.table(0xD2, lines);
          },
-         retrieve::GetLogo, [](comms::comms_t& ct) { return sending::SendLogoFile(ct, 0, false); }},
+         retrieve::GetLogo, [](runstate::comms_t& ct) { return sending::SendLogoFile(ct, 0, false); }},
         {"the logo of an MC-B890 (file A1h)", 890,
          [](RoundTripRig& rig) {
              sim::SimFile& f = rig.file(0xA1, 1, {32});
              f.records << sim::encodeLogoLine(1, centred("THE CORNER SHOP", 32), f)
                        << sim::encodeLogoLine(2, centred("HIGH STREET 12", 32), f);
          },
-         retrieve::GetLogo, [](comms::comms_t& ct) { return sending::SendLogoFile(ct, 0, false); }},
+         retrieve::GetLogo, [](runstate::comms_t& ct) { return sending::SendLogoFile(ct, 0, false); }},
     };
     for (const ProgrammingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,6 +300,6 @@ TEST(ProgrammingRoundTrip, TcpConfigGetsItsBytesBack) {
     ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
     rig.db().Execute("DELETE FROM tblTcpConfig");
     if (rig.retrieveAndSendBack(retrieve::GetTcpConfig,
-                                [](comms::comms_t& ct) { return sending::SendTcpConfig(ct, false); }))
+                                [](runstate::comms_t& ct) { return sending::SendTcpConfig(ct, false); }))
         expectSameBytes(rig);
 }

@@ -41,10 +41,10 @@ QMap<int, QByteArray> RoundTripRig::tablesAfter() {
     return reg().ramAreas;
 }
 
-bool RoundTripRig::retrieveAndSendBack(const std::function<bool(comms::comms_t&)>& retrieve,
-                                       const std::function<bool(comms::comms_t&)>& send) {
+bool RoundTripRig::retrieveAndSendBack(const std::function<bool(runstate::comms_t&)>& retrieve,
+                                       const std::function<bool(runstate::comms_t&)>& send) {
     if (!retrieve(ct())) {
-        ADD_FAILURE() << "retrieval failed, lastLinkError " << comms::lastLinkError;
+        ADD_FAILURE() << "retrieval failed, lastLinkError " << runstate::lastLinkError;
         return false;
     }
     recordsBefore = recordsAfter();
@@ -60,7 +60,7 @@ bool RoundTripRig::retrieveAndSendBack(const std::function<bool(comms::comms_t&)
         f.records.clear();
     reg().ramAreas.clear();
     if (!send(ct())) {
-        ADD_FAILURE() << "send failed, lastLinkError " << comms::lastLinkError;
+        ADD_FAILURE() << "send failed, lastLinkError " << runstate::lastLinkError;
         return false;
     }
     return true;

@@ -15,7 +15,7 @@
 // and RAM tables as they were before the retrieval, to compare with what the send leaves in them.
 class RoundTripRig : public RegisterRig {
 public:
-    explicit RoundTripRig(int regtype, int transport = comms::commsMws);
+    explicit RoundTripRig(int regtype, int transport = runstate::commsMws);
     ~RoundTripRig();
 
     // A register file, empty, listed in the register's and in the program's directory.
@@ -27,8 +27,8 @@ public:
 
     // Runs the retrieval, keeps what the register held, empties its files and tables, runs the sender.
     // False, with a failure of the test that names the reason, when either fails.
-    [[nodiscard]] bool retrieveAndSendBack(const std::function<bool(comms::comms_t&)>& retrieve,
-                                           const std::function<bool(comms::comms_t&)>& send);
+    [[nodiscard]] bool retrieveAndSendBack(const std::function<bool(runstate::comms_t&)>& retrieve,
+                                           const std::function<bool(runstate::comms_t&)>& send);
 
     // What the register held before the send, and holds now.
     QMap<int, QList<QByteArray>> recordsBefore, recordsAfter();

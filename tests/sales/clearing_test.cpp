@@ -72,7 +72,7 @@ TEST(ClearingJobs, TextsByKindAndModel) {
 
 class Clearing : public ::testing::Test {
 protected:
-    explicit Clearing(int transport = comms::commsSerial, int regtype = 370) : r(transport, regtype) {}
+    explicit Clearing(int transport = runstate::commsSerial, int regtype = 370) : r(transport, regtype) {}
     void SetUp() override {
         if (r.ct().regtype == 380 || r.ct().regtype == 360)
             loadKv380Sales(r.sales);
@@ -170,7 +170,7 @@ TEST(ClearingRows, SectionRowsOnlyWithTheCommsLogOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.logOpen ? "log open" : "log closed") +
                      (c.pluRefused ? ", PLU refused" : ""));
-        SalesRegister r(comms::commsSerial, 370);
+        SalesRegister r(runstate::commsSerial, 370);
         loadMcB370Sales(r.sales);
         if (c.pluRefused) r.sales.refusedReports = {"0120"};
         r.storeDirectory();
@@ -189,7 +189,7 @@ TEST_F(Clearing, OpenGlusRetryThenCancel) {
     OpenCommsLog log;
     EXPECT_FALSE(clear());
     EXPECT_EQ(r.reportJobs(), (QList<QByteArray>{"/32-31/0140/", "/32-31/0140/"}));
-    EXPECT_TRUE(comms::bStopComms);
+    EXPECT_TRUE(runstate::bStopComms);
     ASSERT_EQ(r.prompts.messages().size(), 2);
     const auto asked = r.prompts.messages().first();
     EXPECT_EQ(asked.title, "Error Clearing Clerk Sales");
@@ -212,7 +212,7 @@ TEST_F(Clearing, OpenGlusRetryThenCancel) {
 TEST_F(Clearing, StopEndsTheAttemptsWithoutTheQuestion) {
     r.sales.refusedReports = {"0140"};
     r.sales.onJobArrived = [](const QByteArray& job) {
-        if (job.startsWith("/32-")) comms::bStopComms = true;
+        if (job.startsWith("/32-")) runstate::bStopComms = true;
     };
     OpenCommsLog log;
     EXPECT_FALSE(clear());
@@ -222,7 +222,7 @@ TEST_F(Clearing, StopEndsTheAttemptsWithoutTheQuestion) {
 }
 
 TEST_F(Clearing, EnteredStoppedItSendsNothing) {
-    comms::bStopComms = true;
+    runstate::bStopComms = true;
     EXPECT_FALSE(clear());
     EXPECT_TRUE(r.jobs().isEmpty());
     EXPECT_EQ(r.rowSummaries().value(0), "Clearing Cashier Sales|Failed|Skipped - previous job failed");
@@ -249,7 +249,7 @@ TEST_F(Clearing, WithoutAPluFileOrItsKeySizeNothingIsSent) {
 
 TEST(ClearingModels, Type107ClearsItsClerksAnd160ItsCashiersWithTheFixedJobs) {
     for (int type : {107, 160}) {
-        SalesRegister r(comms::commsSerial, type);
+        SalesRegister r(runstate::commsSerial, type);
         r.sales.addFile(0x11, 2, {2, 0, 3, 12, 0, 0, 0, 9});
         r.sales.addFile(0x51, 1, {1, 2, 0, 12});
         r.sales.addFile(0x52, 2, {0, 0, 0, 0, 0, 0, 0, 9, 9});
@@ -267,7 +267,7 @@ TEST(ClearingModels, Type107ClearsItsClerksAnd160ItsCashiersWithTheFixedJobs) {
 // job it leaves the clearing's result True; from another job every later section is skipped.
 TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
     {
-        SalesRegister r(comms::commsWeb, 370);
+        SalesRegister r(runstate::commsWeb, 370);
         loadMcB370Sales(r.sales);
         r.storeDirectory();
         r.sales.httpRefusal = -1;
@@ -282,7 +282,7 @@ TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
             r.rowSummaries().contains("Clearing Customer Sales|Failed|Skipped - previous job failed"));
     }
     {
-        SalesRegister r(comms::commsWeb, 370);
+        SalesRegister r(runstate::commsWeb, 370);
         loadMcB370Sales(r.sales);
         r.storeDirectory();
         setOptions("usetermfile = True\r\n"); // the PLU job reads "0220", the customer job "0120"
@@ -299,7 +299,7 @@ TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
 
 class Kv380Clearing : public Clearing {
 protected:
-    Kv380Clearing() : Clearing(comms::commsSerial, 380) {}
+    Kv380Clearing() : Clearing(runstate::commsSerial, 380) {}
     QList<QByteArray> jobsAndPolls() const { return r.jobs(); }
 };
 
@@ -363,7 +363,7 @@ TEST(Kv380ClearingPolls, TheJobsResultAsThePollsLeaveIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SalesRegister r(comms::commsSerial, 380);
+        SalesRegister r(runstate::commsSerial, 380);
         loadKv380Sales(r.sales);
         r.sales.neverDone = c.neverDone;
         if (c.refusePollAfter) {

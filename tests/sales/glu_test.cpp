@@ -22,8 +22,8 @@ using namespace salestest;
 
 namespace {
 
-comms::comms_t& recordOf(int regtype) {
-    static comms::comms_t ct;
+runstate::comms_t& recordOf(int regtype) {
+    static runstate::comms_t ct;
     ct.regtype = int16_t(regtype);
     return ct;
 }
@@ -207,7 +207,7 @@ protected:
     }
     // The main window's GLU read: the clearing follows only a read that brought the whole buffer.
     bool zRead() {
-        mainwindow::readKind = QStringLiteral("Z");
+        runstate::readKind = QStringLiteral("Z");
         if (!GetGLUBuffer(r.ct(), true)) return false;
         return ZedGLUs(r.ct(), true);
     }
@@ -227,23 +227,24 @@ TEST_P(GluRead, ZReadFileWholeOnDiskBeforeTheClearingThenTheBufferIsEmpty) {
     EXPECT_TRUE(zRead());
     EXPECT_EQ(onDiskAtClearing, goldenGlu());
     EXPECT_EQ(gluFile(), goldenGlu());
-    const QByteArray readJob = GetParam() == comms::commsMws ? "/20-00/91/" : "/21-00/91/";
+    const QByteArray readJob = GetParam() == runstate::commsMws ? "/20-00/91/" : "/21-00/91/";
     EXPECT_EQ(gluJobs(), (QList<QByteArray>{readJob, "/32-31/0180/"}));
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 0);
     EXPECT_EQ(r.ct().recordCount, 8);
-    EXPECT_TRUE(comms::stageLabel.isEmpty());
+    EXPECT_TRUE(runstate::stageLabel.isEmpty());
 }
 
 TEST_P(GluRead, XReadAsksWithTwentyAndClearsNothing) {
-    mainwindow::readKind = QStringLiteral("X");
+    runstate::readKind = QStringLiteral("X");
     EXPECT_TRUE(GetGLUBuffer(r.ct(), false));
     EXPECT_EQ(gluJobs(), QList<QByteArray>{"/20-00/91/"});
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 8);
-    EXPECT_EQ(mainwindow::readDescription, QStringLiteral("X Read GLU Buffer into file ") + gluPath());
+    EXPECT_EQ(runstate::readDescription, QStringLiteral("X Read GLU Buffer into file ") + gluPath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, GluRead,
-                         ::testing::Values(comms::commsSerial, comms::commsWeb, comms::commsMws), transportName);
+                         ::testing::Values(runstate::commsSerial, runstate::commsWeb, runstate::commsMws),
+                         transportName);
 
 // The totals report reads the file back with the CSV scanner: the date and time of a 0001 record,
 // the balance of a 0005 record, on lines past one whose text holds double quotes.
@@ -280,15 +281,15 @@ class GluFaults : public ::testing::TestWithParam<GluFault> {};
 
 TEST_P(GluFaults, NoClearingJob) {
     const GluFault& c = GetParam();
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     sim::loadGluBuffer(r.sales, sim::readGluFixture(testsupport::fixture(QStringLiteral("sales/glu370.txt"))));
     r.storeDirectory();
     c.arrange(r);
     linkutil::appendToOutput = false;
     linkutil::ioFilePath = QDir::current().filePath(QStringLiteral("glu.csv"));
-    mainwindow::readKind = QStringLiteral("Z");
+    runstate::readKind = QStringLiteral("Z");
     EXPECT_FALSE(GetGLUBuffer(r.ct(), true));
-    if (c.lastLinkError) EXPECT_EQ(comms::lastLinkError, c.lastLinkError);
+    if (c.lastLinkError) EXPECT_EQ(runstate::lastLinkError, c.lastLinkError);
     EXPECT_TRUE(r.reportJobs().isEmpty());
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 8);
 }
@@ -296,11 +297,10 @@ TEST_P(GluFaults, NoClearingJob) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GluFaults,
     ::testing::Values(
-        GluFault{"LineDropped",
-                 [](SalesRegister& r) { r.link.serial->faults.dropAfterPackets = 1; }, 0},
+        GluFault{"LineDropped", [](SalesRegister& r) { r.link.serial->faults.dropAfterPackets = 1; }, 0},
         GluFault{"Stop",
                  [](SalesRegister& r) {
-                     r.sales.onJobArrived = [](const QByteArray&) { comms::bStopComms = true; };
+                     r.sales.onJobArrived = [](const QByteArray&) { runstate::bStopComms = true; };
                  },
                  0},
         GluFault{"RefusedWithEot", [](SalesRegister& r) { r.sales.refusedReads = {sim::gluBufferFile}; }, 0},
@@ -315,32 +315,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GluModels, WithoutAGluBufferNothingIsAskedAndNoFileMade) {
     for (const int regtype : {360, 390}) {
-        SalesRegister r(comms::commsSerial, regtype);
+        SalesRegister r(runstate::commsSerial, regtype);
         if (regtype == 360) {
             sim::loadGluBuffer(r.sales, {{"0001", "0005"}});
             r.storeDirectory();
         } // the 390 has no directory row for file 91h
         linkutil::ioFilePath = QDir::current().filePath(QStringLiteral("glu.csv"));
         EXPECT_FALSE(GetGLUBuffer(r.ct(), true)) << regtype;
-        EXPECT_EQ(comms::lastLinkError, 30);
+        EXPECT_EQ(runstate::lastLinkError, 30);
         EXPECT_TRUE(r.jobs().isEmpty());
         EXPECT_FALSE(QFile::exists(linkutil::ioFilePath));
     }
 }
 
 TEST(GluModels, TheKv360ClearingNamesItsDiscernmentCode) {
-    SalesRegister r(comms::commsSerial, 360);
+    SalesRegister r(runstate::commsSerial, 360);
     sim::loadGluBuffer(r.sales, {{"0001", "0005"}});
     EXPECT_TRUE(ZedGLUs(r.ct(), true));
     EXPECT_EQ(r.reportJobs(), QList<QByteArray>{"/32-31/0180////01/"});
 }
 
 TEST(GluModels, ARefusedClearingKeepsItsStage) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     sim::loadGluBuffer(r.sales, {{"0001", "0005"}});
     r.sales.refuseReports = 1;
     EXPECT_FALSE(ZedGLUs(r.ct(), true));
-    EXPECT_EQ(comms::stageLabel, QStringLiteral("ZGLU GLU BUFFER"));
+    EXPECT_EQ(runstate::stageLabel, QStringLiteral("ZGLU GLU BUFFER"));
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 1);
 }
 
@@ -397,7 +397,9 @@ const QStringList headerAndRecordLines{
 INSTANTIATE_TEST_SUITE_P(
     Models, TLog,
     ::testing::Values(
-        TLogCase{"Kv890AsCsv", comms::commsSerial, 890,
+        TLogCase{"Kv890AsCsv",
+                 runstate::commsSerial,
+                 890,
                  {"\"0500\",0000000000,0,\"00000000\",\"00000000\"",
                   "\"0001\",\"00000001\",140326,0000,000000,0000,0000,0000,0000,,\"" + QString(16, u'0') +
                       "\",\"" + QString(16, u'0') + "\",\"00000000\",,",
@@ -406,14 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"00000000\"",
                   "\"0001\",\"00000010\",150326,0000,000000,0000,0000,0000,0000,,\"" + QString(16, u'0') +
                       "\",\"" + QString(16, u'0') + "\",\"00000000\",,",
-                  "\"BC00\",\"20260314170500\",\"ABC\"",
-                  "\"BC03\",\"01" + QString(34, u'0') + u'"',
+                  "\"BC00\",\"20260314170500\",\"ABC\"", "\"BC03\",\"01" + QString(34, u'0') + u'"',
                   "\"0200\",\"00010010\",\"00000000000000\",0,0,0,,,\"00000000\",\"00000000\",\"00000000\","
                   "\"00000000\"",
                   "\"1C05\",\"" + QString(36, u'0') + u'"',
                   "\"0100\",\"11111111\",0,0,0,,\"00000000\",\"00000000\",\"00000000\",\"00000000\""}},
-        TLogCase{"Mc370HeaderAndRecordOverTheSocket", comms::commsMws, 370, headerAndRecordLines},
-        TLogCase{"Kv5801HeaderAndRecord", comms::commsWeb, 5801, headerAndRecordLines}),
+        TLogCase{"Mc370HeaderAndRecordOverTheSocket", runstate::commsMws, 370, headerAndRecordLines},
+        TLogCase{"Kv5801HeaderAndRecord", runstate::commsWeb, 5801, headerAndRecordLines}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

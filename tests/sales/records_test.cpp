@@ -33,8 +33,8 @@ const QList<int> pluLayout = [] {
 class Records : public ::testing::Test {
 protected:
     void SetUp() override {
-        comms::TlCt = comms::comms_t{};
-        ct().commsType = comms::commsFile;
+        runstate::TlCt = runstate::comms_t{};
+        ct().commsType = runstate::commsFile;
         ct().regno = QStringLiteral("000042");
         setType(370);
         salesDate = QDate(2026, 12, 14);
@@ -50,10 +50,10 @@ protected:
     void TearDown() override {
         (void)linkutil::closeOutputFile();
         salestest::setOptions();
-        comms::TlCt = comms::comms_t{};
+        runstate::TlCt = runstate::comms_t{};
     }
 
-    comms::comms_t& ct() { return comms::TlCt; }
+    runstate::comms_t& ct() { return runstate::TlCt; }
     void setType(int regtype) {
         reg.regtype = regtype;
         ct().regtype = int16_t(regtype);

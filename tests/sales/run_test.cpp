@@ -59,35 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
     Models, ReadJobs,
     ::testing::Values(
         JobsCase{"McB370XRead",
-                 comms::commsSerial,
+                 runstate::commsSerial,
                  370,
                  false,
                  {"/21-02/11///11000100/01000100/", "/21-02/31///11000100/01000100/",
                   "/21-02/01///1100/0100/", "/21-02/21///0100/0100/", "/21-02/61///010/010/", "/21-00/51/",
                   "/20-02/52///010/010/", "/21-00/41/", "/20-02/42///010/010/", "/20-00/92/"}},
         JobsCase{"McB370ZRead",
-                 comms::commsSerial,
+                 runstate::commsSerial,
                  370,
                  true,
                  {"/21-02/11///11000100/01000100/", "/21-02/31///11000100/01000100/",
                   "/21-02/01///1100/0100/", "/21-02/21///0100/0100/", "/21-02/61///010/010/", "/21-00/51/",
                   "/21-02/52///010/010/", "/21-00/41/", "/21-02/42///010/010/", "/20-00/92/"}},
         JobsCase{"McB370OverTheSocket",
-                 comms::commsMws,
+                 runstate::commsMws,
                  370,
                  false,
                  {"/20-02/11///11000100/01000100/", "/20-02/31///11000100/01000100/",
                   "/20-02/01///1100/0100/", "/20-02/21///0100/0100/", "/20-02/61///010/010/", "/20-00/51/",
                   "/20-02/52///010/010/", "/20-00/41/", "/20-02/42///010/010/", "/20-00/92/"}},
         JobsCase{"Kv360",
-                 comms::commsSerial,
+                 runstate::commsSerial,
                  360,
                  true,
                  {"/20-02/11///01000000/01000000/", "/20-02/01///1100/0100/", "/20-02/31///0100/0100/",
                   "/20-02/61///010/010/", "/20-00/51/", "/20-02/52///010/010/", "/20-00/41/",
                   "/20-02/42///010/010/", "/20-00/5F/"}},
         JobsCase{"McB120",
-                 comms::commsSerial,
+                 runstate::commsSerial,
                  120,
                  false,
                  {"/21-02/11///1100/0100/", "/21-02/01///1100/0100/", "/21-00/31///0100/",
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadJobsOptions, UseTermFileNamesTheZ2Totals) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
     r.storeDirectory();
     setOptions("usetermfile = True\r\n");
@@ -108,7 +108,7 @@ TEST(ReadJobsOptions, UseTermFileNamesTheZ2Totals) {
 }
 
 TEST(ReadJobsOptions, WithoutClerksNoClerkSectionAndTheHourlyJobIsTwenty) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
     r.storeDirectory();
     EXPECT_TRUE(r.read(false, true, false));
@@ -146,10 +146,10 @@ TEST_P(GoldenFiles, ByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Models, GoldenFiles,
     ::testing::Values(
-        GoldenCase{"McB370EveryKind", comms::commsSerial, 370, loadMcB370Sales, "mcb370.csv", {}, false},
-        GoldenCase{"Kv380Options38And26", comms::commsMws, 380, loadKv380Sales, "kv380.csv",
+        GoldenCase{"McB370EveryKind", runstate::commsSerial, 370, loadMcB370Sales, "mcb370.csv", {}, false},
+        GoldenCase{"Kv380Options38And26", runstate::commsMws, 380, loadKv380Sales, "kv380.csv",
                    "multiplysalesqtyby1000 = True\r\noverriders232withtcp = 2\r\n", true},
-        GoldenCase{"Kv890TerminalGroup", comms::commsWeb, 890, loadTerminalSales, "kv890.csv", {}, false}),
+        GoldenCase{"Kv890TerminalGroup", runstate::commsWeb, 890, loadTerminalSales, "kv890.csv", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Z reads: the file first, then the clearing.
@@ -185,22 +185,22 @@ TEST_P(ZRead, XReadSendsNoReportJob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ZRead,
-                         ::testing::Values(comms::commsSerial, comms::commsWeb, comms::commsMws),
+                         ::testing::Values(runstate::commsSerial, runstate::commsWeb, runstate::commsMws),
                          transportName);
 
 TEST(SalesFile, ThatCannotBeCreatedStopsTheRunBeforeTheRegisterIsAsked) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
     r.storeDirectory();
     ASSERT_TRUE(QDir().mkpath(r.salesPath())); // a folder where the file should go
     EXPECT_FALSE(r.read(true));
     EXPECT_TRUE(r.jobs().isEmpty());
-    EXPECT_EQ(comms::lastLinkError, 47);
+    EXPECT_EQ(runstate::lastLinkError, 47);
     EXPECT_EQ(r.prompts.messages().size(), 1);
 }
 
 TEST(SalesFile, RegisterWithoutSalesGivesTheHeaderAlone) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     r.sales.addFile(0x11, 7, QList<int>(31, 1));
     r.storeDirectory();
     EXPECT_TRUE(r.read(false));
@@ -222,7 +222,7 @@ class Interrupted : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(Interrupted, NothingIsClearedAndARowSaysWhy) {
     const Interruption& c = GetParam();
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
     c.arrange(r);
     r.storeDirectory();
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         Interruption{"StopInTheClerkRead", true,
                      [](SalesRegister& r) {
                          r.sales.onJobArrived = [](const QByteArray& job) {
-                             if (job.startsWith("/21-02/52/")) comms::bStopComms = true;
+                             if (job.startsWith("/21-02/52/")) runstate::bStopComms = true;
                          };
                      },
                      collectedToHours + QStringList{"Collect Clerk Sales|Failed|Comms Stopped by User"}},
@@ -296,7 +296,7 @@ TEST(ZRead, ClearsWhenEveryKindEndedOkARefusedKindIncluded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SalesRegister r(comms::commsSerial, 370);
+        SalesRegister r(runstate::commsSerial, 370);
         loadMcB370Sales(r.sales);
         r.sales.refusedReads = c.refusedReads;
         r.storeDirectory();
@@ -309,7 +309,7 @@ TEST(ZRead, ClearsWhenEveryKindEndedOkARefusedKindIncluded) {
 }
 
 TEST(Interrupted, FailedReadKeepsTheLinesItRead) {
-    SalesRegister r(comms::commsSerial, 370);
+    SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
     r.sales.onJobArrived = [&r](const QByteArray& job) {
         if (job.startsWith("/21-02/01/")) r.link.serial->faults.dropAfterPackets = 0;

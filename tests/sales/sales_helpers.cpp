@@ -84,7 +84,7 @@ SalesRegister::SalesRegister(int transport, int regtype) : link(transport, regty
     linkutil::fdsDirectoryChanged();
     comms::CommsResultWindow::instance().unload();
     comms::CommsResultWindow::instance().load();
-    mainwindow::readDescription = QStringLiteral("Z read and save to file sales.csv");
+    runstate::readDescription = QStringLiteral("Z read and save to file sales.csv");
 }
 
 SalesRegister::~SalesRegister() {

@@ -41,7 +41,7 @@ public:
     sim::SimSales sales{link.reg};
     platform::ScriptedPrompter prompts;
 
-    comms::comms_t& ct() { return link.ct(); }
+    runstate::comms_t& ct() { return link.ct(); }
     // The register's directory into table fds, as the directory read leaves it.
     void storeDirectory();
     // A sales read into sales.csv of the test's folder.

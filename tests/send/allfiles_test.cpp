@@ -126,7 +126,7 @@ TEST(AllFilesSend, LayoutsAreComparedBeforeAnythingGoes) {
         SCOPED_TRACE(c.name);
         DirectoryHandler handler;
         Dumped dumped;
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         giveTheSameFiles(rig, dumped.source);
         rig.reg().files[c.file].fieldSizes = c.registersSizes;
         writeDump(rig, dumpOf(dumped.source, "000007"));
@@ -162,12 +162,12 @@ TEST(AllFilesSend, DumpsThatAreNotSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DirectoryHandler handler;
-        SendRig rig(commsSerial, 370);
+        SendRig rig(runstate::commsSerial, 370);
         rig.file(0x01, 1, {10}, 3);
         writeDump(rig, c.dump);
-        lastLinkError = 77;
+        runstate::lastLinkError = 77;
         EXPECT_EQ(sending::blow_Tavik_register(rig.ct()), c.result);
-        if (c.reason != -999) EXPECT_EQ(lastLinkError, c.reason);
+        if (c.reason != -999) EXPECT_EQ(runstate::lastLinkError, c.reason);
         EXPECT_EQ(!rig.reg().jobs.isEmpty(), c.contacted);
         EXPECT_TRUE(rig.reg().sends.isEmpty());
     }
@@ -176,7 +176,7 @@ TEST(AllFilesSend, DumpsThatAreNotSent) {
 TEST(AllFilesSend, ASectionTheRegisterRefusesFailsTheSendButTheRestGoes) {
     DirectoryHandler handler;
     Dumped dumped;
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     giveTheSameFiles(rig, dumped.source);
     writeDump(rig, dumpOf(dumped.source, "000007", {0xD4}));
     rig.reg().refuseDataPacket = 0; // the one packet of file 01h, every time it comes
@@ -188,7 +188,7 @@ TEST(AllFilesSend, ASectionTheRegisterRefusesFailsTheSendButTheRestGoes) {
 
 TEST(AllFilesSend, BlocksGoUnderAHeaderEach) {
     DirectoryHandler handler;
-    SendRig rig(commsSerial, 107);
+    SendRig rig(runstate::commsSerial, 107);
     rig.file(0x31, 1, {2}, 0);
     writeDump(rig, "[FDS]\r\n000007,107,49,1,4,1,2\r\n[File  31]\r\n1,1,2,1,01,AAAA\r\n2,1,2,1,02,BBBB\r\n"
                    "1,2,2,1,03,CCCC\r\n");

@@ -36,7 +36,7 @@ QList<QByteArray> readBack(SendRig& rig) {
 // An image as table allram keeps it: the packet text of a serial or HTTP read (address, count, end flag,
 // data), or on the socket transport the hex of the packet's bytes (address, count, data).
 QList<QByteArray> storedImage(int transport) {
-    if (transport == commsMws) return {"0000000411223344", "00040004AABBCCDD", "0008000101"};
+    if (transport == runstate::commsMws) return {"0000000411223344", "00040004AABBCCDD", "0008000101"};
     return {"00000400"
             "11223344",
             "00040400"
@@ -46,13 +46,13 @@ QList<QByteArray> storedImage(int transport) {
 }
 
 TEST(RamImage, SentThenReadBack) {
-    for (int transport : {commsSerial, commsMws, commsWeb}) {
+    for (int transport : {runstate::commsSerial, runstate::commsMws, runstate::commsWeb}) {
         SCOPED_TRACE(transportName(transport));
         SendRig rig(transport, 370);
         image(rig, storedImage(transport));
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
         EXPECT_EQ(rig.reg().jobs.last(), "/40-00/");
-        EXPECT_EQ(rig.reg().ramImage, storedImage(commsSerial)); // the register's own form
+        EXPECT_EQ(rig.reg().ramImage, storedImage(runstate::commsSerial)); // the register's own form
         EXPECT_EQ(readBack(rig), storedImage(transport));
     }
 }
@@ -68,7 +68,7 @@ TEST(RamImage, TheOlderModelsTakeEachMessageInHalves) {
                     "AABBCCDDEE"});
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
         // On the socket the halves go as bytes, cut before the conversion; they read back the same.
-        EXPECT_EQ(transport == commsMws ? readBack(rig) : rig.reg().ramImage, halves);
+        EXPECT_EQ(transport == runstate::commsMws ? readBack(rig) : rig.reg().ramImage, halves);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(RamImage, WhatIsNotSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsWeb, c.regtype);
+        SendRig rig(runstate::commsWeb, c.regtype);
         rig.link->http->returnValue = c.httpReturn;
         image(rig, c.messages, c.rowType);
         EXPECT_FALSE(sending::SendAllRamData(rig.ct(), true));
@@ -97,7 +97,7 @@ TEST(RamImage, WhatIsNotSent) {
 }
 
 TEST(RamImage, ADroppedLineEndsTheSendWithoutAnEnd) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     image(rig, {"0000010011", "0001010022", "0002010133"});
     rig.reg().dropAtDataPacket = 1;
     EXPECT_FALSE(sending::SendAllRamData(rig.ct(), true));

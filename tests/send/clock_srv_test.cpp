@@ -27,16 +27,17 @@ TEST(ClockAndSrv, TheClockByModel) {
             rig.fdsRow(0x11, 3, {36});
             ASSERT_TRUE(sending::setDateTime(rig.ct(), when));
             EXPECT_EQ(rig.reg().ramAreas[0xD0], QByteArray::fromHex(c.area));
-            if (transport == commsSerial) EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{c.packet});
-            EXPECT_EQ(ProgressForm::instance().currentCmd(), "Setting the ECRs Date && Time . . .");
+            if (transport == runstate::commsSerial)
+                EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{c.packet});
+            EXPECT_EQ(runstate::ProgressForm::instance().currentCmd(), "Setting the ECRs Date && Time . . .");
         }
     }
 }
 
 TEST(ClockAndSrv, NoClockWithoutThePluFile) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     EXPECT_FALSE(sending::setDateTime(rig.ct(), QDateTime::currentDateTime()));
-    EXPECT_EQ(lastLinkError, 26);
+    EXPECT_EQ(runstate::lastLinkError, 26);
     EXPECT_TRUE(rig.reg().received.isEmpty());
 }
 
@@ -50,16 +51,16 @@ TEST(ClockAndSrv, SrvWordsGoOneAfterAnother) {
         rig.insert("SRVparameter", {{"SRVjob", 902}, {"SRVvalue", "A0B0"}});
         ASSERT_TRUE(sending::SendSRVparmTable(rig.ct()));
         EXPECT_EQ(rig.reg().ramAreas[0xC1], QByteArray::fromHex("0102A0B00C0D"));
-        EXPECT_EQ(ProgressForm::instance().info(), "Record 3 of 3 records");
+        EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 3 of 3 records");
     }
 }
 
 TEST(ClockAndSrv, SrvRowsOfAnotherTypeOrNoneAtAll) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.fdsRow(0x11, 3, {36});
     ASSERT_TRUE(sending::SendSRVparmTable(rig.ct())); // none: nothing sent, the link not opened
     EXPECT_TRUE(rig.reg().received.isEmpty());
-    EXPECT_EQ(ProgressForm::instance().bar().maximum(), 100);
+    EXPECT_EQ(runstate::ProgressForm::instance().bar().maximum(), 100);
     rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}, {"RegType", 380}});
     expectQuietRefusal(rig, sending::SendSRVparmTable);
 }

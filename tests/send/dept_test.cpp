@@ -62,7 +62,7 @@ TEST(DeptSender, WorkedExampleByteForByte) {
                                                                 saladText + blanks(7)});
         ASSERT_EQ(rig.reg().sends.size(), 1);
         EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-        EXPECT_EQ(ProgressForm::instance().info(), "Record 1 of 1 records [Dept: 7 - SALAD]");
+        EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 1 of 1 records [Dept: 7 - SALAD]");
     }
 }
 
@@ -209,7 +209,7 @@ TEST(DeptSender, RecordsPerFamily) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedOptions options(c.options);
-        SendRig rig(commsMws, c.regtype);
+        SendRig rig(runstate::commsMws, c.regtype);
         departmentFile(rig, c.sizes);
         if (c.tcpFile) rig.fdsRow(0x0F, 1, {30}, 14);
         department(rig, c.changes);
@@ -242,7 +242,7 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         if (c.records > 0) rig.fdsRow(1, 1, {8, 0, 3, 5}, c.records);
         for (int i = 1; i <= c.rows; ++i) {
             QVariantMap changes = c.changes;
@@ -251,21 +251,21 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
             department(rig, changes);
         }
         expectNothingSent(
-            rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, c.result, c.reason);
+            rig, [](runstate::comms_t& ct) { return sending::sendDEPTFile(ct, false); }, c.result, c.reason);
     }
 }
 
 // A value that does not fit its field is never sent cut: that department is left out, the others go.
 TEST(DeptSender, ADepartmentThatDoesNotFitIsLeftOutAndTheRestAreSent) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     departmentFile(rig, {8, 0, 3, 12});
     department(rig);
     department(rig, {{"DeptNum", 105}});                    // a one-byte key holds 2 digits
     department(rig, {{"DeptNum", 8}, {"Price", 12345.67}}); // the price field holds 6 digits
     department(rig, {{"DeptNum", 9}, {"Price", -1}});       // no sign in the price field
-    lastLinkError = untouched;
+    runstate::lastLinkError = untouched;
     EXPECT_FALSE(sending::sendDEPTFile(rig.ct(), false));
-    EXPECT_EQ(lastLinkError, errValueDoesNotFit);
+    EXPECT_EQ(runstate::lastLinkError, errValueDoesNotFit);
     EXPECT_EQ(sending::lastLeftOut(), (QStringList{"Dept 105", "Dept 8", "Dept 9"}));
     ASSERT_EQ(rig.reg().files[1].records.size(), 1);
     EXPECT_TRUE(rig.reg().files[1].records[0].startsWith("07"));
@@ -275,11 +275,11 @@ TEST(DeptSender, ADepartmentThatDoesNotFitIsLeftOutAndTheRestAreSent) {
 // A record the directory gives another shape (a price field of 4 bytes) is refused before the
 // register is contacted, and said so.
 TEST(DeptSender, ARecordThatDoesNotFitTheFileIsNotSent) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.fdsRow(1, 1, {8, 0, 4, 12}, 50);
     department(rig);
     expectNothingSent(
-        rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, false, errRecordRefused);
+        rig, [](runstate::comms_t& ct) { return sending::sendDEPTFile(ct, false); }, false, errRecordRefused);
     EXPECT_EQ(GetErrorReason({}, false), "Not sent: record does not fit ECR file");
 }
 
@@ -297,7 +297,8 @@ TEST(LinkedEanSender, ThirteenDigitEanLinkedToPlu123) {
                                                                     "05012345678900"
                                                                     "00000000000456"}));
         EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-        EXPECT_EQ(ProgressForm::instance().info(), "Record 2 of 2 records [EAN: 5012345678900 --> 456]");
+        EXPECT_EQ(runstate::ProgressForm::instance().info(),
+                  "Record 2 of 2 records [EAN: 5012345678900 --> 456]");
     }
 }
 
@@ -315,11 +316,12 @@ TEST(LinkedEanSender, WhatIsNotSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         rig.fdsRow(0xB2, 7, {7});
         if (!c.ean.isEmpty())
             insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", c.ean}, {"PluNum", "000123"}});
         expectNothingSent(
-            rig, [](comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }, false, c.reason);
+            rig, [](runstate::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }, false,
+            c.reason);
     }
 }

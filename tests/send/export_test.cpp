@@ -21,7 +21,7 @@ struct ExportRig {
     testsupport::WorkingDatabase work;
     testsupport::CommsLogFile log;
     platform::ScriptedPrompter prompter;
-    comms::comms_t ct;
+    runstate::comms_t ct;
 
     ExportRig() {
         base::databaseFolder = work.dir().path();

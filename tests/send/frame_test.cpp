@@ -39,14 +39,14 @@ TEST(SenderFrame, OutcomesBeforeAndDuringTheTransfer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, 370);
+        SendRig rig(runstate::commsSerial, 370);
         rig.fdsRow(0x11, 7, {36, 12});
         if (c.directoryEntry) rig.file(0xA4, 2, {100});
         functionTexts(rig, c.rows, c.rowType);
         rig.reg().refuseDataPacket = c.refusePacket;
-        lastLinkError = untouched;
+        runstate::lastLinkError = untouched;
         EXPECT_EQ(sending::SendFuncTextTable(rig.ct()), c.result);
-        if (c.reason != -999) EXPECT_EQ(lastLinkError, c.reason);
+        if (c.reason != -999) EXPECT_EQ(runstate::lastLinkError, c.reason);
         EXPECT_EQ(rig.reg().received.isEmpty(), c.wireQuiet);
         if (!c.wireQuiet) {
             ASSERT_EQ(rig.reg().sends.size(), 1);
@@ -59,7 +59,7 @@ TEST(SenderFrame, OutcomesBeforeAndDuringTheTransfer) {
 }
 
 TEST(SenderFrame, EveryRowsTypeIsChecked) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.file(0xA4, 2, {100});
     functionTexts(rig, 2);
     rig.insert("FuncText", {{"FuncNo", 3}, {"FuncText", "LATE"}, {"RegType", 391}});
@@ -67,11 +67,11 @@ TEST(SenderFrame, EveryRowsTypeIsChecked) {
 }
 
 TEST(SenderFrame, ProgressCountsTheRecordsHandedOver) {
-    SendRig rig(commsMws, 370);
+    SendRig rig(runstate::commsMws, 370);
     rig.file(0xA4, 2, {20});
     functionTexts(rig, 5);
     ASSERT_TRUE(sending::SendFuncTextTable(rig.ct()));
-    ProgressForm& form = ProgressForm::instance();
+    runstate::ProgressForm& form = runstate::ProgressForm::instance();
     EXPECT_EQ(form.caption(), "Send to ECR " + rig.regno());
     EXPECT_EQ(form.currentCmd(), "Sending Function Texts");
     EXPECT_EQ(form.info(), "Record 5 of 5 records");
@@ -83,7 +83,7 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
         const char* name;
         int regtype;
         std::function<void(SendRig&)> setUp;
-        std::function<bool(comms_t&)> send;
+        std::function<bool(runstate::comms_t&)> send;
         int reason;
     };
     const QVariantMap goodKey{
@@ -134,7 +134,7 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
              r.insert("allram", {{"RecordNumber", 0}, {"data", "0000100100"}});
              r.insert("allram", {{"RecordNumber", 1}, {"data", "000010010"}});
          },
-         [](comms_t& ct) { return sending::SendAllRamData(ct, false); }, 60},
+         [](runstate::comms_t& ct) { return sending::SendAllRamData(ct, false); }, 60},
         {"a condiment table number of three digits", 890,
          [](SendRig& r) {
              r.file(0x14, 1, {4, 0, 0, 0}); // one slot
@@ -149,11 +149,11 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         rig.fdsRow(0x11, 3, {36});
         c.setUp(rig);
         EXPECT_FALSE(c.send(rig.ct()));
-        EXPECT_EQ(lastLinkError, c.reason);
+        EXPECT_EQ(runstate::lastLinkError, c.reason);
         EXPECT_TRUE(rig.reg().received.isEmpty());
     }
 }
@@ -164,7 +164,7 @@ TEST(SenderFrame, WithoutThePluFileACodeWidthIsUnknown) {
         int regtype;
         int file;
         QList<int> sizes;
-        std::function<bool(comms_t&)> send;
+        std::function<bool(runstate::comms_t&)> send;
     };
     const Case cases[] = {
         {"direct keys of file B3h", 890, 0xB3, {35}, sending::SendDirectKeyTable},
@@ -174,18 +174,18 @@ TEST(SenderFrame, WithoutThePluFileACodeWidthIsUnknown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool labelZero : {false, true}) {
-            SendRig rig(commsSerial, c.regtype);
+            SendRig rig(runstate::commsSerial, c.regtype);
             rig.file(c.file, 1, c.sizes);
             if (labelZero) rig.fdsRow(0x11, 0, {36});
             EXPECT_FALSE(c.send(rig.ct()));
-            EXPECT_EQ(lastLinkError, 26);
+            EXPECT_EQ(runstate::lastLinkError, 26);
             EXPECT_TRUE(rig.reg().received.isEmpty());
         }
     }
 }
 
 TEST(SenderFrame, AnAbandonedTransferSendsNothingLater) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.file(0xA4, 2, {20});
     functionTexts(rig, 1);
     // A transfer left open with a record in its buffer and nothing sent yet.

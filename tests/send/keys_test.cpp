@@ -56,7 +56,7 @@ TEST(KeySenders, FreeKeysOfA130GoLowByteFirst) {
 }
 
 TEST(KeySenders, FreeKeysAreOneTransferOfTwoBytesAKey) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.fdsRow(0x11, 7, {36, 12});
     for (int k = 1; k <= 5; ++k)
         rig.insert("FreeKey", {{"KeyNumber", k}, {"KeyValue", k == 3 ? QVariant() : QVariant(0x0100 + k)}});
@@ -71,7 +71,7 @@ TEST(KeySenders, FreeKeysAreOneTransferOfTwoBytesAKey) {
 }
 
 TEST(KeySenders, FreeKeysAndDirectKeysOverKeyboardFiles) {
-    SendRig rig(commsFile, 890);
+    SendRig rig(runstate::commsFile, 890);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0xB3, 1, {35});
     rig.reg().files[0xB3].records = {"07" + QByteArray("11").repeated(35)};
@@ -100,7 +100,7 @@ TEST(KeySenders, DirectKeysOfA370GoInThreePassesLevelByLevel) {
         EXPECT_EQ(rig.reg().ramAreas[0xD5], bytes("000001000002000003000004"
                                                   "FE0001FE0002FE0003FE0004"
                                                   "FF0001FF0002FF0003FF0004"));
-        EXPECT_EQ(ProgressForm::instance().info(), "Record 12 of 12 records");
+        EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 12 of 12 records");
     }
 }
 
@@ -118,17 +118,17 @@ TEST(KeySenders, DirectKeyFamilies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regtype);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         rig.fdsRow(0x11, 3, {36});
         for (int k = 1; k <= 2; ++k)
             directKey(rig, k,
                       {QString("00000%1").arg(k), QString("FE000%1").arg(k), QString("FF000%1").arg(k)});
-        lastLinkError = 77;
+        runstate::lastLinkError = 77;
         EXPECT_EQ(sending::SendDirectKeyTable(rig.ct()), c.area != nullptr);
         if (c.area) {
             EXPECT_EQ(rig.reg().ramAreas[0xD5], bytes(c.area));
         } else {
-            EXPECT_EQ(lastLinkError, 77);
+            EXPECT_EQ(runstate::lastLinkError, 77);
             EXPECT_TRUE(rig.reg().received.isEmpty());
         }
     }
@@ -153,7 +153,7 @@ TEST(KeySenders, DirectKeysOfFileB3hHoldTheCodesItsFieldHas) {
 TEST(KeySenders, AutoKeysOfFileB5hWithAndWithoutLayouts) {
     for (int fieldOne : {75, 50}) {
         SCOPED_TRACE(fieldOne);
-        SendRig rig(commsMws, 380);
+        SendRig rig(runstate::commsMws, 380);
         rig.fdsRow(0x11, 7, {36});
         rig.file(0xB5, 1, {fieldOne});
         autoKey(rig, 7, 0x0101);
@@ -169,7 +169,7 @@ TEST(KeySenders, AutoKeysOfFileB5hWithAndWithoutLayouts) {
 TEST(KeySenders, AutoKeysInRamAreFiftyBytesAKey) {
     for (int regtype : {240, 120}) {
         SCOPED_TRACE(regtype);
-        SendRig rig(commsSerial, regtype);
+        SendRig rig(runstate::commsSerial, regtype);
         rig.fdsRow(0x11, 3, {36});
         autoKey(rig, 1, 0x0102);
         autoKey(rig, 2, 0x0A0B);
@@ -180,7 +180,7 @@ TEST(KeySenders, AutoKeysInRamAreFiftyBytesAKey) {
 }
 
 TEST(KeySenders, AutoKeysOutsideTheirModelsSendNothing) {
-    SendRig rig(commsSerial, 999);
+    SendRig rig(runstate::commsSerial, 999);
     autoKey(rig, 1, 1);
     expectQuietRefusal(rig, sending::SendAutoKeys);
 }

@@ -92,7 +92,7 @@ TEST(PluSender, WhatEachModelPlaces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         const QList<int> sizes{c.regtype == 107 || c.regtype == 160 ? 2 : 6, 0, 3, 12};
         rig.reg().addFile(0x11, 3, sizes, 0);
         rig.fdsRow(0x11, 3, sizes, c.records);
@@ -123,7 +123,7 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         packetsOf[transport] = int(rig.reg().sends[0].packets.size());
         ASSERT_GE(packetsOf[transport], 2) << transportName(transport);
     }
-    const int packets = packetsOf[commsSerial];
+    const int packets = packetsOf[runstate::commsSerial];
     struct Case {
         const char* name;
         int transport;
@@ -134,13 +134,15 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         int modifiedAfter;
     };
     const Case cases[] = {
-        {"acknowledged, flags cleared", commsSerial, true, false, -1, -1, false, true, 1},
-        {"acknowledged over the socket", commsMws, false, false, -1, -1, false, true, 1},
-        {"acknowledged, option 4 keeps them", commsSerial, true, true, -1, -1, false, true, products + 1},
-        {"last packet refused", commsSerial, true, false, packets - 1, -1, false, false, products + 1},
-        {"line dropped at the last packet", commsSerial, true, false, -1, packets - 1, false, false,
+        {"acknowledged, flags cleared", runstate::commsSerial, true, false, -1, -1, false, true, 1},
+        {"acknowledged over the socket", runstate::commsMws, false, false, -1, -1, false, true, 1},
+        {"acknowledged, option 4 keeps them", runstate::commsSerial, true, true, -1, -1, false, true,
          products + 1},
-        {"stopped", commsSerial, false, false, -1, -1, true, false, products + 1},
+        {"last packet refused", runstate::commsSerial, true, false, packets - 1, -1, false, false,
+         products + 1},
+        {"line dropped at the last packet", runstate::commsSerial, true, false, -1, packets - 1, false, false,
+         products + 1},
+        {"stopped", runstate::commsSerial, false, false, -1, -1, true, false, products + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,11 +153,11 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         product(rig, "999", {{"DeptNum", 123}}); // skipped: its department would go out as 23
         rig.reg().refuseDataPacket = c.refuse;
         rig.reg().dropAtDataPacket = c.drop;
-        bStopComms = c.stop;
-        lastLinkError = untouched;
+        runstate::bStopComms = c.stop;
+        runstate::lastLinkError = untouched;
         EXPECT_EQ(sending::sendPLUFile(rig.ct(), c.modifiedOnly, c.keepFlags), false);
-        bStopComms = false;
-        EXPECT_EQ(lastLinkError == errValueDoesNotFit, c.result);
+        runstate::bStopComms = false;
+        EXPECT_EQ(runstate::lastLinkError == errValueDoesNotFit, c.result);
         EXPECT_EQ(sending::lastLeftOut(), QStringList{"PLU 999"});
         EXPECT_EQ(modifiedCount(rig), c.modifiedAfter);
         EXPECT_EQ(rig.work.count("tblPluRetail", "Code = '999' AND Modified <> 0"), 1);
@@ -165,14 +167,14 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
 }
 
 TEST(PluSender, NothingToSendContactsNoOne) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     pluFile370(rig);
-    lastLinkError = untouched;
+    runstate::lastLinkError = untouched;
     EXPECT_TRUE(sending::sendPLUFile(rig.ct(), false, false));
     product(rig, "123", {{"Modified", 0}});
     product(rig, "124", {{"Delete", -1}});
     EXPECT_TRUE(sending::sendPLUFile(rig.ct(), true, false));
-    EXPECT_EQ(lastLinkError, untouched);
+    EXPECT_EQ(runstate::lastLinkError, untouched);
     EXPECT_TRUE(rig.reg().received.isEmpty());
 }
 
@@ -197,23 +199,24 @@ TEST(PluSender, RefusalsBeforeAnythingGoesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, c.regtype);
+        SendRig rig(runstate::commsSerial, c.regtype);
         if (!c.sizes.isEmpty()) rig.file(0x11, 7, c.sizes);
         product(rig, "123", c.changes);
         expectNothingSent(
-            rig, [](comms_t& ct) { return sending::sendPLUFile(ct, false, false); }, false, c.reason);
+            rig, [](runstate::comms_t& ct) { return sending::sendPLUFile(ct, false, false); }, false,
+            c.reason);
         EXPECT_EQ(modifiedCount(rig), 1);
     }
 }
 
 TEST(PluSender, ProgressNamesTheProduct) {
-    SendRig rig(commsMws, 370);
+    SendRig rig(runstate::commsMws, 370);
     pluFile370(rig);
     for (int i = 1; i <= 9; ++i)
         product(rig, QString::number(i));
     product(rig, "123", {{"Description1", "  COFFEE  "}});
     ASSERT_TRUE(sending::sendPLUFile(rig.ct(), false, false));
-    ProgressForm& form = ProgressForm::instance();
+    runstate::ProgressForm& form = runstate::ProgressForm::instance();
     EXPECT_EQ(form.caption(), "Send to ECR " + rig.regno());
     EXPECT_EQ(form.currentCmd(), "Sending PLUs");
     EXPECT_EQ(form.info(), "Record 10 of 10 records [PLU: 00000000000123 - COFFEE]");

@@ -32,7 +32,7 @@ QStringList rowsOf(SendRig& rig, const QString& sql) {
 // flags Modified and Delete (the register has none), columns the 370 layout does not carry, and the
 // print flags, which the EAN retrieval leaves empty.
 TEST(SendRoundTrip, ProductsAndEansComeBack) {
-    SendRig rig(commsMws, 370);
+    SendRig rig(runstate::commsMws, 370);
     rig.file(0x11, 3, {10, 0, 9, 12});
     rig.file(0x31, 7, {9, 0, 9, 12});
     const QString columns = "Code, DeptNum, BaseQty, KP1, KP2, ProgramAmountEntry, "
@@ -88,7 +88,7 @@ TEST(SendRoundTrip, ProductsAndEansComeBack) {
 }
 
 TEST(SendRoundTrip, DepartmentsComeBack) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.reg().addFile(1, 1, {8, 0, 3, 12}, 0);
     rig.fdsRow(1, 1, {8, 0, 3, 12}, 50);
     const QString columns = "DeptNum, [Group], Halo, KP1, KP2, ProgramAmountEntry, ProgramSICS, "
@@ -123,7 +123,7 @@ TEST(SendRoundTrip, DepartmentsComeBack) {
 // The register keeps both codes of a link as digits of its fields (the EAN in the 14-digit key, the PLU
 // in field 1), and the retrieval stores them so: the same numbers come back, zero-padded.
 TEST(SendRoundTrip, LinkedEansComeBack) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.file(0xB2, 7, {7});
     insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "4006381333931"}, {"PluNum", "000123"}});
     insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "5012345678900"}, {"PluNum", "000456"}});
@@ -140,7 +140,7 @@ TEST(SendRoundTrip, LinkedEansComeBack) {
 // A register with the twenty records of file 0Fh: the twentieth, sent with its number alone, is the end
 // record the retrieval stores the row at.
 TEST(SendRoundTrip, TcpConfigComesBack) {
-    SendRig rig(commsMws, 370);
+    SendRig rig(runstate::commsMws, 370);
     rig.reg().addFile(0x0F, 1, {30}, 0);
     rig.fdsRow(0x0F, 1, {30}, 20);
     const QVariantMap settings{{"GamingInterface", 1},

@@ -65,13 +65,14 @@ QVariantMap coffeeProduct() {
             {"Description1", "COFFEE"}};
 }
 
-void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason) {
-    comms::lastLinkError = untouched;
+void expectNothingSent(SendRig& rig, const std::function<bool(runstate::comms_t&)>& send, bool result,
+                       int reason) {
+    runstate::lastLinkError = untouched;
     EXPECT_EQ(send(rig.ct()), result);
-    EXPECT_EQ(comms::lastLinkError, reason);
+    EXPECT_EQ(runstate::lastLinkError, reason);
     EXPECT_TRUE(rig.reg().received.isEmpty());
 }
 
-void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&)) {
+void expectQuietRefusal(SendRig& rig, bool (*sender)(runstate::comms_t&)) {
     expectNothingSent(rig, sender, false, untouched);
 }

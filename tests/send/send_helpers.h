@@ -55,10 +55,11 @@ public:
 
 // Runs a send that must put nothing on the wire: it returns `result` and leaves `reason` in
 // lastLinkError (set to untouched before).
-void expectNothingSent(SendRig& rig, const std::function<bool(comms::comms_t&)>& send, bool result, int reason);
+void expectNothingSent(SendRig& rig, const std::function<bool(runstate::comms_t&)>& send, bool result,
+                       int reason);
 // Runs a sender that must refuse without a reason of its own: False, lastLinkError left as it was, and
 // nothing on the wire.
-void expectQuietRefusal(SendRig& rig, bool (*sender)(comms::comms_t&));
+void expectQuietRefusal(SendRig& rig, bool (*sender)(runstate::comms_t&));
 
 // The transports every sender is shown over.
-inline const QList<int> wireTransports = {comms::commsSerial, comms::commsMws};
+inline const QList<int> wireTransports = {runstate::commsSerial, runstate::commsMws};

@@ -73,7 +73,7 @@ TEST(TableSenders, OnlyATableWithRowsForItsFirstAndLastSlotIsSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, 380);
+        SendRig rig(runstate::commsSerial, 380);
         rig.fdsRow(0x11, 7, {36});
         rig.file(0x14, 1, {36, 0, 0, 0}); // five slots, no description field
         for (int seq : c.rows)
@@ -88,11 +88,11 @@ TEST(TableSenders, OnlyATableWithRowsForItsFirstAndLastSlotIsSent) {
                         zeros14.repeated(4) + "00";
         EXPECT_EQ(rig.reg().files[0x14].records, expected);
         // Every row counts in the progress, those of a table not sent as well.
-        EXPECT_EQ(ProgressForm::instance().info(),
+        EXPECT_EQ(runstate::ProgressForm::instance().info(),
                   QStringLiteral("Record %1 of %1 records").arg(c.rows.size() + 5));
     }
     // The PLU menus the same: a menu whose slots stop before N sends nothing.
-    SendRig rig(commsSerial, 890);
+    SendRig rig(runstate::commsSerial, 890);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0xAB, 1, {28, 0, 0, 0}); // four slots
     for (int seq = 1; seq <= 3; ++seq)
@@ -121,7 +121,7 @@ TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plu);
-        SendRig rig(commsMws, 890);
+        SendRig rig(runstate::commsMws, 890);
         rig.fdsRow(0x11, c.plu, {36});
         rig.file(0xAB, 1, {c.fieldOne, 0, 0, 10});
         menuSlot(rig, 5, 1, "FC000000000012", "Lunch");
@@ -136,14 +136,14 @@ TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {
 
 TEST(TableSenders, MenusAndCondimentsOutsideTheirModelsSendNothing) {
     {
-        SendRig rig(commsSerial, 870);
+        SendRig rig(runstate::commsSerial, 870);
         rig.fdsRow(0x11, 7, {36});
         rig.file(0xAB, 1, {28, 0, 0, 0});
         menuSlot(rig, 1, 1, "1");
         expectQuietRefusal(rig, sending::TLSendPluMenuFile);
         EXPECT_EQ(rig.ct().pluCodeDigits, 14); // set for every model
     }
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0x14, 1, {36, 0, 0, 0});
     condimentSlot(rig, 1, 1, "1");
@@ -170,7 +170,7 @@ TEST(TableSenders, FunctionTextsOfA107GoToFileA4hUnderItsFixedHeader) {
     } cases[] = {{2, "0012"}, {1, "12"}, {3, "000012"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.L);
-        SendRig rig(commsSerial, 107);
+        SendRig rig(runstate::commsSerial, 107);
         rig.fdsRow(0x11, 3, {36});
         rig.reg().addFile(0xA4, 2, {12}, 0);
         rig.fdsRow(0xA4, c.L, {12});
@@ -189,7 +189,7 @@ TEST(TableSenders, FunctionTextsOfA107GoToFileA4hUnderItsFixedHeader) {
 }
 
 TEST(TableSenders, FunctionTextsOfAn890TakeTheirDirectory) {
-    SendRig rig(commsMws, 890);
+    SendRig rig(runstate::commsMws, 890);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0xA2, 1, {6});
     rig.insert("FuncText", {{"FuncNo", 3}, {"FuncText", QVariant()}});
@@ -214,7 +214,7 @@ TEST(TableSenders, TheLogoShopOnA370IsCentredInTwentyOneCharacters) {
 
 TEST(TableSenders, LogoOfFileA1hNarrowedToItsWidth) {
     for (bool update : {false, true}) {
-        SendRig rig(commsSerial, 380);
+        SendRig rig(runstate::commsSerial, 380);
         rig.fdsRow(0x11, 7, {36});
         rig.file(0xA1, 1, {30});
         rig.insert("tblLogoText", {{"LogoLine", 1}, {"LogoText", "THE LONGEST SHOP NAME IN TOWN!"}});
@@ -226,9 +226,9 @@ TEST(TableSenders, LogoOfFileA1hNarrowedToItsWidth) {
 }
 
 TEST(TableSenders, LogoOutsideItsModelsIsNotSupported) {
-    SendRig rig(commsSerial, 999);
+    SendRig rig(runstate::commsSerial, 999);
     rig.insert("tblLogoText", {{"LogoLine", 1}, {"LogoText", "X"}});
     EXPECT_FALSE(sending::SendLogoFile(rig.ct(), 0, false));
-    EXPECT_EQ(lastLinkError, 30);
+    EXPECT_EQ(runstate::lastLinkError, 30);
     EXPECT_TRUE(rig.reg().received.isEmpty());
 }

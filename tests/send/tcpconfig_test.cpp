@@ -141,23 +141,23 @@ TEST(TcpConfigSender, RecordsOneToFourteen) {
                                 "0A000002"));
         ASSERT_EQ(rig.reg().sends.size(), 1);
         EXPECT_EQ(rig.reg().sends[0].sendType, 1);
-        EXPECT_EQ(ProgressForm::instance().info(), "Record 1 of 1 records");
+        EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 1 of 1 records");
     }
 }
 
 // The progress counts rows, not records: the one row shows once, after its last record.
 TEST(TcpConfigSender, TheProgressShowsOncePerRow) {
-    SendRig rig(commsSerial, 370);
+    SendRig rig(runstate::commsSerial, 370);
     tcpRegister(rig, 14);
-    ProgressBar& bar = activeProgressBar();
+    runstate::ProgressBar& bar = runstate::activeProgressBar();
     int barChanges = 0;
     const QMetaObject::Connection counting =
-        QObject::connect(&bar, &ProgressBar::changed, [&] { ++barChanges; });
+        QObject::connect(&bar, &runstate::ProgressBar::changed, [&] { ++barChanges; });
     ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
     QObject::disconnect(counting);
     EXPECT_EQ(barChanges, 3); // started at 0 of 1, then one step
     EXPECT_EQ(bar.value(), 1);
-    EXPECT_EQ(ProgressForm::instance().info(), "Record 1 of 1 records");
+    EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 1 of 1 records");
 }
 
 TEST(TcpConfigSender, TheFileDecidesHowManyRecords) {
@@ -171,7 +171,7 @@ TEST(TcpConfigSender, TheFileDecidesHowManyRecords) {
     const Case cases[] = {{14, twenty.mid(0, 14)}, {20, twenty}, {10, twenty.mid(0, 10)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        SendRig rig(commsSerial, 370);
+        SendRig rig(runstate::commsSerial, 370);
         tcpRegister(rig, c.n);
         ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
         const QList<QByteArray>& r = rig.reg().files[0x0F].records;
@@ -202,11 +202,11 @@ TEST(TcpConfigSender, WhatIsNotSent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendRig rig(commsSerial, 370);
+        SendRig rig(runstate::commsSerial, 370);
         if (c.file >= 0) rig.fdsRow(0x0F, 1, {c.fieldOne}, c.file);
         if (c.row) settingsRow(rig);
         expectNothingSent(
-            rig, [](comms_t& ct) { return sending::SendTcpConfig(ct, false); }, c.result, c.reason);
+            rig, [](runstate::comms_t& ct) { return sending::SendTcpConfig(ct, false); }, c.result, c.reason);
     }
 }
 

@@ -50,7 +50,7 @@ protected:
         database::CloseTheLogFile();
         database::CloseTavikDbase();
         database::dbWorkspace = dao::Workspace();
-        comms::TlCt.ws = nullptr;
+        runstate::TlCt.ws = nullptr;
         startup::releaseInstanceLock();
         platform::setSettingsPath({});
         platform::EndProgram::setHandler({});

@@ -166,7 +166,7 @@ TEST_F(StartupTest, EveryEditionHasItsOwnCopyOfTheProgram) {
 
 TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
     int rows = 0;
-    comms::SetProgressBarStartValues(rows);
+    runstate::SetProgressBarStartValues(rows);
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nrows_Max was 0\r\n"));
     readOptions("debuggingmode = y\r\n");
     base::bDebugMode = true;
@@ -184,13 +184,13 @@ TEST_F(StartupTest, StartupServicesAnswerWhatTheLowerLayersAsk) {
     EXPECT_EQ(errortrap::databaseVersion(), 37);
     database::dbVersionNumber = saved;
 
-    comms::TlCt = comms::comms_t{};
-    comms::TlCt.commsType = comms::commsMws;
-    comms::TlCt.regno = QStringLiteral("10.1.1.5");
-    comms::TlCt.regtype = 380;
+    runstate::TlCt = runstate::comms_t{};
+    runstate::TlCt.commsType = runstate::commsMws;
+    runstate::TlCt.regno = QStringLiteral("10.1.1.5");
+    runstate::TlCt.regtype = 380;
     database::AppendHeaderToLogFile(true, true);
     database::CloseTheLogFile();
-    comms::TlCt = comms::comms_t{};
+    runstate::TlCt = runstate::comms_t{};
     const QStringList lines =
         QString::fromLatin1(work.read(QStringLiteral("PalquinLog.Txt"))).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 4);

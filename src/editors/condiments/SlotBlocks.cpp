@@ -19,8 +19,8 @@ QString rightDigits(const QString& text, int width) {
     return text.rightJustified(width, QLatin1Char('0')).right(width);
 }
 
-std::optional<linkutil::FDSEntry> entryOf(const QString& regno, int16_t file) {
-    linkutil::FDSEntry f;
+std::optional<runstate::FDSEntry> entryOf(const QString& regno, int16_t file) {
+    runstate::FDSEntry f;
     if (!linkutil::getTLFDSEntry(regno, file, f)) return std::nullopt;
     return f;
 }
@@ -57,16 +57,16 @@ QString shownSlotCode(const QString& code) {
 }
 
 bool buttonsDisabledFor(int32_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::noCondiments);
+    return runstate::modelHas(regtype, runstate::Ability::noCondiments);
 }
 
 bool isMcB870(int32_t regtype) {
-    return comms::modelHas(regtype, comms::Ability::twentyCondimentSlots);
+    return runstate::modelHas(regtype, runstate::Ability::twentyCondimentSlots);
 }
 
 int condimentSlotCount(int32_t regtype, const SlotSizes& sizes) {
     if (isMcB870(regtype)) return 20;
-    if (!comms::modelHas(regtype, comms::Ability::condimentSlotsByDirectory)) return 0;
+    if (!runstate::modelHas(regtype, runstate::Ability::condimentSlotsByDirectory)) return 0;
     if (!sizes.pluLabelSize || !sizes.blockFirstField || *sizes.pluLabelSize <= 0) return 0;
     return std::max(0, (*sizes.blockFirstField - 1) / *sizes.pluLabelSize);
 }

@@ -75,7 +75,7 @@ void frmPluLookup::Form_Load() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     editors::centreOnScreen(this);
     LastPluAdded.clear();
-    NumPluCharacters = comms::TlCt.pluCodeDigits;
+    NumPluCharacters = runstate::TlCt.pluCodeDigits;
     if (!lookupForMenus && !editing()) {
         setWindowTitle(title("Add PLU's to Condiment Table "));
         lblLastAdded->clear();

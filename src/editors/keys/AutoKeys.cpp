@@ -14,8 +14,8 @@ bool isLz107OrMc160(int regtype) {
 }
 
 std::optional<Keystroke> tlCash(int regtype) {
-    if (regtype == comms::lzC107) return Keystroke{QStringLiteral("TL / NS"), 262};
-    if (regtype == comms::mcB160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
+    if (regtype == runstate::lzC107) return Keystroke{QStringLiteral("TL / NS"), 262};
+    if (regtype == runstate::mcB160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
     const std::optional<KeyFamily> family = keyFamilyOf(regtype);
     if (!family) return std::nullopt;
     return Keystroke{QStringLiteral("TL/CASH"), *family == KeyFamily::TwoByte ? 2561 : 1537};

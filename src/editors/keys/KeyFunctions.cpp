@@ -11,7 +11,7 @@ namespace {
 
 // The twin models read their twin's key functions.
 int foldedModel(int regtype) {
-    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
+    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
     return m && m->keyTwin ? m->keyTwin : regtype;
 }
 
@@ -29,7 +29,7 @@ QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where
 
 QString freeKeyFunctionTable(int regtype) {
     const int model = foldedModel(regtype);
-    if (comms::modelHas(model, comms::Ability::mc870KeyFunctions))
+    if (runstate::modelHas(model, runstate::Ability::mc870KeyFunctions))
         return QStringLiteral("FreeKeyFunction870");
     return QStringLiteral("FreeKeyFunction") + QString::number(model);
 }
@@ -39,17 +39,17 @@ QString autoKeyFunctionTable(int regtype) {
 }
 
 std::optional<KeyFamily> keyFamilyOf(int regtype) {
-    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
-    switch (m ? m->keys : comms::KeyCodes::none) {
-    case comms::KeyCodes::lz107Mc160:
+    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
+    switch (m ? m->keys : runstate::KeyCodes::none) {
+    case runstate::KeyCodes::lz107Mc160:
         return KeyFamily::Lz107Mc160;
-    case comms::KeyCodes::mc130:
+    case runstate::KeyCodes::mc130:
         return KeyFamily::Mc130;
-    case comms::KeyCodes::oneByte:
+    case runstate::KeyCodes::oneByte:
         return KeyFamily::OneByte;
-    case comms::KeyCodes::twoByte:
+    case runstate::KeyCodes::twoByte:
         return KeyFamily::TwoByte;
-    case comms::KeyCodes::none:
+    case runstate::KeyCodes::none:
         break;
     }
     return std::nullopt;

@@ -32,11 +32,11 @@ LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
     if (const int fixed = retrieve::logoFileOf(regtype).lineWidth) return {fixed, fixed};
     const int width = storedWidth(registerLogoWidth);
     // The KV-360 and KV-380 print their logo in the stored width; 30 where none is stored.
-    if (comms::modelHas(regtype, comms::Ability::kv380Series))
+    if (runstate::modelHas(regtype, runstate::Ability::kv380Series))
         return width ? LogoWidth{width, width} : LogoWidth{30, 30};
-    if (comms::modelHas(regtype, comms::Ability::logoWidthSetting)) return {width, width ? width : 30};
-    if (regtype == comms::kv5899) {
-        linkutil::FDSEntry f;
+    if (runstate::modelHas(regtype, runstate::Ability::logoWidthSetting)) return {width, width ? width : 30};
+    if (regtype == runstate::kv5899) {
+        runstate::FDSEntry f;
         if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)
             return {f.fieldSizes[0], f.fieldSizes[0]};
     }

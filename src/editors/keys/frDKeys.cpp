@@ -93,9 +93,9 @@ void frDKeys::cbRegno_Click() {
     takeChosenRegister();
     vsFgDkeys->setRedraw(false);
     // This register's own PLU file entry, or none: never the entry another register left in the cache.
-    const bool found = linkutil::GetFDSEntry(comms::TlCt, kPluFile);
-    codeWidth = found ? keys::levelCodeWidth(comms::TlCt.fds.labelSize) : std::nullopt;
-    comms::TlCt.pluCodeDigits = int16_t(found ? 2 * comms::TlCt.fds.labelSize : 0);
+    const bool found = linkutil::GetFDSEntry(runstate::TlCt, kPluFile);
+    codeWidth = found ? keys::levelCodeWidth(runstate::TlCt.fds.labelSize) : std::nullopt;
+    runstate::TlCt.pluCodeDigits = int16_t(found ? 2 * runstate::TlCt.fds.labelSize : 0);
     const int16_t type = currentRegister().regtype;
     const auto refuse = [this](const char* text) {
         vsFgDkeys->hide();
@@ -103,9 +103,9 @@ void frDKeys::cbRegno_Click() {
         lblDKinfo->setText(QString());
         vsFgDkeys->setRedraw(true);
     };
-    if (comms::layoutGroupOf(type) == comms::LayoutGroup::A)
+    if (runstate::layoutGroupOf(type) == runstate::LayoutGroup::A)
         return refuse("This ECR Type doesn't support Direct Keys.");
-    if (comms::modelHas(type, comms::Ability::kv5800Family))
+    if (runstate::modelHas(type, runstate::Ability::kv5800Family))
         return refuse("Direct Key editing is not available for this ECR Type.");
     vsFgDkeys->show();
     lblInfo->setText(

@@ -1,25 +1,25 @@
 #include "support/LinkOverTransport.h"
 
 void resetLink() {
-    comms::TlCt = comms::comms_t{};
-    comms::bStopComms = false;
-    comms::modemAbort = false;
-    comms::lastLinkError = 0;
+    runstate::TlCt = runstate::comms_t{};
+    runstate::bStopComms = false;
+    runstate::modemAbort = false;
+    runstate::lastLinkError = 0;
 }
 
 LinkOverTransport::LinkOverTransport(int transport, int regtype) : reg("000042", regtype) {
     resetLink();
-    comms::comms_t& c = ct();
+    runstate::comms_t& c = ct();
     c.commsType = transport;
     c.regtype = int16_t(regtype);
     c.retries = 2;
     c.netName = QStringLiteral("admin");
     c.netPassword = QStringLiteral("secret");
-    const comms::PacketLimits limits = comms::packetLimitsFor(regtype);
+    const runstate::PacketLimits limits = runstate::packetLimitsFor(regtype);
     c.maxPacketChars = limits.maxPacketChars;
     c.countWidth = limits.countWidth;
     switch (transport) {
-    case comms::commsSerial: {
+    case runstate::commsSerial: {
         serial = std::make_unique<sim::SimSerialFront>(reg);
         platform::SerialControl::setDevicePath(9, serial->slavePath());
         port.setCommPort(9);
@@ -29,12 +29,12 @@ LinkOverTransport::LinkOverTransport(int transport, int regtype) : reg("000042",
         c.regno = QStringLiteral("000042");
         break;
     }
-    case comms::commsWeb:
+    case runstate::commsWeb:
         http = std::make_unique<sim::SimHttp>(reg);
         EXPECT_TRUE(http->start());
         c.regno = http->address();
         break;
-    case comms::commsMws:
+    case runstate::commsMws:
         mws = std::make_unique<sim::SimSocket>(reg);
         EXPECT_TRUE(mws->start());
         c.regno = mws->address();

@@ -44,7 +44,7 @@ public:
     explicit LinkOverTransport(int transport, int regtype = 370);
     ~LinkOverTransport();
 
-    comms::comms_t& ct() { return comms::TlCt; }
+    runstate::comms_t& ct() { return runstate::TlCt; }
     sim::SimRegister reg;
     std::unique_ptr<sim::SimHttp> http;
     std::unique_ptr<sim::SimSocket> mws;

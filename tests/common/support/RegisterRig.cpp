@@ -13,10 +13,10 @@ RegisterRig::RegisterRig(int transport, int regtype)
 }
 
 void RegisterRig::enterDirectory(const sim::SimFile& f) {
-    comms::comms_t& c = ct();
+    runstate::comms_t& c = ct();
     const int32_t transport = c.commsType;
     const QByteArray job = c.job;
-    c.commsType = comms::commsSerial;
+    c.commsType = runstate::commsSerial;
     c.job.clear();
     EXPECT_TRUE(comms::scan_fds(c, reg().headerOf(f)));
     c.commsType = transport;
@@ -25,11 +25,11 @@ void RegisterRig::enterDirectory(const sim::SimFile& f) {
 
 const char* transportName(int transport) {
     switch (transport) {
-    case comms::commsSerial:
+    case runstate::commsSerial:
         return "serial";
-    case comms::commsWeb:
+    case runstate::commsWeb:
         return "HTTP";
-    case comms::commsMws:
+    case runstate::commsMws:
         return "socket";
     default:
         return "keyboard file";

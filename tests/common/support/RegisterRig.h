@@ -18,7 +18,7 @@ class RegisterRig {
 public:
     RegisterRig(int transport, int regtype);
 
-    comms::comms_t& ct() { return link->ct(); }
+    runstate::comms_t& ct() { return link->ct(); }
     sim::SimRegister& reg() { return link->reg; }
     dao::Database& db() { return work.db(); }
     QString regno() { return ct().regno; }

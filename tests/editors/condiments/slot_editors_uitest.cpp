@@ -74,7 +74,7 @@ struct SlotEditors : ::testing::Test, CondimentsDatabase {
     SlotEditors() {
         registers::editState = 0;
         registers::lastRegisterNumberUsed.clear();
-        comms::TlCt.pluCodeDigits = 14;
+        runstate::TlCt.pluCodeDigits = 14;
         addRegister(kReg, 360, "Bar");
         addRegister("000002", 360, "Cafe");
         for (const QString& r : {kReg, QStringLiteral("000002")}) {
@@ -130,7 +130,7 @@ TEST_F(SlotEditors, TheCondimentEditorAddsTablesAndFillsAndEmptiesTheirSlots) {
     EXPECT_EQ(condiments->slotCount(), 4);
     condiments->cbRegno->setCurrentIndex(0);
     QApplication::processEvents();
-    EXPECT_EQ(comms::TlCt.regno, kReg);
+    EXPECT_EQ(runstate::TlCt.regno, kReg);
     EXPECT_EQ(condiments->btAdd->text(), "&Add Table");
     EXPECT_FALSE(condiments->btEdit->isEnabled()) << "no tables yet";
 
@@ -241,7 +241,7 @@ TEST_F(SlotEditors, ThePickerFillsTheEditorsRegister) {
     condiments->cbRegno->setCurrentIndex(0);
     QApplication::processEvents();
     addCondimentTable("5", "", "Sauces");
-    comms::TlCt.regno = QStringLiteral("000002");
+    runstate::TlCt.regno = QStringLiteral("000002");
     click(condiments->vsFgCondPlus->viewport());
     pickAndClose({"123"});
     click(condiments->btAdd);

@@ -10,8 +10,8 @@
 // shipped rows of the tables a test uses are replaced by the test's own.
 struct KeysDatabase : EditorsDatabase {
     KeysDatabase() {
-        comms::TlCt.regno.clear();
-        comms::TlCt.regtype = 0;
+        runstate::TlCt.regno.clear();
+        runstate::TlCt.regtype = 0;
     }
     // The table's rows become exactly these (code, name); the group is the code's high byte.
     static void setFunctions(const QString& table, const QList<QPair<int, QString>>& rows) {

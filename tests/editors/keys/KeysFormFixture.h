@@ -10,8 +10,8 @@
 // An editor of this folder on the keys database.
 template <class Form> struct KeysFormFixture : EditorFormFixture<Form> {
     KeysFormFixture() {
-        comms::TlCt.regno.clear();
-        comms::TlCt.regtype = 0;
+        runstate::TlCt.regno.clear();
+        runstate::TlCt.regtype = 0;
     }
     // Selects the register's entry in the form's combo, as a pick by the user.
     void pick(const QString& reg) {

@@ -181,7 +181,7 @@ TEST_F(FreeKeysEditor, ARegisterWithoutKeysShowsTheNoDataTextAndATypeZeroRegiste
     EXPECT_TRUE(ctl<QLabel>("lblSearchHelp")->isVisible());
 
     pick(QStringLiteral("000003"));
-    EXPECT_EQ(comms::TlCt.regno, "000003");
+    EXPECT_EQ(runstate::TlCt.regno, "000003");
     EXPECT_EQ(form->shownRegister(), kReg) << "the keys on show are still register 1's";
     PickerSeen seen;
     answerPicker(seen, [](frFkeyEdit* p) { choose(p, "TL/CASH"); });
@@ -209,7 +209,7 @@ TEST_F(FreeKeysEditor, CloseRecordsTheRegisterAndTheCloseBoxDoesNot) {
     addRegister(QStringLiteral("000002"), 870);
     registers::lastRegisterNumberUsed = QStringLiteral("000002");
     open();
-    EXPECT_EQ(comms::TlCt.regno, "000002") << "opens on the register used last";
+    EXPECT_EQ(runstate::TlCt.regno, "000002") << "opens on the register used last";
     pick(kReg);
     form->close();
     EXPECT_EQ(registers::lastRegisterNumberUsed, "000002");
