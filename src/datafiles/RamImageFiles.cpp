@@ -126,8 +126,8 @@ void storeImage(const QString& target, int type, const RamImage& image, const QS
 // The register the image goes to: the file's one, or another the user types; empty when cancelled.
 QString askTargetRegister(const QString& fileRegister, int type) {
     auto& ask = platform::prompter();
-    comms::regno_type_t fileKind = comms::regnoInvalid;
-    (void)comms::verifyRegisterNumber(fileRegister, fileKind);
+    linkutil::regno_type_t fileKind = linkutil::regnoInvalid;
+    (void)linkutil::verifyRegisterNumber(fileRegister, fileKind);
     const QString prompt =
         QStringLiteral("The AllRam file you selected was created for ECR ") + fileRegister +
         QStringLiteral(", ") + database::EcrDescription(type) +
@@ -139,8 +139,8 @@ QString askTargetRegister(const QString& fileRegister, int type) {
         bool ok = false;
         const QString answer =
             ask.inputBox(prompt, QStringLiteral("Select ECR Number for AllRam Import"), fileRegister, &ok);
-        comms::regno_type_t kind = comms::regnoInvalid;
-        if (comms::verifyRegisterNumber(answer, kind)) {
+        linkutil::regno_type_t kind = linkutil::regnoInvalid;
+        if (linkutil::verifyRegisterNumber(answer, kind)) {
             if (kind == fileKind) return answer;
             if (ask.msgBox(QStringLiteral(
                                "Warning - you may be trying to import All Ram Data retrieved via RS232 to "

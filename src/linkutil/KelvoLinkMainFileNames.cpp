@@ -25,8 +25,8 @@ double leadingNumber(const QString& text) {
 // The register as a file name may hold it: a stored number or a dotted address, nothing else.
 QString checkedRegister(const QString& register_number) {
     const QString text = base::RNFormat(register_number);
-    comms::regno_type_t type = comms::regnoInvalid;
-    return comms::verifyRegisterNumber(text, type) ? text : QString();
+    linkutil::regno_type_t type = linkutil::regnoInvalid;
+    return linkutil::verifyRegisterNumber(text, type) ? text : QString();
 }
 
 QString registerPart(const QString& register_number) {

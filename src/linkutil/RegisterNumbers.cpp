@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace comms {
+namespace linkutil {
 namespace {
 
 void logBadRegno(const QString& line) {
@@ -55,4 +55,4 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
     return true;
 }
 
-} // namespace comms
+} // namespace linkutil

@@ -8,7 +8,7 @@
 
 // The check of a register number. It logs what it refuses in debugging mode, so it sits above the
 // comms log; the number texts it builds on are in base/NumberTexts.h.
-namespace comms {
+namespace linkutil {
 
 enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid = 2 };
 
@@ -16,4 +16,4 @@ enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid 
 [[nodiscard]] bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType,
                                         bool isNetMask = false);
 
-} // namespace comms
+} // namespace linkutil

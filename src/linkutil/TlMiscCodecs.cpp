@@ -124,8 +124,8 @@ QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction
 QString unmung_ipaddr(const QVariant& ipstr, bool isNetMask) {
     FS_FUNC("unmung_ipaddr");
     const QString text = isNullish(ipstr) ? QString() : ipstr.toString();
-    comms::regno_type_t type = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(text, type, isNetMask) || type != comms::regnoIpAddress)
+    linkutil::regno_type_t type = linkutil::regnoInvalid;
+    if (!linkutil::verifyRegisterNumber(text, type, isNetMask) || type != linkutil::regnoIpAddress)
         return QStringLiteral("00000000");
     const QStringList parts = base::SSplit(text, QStringLiteral("."));
     QString hex;

@@ -112,8 +112,8 @@ const QStringList& registerTables() {
 
 QString dumpFileName(const QString& reg_Number) {
     const QString key = base::RNFormat(reg_Number);
-    comms::regno_type_t type = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(key, type)) return {};
+    linkutil::regno_type_t type = linkutil::regnoInvalid;
+    if (!linkutil::verifyRegisterNumber(key, type)) return {};
     return QStringLiteral("Suck") + key + QStringLiteral(".txt");
 }
 

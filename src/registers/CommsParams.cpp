@@ -82,9 +82,9 @@ bool isDialledNumber(const QString& modemNumber) {
     return base::isVbNumeric(QVariant(modemNumber));
 }
 
-int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored) {
+int16_t registerTransport(linkutil::regno_type_t kind, int16_t regtype, const QVariant& stored) {
     const int16_t transport = base::isVbNull(stored) ? -1 : storedNumber<int16_t>(stored);
-    if (kind == comms::regnoIpAddress)
+    if (kind == linkutil::regnoIpAddress)
         return transport == runstate::commsWeb || transport == runstate::commsMws
                    ? transport
                    : defaultTcpTransport(regtype);
@@ -92,15 +92,15 @@ int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVari
 }
 
 int32_t commsKindOf(const commsParams_t& p) {
-    if (p.regnoType == comms::regnoNumber)
+    if (p.regnoType == linkutil::regnoNumber)
         return p.regtype == keyboardFileType ? runstate::commsFile : runstate::commsSerial;
     return p.transport;
 }
 
 void setCommsParamsForRegno(const QString& regno) {
     FS_SUB_ARGS("setCommsParamsForRegno", regno);
-    comms::regno_type_t kind = comms::regnoInvalid;
-    (void)comms::verifyRegisterNumber(regno, kind, false);
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    (void)linkutil::verifyRegisterNumber(regno, kind, false);
     dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
     if (rs.eof())
@@ -127,7 +127,7 @@ void setCommsParamsForRegno(const QString& regno) {
     p.netPassword = storedText(rs.value(QStringLiteral("RegisterNetPassword")));
     errortrap::addSecret(p.netPassword);
 
-    if (kind != comms::regnoInvalid)
+    if (kind != linkutil::regnoInvalid)
         p.transport = registerTransport(kind, p.regtype, rs.value(QStringLiteral("RegisterTransportType")));
     rs.Close();
 
@@ -138,13 +138,13 @@ bool setTlCtFromCommsParams() {
     FS_FUNC("setTlCtFromCommsParams");
     commsParams_t& p = CommsParams;
     runstate::comms_t& ct = runstate::TlCt;
-    if (p.regnoType == comms::regnoInvalid) {
+    if (p.regnoType == linkutil::regnoInvalid) {
         platform::prompter().msgBox(QStringLiteral("Register number ") + p.regno +
                                         QStringLiteral(" is neither a register number nor an IP address."),
                                     platform::vbExclamation, QStringLiteral("Action"));
         return false;
     }
-    if (p.regnoType == comms::regnoNumber) {
+    if (p.regnoType == linkutil::regnoNumber) {
         if (p.regtype == keyboardFileType) {
             ct.commsType = runstate::commsFile;
         } else {

@@ -36,7 +36,7 @@ struct commsParams_t {
     int16_t logoWidth = 0;
     QString netName;
     QString netPassword;
-    comms::regno_type_t regnoType = comms::regnoNumber;
+    linkutil::regno_type_t regnoType = linkutil::regnoNumber;
 
     runstate::LoadedSerialSettings serialSettings() const {
         return {port, baudRate, parity, dataBits, stopBits};
@@ -60,7 +60,7 @@ QString GetCommsType(const runstate::comms_t& ct);
 // The transport a register's comms record uses, from its stored column: an address goes over HTTP or the
 // socket protocol, its type's default when neither is stored (older rows, or a register renumbered from a
 // serial one); a register number keeps what is stored, serial for none.
-int16_t registerTransport(comms::regno_type_t kind, int16_t regtype, const QVariant& stored);
+int16_t registerTransport(linkutil::regno_type_t kind, int16_t regtype, const QVariant& stored);
 
 // The transport kind CommsParams gives: 0 serial, 3 keyboard file (type 5899), else its transport.
 int32_t commsKindOf(const commsParams_t& params);

@@ -29,7 +29,7 @@ runstate::ProgressForm& progress() {
 
 QString establishedText(const runstate::comms_t& ct) {
     const QString ending =
-        CommsParams.regnoType != comms::regnoNumber
+        CommsParams.regnoType != linkutil::regnoNumber
             ? QStringLiteral(" over TCP/IP.")
             : QStringLiteral(" on Com%1 at %2 baud.").arg(CommsParams.port).arg(CommsParams.baudRate);
     return QStringLiteral("Comms established to register ") + ct.regno + QStringLiteral(", ") +

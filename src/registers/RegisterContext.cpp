@@ -35,8 +35,9 @@ RegisterComboList registerComboList(int16_t fds_File, bool include_Reg_Names, bo
         "SELECT RegisterNumber, RegisterName FROM RegisterParameters ORDER BY RegisterNumber"));
     for (; !rs.eof(); rs.MoveNext()) {
         const QString regno = rs.value(QStringLiteral("RegisterNumber")).toString();
-        comms::regno_type_t kind = comms::regnoInvalid;
-        if (only_Tcp_Regs && !(comms::verifyRegisterNumber(regno, kind) && kind == comms::regnoIpAddress))
+        linkutil::regno_type_t kind = linkutil::regnoInvalid;
+        if (only_Tcp_Regs &&
+            !(linkutil::verifyRegisterNumber(regno, kind) && kind == linkutil::regnoIpAddress))
             continue;
         runstate::FDSEntry entry;
         if (!linkutil::getTLFDSEntry(regno, fds_File, entry) && !listsEveryRegister(fds_File)) continue;

@@ -30,9 +30,9 @@ int16_t small(const dao::Recordset& rs, const char* column) {
     return int16_t(qBound<int32_t>(INT16_MIN, number(rs, column), INT16_MAX));
 }
 
-comms::regno_type_t kindOf(const QString& regno) {
-    comms::regno_type_t kind = comms::regnoInvalid;
-    return comms::verifyRegisterNumber(regno, kind) ? kind : comms::regnoInvalid;
+linkutil::regno_type_t kindOf(const QString& regno) {
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    return linkutil::verifyRegisterNumber(regno, kind) ? kind : linkutil::regnoInvalid;
 }
 
 // The selected item of a number list; Null when the list shows none.
@@ -97,9 +97,9 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
 }
 
 QString storedRegisterNumber(const QString& regno) {
-    comms::regno_type_t kind = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(regno, kind)) return {};
-    return kind == comms::regnoNumber ? base::RNFormat(regno) : regno;
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    if (!linkutil::verifyRegisterNumber(regno, kind)) return {};
+    return kind == linkutil::regnoNumber ? base::RNFormat(regno) : regno;
 }
 
 void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries) {
@@ -142,7 +142,7 @@ bool isAcceptedRegisterType(int32_t code) {
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,
                        bool includeSrvAndFuncText) {
     FS_SUB_ARGS("renumberToAddress", oldNumber + QStringLiteral(" -> ") + newAddress);
-    const bool renumberOnly = kindOf(oldNumber) == comms::regnoIpAddress;
+    const bool renumberOnly = kindOf(oldNumber) == linkutil::regnoIpAddress;
     dao::Transaction txn(database::dbWorkspace);
     (void)database::ChangeRegisterNumber(newAddress, oldNumber, regtype, renumberOnly, includeSrvAndFuncText);
     database::MarkRegisterModified(newAddress, true);

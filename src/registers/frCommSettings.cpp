@@ -498,9 +498,9 @@ void frCommSettings::tbRegno_Validate(bool& Cancel) {
         Cancel = true;
         return;
     }
-    comms::regno_type_t kind = comms::regnoInvalid;
-    (void)comms::verifyRegisterNumber(tbRegno->text().trimmed(), kind);
-    if (kind == comms::regnoIpAddress) {
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    (void)linkutil::verifyRegisterNumber(tbRegno->text().trimmed(), kind);
+    if (kind == linkutil::regnoIpAddress) {
         DisableNonTcpThings(editState == editAdding);
         return;
     }
@@ -604,8 +604,8 @@ void frCommSettings::btAddRegister_Click() {
 void frCommSettings::btChangeDetails_Click() {
     FS_SUB("btChangeDetails_Click");
     if (!cycle->changeSaves()) {
-        comms::regno_type_t kind = comms::regnoInvalid;
-        if (!comms::verifyRegisterNumber(shownRegisterNumber(), kind)) {
+        linkutil::regno_type_t kind = linkutil::regnoInvalid;
+        if (!linkutil::verifyRegisterNumber(shownRegisterNumber(), kind)) {
             platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
             return;
         }
@@ -617,7 +617,7 @@ void frCommSettings::btChangeDetails_Click() {
             w->setEnabled(false);
         SetNonButtonState(true, false);
         SetNonLabelState(false);
-        if (kind == comms::regnoIpAddress) {
+        if (kind == linkutil::regnoIpAddress) {
             for (QLabel* l : lblTcp)
                 l->setEnabled(true);
             chkModemHangup->setEnabled(false);
@@ -708,8 +708,8 @@ void frCommSettings::btDeleteRegister_Click() {
 void frCommSettings::btCommand_Click() {
     FS_SUB("btCommand_Click");
     const QString number = shownRegisterNumber();
-    comms::regno_type_t kind = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(number, kind)) {
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    if (!linkutil::verifyRegisterNumber(number, kind)) {
         platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
         return;
     }
@@ -769,12 +769,12 @@ void frCommSettings::btChangeSerialToTcp_Click() {
             return;
         }
         tbRegno->setText(answer.trimmed());
-        comms::regno_type_t kind = comms::regnoInvalid;
-        if (comms::verifyRegisterNumber(tbRegno->text(), kind)) {
+        linkutil::regno_type_t kind = linkutil::regnoInvalid;
+        if (linkutil::verifyRegisterNumber(tbRegno->text(), kind)) {
             bool cancel = false;
             tbRegno_Validate(cancel);
             if (regnoAlreadyDefined) continue;
-            if (kind == comms::regnoIpAddress) break;
+            if (kind == linkutil::regnoIpAddress) break;
         }
         platform::prompter().msgBox(answer + QStringLiteral(" is not a valid IP Address, please re-enter."),
                                     platform::vbExclamation, QStringLiteral("Entry Error"));
@@ -814,8 +814,8 @@ void frCommSettings::cmdChangeRegType_Click() {
         return;
     }
     const QString number = shownRegisterNumber();
-    comms::regno_type_t kind = comms::regnoInvalid;
-    if (!comms::verifyRegisterNumber(number, kind)) {
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    if (!linkutil::verifyRegisterNumber(number, kind)) {
         platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
         return;
     }

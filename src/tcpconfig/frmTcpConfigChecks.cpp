@@ -95,8 +95,8 @@ void frmTcpConfig::addressValidate(QLineEdit* box, const QString& message, bool&
     FS_SUB_ARGS("addressValidate", QStringLiteral("(box=%1)").arg(box->objectName()));
     f.bValidationFailed = false;
     if (f.bUserCancel || passesWithoutTest(box)) return;
-    comms::regno_type_t kind = comms::regnoInvalid;
-    if (comms::verifyRegisterNumber(box->text(), kind) && kind == comms::regnoIpAddress) return;
+    linkutil::regno_type_t kind = linkutil::regnoInvalid;
+    if (linkutil::verifyRegisterNumber(box->text(), kind) && kind == linkutil::regnoIpAddress) return;
     editors::refuseEntry(message);
     box->setSelection(0, int(box->text().size()));
     Cancel = true;

@@ -123,55 +123,56 @@ TEST(RegisterNumbers, VerifyRegisterNumber) {
         const char* text;
         bool netMask;
         bool valid;
-        regno_type_t type;
+        linkutil::regno_type_t type;
     };
     const Case cases[] = {
-        {"1", false, true, regnoNumber},
-        {"000001", false, true, regnoNumber},
-        {"999999", false, true, regnoNumber},
-        {"0", false, false, regnoInvalid},
-        {"1000000", false, false, regnoInvalid},
-        {"123456789012", false, false, regnoInvalid},
-        {"", false, false, regnoInvalid},
-        {" 1", false, false, regnoInvalid},
-        {"1.5", false, false, regnoInvalid},
-        {"1.", false, false, regnoInvalid},
-        {"10.0.0.1", false, true, regnoIpAddress},
-        {"255.1.1.1", false, true, regnoIpAddress},
-        {"10.255.0.1", false, true, regnoIpAddress},
-        {"0.1.2.3", false, false, regnoInvalid},
-        {"10.0.0.0", false, false, regnoInvalid},
-        {"10.0.0.255", false, false, regnoInvalid},
-        {"10.0.0.256", false, false, regnoInvalid},
-        {"10..0.1", false, false, regnoInvalid},
-        {"1.2.3.4.5", false, false, regnoInvalid},
-        {"255.255.255.0", false, false, regnoInvalid},
-        {"255.255.255.0", true, true, regnoIpAddress},
-        {"0.0.0.0", false, false, regnoInvalid},
-        {"0.0.0.0", true, true, regnoIpAddress},
-        {"255.255.255.255", true, true, regnoIpAddress},
-        {"255.255.255.255", false, false, regnoInvalid},
-        {"10.0.0.99999", false, false, regnoInvalid},
-        {"a", false, false, regnoInvalid},
+        {"1", false, true, linkutil::regnoNumber},
+        {"000001", false, true, linkutil::regnoNumber},
+        {"999999", false, true, linkutil::regnoNumber},
+        {"0", false, false, linkutil::regnoInvalid},
+        {"1000000", false, false, linkutil::regnoInvalid},
+        {"123456789012", false, false, linkutil::regnoInvalid},
+        {"", false, false, linkutil::regnoInvalid},
+        {" 1", false, false, linkutil::regnoInvalid},
+        {"1.5", false, false, linkutil::regnoInvalid},
+        {"1.", false, false, linkutil::regnoInvalid},
+        {"10.0.0.1", false, true, linkutil::regnoIpAddress},
+        {"255.1.1.1", false, true, linkutil::regnoIpAddress},
+        {"10.255.0.1", false, true, linkutil::regnoIpAddress},
+        {"0.1.2.3", false, false, linkutil::regnoInvalid},
+        {"10.0.0.0", false, false, linkutil::regnoInvalid},
+        {"10.0.0.255", false, false, linkutil::regnoInvalid},
+        {"10.0.0.256", false, false, linkutil::regnoInvalid},
+        {"10..0.1", false, false, linkutil::regnoInvalid},
+        {"1.2.3.4.5", false, false, linkutil::regnoInvalid},
+        {"255.255.255.0", false, false, linkutil::regnoInvalid},
+        {"255.255.255.0", true, true, linkutil::regnoIpAddress},
+        {"0.0.0.0", false, false, linkutil::regnoInvalid},
+        {"0.0.0.0", true, true, linkutil::regnoIpAddress},
+        {"255.255.255.255", true, true, linkutil::regnoIpAddress},
+        {"255.255.255.255", false, false, linkutil::regnoInvalid},
+        {"10.0.0.99999", false, false, linkutil::regnoInvalid},
+        {"a", false, false, linkutil::regnoInvalid},
     };
     for (const Case& c : cases) {
-        regno_type_t type = regnoNumber;
-        EXPECT_EQ(verifyRegisterNumber(QString::fromLatin1(c.text), type, c.netMask), c.valid) << c.text;
+        linkutil::regno_type_t type = linkutil::regnoNumber;
+        EXPECT_EQ(linkutil::verifyRegisterNumber(QString::fromLatin1(c.text), type, c.netMask), c.valid)
+            << c.text;
         EXPECT_EQ(type, c.type) << c.text;
     }
 }
 
 TEST(RegisterNumbers, VerifyLogsOnlyInDebuggingMode) {
     testsupport::CommsLogFile log;
-    regno_type_t type;
+    linkutil::regno_type_t type;
     base::bDebugMode = false;
-    (void)verifyRegisterNumber(QString(), type);
+    (void)linkutil::verifyRegisterNumber(QString(), type);
     EXPECT_TRUE(log.lines().isEmpty());
     base::bDebugMode = true;
-    (void)verifyRegisterNumber(QString(), type);
-    (void)verifyRegisterNumber(QStringLiteral("12a"), type);
-    (void)verifyRegisterNumber(QStringLiteral(" 1"), type);
-    (void)verifyRegisterNumber(QStringLiteral("0"), type);
+    (void)linkutil::verifyRegisterNumber(QString(), type);
+    (void)linkutil::verifyRegisterNumber(QStringLiteral("12a"), type);
+    (void)linkutil::verifyRegisterNumber(QStringLiteral(" 1"), type);
+    (void)linkutil::verifyRegisterNumber(QStringLiteral("0"), type);
     base::bDebugMode = false;
     EXPECT_EQ(log.messages(), (QStringList{QStringLiteral("Error: badregno -> Len(regno) = 0"),
                                            QStringLiteral("Error: badregno -> Not numeric = '97'"),

@@ -64,7 +64,7 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         QString regno;
         QMap<QString, QVariant> columns;
         bool serial; // a register number on the pty
-        comms::regno_type_t kind;
+        linkutil::regno_type_t kind;
         int transport;
         int commsType;
         QString regname;
@@ -73,11 +73,11 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         int countWidth;
     };
     const QList<Case> cases = {
-        {"42", {{"RegType", 370}}, true, comms::regnoNumber, 0, 0, "Register 42", "000042", 242, 2},
+        {"42", {{"RegType", 370}}, true, linkutil::regnoNumber, 0, 0, "Register 42", "000042", 242, 2},
         {"000043",
          {{"RegType", 872}, {"RegisterName", ""}},
          true,
-         comms::regnoNumber,
+         linkutil::regnoNumber,
          0,
          0,
          "Register 000043",
@@ -87,18 +87,27 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         {"000044",
          {{"RegType", 871}, {"RegisterName", "Bar"}},
          true,
-         comms::regnoNumber,
+         linkutil::regnoNumber,
          0,
          0,
          "Bar",
          "000044",
          242,
          2},
-        {"000045", {{"RegType", 5899}}, false, comms::regnoNumber, 0, 3, "Register 000045", "000045", 990, 4},
+        {"000045",
+         {{"RegType", 5899}},
+         false,
+         linkutil::regnoNumber,
+         0,
+         3,
+         "Register 000045",
+         "000045",
+         990,
+         4},
         {"10.1.1.5",
          {{"RegType", 380}},
          false,
-         comms::regnoIpAddress,
+         linkutil::regnoIpAddress,
          2,
          2,
          "Register 10.1.1.5",
@@ -108,7 +117,7 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         {"10.1.1.6",
          {{"RegType", 370}},
          false,
-         comms::regnoIpAddress,
+         linkutil::regnoIpAddress,
          1,
          1,
          "Register 10.1.1.6",
@@ -118,7 +127,7 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         {"10.1.1.7",
          {{"RegType", 370}, {"RegisterTransportType", 2}},
          false,
-         comms::regnoIpAddress,
+         linkutil::regnoIpAddress,
          2,
          2,
          "Register 10.1.1.7",
@@ -129,7 +138,7 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         {"10.1.1.8",
          {{"RegType", 380}, {"RegisterTransportType", 0}},
          false,
-         comms::regnoIpAddress,
+         linkutil::regnoIpAddress,
          2,
          2,
          "Register 10.1.1.8",
@@ -139,7 +148,7 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         {"10.1.1.9",
          {{"RegType", 370}, {"RegisterTransportType", 0}},
          false,
-         comms::regnoIpAddress,
+         linkutil::regnoIpAddress,
          1,
          1,
          "Register 10.1.1.9",

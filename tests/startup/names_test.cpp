@@ -170,8 +170,8 @@ TEST_F(StartupTest, LinkMessagesOutsideAConversationGoToTheCommsLog) {
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt")).endsWith("\r\nrows_Max was 0\r\n"));
     readOptions("debuggingmode = y\r\n");
     base::bDebugMode = true;
-    comms::regno_type_t type;
-    EXPECT_FALSE(comms::verifyRegisterNumber(QStringLiteral("12a"), type));
+    linkutil::regno_type_t type;
+    EXPECT_FALSE(linkutil::verifyRegisterNumber(QStringLiteral("12a"), type));
     base::bDebugMode = false;
     EXPECT_TRUE(work.read(QStringLiteral("PalquinLog.Txt"))
                     .endsWith("\r\nError: badregno -> Not numeric = '97'\r\n"));
