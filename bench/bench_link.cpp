@@ -28,8 +28,8 @@ const int recordCount = bench::fullOrShort(10000, 200);
 constexpr int file = 0x11;
 const QList<int> fieldSizes = {20, 4, 2, 2, 1}; // with a 7-byte key: 36 bytes, a product record
 
-dataSize_t sizes() {
-    dataSize_t d;
+runstate::dataSize_t sizes() {
+    runstate::dataSize_t d;
     for (int i = 0; i < fieldSizes.size(); ++i)
         d.sizes[i] = int16_t(fieldSizes[i]);
     return d;

@@ -100,7 +100,7 @@ double timedSend(runstate::comms_t& ct) {
 
 // 10,000 ready records of the same size through the same link, as one transfer.
 double rawSendMs(runstate::comms_t& ct) {
-    dataSize_t sizes;
+    runstate::dataSize_t sizes;
     for (int i = 0; i < pluFieldSizes.size(); ++i)
         sizes.sizes[i] = int16_t(pluFieldSizes[i]);
     QList<QByteArray> records;

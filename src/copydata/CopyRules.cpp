@@ -28,7 +28,7 @@ bool has(int32_t code, runstate::Ability a) {
 // The types of the table that pass `keep`, in the table's order.
 template <typename Keep> QList<int32_t> typesWhere(Keep keep) {
     QList<int32_t> out;
-    for (const runstate::ModelTraits& m : comms::registerModels)
+    for (const runstate::ModelTraits& m : runstate::registerModels)
         if (keep(m)) out << m.code;
     return out;
 }

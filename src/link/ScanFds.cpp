@@ -145,9 +145,9 @@ bool loadFdsEntry(runstate::comms_t& ct, int16_t file) {
     return linkutil::getTLFDSEntry(ct.regno, file, ct.fds);
 }
 
-dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields) {
+runstate::dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields) {
     FS_FUNC("fds_data_sizes");
-    dataSize_t result;
+    runstate::dataSize_t result;
     if (!loadFdsEntry(ct, file)) return result;
     const int numFields = qBound(0, int(ct.fds.numFields), int(result.sizes.size()));
     for (int f : fields) {

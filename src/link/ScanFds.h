@@ -43,7 +43,7 @@ RecordLayout layoutOf(const FdsHeader& header);
 [[nodiscard]] bool scan_fds(runstate::comms_t& ct, const QByteArray& data);
 
 // The directory answers, from the entry of (ct.regno, file) which they load into ct.fds.
-dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields);
+runstate::dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields);
 int16_t fds_label_size(runstate::comms_t& ct, int16_t file);
 int32_t fds_file_size(runstate::comms_t& ct, int16_t file);
 

@@ -341,8 +341,8 @@ void setMeasuringSendLink(SendLink* link) {
 }
 
 int16_t sendFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber, int32_t maxrecno,
-                      int16_t labelsize, const dataSize_t& dsizes, const QByteArray& data, int32_t addr,
-                      int32_t Count) {
+                      int16_t labelsize, const runstate::dataSize_t& dsizes, const QByteArray& data,
+                      int32_t addr, int32_t Count) {
     FS_FUNC("sendFDSRecord");
     return onRecord(ct, [&](SendSession& s) {
         return s.sendFDSRecord(sendtype, FileNumber, maxrecno, labelsize, dsizes, data, addr, Count);
@@ -350,8 +350,8 @@ int16_t sendFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumbe
 }
 
 int16_t sendBlockFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
-                           const dataSize_t& dsizes, int16_t block, int16_t maxblock, const QByteArray& data,
-                           int32_t Count) {
+                           const runstate::dataSize_t& dsizes, int16_t block, int16_t maxblock,
+                           const QByteArray& data, int32_t Count) {
     FS_FUNC("sendBlockFDSRecord");
     return onRecord(ct, [&](SendSession& s) {
         return s.sendBlockFDSRecord(sendtype, FileNumber, dsizes, block, maxblock, data, Count);

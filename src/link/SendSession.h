@@ -12,7 +12,7 @@
 namespace comms {
 
 using SendState = runstate::sendState_t;
-using FieldSizes = dataSize_t; // sizes[n - 1] the bytes of field n, 0 when not sent
+using FieldSizes = runstate::dataSize_t; // sizes[n - 1] the bytes of field n, 0 when not sent
 
 // What the session reads of the comms record.
 struct SendTarget {
@@ -95,10 +95,10 @@ void setMeasuringSendLink(SendLink* link);
 
 // The session on the comms record, with the record's conversation procedures as its link.
 [[nodiscard]] int16_t sendFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
-                                    int32_t maxrecno, int16_t labelsize, const dataSize_t& dsizes,
+                                    int32_t maxrecno, int16_t labelsize, const runstate::dataSize_t& dsizes,
                                     const QByteArray& data, int32_t addr, int32_t Count);
 [[nodiscard]] int16_t sendBlockFDSRecord(runstate::comms_t& ct, int16_t sendtype, int16_t FileNumber,
-                                         const dataSize_t& dsizes, int16_t block, int16_t maxblock,
+                                         const runstate::dataSize_t& dsizes, int16_t block, int16_t maxblock,
                                          const QByteArray& data, int32_t Count);
 [[nodiscard]] int16_t flushFDS(runstate::comms_t& ct);
 // Forgets a transfer left open without sending or ending it: its buffer and header state go, the socket

@@ -20,9 +20,6 @@ class SocketControl;
 
 namespace runstate {
 
-using runstate::dataSize_t;
-using runstate::FDSEntry;
-
 // Transport kinds of comms_t::commsType.
 enum commsKind : int32_t { commsSerial = 0, commsWeb = 1, commsMws = 2, commsFile = 3 };
 

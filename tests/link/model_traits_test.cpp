@@ -16,7 +16,7 @@ std::set<int> codesWith(runstate::Ability a) {
 
 std::set<int> codesIn(runstate::LayoutGroup g) {
     std::set<int> out;
-    for (const runstate::ModelTraits& m : registerModels)
+    for (const runstate::ModelTraits& m : runstate::registerModels)
         if (m.layout == g) out.insert(m.code);
     return out;
 }
@@ -25,7 +25,7 @@ std::set<int> codesIn(runstate::LayoutGroup g) {
 
 TEST(runstate::ModelTraits, EachTypeCodeHasOneRow) {
     std::set<int> seen;
-    for (const runstate::ModelTraits& m : registerModels)
+    for (const runstate::ModelTraits& m : runstate::registerModels)
         EXPECT_TRUE(seen.insert(m.code).second) << m.code;
     EXPECT_EQ(runstate::modelTraitsOf(1234), nullptr);
     EXPECT_FALSE(runstate::modelHas(1234, runstate::Ability::terminalGroup));

@@ -28,8 +28,8 @@ void countPackets() {
     });
 }
 
-dataSize_t productSizes() {
-    dataSize_t d;
+runstate::dataSize_t productSizes() {
+    runstate::dataSize_t d;
     d.sizes[0] = 20;
     d.sizes[1] = 4;
     d.sizes[2] = 2;

@@ -160,12 +160,12 @@ TEST(CommsRecordJobs, DataSizesOfListedFields) {
         ct.fds.fieldSizes[f - 1] = int16_t(f * 10);
         ct.fds.sizeByField[f] = int16_t(f * 10);
     }
-    const dataSize_t some = fds_data_sizes(ct, 17, {3, 5, 0, 7});
+    const runstate::dataSize_t some = fds_data_sizes(ct, 17, {3, 5, 0, 7});
     EXPECT_EQ(some.sizes[2], 30);
     EXPECT_EQ(some.sizes[4], 50);
     EXPECT_EQ(some.sizes[6], 0);
     EXPECT_EQ(some.sizes[0], 0);
-    const dataSize_t all = fds_data_sizes(ct, 17, {-1});
+    const runstate::dataSize_t all = fds_data_sizes(ct, 17, {-1});
     EXPECT_EQ(all.sizes[6], 70);
     EXPECT_EQ(all.sizes[7], 0);
 }

@@ -15,8 +15,8 @@ void loadEntry(runstate::comms_t& ct, int file = 0x11) {
     ct.fds.numRecords = 50;
 }
 
-dataSize_t sizes() {
-    dataSize_t d;
+runstate::dataSize_t sizes() {
+    runstate::dataSize_t d;
     d.sizes[0] = 3;
     d.sizes[1] = 1;
     return d;

@@ -90,7 +90,7 @@ TEST_P(SectionsOverEveryTransport, ProductsKeepTheDirectorysFieldSizes) {
               "3 records up-loaded [PLU: 00000000000012 - ITEM 12]");
     // The read asked for four fields; the header's zeros for the others never reach the directory.
     linkutil::invalidateFdsCache(rig.ct()); // read the row as the header left it
-    const comms::dataSize_t sizes = comms::fds_data_sizes(rig.ct(), pluFile, {-1});
+    const runstate::dataSize_t sizes = comms::fds_data_sizes(rig.ct(), pluFile, {-1});
     EXPECT_EQ(sizes.sizes[7], 9);
     EXPECT_EQ(sizes.sizes[8], 9);
     EXPECT_EQ(sizes.sizes[0], 10);

@@ -189,7 +189,7 @@ TEST(SenderFrame, AnAbandonedTransferSendsNothingLater) {
     rig.file(0xA4, 2, {20});
     functionTexts(rig, 1);
     // A transfer left open with a record in its buffer and nothing sent yet.
-    dataSize_t sizes;
+    runstate::dataSize_t sizes;
     sizes.sizes[0] = 3;
     ASSERT_EQ(sendFDSRecord(rig.ct(), 0, 0x31, 9, 1, sizes, "01AABBCC", 0, 1), 1);
     abandonFDS(rig.ct());
