@@ -25,13 +25,14 @@ void BM_LayerInsert(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        dao::Workspace ws;
-        dao::Database db = ws.CreateDatabase(dir.filePath(QStringLiteral("bench.mdb")));
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.CreateDatabase(dir.filePath(QStringLiteral("bench.mdb")));
         db.Execute(QString::fromLatin1(kCreate));
         state.ResumeTiming();
         ws.BeginTrans();
-        dao::Statement st = db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Description1, Price1, "
-                                                      "DeptNo, Modified, [Delete]) VALUES (?,?,?,?,?,?)"));
+        platform::dao::Statement st =
+            db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Description1, Price1, "
+                                      "DeptNo, Modified, [Delete]) VALUES (?,?,?,?,?,?)"));
         for (int i = 0; i < kRows; ++i)
             st.execute({QString::number(100000 + i), QStringLiteral("Product %1").arg(i), (i % 1000) / 100.0,
                         i % 20, i % 7 == 0, false});

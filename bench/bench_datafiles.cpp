@@ -53,10 +53,10 @@ public:
         QDir::setCurrent(dir.path()); // the comms log lies in the current folder
         database::commsLogPath = QStringLiteral("PalquinLog.Txt");
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
         {
-            dao::Workspace ws;
-            dao::Database db = ws.CreateDatabase(base::databasePath);
+            platform::dao::Workspace ws;
+            platform::dao::Database db = ws.CreateDatabase(base::databasePath);
             db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (") +
                        columnsDdl(datafiles::productInsertFields(datafiles::ProductPass::ScaleFirst)) +
                        QStringLiteral(", Modified YESNO, [Delete] YESNO)"));
@@ -67,8 +67,8 @@ public:
         }
         (void)database::OpenTavikDbase(false);
         auto& db = database::dbWorking;
-        dao::Transaction t(database::dbWorkspace);
-        dao::Statement insert =
+        platform::dao::Transaction t(database::dbWorkspace);
+        platform::dao::Statement insert =
             db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, "
                                       "DisplayDesc1, Price1, Price2, KeyAttribute, "
                                       "PintQty, GamingAllowAccrue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -82,7 +82,7 @@ public:
     }
     ~Session() {
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
     }
     QString file(const QString& name) const { return dir.filePath(name); }
 

@@ -40,8 +40,8 @@ QString registerNumber(int r) {
 struct ProductFile {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("Palquin.mdb"));
-    dao::Workspace ws;
-    dao::Database db;
+    platform::dao::Workspace ws;
+    platform::dao::Database db;
 
     ProductFile() {
         db = ws.CreateDatabase(path);
@@ -51,7 +51,7 @@ struct ProductFile {
         db.Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON tblPluRetail (Code)"));
         db.Execute(QStringLiteral("CREATE UNIQUE INDEX Code14 ON tblPluRetail (Code14)"));
         ws.BeginTrans();
-        dao::Statement insert =
+        platform::dao::Statement insert =
             db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, PluString, Description1, "
                                       "Modified, Price1, DeptNum) VALUES (?,?,?,?,?,?,?)"));
         for (int i = 0; i < kRows; ++i) {
@@ -81,10 +81,10 @@ struct ProductFile {
                                   "TEXT(255))"));
         db.CreateQueryDef(QStringLiteral("qryMenuPlus14"), dbupgrade::sql::menuPlusQuery(12, 14));
         ws.BeginTrans();
-        dao::Statement table = db.Prepare(QStringLiteral(
+        platform::dao::Statement table = db.Prepare(QStringLiteral(
             "INSERT INTO CondimentTables (RegisterNumber, RegType, CondoTable, CondoLink, CondoDesc, "
             "CondoPluSeq, CondoPluNum) VALUES (?,?,?,?,?,?,?)"));
-        dao::Statement menu = db.Prepare(
+        platform::dao::Statement menu = db.Prepare(
             QStringLiteral("INSERT INTO PluMenuPreset (RegisterNumber, RegType, MenuNumber, MenuDesc, "
                            "MenuPluSeq, MenuPluNum) VALUES (?,?,?,?,?,?)"));
         int product = 0;
@@ -114,8 +114,8 @@ ProductFile& products() {
     return file;
 }
 
-dao::PagedSource productList() {
-    dao::PagedSource s;
+platform::dao::PagedSource productList() {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblPluRetail");
     s.columns = {
         {QStringLiteral("PLU/EAN Code"), QStringLiteral("Code"), QStringLiteral("Code14")},

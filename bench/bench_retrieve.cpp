@@ -98,7 +98,7 @@ double rawInsertMs(const QString& path, const QList<QVariantList>& rows) {
     return ms;
 }
 
-QList<QVariantList> storedRows(dao::Database& db) {
+QList<QVariantList> storedRows(platform::dao::Database& db) {
     return testsupport::queryRows(
         db, QStringLiteral("SELECT %1 FROM tblPluRetail").arg(retrieve::pluColumns().join(u',')));
 }
@@ -119,7 +119,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 
         runstate::TlCt = runstate::comms_t{};
         runstate::bStopComms = false;
-        dao::Workspace ws;
+        platform::dao::Workspace ws;
         database::dbWorking = ws.OpenDatabase(path);
         linkutil::fdsDirectoryChanged();
         sim::SimRegister reg("000042", 370);
@@ -158,7 +158,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         state.counters["raw_sqlite_ms"] = rawMs;
         state.counters["writes_vs_raw"] = writesMs / rawMs;
         runstate::TlCt.db.Close();
-        database::dbWorking = dao::Database();
+        database::dbWorking = platform::dao::Database();
         ws.Close();
     }
 }

@@ -61,8 +61,8 @@ public:
     void trace(const QByteArray&) override {}
 };
 
-void insertProducts(dao::Database& db) {
-    dao::Transaction tx(db.workspace());
+void insertProducts(platform::dao::Database& db) {
+    platform::dao::Transaction tx(db.workspace());
     QString columns =
         QStringLiteral("Code, DeptNum, ProgramTax, Description1, Modified, [Delete], HappyHour");
     QStringList marks(7, QStringLiteral("?"));
@@ -71,7 +71,7 @@ void insertProducts(dao::Database& db) {
         marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
     }
     columns.replace(QStringLiteral(", Description8"), QStringLiteral(", DisplayDesc1"));
-    dao::Statement insert = db.Prepare(
+    platform::dao::Statement insert = db.Prepare(
         QStringLiteral("INSERT INTO tblPluRetail (%1) VALUES (%2)").arg(columns, marks.join(u',')));
     for (int i = 1; i <= productCount; ++i) {
         QVariantList row{
@@ -83,7 +83,7 @@ void insertProducts(dao::Database& db) {
     tx.commit();
 }
 
-void markAllModified(dao::Database& db) {
+void markAllModified(platform::dao::Database& db) {
     db.Execute(QStringLiteral("UPDATE tblPluRetail SET Modified = -1"));
 }
 
@@ -129,7 +129,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 
         runstate::TlCt = runstate::comms_t{};
         runstate::bStopComms = false;
-        dao::Workspace ws;
+        platform::dao::Workspace ws;
         database::dbWorking = ws.OpenDatabase(path);
         linkutil::fdsDirectoryChanged();
         sim::SimRegister reg("000042", 890);
@@ -165,7 +165,7 @@ void BM_ProductsOverSocket(benchmark::State& state) {
         state.counters["send_vs_raw"] = totalMs / rawMs;
         state.counters["packets"] = counting.packets;
         runstate::TlCt.db.Close();
-        database::dbWorking = dao::Database();
+        database::dbWorking = platform::dao::Database();
         ws.Close();
     }
 }

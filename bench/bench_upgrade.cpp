@@ -29,7 +29,7 @@ QString dataFile(const char* name) {
     return QStringLiteral(PALQUIN_DATA_DIR "/") + QString::fromLatin1(name);
 }
 
-void loadSql(dao::Database& db, const QString& path) {
+void loadSql(platform::dao::Database& db, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
     QString statement;
@@ -50,25 +50,25 @@ struct Template {
     Template() {
         working = dir.filePath(QStringLiteral("template.mdb"));
         reference = dir.filePath(QStringLiteral("dbUpdates.mdb"));
-        dao::Workspace ws;
-        dao::Database ref = ws.CreateDatabase(reference);
+        platform::dao::Workspace ws;
+        platform::dao::Database ref = ws.CreateDatabase(reference);
         loadSql(ref, dataFile("dbUpdates.sql"));
         ref.Close();
-        dao::Database db = ws.CreateDatabase(working);
+        platform::dao::Database db = ws.CreateDatabase(working);
         loadSql(db, dataFile("base_v0.sql"));
         ws.BeginTrans();
-        dao::Statement product =
+        platform::dao::Statement product =
             db.Prepare(QStringLiteral("INSERT INTO tblPluRetail (Code, Description, [Dept#], Price1, "
                                       "Program, TareTable, HourlyGroupNo) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 0; i < kProducts; ++i)
             product.execute({QString::number(100000 + i), QStringLiteral("Product %1").arg(i), i % 20 + 1,
                              (i % 1000) / 100.0, i % 256, i % 16, 10203});
-        dao::Statement reg =
+        platform::dao::Statement reg =
             db.Prepare(QStringLiteral("INSERT INTO Registers (regnum, regtype) VALUES (?, 370)"));
-        dao::Statement fds = db.Prepare(QStringLiteral(
+        platform::dao::Statement fds = db.Prepare(QStringLiteral(
             "INSERT INTO fds (RegisterNumber, FileNumber, RegType, LabelSize) VALUES (?, 17, 370, 3)"));
-        dao::Statement key =
+        platform::dao::Statement key =
             db.Prepare(QStringLiteral("INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, KeyType1, "
                                       "KeyValue1, KeyType2, KeyValue2, "
                                       "KeyType3, KeyValue3) VALUES (?, 370, ?, 2, ?, 0, 0, 1, 5)"));

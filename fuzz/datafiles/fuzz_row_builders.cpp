@@ -16,8 +16,8 @@ using namespace datafiles;
 // The declared types of the shipped tables, as the catalogue gives them.
 FieldTypes shippedTypes() {
     FieldTypes types;
-    const auto add = [&](const QString& name, dao::DataType type, int size = 0) {
-        dao::FieldInfo f;
+    const auto add = [&](const QString& name, platform::dao::DataType type, int size = 0) {
+        platform::dao::FieldInfo f;
         f.name = name;
         f.type = type;
         f.size = size;
@@ -26,16 +26,16 @@ FieldTypes shippedTypes() {
     for (const QString& name :
          productInsertFields(ProductPass::ScaleFirst) + departmentInsertFields() + pharmacyInsertFields()) {
         if (name.startsWith(QLatin1String("Price")) || name.startsWith(QLatin1String("PintPrice")))
-            add(name, dao::dbCurrency);
+            add(name, platform::dao::dbCurrency);
         else if (name.startsWith(QLatin1String("Gaming")))
-            add(name, dao::dbBoolean);
+            add(name, platform::dao::dbBoolean);
         else if (name.startsWith(QLatin1String("Desc")) || name.startsWith(QLatin1String("Display")) ||
                  name.startsWith(QLatin1String("DEPT")) || name.startsWith(QLatin1String("Code")) ||
                  name == QLatin1String("PluString") || name == QLatin1String("UserCode") ||
                  name == QLatin1String("LongDescription") || name == QLatin1String("PricingQty"))
-            add(name, dao::dbText, 255);
+            add(name, platform::dao::dbText, 255);
         else
-            add(name, dao::dbInteger);
+            add(name, platform::dao::dbInteger);
     }
     return types;
 }

@@ -96,17 +96,18 @@ QStringList columnsOf(const QString& table) {
 // A database of the handlers' tables, without keys, shared by every input (each in a transaction).
 struct Sink {
     QTemporaryDir dir;
-    dao::Workspace ws;
-    dao::Database db;
+    platform::dao::Workspace ws;
+    platform::dao::Database db;
     Sink() {
         db = ws.CreateDatabase(QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb")));
         QStringList pluAndEan = retrieve::pluColumns();
         for (const QString& c : retrieve::eanColumns())
             if (!pluAndEan.contains(c)) pluAndEan << c;
         for (const QString table : tables) {
-            QList<dao::FieldSpec> fields;
+            QList<platform::dao::FieldSpec> fields;
             for (const QString& c : table == u"tblPluRetail" ? pluAndEan : columnsOf(table))
-                fields.append({c, c == u"DateUpdated" ? dao::dbDate : dao::dbText, 0, true, false});
+                fields.append(
+                    {c, c == u"DateUpdated" ? platform::dao::dbDate : platform::dao::dbText, 0, true, false});
             db.CreateTable(table, fields);
         }
         retrieve::installRetrievalHandlers();
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ct.regno = QStringLiteral("000001");
     ct.hasTcpConfig = data[1] & 2;
     ct.db = sink.db;
-    dao::Transaction transaction(sink.ws);
+    platform::dao::Transaction transaction(sink.ws);
     std::unique_ptr<retrieve::TransferRows> rows;
     if (target.table)
         rows = std::make_unique<retrieve::TransferRows>(

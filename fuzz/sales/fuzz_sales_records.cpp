@@ -22,12 +22,12 @@ constexpr HandlerId handlers[] = {HandlerId::is_handler,          HandlerId::id_
 constexpr int16_t types[] = {370, 380, 360, 390, 890, 120, 107, 5800};
 
 // The run's connection, where the socket form's file headers replace the register's directory row.
-dao::Database& runDatabase() {
-    static dao::Workspace ws;
-    static dao::Database db = [] {
+platform::dao::Database& runDatabase() {
+    static platform::dao::Workspace ws;
+    static platform::dao::Database db = [] {
         const QString path = QDir::temp().filePath(QStringLiteral("fuzz_sales_records.mdb"));
         QFile::remove(path);
-        dao::Database d = ws.CreateDatabase(path);
+        platform::dao::Database d = ws.CreateDatabase(path);
         QString sql =
             QStringLiteral("CREATE TABLE fds (RegisterNumber TEXT(255), DateUpdated DATETIME, RegType "
                            "SMALLINT, FileNumber SMALLINT, NumRecords LONG, NumFields SMALLINT, "

@@ -54,11 +54,11 @@ QStringList statementsOf(const QString& text) {
     return statements;
 }
 
-void executeSqlFile(dao::Database& db, const QString& path) {
+void executeSqlFile(platform::dao::Database& db, const QString& path) {
     for (const QString& statement : statementsOf(readText(path))) {
         try {
             db.Execute(statement);
-        } catch (const dao::DaoError& e) {
+        } catch (const platform::dao::DaoError& e) {
             fail(QFileInfo(path).fileName() + QStringLiteral(": ") + e.description() +
                  QStringLiteral(" in: ") + statement.left(120));
         }
@@ -99,8 +99,8 @@ private:
 
 void makeReferenceDatabase(const QDir& data, const QString& out) {
     NewFile file(out);
-    dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(file.path());
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.CreateDatabase(file.path());
     ws.BeginTrans();
     executeSqlFile(db, data.filePath(QStringLiteral("dbUpdates.sql")));
     ws.CommitTrans();
@@ -116,15 +116,15 @@ void makeWorkgroupFile(const QString& out) {
     if (user.isEmpty() || password.isEmpty())
         fail(QStringLiteral("settings.ini has no [Workgroup] DefaultUser and DefaultPassword"));
     NewFile file(out);
-    dao::Workgroup::create(file.path());
-    dao::Workgroup::addAccount(file.path(), user, password);
+    platform::dao::Workgroup::create(file.path());
+    platform::dao::Workgroup::addAccount(file.path(), user, password);
     file.place();
 }
 
 // The version-0 database, as base_v0.sql describes it.
 void makeVersion0Database(const QDir& data, const QString& path) {
-    dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.CreateDatabase(path);
     ws.BeginTrans();
     executeSqlFile(db, data.filePath(QStringLiteral("base_v0.sql")));
     ws.CommitTrans();
@@ -161,8 +161,8 @@ void upgradeToCurrentVersion(const QDir& data, const QString& path, const QStrin
 // The upgrade reads the reference database without writing; a writable open and close afterwards
 // folds back the journal files such a reader leaves, so that only the database lies beside the program.
 void removeReadersJournal(const QString& path) {
-    dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.OpenDatabase(path);
     db.Close();
     ws.Close();
 }

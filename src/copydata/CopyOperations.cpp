@@ -55,7 +55,7 @@ int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progr
     if (rows == 0) return 0;
     progress.start(rows, t.status + runstate::TlCt.regno);
     const QString columns = t.columns.join(QStringLiteral(", "));
-    dao::Params params{targetKey()};
+    platform::dao::Params params{targetKey()};
     QString sql;
     if (t.writesType) {
         sql = QStringLiteral("INSERT INTO %1 (RegisterNumber, RegType, %2) SELECT ?, ?, %2 FROM %1 "
@@ -74,7 +74,7 @@ int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progr
 
 // Runs the work in a transaction of its own: committed when it ends, rolled back when it fails.
 bool inOwnTransaction(const std::function<void()>& work) {
-    dao::Transaction transaction(database::dbWorkspace);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     try {
         work();
         transaction.commit();
@@ -116,8 +116,8 @@ struct BlockCopy {
     QString status;
     int16_t shapeFile;
     // The row to write for a copied source row, and for a filler slot after `last` of the block.
-    std::function<dao::Params(const dao::Recordset&)> copied;
-    std::function<dao::Params(int32_t block, int32_t slot)> filler;
+    std::function<platform::dao::Params(const platform::dao::Recordset&)> copied;
+    std::function<platform::dao::Params(int32_t block, int32_t slot)> filler;
     QString insertSql;
 };
 
@@ -125,7 +125,7 @@ void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& des
                 CopyProgress& progress) {
     database::dbWorking.Execute(QStringLiteral("DELETE FROM %1 WHERE RegisterNumber = ?").arg(b.table),
                                 {destECR});
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM %1 WHERE RegisterNumber = ? ORDER BY %2 ASC, %3 ASC")
             .arg(b.table, b.blockColumn, b.seqColumn),
         {sourceECR});
@@ -134,7 +134,7 @@ void copyBlocks(const BlockCopy& b, const QString& sourceECR, const QString& des
     const std::optional<CopyShape> shape = copyShape(sourceECR, b.shapeFile);
     if (!shape)
         throw base::RuntimeError(0, QStringLiteral("No file directory shape for register ") + sourceECR);
-    dao::Statement insert = database::dbWorking.Prepare(b.insertSql);
+    platform::dao::Statement insert = database::dbWorking.Prepare(b.insertSql);
     int32_t block = 0;
     int32_t lastSlot = 0;
     bool blockHasRows = false;
@@ -213,19 +213,19 @@ bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QStri
     b.insertSql =
         QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, RegType, CondoTable, CondoLink, "
                        "CondoDesc, CondoPluSeq, CondoPluNum) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    b.copied = [&](const dao::Recordset& rs) {
+    b.copied = [&](const platform::dao::Recordset& rs) {
         lastLink = wholeNumber(rs.value(QStringLiteral("CondoLink")));
         lastDesc = text(rs.value(QStringLiteral("CondoDesc")));
-        return dao::Params{dest,
-                           destECRtype,
-                           wholeNumber(rs.value(QStringLiteral("CondoTable"))),
-                           lastLink,
-                           lastDesc,
-                           wholeNumber(rs.value(QStringLiteral("CondoPluSeq"))),
-                           condimentCode(rs.value(QStringLiteral("CondoPluNum")))};
+        return platform::dao::Params{dest,
+                                     destECRtype,
+                                     wholeNumber(rs.value(QStringLiteral("CondoTable"))),
+                                     lastLink,
+                                     lastDesc,
+                                     wholeNumber(rs.value(QStringLiteral("CondoPluSeq"))),
+                                     condimentCode(rs.value(QStringLiteral("CondoPluNum")))};
     };
     b.filler = [&](int32_t block, int32_t slot) {
-        return dao::Params{dest, destECRtype, block, lastLink, lastDesc, slot, emptySlot};
+        return platform::dao::Params{dest, destECRtype, block, lastLink, lastDesc, slot, emptySlot};
     };
     return inOwnTransaction([&] { copyBlocks(b, sourceECR, dest, progress); });
 }
@@ -244,17 +244,17 @@ bool CopyPluMenus(const QString& sourceECR, int32_t sourceECRtype, const QString
     b.shapeFile = pluMenuFile;
     b.insertSql = QStringLiteral("INSERT INTO PluMenuPreset (RegisterNumber, RegType, MenuNumber, MenuDesc, "
                                  "MenuPluSeq, MenuPluNum) VALUES (?, ?, ?, ?, ?, ?)");
-    b.copied = [&](const dao::Recordset& rs) {
+    b.copied = [&](const platform::dao::Recordset& rs) {
         lastDesc = text(rs.value(QStringLiteral("MenuDesc")));
-        return dao::Params{dest,
-                           destECRtype,
-                           wholeNumber(rs.value(QStringLiteral("MenuNumber"))),
-                           lastDesc,
-                           wholeNumber(rs.value(QStringLiteral("MenuPluSeq"))),
-                           text(rs.value(QStringLiteral("MenuPluNum")))};
+        return platform::dao::Params{dest,
+                                     destECRtype,
+                                     wholeNumber(rs.value(QStringLiteral("MenuNumber"))),
+                                     lastDesc,
+                                     wholeNumber(rs.value(QStringLiteral("MenuPluSeq"))),
+                                     text(rs.value(QStringLiteral("MenuPluNum")))};
     };
     b.filler = [&](int32_t block, int32_t slot) {
-        return dao::Params{dest, destECRtype, block, lastDesc, slot, emptySlot};
+        return platform::dao::Params{dest, destECRtype, block, lastDesc, slot, emptySlot};
     };
     return inOwnTransaction([&] {
         copyBlocks(b, sourceECR, dest, progress);
@@ -400,7 +400,7 @@ const QList<TcpField>& tcpFields() {
     return fields;
 }
 
-QVariant tcpValue(const TcpField& f, const dao::Recordset& rs, bool blank_SystemID) {
+QVariant tcpValue(const TcpField& f, const platform::dao::Recordset& rs, bool blank_SystemID) {
     const QString name = QString::fromLatin1(f.name);
     switch (f.how) {
     case TcpWrite::Target:
@@ -427,7 +427,7 @@ bool CopyTcpConfig(const QString& sourceRegno, bool blank_SystemID, CopyProgress
     FS_SUB("CopyTcpConfig");
     return inOwnTransaction([&] {
         deleteTargetRows(QStringLiteral("tblTcpConfig"));
-        dao::Recordset rs = database::dbWorking.OpenRecordset(
+        platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
             QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {sourceRegno});
         const int rows = rs.RecordCount();
         if (rows == 0) return;
@@ -438,12 +438,12 @@ bool CopyTcpConfig(const QString& sourceRegno, bool blank_SystemID, CopyProgress
             names << QString::fromLatin1(f.name);
             marks << QStringLiteral("?");
         }
-        dao::Statement insert =
+        platform::dao::Statement insert =
             database::dbWorking.Prepare(QStringLiteral("INSERT INTO tblTcpConfig (%1) VALUES (%2)")
                                             .arg(names.join(", "), marks.join(", ")));
         int copied = 0;
         for (; !rs.eof(); rs.MoveNext()) {
-            dao::Params values;
+            platform::dao::Params values;
             for (const TcpField& f : tcpFields())
                 values << tcpValue(f, rs, blank_SystemID);
             insert.execute(values);

@@ -124,9 +124,9 @@ RegTypeTable::RegTypeTable(const QList<int32_t>& codes) {
         types.push_back(RegTypeEntry{code, false, {}});
 }
 
-RegTypeTable RegTypeTable::load(dao::Database& db) {
+RegTypeTable RegTypeTable::load(platform::dao::Database& db) {
     QList<int32_t> codes;
-    dao::Recordset rs =
+    platform::dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT RegisterCode FROM tblRegisterTypes ORDER BY RegisterCode"));
     for (; !rs.eof(); rs.MoveNext())
         codes << int32_t(base::NullSafeNum(rs.value(0)).toLongLong());
@@ -180,10 +180,11 @@ QList<int32_t> RegTypeTable::allowedTypes() const {
     return allowed;
 }
 
-QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const QList<int32_t>& types) {
+QList<TargetRow> targetRows(platform::dao::Database& db, const QString& sourceRegno,
+                            const QList<int32_t>& types) {
     if (types.isEmpty()) return {};
     QStringList marks;
-    dao::Params params{sourceRegno};
+    platform::dao::Params params{sourceRegno};
     for (int32_t t : types) {
         marks << QStringLiteral("?");
         params << t;
@@ -193,14 +194,15 @@ QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const
                        "WHERE RegisterNumber <> ? AND RegType IN (%1) ORDER BY RegisterNumber")
             .arg(marks.join(QLatin1Char(',')));
     QList<TargetRow> rows;
-    dao::Recordset rs = db.OpenRecordset(sql, params);
+    platform::dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext())
         rows.push_back({base::NullSafeStr(rs.value(0)).toString(),
-                        int32_t(base::NullSafeNum(rs.value(1)).toLongLong()), dao::isYes(rs.value(2))});
+                        int32_t(base::NullSafeNum(rs.value(1)).toLongLong()),
+                        platform::dao::isYes(rs.value(2))});
     return rows;
 }
 
-bool thingOffered(dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType) {
+bool thingOffered(platform::dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType) {
     if (thing < 1 || thing > thingCount) return false;
     if (thing == thingTouchScreen && copyFamilyOf(sourceType) != CopyFamily::kv5800) return false;
     const QString sql =

@@ -51,7 +51,7 @@ struct RegTypeEntry {
 class RegTypeTable {
 public:
     explicit RegTypeTable(const QList<int32_t>& codes = {});
-    static RegTypeTable load(dao::Database& db);
+    static RegTypeTable load(platform::dao::Database& db);
 
     // A new source: clears every exclusion and excludes the types outside the source's family.
     void pickSource(int32_t sourceType);
@@ -81,11 +81,13 @@ struct TargetRow {
 };
 // The registers of the allowed types other than the source, in register-number order; none for an
 // empty type list.
-QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const QList<int32_t>& types);
+QList<TargetRow> targetRows(platform::dao::Database& db, const QString& sourceRegno,
+                            const QList<int32_t>& types);
 
 // Whether the source register has rows that offer the thing: rows in the thing's table, and for the
 // touch-screen keyboard a KV-5800 source. The logo too needs rows: copying none would empty the
 // target's logo.
-[[nodiscard]] bool thingOffered(dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType);
+[[nodiscard]] bool thingOffered(platform::dao::Database& db, int thing, const QString& sourceRegno,
+                                int32_t sourceType);
 
 } // namespace copydata

@@ -74,7 +74,7 @@ struct TargetRegister {
 };
 
 std::optional<TargetRegister> targetRegister(const QString& regno) {
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT RegisterNumber, RegType FROM RegisterParameters WHERE RegisterNumber = ?"),
         {regno});
     if (rs.eof()) return std::nullopt;
@@ -86,11 +86,11 @@ void setRegisterFlags(const QString& regno, bool kbdCopied) {
     if (kbdCopied)
         database::dbWorking.Execute(QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ?, "
                                                    "RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
-                                    {dao::No, dao::Yes, regno});
+                                    {platform::dao::No, platform::dao::Yes, regno});
     else
         database::dbWorking.Execute(
             QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
-            {dao::No, regno});
+            {platform::dao::No, regno});
 }
 
 class Run {

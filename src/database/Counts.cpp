@@ -22,8 +22,8 @@ qint64 countOf(const QString& sql) {
     return dbWorking.scalar(sql).toLongLong();
 }
 
-bool anyRow(const QString& sql, const dao::Params& params = {}) {
-    dao::Recordset rs = dbWorking.OpenRecordset(sql, params);
+bool anyRow(const QString& sql, const platform::dao::Params& params = {}) {
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(sql, params);
     const bool any = AnyData(rs);
     rs.Close();
     return any;
@@ -87,7 +87,7 @@ void UpdatePLUCountDisplay() {
 
 bool isHalcyraGamingConfig(const QString& reg_Num) {
     FS_FUNC_ARGS("isHalcyraGamingConfig", reg_Num);
-    dao::Recordset rs = dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {reg_Num});
     bool halcyra = false;
     if (AnyData(rs)) halcyra = base::NullSafeNum(rs.value(QStringLiteral("GamingInterface"))).toDouble() == 2;
@@ -105,7 +105,7 @@ bool TableDataExists(const QString& table_Name) {
 
 bool FdsEntryExists(int fds_File) {
     FS_FUNC_ARGS("FdsEntryExists", QString::number(fds_File));
-    dao::Recordset rs = dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT RegisterNumber FROM fds WHERE FileNumber = ? ORDER BY RegisterNumber"),
         {fds_File});
     bool found = false;

@@ -29,23 +29,23 @@ void deleteRows(const QString& table, const QString& regno) {
                       {regno}, true);
 }
 
-dao::Recordset registerRow(const QString& regnum) {
-    dao::Recordset rs =
+platform::dao::Recordset registerRow(const QString& regnum) {
+    platform::dao::Recordset rs =
         dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"),
                                 {base::RNFormat(regnum)});
     if (!AnyData(rs))
-        base::raise(dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
+        base::raise(platform::dao::errc::NoCurrentRecord, QStringLiteral("No current record."),
                     QStringLiteral("RegisterParameters"));
     return rs;
 }
 
 } // namespace
 
-int ChangeRegTypeInAllTables(const dao::Database& db, const QString& reg_Num, int new_reg_type) {
+int ChangeRegTypeInAllTables(const platform::dao::Database& db, const QString& reg_Num, int new_reg_type) {
     FS_FUNC_ARGS("ChangeRegTypeInAllTables", reg_Num + QStringLiteral(", ") + QString::number(new_reg_type));
-    dao::Database target = db;
-    dao::Transaction txn(db.workspace());
-    for (const dao::TableDef& td : db.TableDefs()) {
+    platform::dao::Database target = db;
+    platform::dao::Transaction txn(db.workspace());
+    for (const platform::dao::TableDef& td : db.TableDefs()) {
         if (td.Name().startsWith(QLatin1String("FreeKeyFunction")) || isSkippedTable(td.Name())) continue;
         if (!findField(td, QStringLiteral("RegType"))) continue;
         // Table names come from the catalogue; the values travel as parameters.
@@ -62,7 +62,7 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
     FS_FUNC_ARGS("ChangeRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
     // One stored form for both the clearing and the renumbering, so the two select the same rows.
     const QString orig = base::RNFormat(orig_ecr_Num);
-    dao::Transaction txn(dbWorkspace);
+    platform::dao::Transaction txn(dbWorkspace);
     if (!renumber_Only) {
         switch (orig_ecr_Type) {
         case 370:
@@ -91,12 +91,12 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
     return RenumberResult::Renumbered;
 }
 
-void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, const QString& new_ecr_Num,
-                          const QString& orig_ecr_Num) {
+void UpdateRegisterNumber(const platform::dao::Database& db, const QString& field_Name,
+                          const QString& new_ecr_Num, const QString& orig_ecr_Num) {
     FS_SUB_ARGS("UpdateRegisterNumber", orig_ecr_Num + QStringLiteral(" -> ") + new_ecr_Num);
-    dao::Database target = db;
-    dao::Transaction txn(db.workspace());
-    for (const dao::TableDef& td : db.TableDefs()) {
+    platform::dao::Database target = db;
+    platform::dao::Transaction txn(db.workspace());
+    for (const platform::dao::TableDef& td : db.TableDefs()) {
         if (isSkippedTable(td.Name()) || !findField(td, field_Name)) continue;
         target.Execute(QStringLiteral("UPDATE ") + quoted(td.Name()) +
                            QStringLiteral(" SET RegisterNumber = ? WHERE RegisterNumber = ?"),
@@ -114,7 +114,7 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
     bool deleted = false;
     if (registerDeletion()) {
         // The deletion of all the register's rows is one change: a failure part-way takes none of it.
-        dao::Transaction txn(dbWorkspace);
+        platform::dao::Transaction txn(dbWorkspace);
         deleted = registerDeletion()(reg_Num, false);
         if (deleted) txn.commit();
     }
@@ -134,15 +134,15 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
 
 bool IsRegisterModified(const QString& regnum) {
     FS_FUNC_ARGS("IsRegisterModified", regnum);
-    dao::Recordset rs = registerRow(regnum);
-    const bool modified = dao::isYes(rs.value(QStringLiteral("RegisterModified")));
+    platform::dao::Recordset rs = registerRow(regnum);
+    const bool modified = platform::dao::isYes(rs.value(QStringLiteral("RegisterModified")));
     rs.Close();
     return modified;
 }
 
 void MarkRegisterModified(const QString& regnum, bool modified) {
     FS_SUB_ARGS("MarkRegisterModified", regnum);
-    dao::Recordset rs = registerRow(regnum);
+    platform::dao::Recordset rs = registerRow(regnum);
     rs.Edit();
     rs.setValue(QStringLiteral("RegisterModified"), modified);
     rs.Update();

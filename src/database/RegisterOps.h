@@ -11,7 +11,7 @@
 namespace database {
 
 // Always 0; a failure is a run-time error.
-int ChangeRegTypeInAllTables(const dao::Database& db, const QString& reg_Num, int new_reg_type);
+int ChangeRegTypeInAllTables(const platform::dao::Database& db, const QString& reg_Num, int new_reg_type);
 
 enum class RenumberResult {
     Renumbered,
@@ -19,8 +19,8 @@ enum class RenumberResult {
 };
 RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& orig_ecr_Num,
                                     int orig_ecr_Type, bool renumber_Only, bool include_srv_and_functxt);
-void UpdateRegisterNumber(const dao::Database& db, const QString& field_Name, const QString& new_ecr_Num,
-                          const QString& orig_ecr_Num);
+void UpdateRegisterNumber(const platform::dao::Database& db, const QString& field_Name,
+                          const QString& new_ecr_Num, const QString& orig_ecr_Num);
 // Deletes a register's all-files dump and its rows in every per-register table: the link helpers'
 // ZotRegisterFromDatabase, which sits above this layer and is set here once at start-up. Without one
 // DeleteRegister reports the deletion as failed.

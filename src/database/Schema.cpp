@@ -7,14 +7,14 @@ namespace database {
 
 namespace {
 
-dao::FieldSpec fieldOfCode(const QString& name, const QString& typeCode) {
+platform::dao::FieldSpec fieldOfCode(const QString& name, const QString& typeCode) {
     bool ok = false;
     const int code = typeCode.trimmed().toInt(&ok);
     if (!ok) base::raise(13, QStringLiteral("Type mismatch"), QStringLiteral("CreateField"));
-    dao::FieldSpec f;
+    platform::dao::FieldSpec f;
     f.name = name;
-    f.type = static_cast<dao::DataType>(code);
-    f.allowZeroLength = code == dao::dbText;
+    f.type = static_cast<platform::dao::DataType>(code);
+    f.allowZeroLength = code == platform::dao::dbText;
     return f;
 }
 
@@ -24,30 +24,31 @@ bool isSkippedTable(const QString& name) {
     return name.startsWith(QLatin1String("MSys")) || name == QLatin1String("DatabaseVersion");
 }
 
-bool findTbl(const dao::Database& db, const QString& tname) {
+bool findTbl(const platform::dao::Database& db, const QString& tname) {
     FS_FUNC_ARGS("findTbl", tname);
-    for (const dao::TableDef& td : db.TableDefs())
+    for (const platform::dao::TableDef& td : db.TableDefs())
         if (td.Name() == tname) return true;
     return false;
 }
 
-bool findField(const dao::TableDef& td, const QString& fname) {
+bool findField(const platform::dao::TableDef& td, const QString& fname) {
     FS_FUNC_ARGS("findField", fname);
-    for (const dao::FieldInfo& f : td.Fields())
+    for (const platform::dao::FieldInfo& f : td.Fields())
         if (f.name == fname) return true;
     return false;
 }
 
-bool findRelation(const dao::Database& db, const QString& rname) {
+bool findRelation(const platform::dao::Database& db, const QString& rname) {
     FS_FUNC_ARGS("findRelation", rname);
-    for (const dao::RelationInfo& r : db.Relations())
+    for (const platform::dao::RelationInfo& r : db.Relations())
         if (r.name == rname) return true;
     return false;
 }
 
-int AddFieldToAllTables(const dao::Database& db, const QString& field_Name, const QString& field_Type) {
+int AddFieldToAllTables(const platform::dao::Database& db, const QString& field_Name,
+                        const QString& field_Type) {
     FS_FUNC_ARGS("AddFieldToAllTables", field_Name + QStringLiteral(", ") + field_Type);
-    for (dao::TableDef td : db.TableDefs()) {
+    for (platform::dao::TableDef td : db.TableDefs()) {
         if (isSkippedTable(td.Name()) || findField(td, field_Name)) continue;
         td.AppendField(fieldOfCode(field_Name, field_Type));
     }
@@ -57,7 +58,7 @@ int AddFieldToAllTables(const dao::Database& db, const QString& field_Name, cons
 int dbuAddSimilarFieldsToTable(const QString& table_Name, const QString& field_Name,
                                const QString& field_Type, int number_of_Fields) {
     FS_FUNC_ARGS("dbuAddSimilarFieldsToTable", table_Name + QStringLiteral(", ") + field_Name);
-    dao::TableDef td = dbWorking.tableDef(table_Name); // a missing table is a run-time error
+    platform::dao::TableDef td = dbWorking.tableDef(table_Name); // a missing table is a run-time error
     const QString probe = number_of_Fields != 0 ? field_Name + QStringLiteral("1") : field_Name;
     try {
         if (findField(td, probe)) return 0; // a series whose first member exists counts as complete

@@ -30,7 +30,7 @@ Words wordsFor(bool repair) {
 }
 
 void showFailure(int number, const Words& w, bool unconditional, const QString& startup_message) {
-    if (number == dao::errc::ExclusivelyOpened) {
+    if (number == platform::dao::errc::ExclusivelyOpened) {
         platform::prompter().msgBox(
             QStringLiteral("The ") + w.noun +
                 QStringLiteral(" has been cancelled as the database is already open. ") +
@@ -66,8 +66,8 @@ bool OpenTavikDbase(bool exclusive) {
     if (dbWorkingOpen) CloseTavikDbase();
     try {
         dbWorking = dbWorkspace.OpenDatabase(base::databasePath, exclusive);
-    } catch (const dao::DaoError&) {
-        dbWorking = dao::Database();
+    } catch (const platform::dao::DaoError&) {
+        dbWorking = platform::dao::Database();
         return false;
     }
     dbWorkingOpen = true;
@@ -79,7 +79,7 @@ bool OpenTavikDbase(bool exclusive) {
 void CloseTavikDbase() {
     FS_SUB("CloseTavikDbase");
     if (dbWorkingOpen) dbWorking.Close();
-    dbWorking = dao::Database();
+    dbWorking = platform::dao::Database();
     dbWorkingOpen = false;
 }
 
@@ -107,14 +107,14 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
         base::raise(75, QStringLiteral("Path/File access error"),
                     QStringLiteral("CompactOrRepairTheSecureDatabase"));
     try {
-        dao::CompactDatabaseInPlace(dBase_Name, compacted);
-    } catch (const dao::DaoError& e) {
+        platform::dao::CompactDatabaseInPlace(dBase_Name, compacted);
+    } catch (const platform::dao::DaoError& e) {
         showFailure(e.number(), w, unconditional, startup_message);
         return false;
     }
     // The session works on the compacted file only when it opens again.
     if (!OpenTavikDbase(false)) {
-        showFailure(dao::errc::CannotOpen, w, unconditional, startup_message);
+        showFailure(platform::dao::errc::CannotOpen, w, unconditional, startup_message);
         return false;
     }
     if (!unconditional)
@@ -134,13 +134,13 @@ void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact) {
     }
     dbWorkspace.BeginTrans();
     if (!OpenTavikDbase(true))
-        base::raise(dao::errc::ExclusivelyOpened,
+        base::raise(platform::dao::errc::ExclusivelyOpened,
                     QStringLiteral("The working database could not be opened exclusively."),
                     QStringLiteral("SetupDatabaseForUpdate"));
     databaseSetup = true;
 }
 
-bool AnyData(const dao::Recordset& rs) {
+bool AnyData(const platform::dao::Recordset& rs) {
     return !(rs.bof() && rs.eof());
 }
 

@@ -10,8 +10,8 @@
 // when the mode changes, closed for a compaction and opened exclusively for a schema upgrade.
 namespace database {
 
-inline dao::Workspace dbWorkspace; // the program's workspace; the main window's load logs it in
-inline dao::Database dbWorking;    // none until OpenTavikDbase
+inline platform::dao::Workspace dbWorkspace; // the program's workspace; the main window's load logs it in
+inline platform::dao::Database dbWorking;    // none until OpenTavikDbase
 inline bool dbWorkingOpen = false;
 inline bool dbWorkingExclusive = false;
 // Counts the openings of the working database, so that what was read from it before (the cached
@@ -27,7 +27,7 @@ void CloseTavikDbase();
                                                     const QString& startup_message = QString());
 void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact = false);
 
-[[nodiscard]] bool AnyData(const dao::Recordset& rs);
+[[nodiscard]] bool AnyData(const platform::dao::Recordset& rs);
 
 // The temporary copy of a compaction: beside the database, so the final rename cannot cross file systems.
 QString compactedPathFor(const QString& dBase_Name);

@@ -10,7 +10,7 @@ namespace database {
 int GetDatabaseVersion(const QString& dbToChk) {
     FS_FUNC_ARGS("GetDatabaseVersion", dbToChk);
     if (!findTbl(dbWorking, QStringLiteral("DatabaseVersion"))) return 0;
-    dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM DatabaseVersion"));
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("SELECT * FROM DatabaseVersion"));
     int version = 0;
     if (!rs.bof() && !rs.eof()) {
         const QVariant v = rs.value(QStringLiteral("DatabaseVersionNumber"));
@@ -24,7 +24,7 @@ int GetDatabaseVersion(const QString& dbToChk) {
 
 void BumpDatabaseVersion() {
     FS_SUB("BumpDatabaseVersion");
-    dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("DatabaseVersion"));
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(QStringLiteral("DatabaseVersion"));
     if (AnyData(rs)) {
         rs.MoveFirst();
         rs.Edit();

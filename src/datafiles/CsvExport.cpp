@@ -50,7 +50,7 @@ private:
     bool write() {
         auto& db = database::dbWorking;
         const FieldTypes types = fieldTypesOf(db, layout.table);
-        QList<dao::DataType> columnTypes;
+        QList<platform::dao::DataType> columnTypes;
         for (const QString& f : layout.fields)
             columnTypes << fieldType(types, f).type;
         const int count = db.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(layout.table)).toInt();
@@ -67,7 +67,7 @@ private:
         if (const int error = out.open(path)) return failed(error);
         QByteArray buffer;
         (void)appendCsvRecord(buffer, layout.headers);
-        dao::Cursor rows = db.OpenCursor(selectStatement(layout));
+        platform::dao::Cursor rows = db.OpenCursor(selectStatement(layout));
         ProgressPacer pacer;
         QStringList values;
         int n = 0;

@@ -25,7 +25,7 @@ constexpr int errPathFileAccess = 75;
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
 QString storeRefusalText(const base::RuntimeError& e) {
-    if (e.number() == dao::errc::DuplicateKey)
+    if (e.number() == platform::dao::errc::DuplicateKey)
         return QStringLiteral("a row with the same key is already stored");
     return e.description();
 }
@@ -64,7 +64,7 @@ int linesFrom(QByteArrayView bytes, int first) {
 } // namespace
 
 bool isStoreRefusal(int number) {
-    return number == dao::errc::DuplicateKey || number == dao::errc::RequiredField;
+    return number == platform::dao::errc::DuplicateKey || number == platform::dao::errc::RequiredField;
 }
 
 void reportImportFailure(const ImportTexts& texts, int number, const QString& path) {
@@ -128,22 +128,22 @@ void runImportCommand(const ImportCommand& command) {
     database::UpdatePLUCountDisplay();
 }
 
-FieldTypes fieldTypesOf(dao::Database& db, const QString& table) {
+FieldTypes fieldTypesOf(platform::dao::Database& db, const QString& table) {
     FieldTypes types;
-    for (const dao::FieldInfo& f : db.tableDef(table).Fields())
+    for (const platform::dao::FieldInfo& f : db.tableDef(table).Fields())
         types.insert(f.name.toLower(), f);
     return types;
 }
 
-dao::FieldInfo fieldType(const FieldTypes& types, const QString& field) {
+platform::dao::FieldInfo fieldType(const FieldTypes& types, const QString& field) {
     const auto it = types.constFind(field.toLower());
     if (it != types.cend()) return *it;
-    dao::FieldInfo f;
+    platform::dao::FieldInfo f;
     f.name = field;
     return f;
 }
 
-void appendValue(const QString& text, const dao::FieldInfo& field, int column, BuiltRow& row) {
+void appendValue(const QString& text, const platform::dao::FieldInfo& field, int column, BuiltRow& row) {
     const FieldValue v = convertForField(text, field);
     if (!v.ok())
         row.fail(column, valueProblemText(v.problem, field));
@@ -163,7 +163,7 @@ void buildColumns(const QList<ColumnRule>& rules, const CsvRecord& record, const
     for (int column = 0; column < rules.size() && row.ok(); ++column) {
         const ColumnRule& rule = rules[column];
         const QString text = record.field(column);
-        const dao::FieldInfo& field = fields[column];
+        const platform::dao::FieldInfo& field = fields[column];
         switch (rule.kind) {
         case ColumnRule::AsRead:
             appendValue(text, field, column, row);
@@ -225,7 +225,7 @@ int ImportFile::load(const QString& path) {
     return 0;
 }
 
-LineStore storeBuiltRow(RowBuilder build, dao::Statement& insert, QStringList columnNames) {
+LineStore storeBuiltRow(RowBuilder build, platform::dao::Statement& insert, QStringList columnNames) {
     return [build = std::move(build), &insert, names = std::move(columnNames)](const CsvRecord& record) {
         const BuiltRow row = build(record);
         if (!row.ok()) return LineResult{LineResult::Bad, badFieldDetail(record, row, names)};

@@ -26,12 +26,12 @@ inline int importLinesDone = 0;
 inline constexpr int maxBadLines = 20;
 
 // Fields of a table by lower-case name, as the catalogue declares them.
-using FieldTypes = QHash<QString, dao::FieldInfo>;
-FieldTypes fieldTypesOf(dao::Database& db, const QString& table);
+using FieldTypes = QHash<QString, platform::dao::FieldInfo>;
+FieldTypes fieldTypesOf(platform::dao::Database& db, const QString& table);
 // The field's declaration; a field the table lacks reads as a text of the engine's default size.
-dao::FieldInfo fieldType(const FieldTypes& types, const QString& field);
+platform::dao::FieldInfo fieldType(const FieldTypes& types, const QString& field);
 // The declarations of the fields a row is stored into, in the order of its values, looked up once per pass.
-using InsertFields = QList<dao::FieldInfo>;
+using InsertFields = QList<platform::dao::FieldInfo>;
 InsertFields insertFieldsOf(const QStringList& fields, const FieldTypes& types);
 
 // A row to store, or the column of the record that cannot be stored and why.
@@ -69,7 +69,7 @@ struct ColumnRule {
 void buildColumns(const QList<ColumnRule>& rules, const CsvRecord& record, const InsertFields& fields,
                   qlonglong passDefault, BuiltRow& row);
 // The value of one field from a text, or the row marked bad at `column`.
-void appendValue(const QString& text, const dao::FieldInfo& field, int column, BuiltRow& row);
+void appendValue(const QString& text, const platform::dao::FieldInfo& field, int column, BuiltRow& row);
 
 // "INSERT INTO table ([f1], [f2], ...) VALUES (?, ?, ...)"
 QString insertStatement(const QString& table, const QStringList& fields);
@@ -157,7 +157,7 @@ bool isStoreRefusal(int number);
 using RowBuilder = std::function<BuiltRow(const CsvRecord& record)>;
 // The line built into a row and stored with `insert`; a row that cannot be built or stored is a bad
 // line. `columnNames` name the file's columns in the message about the first bad line.
-LineStore storeBuiltRow(RowBuilder build, dao::Statement& insert, QStringList columnNames);
+LineStore storeBuiltRow(RowBuilder build, platform::dao::Statement& insert, QStringList columnNames);
 
 // One pass over the lines of the file, inside a transaction the caller holds. An unreadable line is
 // asked about at that line: OK ends the pass with the lines stored before it, Cancel ends the run. A

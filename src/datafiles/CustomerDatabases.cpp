@@ -190,9 +190,9 @@ bool makeEmptyCopy(const QString& newFile) {
     {
         database::BusyPointer busy;
         try {
-            dao::CompactDatabase(base::databasePath, temporary);
+            platform::dao::CompactDatabase(base::databasePath, temporary);
             made = housekeeping::deleteAllDatabaseData(temporary) && QFile::rename(temporary, newFile);
-        } catch (const dao::DaoError&) {
+        } catch (const platform::dao::DaoError&) {
         }
         if (!made) QFile::remove(temporary);
     }

@@ -19,8 +19,8 @@ QString noDataMessage(bool stockEnabled, bool registersEnabled) {
 void DeleteStockData() {
     FS_SUB("DeleteStockData");
     {
-        dao::Database& db = database::dbWorking;
-        dao::Transaction transaction(database::dbWorkspace);
+        platform::dao::Database& db = database::dbWorking;
+        platform::dao::Transaction transaction(database::dbWorkspace);
         db.Execute(QStringLiteral("DELETE * FROM tblLinkedBarcodes"));
         db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
         db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));

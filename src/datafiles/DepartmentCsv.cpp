@@ -66,9 +66,9 @@ ImportTexts departmentTexts(const QString& path) {
 bool importDepartments(const ImportFile& file, const ImportTexts& texts) {
     auto& db = database::dbWorking;
     const InsertFields fields = insertFieldsOf(departmentInsertFields(), fieldTypesOf(db, departmentTable));
-    dao::Transaction transaction(database::dbWorkspace);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
-    dao::Statement insert = db.Prepare(insertStatement(departmentTable, departmentInsertFields()));
+    platform::dao::Statement insert = db.Prepare(insertStatement(departmentTable, departmentInsertFields()));
     const auto build = [&](const CsvRecord& r) { return buildDepartmentRow(r, fields); };
     if (!runImportPass(file, texts, storeBuiltRow(build, insert, departmentHeaders()))) return false;
     transaction.commit();

@@ -17,13 +17,13 @@ struct Range {
     double high;
 };
 
-std::optional<Range> wholeNumberRange(dao::DataType type) {
+std::optional<Range> wholeNumberRange(platform::dao::DataType type) {
     switch (type) {
-    case dao::dbByte:
+    case platform::dao::dbByte:
         return Range{0, 255};
-    case dao::dbInteger:
+    case platform::dao::dbInteger:
         return Range{-32768, 32767};
-    case dao::dbLong:
+    case platform::dao::dbLong:
         return Range{-2147483648.0, 2147483647.0};
     default:
         return std::nullopt;
@@ -88,9 +88,10 @@ std::optional<double> readNumber(const QString& text) {
     return v;
 }
 
-FieldValue convertForField(const QString& text, const dao::FieldInfo& field) {
+FieldValue convertForField(const QString& text, const platform::dao::FieldInfo& field) {
     if (text.isEmpty())
-        return field.type == dao::dbBoolean ? FieldValue{QVariant(qlonglong(dao::No))} : FieldValue{};
+        return field.type == platform::dao::dbBoolean ? FieldValue{QVariant(qlonglong(platform::dao::No))}
+                                                      : FieldValue{};
     if (const auto range = wholeNumberRange(field.type)) {
         const auto n = readNumber(text);
         if (!n) return problem(ValueProblem::NotANumber);
@@ -99,25 +100,25 @@ FieldValue convertForField(const QString& text, const dao::FieldInfo& field) {
         return {QVariant(qlonglong(whole))};
     }
     switch (field.type) {
-    case dao::dbCurrency: {
+    case platform::dao::dbCurrency: {
         const auto n = readNumber(text);
         if (!n) return problem(ValueProblem::NotANumber);
         const double v = std::nearbyint(*n * 10000.0) / 10000.0;
         if (std::fabs(v) > currencyLimit) return problem(ValueProblem::OutOfRange);
         return {QVariant(v)};
     }
-    case dao::dbSingle:
-    case dao::dbDouble: {
+    case platform::dao::dbSingle:
+    case platform::dao::dbDouble: {
         const auto n = readNumber(text);
         if (!n) return problem(ValueProblem::NotANumber);
         return {QVariant(*n)};
     }
-    case dao::dbBoolean: {
+    case platform::dao::dbBoolean: {
         const auto b = readYesNo(text);
         if (!b) return problem(ValueProblem::NotYesNo);
-        return {QVariant(qlonglong(*b ? dao::Yes : dao::No))};
+        return {QVariant(qlonglong(*b ? platform::dao::Yes : platform::dao::No))};
     }
-    case dao::dbText: {
+    case platform::dao::dbText: {
         const int size = field.size > 0 ? field.size : defaultTextSize;
         if (text.size() > size) return problem(ValueProblem::TooLong);
         return {QVariant(text)};
@@ -127,7 +128,7 @@ FieldValue convertForField(const QString& text, const dao::FieldInfo& field) {
     }
 }
 
-QString valueProblemText(ValueProblem p, const dao::FieldInfo& field) {
+QString valueProblemText(ValueProblem p, const platform::dao::FieldInfo& field) {
     switch (p) {
     case ValueProblem::NotANumber:
         return QStringLiteral("not a number");
@@ -143,13 +144,14 @@ QString valueProblemText(ValueProblem p, const dao::FieldInfo& field) {
     return {};
 }
 
-QString exportText(const QVariant& stored, dao::DataType type) {
+QString exportText(const QVariant& stored, platform::dao::DataType type) {
     if (!stored.isValid() || stored.isNull()) return {};
-    if (type == dao::dbBoolean) return dao::isYes(stored) ? QStringLiteral("True") : QStringLiteral("False");
+    if (type == platform::dao::dbBoolean)
+        return platform::dao::isYes(stored) ? QStringLiteral("True") : QStringLiteral("False");
     switch (stored.typeId()) {
     case QMetaType::Double: {
         double v = stored.toDouble();
-        if (type == dao::dbCurrency) v = std::nearbyint(v * 10000.0) / 10000.0;
+        if (type == platform::dao::dbCurrency) v = std::nearbyint(v * 10000.0) / 10000.0;
         if (v == 0) return QStringLiteral("0");
         if (std::fabs(v) < 9007199254740992.0 && v == std::trunc(v)) return QString::number(qlonglong(v));
         return QString::number(v, 'f', QLocale::FloatingPointShortest);

@@ -24,16 +24,16 @@ struct FieldValue {
 // are read in the C locale (blanks around them allowed, no digit grouping); whole-number fields round a
 // fraction to the nearest even number, currency keeps four decimals; Yes/No fields take True/False, Yes/No,
 // On/Off or a number.
-FieldValue convertForField(const QString& text, const dao::FieldInfo& field);
+FieldValue convertForField(const QString& text, const platform::dao::FieldInfo& field);
 
 // The number a text holds in the C locale, blanks around it allowed; nothing for anything else.
 std::optional<double> readNumber(const QString& text);
 
 // "not a number", "longer than 20 characters", ...
-QString valueProblemText(ValueProblem problem, const dao::FieldInfo& field);
+QString valueProblemText(ValueProblem problem, const platform::dao::FieldInfo& field);
 
 // The text of a stored value in an export file: Null is empty, Yes/No is True or False, whole numbers in
 // plain digits, other numbers in plain decimal notation in the C locale without trailing zeros.
-QString exportText(const QVariant& stored, dao::DataType type);
+QString exportText(const QVariant& stored, platform::dao::DataType type);
 
 } // namespace datafiles

@@ -34,7 +34,7 @@ struct LinkedRow {
 
 QList<LinkedRow> linkedRows() {
     QList<LinkedRow> out;
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT rowid, LocNum, LocDesc, LocDatabaseName, DateUpdated FROM LocationMaster "
                        "ORDER BY rowid"));
     for (; !rs.eof(); rs.MoveNext()) {
@@ -73,9 +73,9 @@ void notUpdated(const LinkedRow& row, const QString& why) {
 }
 
 // The location's row alone in the linked database's list.
-void rewrite(dao::Database& linked, const LinkedRow& row) {
+void rewrite(platform::dao::Database& linked, const LinkedRow& row) {
     const bool dated = !row.dateUpdated.isNull() && !row.dateUpdated.toString().isEmpty();
-    dao::Transaction transaction(database::dbWorkspace);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     linked.Execute(QStringLiteral("DELETE * FROM LocationMaster"));
     linked.Execute(
         QStringLiteral("INSERT INTO LocationMaster (LocNum, LocDesc, LocDatabaseName, DateUpdated) "
@@ -86,10 +86,10 @@ void rewrite(dao::Database& linked, const LinkedRow& row) {
 }
 
 void propagate(const LinkedRow& row) {
-    dao::Database linked;
+    platform::dao::Database linked;
     try {
         if (row.databaseName.isEmpty() || !QFileInfo(row.databaseName).isFile())
-            throw dao::DaoError(dao::errc::FileNotFound, QStringLiteral("no such file"));
+            throw platform::dao::DaoError(platform::dao::errc::FileNotFound, QStringLiteral("no such file"));
         linked = database::dbWorkspace.OpenDatabase(row.databaseName);
         if (!database::findTbl(linked, locationTable)) {
             linked.Close();
@@ -98,10 +98,10 @@ void propagate(const LinkedRow& row) {
         }
         rewrite(linked, row);
         linked.Close();
-    } catch (const dao::DaoError& e) {
+    } catch (const platform::dao::DaoError& e) {
         try {
             linked.Close();
-        } catch (const dao::DaoError&) {
+        } catch (const platform::dao::DaoError&) {
         }
         notUpdated(row, e.description());
     }
@@ -109,7 +109,7 @@ void propagate(const LinkedRow& row) {
 
 } // namespace
 
-dao::PagedSource locationsSource() {
+platform::dao::PagedSource locationsSource() {
     return {locationTable,
             {},
             {},
@@ -122,7 +122,7 @@ dao::PagedSource locationsSource() {
 
 AddOutcome addLocation(const Location& location) {
     FS_FUNC("addLocation");
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT LocDatabaseName FROM LocationMaster WHERE LocNum = ?"), {location.locNum});
     if (database::AnyData(rs)) {
         AddOutcome outcome = AddOutcome::NumberInUse;
@@ -163,11 +163,11 @@ LinkCheck checkLinkedDatabase(const QString& path) {
         return LinkCheck::WrongName;
     if (!QFileInfo(path).isFile()) return LinkCheck::CannotOpen;
     try {
-        dao::Database db = database::dbWorkspace.OpenDatabase(path);
+        platform::dao::Database db = database::dbWorkspace.OpenDatabase(path);
         const bool hasTable = database::findTbl(db, locationTable);
         db.Close();
         return hasTable ? LinkCheck::Fine : LinkCheck::MissingTable;
-    } catch (const dao::DaoError&) {
+    } catch (const platform::dao::DaoError&) {
         return LinkCheck::CannotOpen;
     }
 }

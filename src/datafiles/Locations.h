@@ -21,7 +21,7 @@ struct Location {
 };
 
 // The grid's rows: number, description and linked database, in number order.
-dao::PagedSource locationsSource();
+platform::dao::PagedSource locationsSource();
 
 enum class AddOutcome {
     Added,

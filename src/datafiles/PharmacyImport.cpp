@@ -47,7 +47,7 @@ bool goOnAfterConversionError(int line, int inputField) {
 // (the field keeps the table's default), Cancel ends the import; a product that cannot be saved (its
 // code already stored, for example) is asked about too, and OK drops the line.
 LineResult storePharmacyLine(const CsvRecord& record, const PharmacyOptions& options,
-                             const InsertFields& fields, dao::Statement& insert) {
+                             const InsertFields& fields, platform::dao::Statement& insert) {
     const QStringList allNames = pharmacyInsertFields();
     QStringList names;
     QVariantList values;
@@ -75,7 +75,7 @@ LineResult storePharmacyLine(const CsvRecord& record, const PharmacyOptions& opt
     return {};
 }
 
-void addPharmacyDepartment(dao::Database& db) {
+void addPharmacyDepartment(platform::dao::Database& db) {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments WHERE DeptNum = 1")).toInt() > 0)
         return;
     db.Execute(
@@ -101,7 +101,8 @@ BuiltRow miscProductRow(const QString& code, const PharmacyOptions& options, con
 
 // The miscellaneous product; a code already taken grows by a "9" while it is short. A product that
 // cannot be stored for another reason is left out, as the import always did.
-void addMiscProduct(dao::Statement& insert, const PharmacyOptions& options, const InsertFields& fields) {
+void addMiscProduct(platform::dao::Statement& insert, const PharmacyOptions& options,
+                    const InsertFields& fields) {
     for (QString code = options.miscCode;; code += u'9') {
         const BuiltRow row = miscProductRow(code, options, fields);
         if (!row.ok()) return;
@@ -109,8 +110,8 @@ void addMiscProduct(dao::Statement& insert, const PharmacyOptions& options, cons
             insert.execute(row.values);
             return;
         } catch (const base::RuntimeError& e) {
-            if (e.number() == dao::errc::RequiredField) return;
-            if (e.number() != dao::errc::DuplicateKey) throw;
+            if (e.number() == platform::dao::errc::RequiredField) return;
+            if (e.number() != platform::dao::errc::DuplicateKey) throw;
         }
         if (code.size() > maxMiscCodeToGrow) {
             platform::prompter().msgBox(
@@ -128,9 +129,9 @@ bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
     const InsertFields fields = insertFieldsOf(pharmacyInsertFields(), fieldTypesOf(db, productTable));
     const PharmacyOptions options = pharmacyOptions();
     addPharmacyDepartment(db);
-    dao::Transaction transaction(database::dbWorkspace);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
-    dao::Statement insert = db.Prepare(insertStatement(productTable, pharmacyInsertFields()));
+    platform::dao::Statement insert = db.Prepare(insertStatement(productTable, pharmacyInsertFields()));
     const auto store = [&](const CsvRecord& r) { return storePharmacyLine(r, options, fields, insert); };
     if (!runImportPass(file, texts, store)) return false;
     addMiscProduct(insert, options, fields);

@@ -125,11 +125,11 @@ bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale
     const FieldTypes types = fieldTypesOf(db, productTable);
     for (const ProductPass pass : passesOf(scale)) {
         if (pass == ProductPass::ScaleSecond) startImportProgress(texts);
-        dao::Transaction transaction(database::dbWorkspace);
+        platform::dao::Transaction transaction(database::dbWorkspace);
         if (pass != ProductPass::ScaleSecond) db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
         const QStringList names = productInsertFields(pass);
         const InsertFields fields = insertFieldsOf(names, types);
-        dao::Statement insert = db.Prepare(insertStatement(productTable, names));
+        platform::dao::Statement insert = db.Prepare(insertStatement(productTable, names));
         const auto build = [&](const CsvRecord& r) { return buildProductRow(r, pass, fields); };
         if (!runImportPass(file, texts, storeBuiltRow(build, insert, productHeaders()))) return false;
         transaction.commit();

@@ -50,7 +50,8 @@ void mnuExportAllRam_Click() {
     runstate::ResetProgressForm(true);
     results.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) +
                    QString(59, u' ') + QStringLiteral("Finished"));
-    if (dao::isYes(base::getConfig(base::cfgCommsResultOnErrorOnly)) && !comms::bCommsError) results.unload();
+    if (platform::dao::isYes(base::getConfig(base::cfgCommsResultOnErrorOnly)) && !comms::bCommsError)
+        results.unload();
 }
 
 } // namespace datafiles

@@ -85,7 +85,7 @@ void importFailed(const QString& text) {
 }
 
 // The RegisterParameters row of a register the import creates: the comms settings of a new register.
-void addRegisterRow(dao::Database& db, const QString& target, int type) {
+void addRegisterRow(platform::dao::Database& db, const QString& target, int type) {
     if (database::CheckIfRegisterExists(target)) return;
     db.Execute(
         QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, RegisterPort, "
@@ -93,19 +93,19 @@ void addRegisterRow(dao::Database& db, const QString& target, int type) {
                        "RegisterModified, RegisterLogoWidth, RegisterCommsLog, RegisterCommsRetries, "
                        "RegisterModemNumber, DateUpdated) VALUES (?, ?, ?, 1, 19200, ?, 7, 1, ?, ?, ?, ?, "
                        "NULL, ?)"),
-        {target, type, QStringLiteral("Register ") + target, QStringLiteral("Odd"), dao::Yes,
+        {target, type, QStringLiteral("Register ") + target, QStringLiteral("Odd"), platform::dao::Yes,
          QString::number(logoWidthForType(type)), QStringLiteral("Yes"), QStringLiteral("2"),
          QDateTime::currentDateTime()});
 }
 
 void storeImage(const QString& target, int type, const RamImage& image, const QString& fileName) {
     auto& db = database::dbWorking;
-    dao::Transaction transaction(database::dbWorkspace);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     if (!linkutil::ZotRegisterFromDatabase(target, false))
-        base::raise(dao::errc::Reserved,
+        base::raise(platform::dao::errc::Reserved,
                     QStringLiteral("Register ") + target + QStringLiteral(" could not be deleted."));
     addRegisterRow(db, target, type);
-    dao::Statement insert = db.Prepare(QStringLiteral(
+    platform::dao::Statement insert = db.Prepare(QStringLiteral(
         "INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, ?, ?, ?)"));
     const QString caption = QStringLiteral("Import to ECR ") + target;
     const QString doing = QStringLiteral("Importing All Ram Data from file ") + fileName;

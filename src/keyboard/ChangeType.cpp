@@ -12,15 +12,17 @@ namespace {
 
 constexpr int16_t keyboardModel = runstate::kv5800;
 
-void markChanged(dao::Database& db, const QString& regno, int16_t to) {
+void markChanged(platform::dao::Database& db, const QString& regno, int16_t to) {
     const int changed = db.Execute(
         QStringLiteral(
             "UPDATE RegisterParameters SET RegType = ?, RegisterModified = -1 WHERE RegisterNumber = ?"),
         {to, regno});
-    if (changed != 1) throw dao::DaoError(dao::errc::NoCurrentRecord, QStringLiteral("No current record."));
+    if (changed != 1)
+        throw platform::dao::DaoError(platform::dao::errc::NoCurrentRecord,
+                                      QStringLiteral("No current record."));
 }
 
-void rewriteTables(dao::Database& db, const QString& regno, int16_t from, int16_t to) {
+void rewriteTables(platform::dao::Database& db, const QString& regno, int16_t from, int16_t to) {
     db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {regno});
     db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {regno});
     markChanged(db, regno, to);
@@ -53,12 +55,12 @@ std::optional<int16_t> smartCardType(int regtype) {
     return int16_t(regtype + 1);
 }
 
-bool changeToSmartCard(dao::Workspace& ws, const QString& regno, int16_t from) {
+bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from) {
     FS_FUNC_ARGS("changeToSmartCard", regno);
-    dao::Database& db = database::dbWorking;
+    platform::dao::Database& db = database::dbWorking;
     const std::optional<int16_t> to = smartCardType(from);
     if (!to) return false;
-    dao::Transaction transaction(ws);
+    platform::dao::Transaction transaction(ws);
     if (from != keyboardModel) {
         rewriteTables(db, regno, from, *to);
         transaction.commit();

@@ -81,9 +81,9 @@ struct TemplateRow {
 };
 
 // The template table of the reference database beside the program, else the working database's.
-QList<TemplateRow> templateRows(dao::Database& db, const QString& table, const QList<Step>& steps) {
-    dao::Database source = db;
-    std::optional<dao::Workspace> own;
+QList<TemplateRow> templateRows(platform::dao::Database& db, const QString& table, const QList<Step>& steps) {
+    platform::dao::Database source = db;
+    std::optional<platform::dao::Workspace> own;
     if (QFile::exists(base::updatesDatabase)) {
         own.emplace();
         source = own->OpenDatabase(base::updatesDatabase, false, true);
@@ -92,12 +92,13 @@ QList<TemplateRow> templateRows(dao::Database& db, const QString& table, const Q
     for (const Step& s : steps)
         columns << s.column;
     QList<TemplateRow> rows;
-    dao::Cursor c = source.OpenCursor(QStringLiteral("SELECT AttributeIndex, Attribute, KeyName, ") +
-                                      columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
+    platform::dao::Cursor c =
+        source.OpenCursor(QStringLiteral("SELECT AttributeIndex, Attribute, KeyName, ") +
+                          columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
     while (c.next()) {
         TemplateRow r{c.value(0), c.value(1), c.value(2), {}};
         for (int i = 0; i < columns.size(); ++i)
-            if (dao::isYes(c.value(3 + i))) r.steps << columns[i];
+            if (platform::dao::isYes(c.value(3 + i))) r.steps << columns[i];
         rows.append(r);
     }
     c.Close();
@@ -118,7 +119,7 @@ QString shifted(const QList<Shift>& shifts) {
 
 // Renumbers the register's rows of `table`. The shifted rows pass through negative indices first, so
 // that no row meets one not yet moved (the attribute table's key holds each index once).
-void renumber(dao::Database& db, const QString& table, const QVariant& n, const Step& step) {
+void renumber(platform::dao::Database& db, const QString& table, const QVariant& n, const Step& step) {
     int lowest = step.shifts.first().threshold;
     for (const Shift& s : step.shifts)
         lowest = qMin(lowest, s.threshold);
@@ -138,11 +139,12 @@ void renumber(dao::Database& db, const QString& table, const QVariant& n, const 
 }
 
 // Adds the template rows of the step with the type code the register's keyboard had.
-void addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, const QVariant& registerType,
-                 const QList<TemplateRow>& rows, const Step& step) {
-    dao::Statement insert = db.Prepare(QStringLiteral("INSERT INTO ") + table +
-                                       QStringLiteral(" (RegisterNumber, AttributeIndex, Attribute, KeyName, "
-                                                      "RegType) VALUES (?, ?, ?, ?, ?)"));
+void addNewAttrs(platform::dao::Database& db, const QString& table, const QVariant& n,
+                 const QVariant& registerType, const QList<TemplateRow>& rows, const Step& step) {
+    platform::dao::Statement insert =
+        db.Prepare(QStringLiteral("INSERT INTO ") + table +
+                   QStringLiteral(" (RegisterNumber, AttributeIndex, Attribute, KeyName, "
+                                  "RegType) VALUES (?, ?, ?, ?, ?)"));
     for (const TemplateRow& r : rows)
         if (r.steps.contains(step.column))
             insert.execute({n, r.attributeIndex, r.attribute, r.keyName, registerType});
@@ -180,21 +182,22 @@ int16_t codeFromAttributeCount(int32_t ac) {
     }
 }
 
-int16_t RegisterNumberType(dao::Database&) {
+int16_t RegisterNumberType(platform::dao::Database&) {
     FS_FUNC("RegisterNumberType");
     return int16_t(
         database::dbWorking.tableDef(QStringLiteral("fds")).field(QStringLiteral("RegisterNumber")).type);
 }
 
 QVariant fixRegisterNumber(const QVariant& regno, int16_t regnoType) {
-    if (regnoType == dao::dbText) return regno.toString();
+    if (regnoType == platform::dao::dbText) return regno.toString();
     return regno.toLongLong();
 }
 
-bool hasRequiredFields(const dao::TableDef& tb, QString& regNumFieldName, int16_t& regNumFieldType) {
+bool hasRequiredFields(const platform::dao::TableDef& tb, QString& regNumFieldName,
+                       int16_t& regNumFieldType) {
     FS_FUNC("hasRequiredFields");
     int found = 0;
-    for (const dao::FieldInfo& f : tb.Fields()) {
+    for (const platform::dao::FieldInfo& f : tb.Fields()) {
         if (f.name.compare(QStringLiteral("RegisterNumber"), Qt::CaseInsensitive) == 0 ||
             f.name.compare(QStringLiteral("RegNum"), Qt::CaseInsensitive) == 0) {
             ++found;
@@ -207,11 +210,11 @@ bool hasRequiredFields(const dao::TableDef& tb, QString& regNumFieldName, int16_
     return found == 2;
 }
 
-bool upgradeAllDatabase(dao::Database&, const QString& reg) {
+bool upgradeAllDatabase(platform::dao::Database&, const QString& reg) {
     FS_FUNC("upgradeAllDatabase");
-    dao::Database& db = database::dbWorking;
+    platform::dao::Database& db = database::dbWorking;
     try {
-        for (const dao::TableDef& tb : db.TableDefs()) {
+        for (const platform::dao::TableDef& tb : db.TableDefs()) {
             const QString name = tb.Name();
             if (name.compare(QStringLiteral("AllRam"), Qt::CaseInsensitive) != 0 &&
                 name.compare(QStringLiteral("FDS"), Qt::CaseInsensitive) != 0)
@@ -223,13 +226,14 @@ bool upgradeAllDatabase(dao::Database&, const QString& reg) {
                            QStringLiteral(" = ?"),
                        {fixRegisterNumber(reg, type)});
         }
-    } catch (const dao::DaoError&) {
+    } catch (const platform::dao::DaoError&) {
         return false;
     }
     return true;
 }
 
-bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool, bool isTavikLinkDB, bool) {
+bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, const QString& reg, bool,
+                bool isTavikLinkDB, bool) {
     FS_FUNC_ARGS("KBDupgrade", reg);
     const std::optional<Target> target = targetOf(registers::kbdConversion);
     if (!target) {
@@ -254,14 +258,15 @@ bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool
                           QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
                       {n});
         const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
-        dao::Transaction transaction(wrk);
+        platform::dao::Transaction transaction(wrk);
         for (const Step& s : steps) {
             renumber(db, attributes, n, s);
             addNewAttrs(db, attributes, n, registerType, rows, s);
         }
         for (const Step& s : steps)
             renumber(db, freeKeys, n, s);
-        if (!upgradeAllDatabase(db, reg)) throw dao::DaoError(0, QStringLiteral("upgradeAllDatabase"));
+        if (!upgradeAllDatabase(db, reg))
+            throw platform::dao::DaoError(0, QStringLiteral("upgradeAllDatabase"));
         transaction.commit();
         // The count is that of the whole template table, whatever rows the steps added.
         QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
@@ -270,7 +275,7 @@ bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool
         startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                     QStringLiteral(" keyboard converted to ") + target->failureName);
         return true;
-    } catch (const dao::DaoError&) {
+    } catch (const platform::dao::DaoError&) {
         reportFailure();
         return false;
     }

@@ -23,7 +23,7 @@ bool ConvertKeyboard(int16_t kbd_Conv);
 // keyboard at a version with no step towards the target keeps its rows, yet loses its directory and
 // RAM image and is reported converted. isTavikLinkDB selects the tables with the model number. The
 // result rows name the register as TlCt.regno.
-[[nodiscard]] bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg,
+[[nodiscard]] bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, const QString& reg,
                               bool isAlreadyTavikSmart, bool isTavikLinkDB, bool display_Progress = true);
 
 // The version code of a keyboard with `ac` key-attribute rows: 0 standard, 100 Gaming, 1 to 4 the
@@ -31,16 +31,16 @@ bool ConvertKeyboard(int16_t kbd_Conv);
 int16_t codeFromAttributeCount(int32_t ac);
 
 // The field type of RegisterNumber in table fds of the working database (10 for Text).
-int16_t RegisterNumberType(dao::Database& db);
+int16_t RegisterNumberType(platform::dao::Database& db);
 // The register number as the value bound for a register-number field of that type: text for Text,
 // else the number.
 QVariant fixRegisterNumber(const QVariant& regno, int16_t regnoType);
 
 // A table with a register-number field ("RegisterNumber" or "RegNum") and a "RegType" field, names
 // compared without regard to case; the register-number field's name and type.
-bool hasRequiredFields(const dao::TableDef& tb, QString& regNumFieldName, int16_t& regNumFieldType);
+bool hasRequiredFields(const platform::dao::TableDef& tb, QString& regNumFieldName, int16_t& regNumFieldType);
 // Deletes the register's rows of the directory and RAM-image tables (fds, allram). False after a
 // database error.
-bool upgradeAllDatabase(dao::Database& db, const QString& reg);
+bool upgradeAllDatabase(platform::dao::Database& db, const QString& reg);
 
 } // namespace keyboard

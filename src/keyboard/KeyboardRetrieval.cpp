@@ -40,7 +40,7 @@ QVariant now() {
     return QDateTime::currentDateTime();
 }
 
-dao::Params head(const runstate::comms_t& ct) {
+platform::dao::Params head(const runstate::comms_t& ct) {
     return {base::RNFormat(ct.regno), ct.regtype};
 }
 
@@ -52,13 +52,13 @@ bool fileTransport(const runstate::comms_t& ct) {
 struct OpenUnit {
     int32_t unit = -1;
     int nextByte = 0;
-    dao::Params row;
+    platform::dao::Params row;
     QString text;
 };
 OpenUnit openUnit;
 
 // A completed row: into the table, except on the keyboard-file transport, which keeps no rows.
-bool store(const runstate::comms_t& ct, const dao::Params& row) {
+bool store(const runstate::comms_t& ct, const platform::dao::Params& row) {
     return fileTransport(ct) || retrieve::addTransferRow(row);
 }
 
@@ -110,11 +110,11 @@ comms::HandlerVerdict freekey_handler5800(runstate::comms_t& ct, int32_t packet,
     // Columns after the register: KeySize, KeyBoard, Keye, the six byte values, SKSN, AttributeIndex.
     constexpr int firstByteColumn = 5, sksnColumn = 11, attributeColumn = 12;
     return eachByte(ct, packet, buf, freeKeyUnit, [&](int32_t unit, int at, int16_t v) {
-        dao::Params& row = openUnit.row;
+        platform::dao::Params& row = openUnit.row;
         if (at == 0) {
             const FreeKeyPosition pos = freeKeyPosition(unit);
-            row = head(ct) +
-                  dao::Params{pos.keySize, pos.keyBoard, pos.keye, v, 0, 0, 0, 0, 0, 0, 0, QVariant()};
+            row = head(ct) + platform::dao::Params{pos.keySize, pos.keyBoard, pos.keye, v, 0, 0, 0, 0, 0, 0,
+                                                   0,           QVariant()};
         } else if (at <= 5) {
             row[firstByteColumn + at] = v;
         } else {
@@ -132,7 +132,7 @@ comms::HandlerVerdict freekey_handler5800(runstate::comms_t& ct, int32_t packet,
 comms::HandlerVerdict keysize_handler5800(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("keysize_handler5800");
     return eachByte(ct, packet, buf, keySizeUnit, [&](int32_t address, int, int16_t v) {
-        if (!store(ct, head(ct) + dao::Params{address, v, now()})) return false;
+        if (!store(ct, head(ct) + platform::dao::Params{address, v, now()})) return false;
         showStored(ct, QStringLiteral("Retrieving Key Sizes"));
         return true;
     });
@@ -143,7 +143,7 @@ comms::HandlerVerdict screenname_handler5800(runstate::comms_t& ct, int32_t pack
     return eachByte(ct, packet, buf, screenNameUnit, [&](int32_t screen, int at, int16_t v) {
         openUnit.text += ansiText(v); // NUL bytes fill a name, they are no part of it
         if (at < screenNameUnit - 1) return true;
-        if (!store(ct, head(ct) + dao::Params{screen, openUnit.text, now()})) return false;
+        if (!store(ct, head(ct) + platform::dao::Params{screen, openUnit.text, now()})) return false;
         showStored(ct, QStringLiteral("Retrieving Screen Names"));
         return true;
     });
@@ -153,13 +153,13 @@ comms::HandlerVerdict keyattribute_handler5800(runstate::comms_t& ct, int32_t pa
     FS_FUNC("keyattribute_handler5800");
     return eachByte(ct, packet, buf, keyAttributeUnit, [&](int32_t index, int at, int16_t v) {
         if (at == 0) {
-            openUnit.row = head(ct) + dao::Params{index, v};
+            openUnit.row = head(ct) + platform::dao::Params{index, v};
             return true;
         }
         openUnit.text += v == 0 ? QChar(0) : base::ansiChar(uchar(v));
         if (at < keyAttributeUnit - 1) return true;
         const QString name = openUnit.text.left(openUnit.text.indexOf(QChar(0))); // -1: all of it
-        if (!store(ct, openUnit.row + dao::Params{name, now()})) return false;
+        if (!store(ct, openUnit.row + platform::dao::Params{name, now()})) return false;
         showStored(ct, QStringLiteral("Retrieving Key Attributes"));
         return true;
     });
@@ -219,7 +219,8 @@ comms::HandlerVerdict directkey_handler5800(runstate::comms_t& ct, int32_t packe
             continue;
         }
         ++ct.recordCount;
-        dao::Params row = head(ct) + dao::Params{ct.staticInt1, position, rowTypeOf(*levels)};
+        platform::dao::Params row =
+            head(ct) + platform::dao::Params{ct.staticInt1, position, rowTypeOf(*levels)};
         for (const Level& l : *levels)
             row.append(l.code);
         row.append(now());

@@ -34,8 +34,8 @@ struct KeyFile {
 // The highest byte address a data packet can name.
 constexpr int64_t lastAddress = 0xFFFF;
 
-dao::Cursor rowsOf(runstate::comms_t& ct, const QString& columns, const QString& table,
-                   const QString& order) {
+platform::dao::Cursor rowsOf(runstate::comms_t& ct, const QString& columns, const QString& table,
+                             const QString& order) {
     return ct.db.OpenCursor(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
                                 QStringLiteral(" WHERE RegisterNumber = ? ORDER BY ") + order,
                             {base::RNFormat(ct.regno)});
@@ -59,10 +59,11 @@ KeyRecord atAddress(std::optional<QByteArray> hex, int64_t address) {
 
 KeyFile freeKeys(runstate::comms_t& ct) {
     KeyFile f{freeKeyFile, QStringLiteral("Sending Free Keys"), {}};
-    dao::Cursor c = rowsOf(ct,
-                           "KeySize, KeyBoard, Keye, Xpos, Ypos, Height, Width, DataHeight, DataWidth, "
-                           "SKSN, AttributeIndex",
-                           "FreeKey5800", "KeySize, KeyBoard, Keye");
+    platform::dao::Cursor c =
+        rowsOf(ct,
+               "KeySize, KeyBoard, Keye, Xpos, Ypos, Height, Width, DataHeight, DataWidth, "
+               "SKSN, AttributeIndex",
+               "FreeKey5800", "KeySize, KeyBoard, Keye");
     while (c.next()) {
         const int64_t size = whole(c.value(0)), screen = whole(c.value(1)), key = whole(c.value(2));
         if (size < 0 || screen < 0 || screen >= screensPerSize || key < 0 || key >= keysPerScreen)
@@ -76,7 +77,7 @@ KeyFile freeKeys(runstate::comms_t& ct) {
 
 KeyFile screenNames(runstate::comms_t& ct) {
     KeyFile f{screenNameFile, QStringLiteral("Sending Screen Name Data"), {}};
-    dao::Cursor c = rowsOf(ct, "KeyBoard, Description", "KeyboardName5800", "KeyBoard");
+    platform::dao::Cursor c = rowsOf(ct, "KeyBoard, Description", "KeyboardName5800", "KeyBoard");
     while (c.next())
         f.records.append(atAddress(nameHex(c.value(1)), screenNameUnit * whole(c.value(0))));
     return f;
@@ -84,7 +85,8 @@ KeyFile screenNames(runstate::comms_t& ct) {
 
 KeyFile keyAttributes(runstate::comms_t& ct) {
     KeyFile f{keyAttributeFile, QStringLiteral("Sending Key Attribute Data"), {}};
-    dao::Cursor c = rowsOf(ct, "AttributeIndex, Attribute, KeyName", "KeyAttribute5800", "AttributeIndex");
+    platform::dao::Cursor c =
+        rowsOf(ct, "AttributeIndex, Attribute, KeyName", "KeyAttribute5800", "AttributeIndex");
     while (c.next()) {
         const int64_t index = whole(c.value(0));
         if (index > 0xFFFF) throw Refusal{comms::errValueDoesNotFit};
@@ -95,7 +97,7 @@ KeyFile keyAttributes(runstate::comms_t& ct) {
 
 KeyFile keySizes(runstate::comms_t& ct) {
     KeyFile f{keySizeFile, QStringLiteral("Sending Key Size Data"), {}};
-    dao::Cursor c = rowsOf(ct, "Address, Data", "KeySize5800", "Address");
+    platform::dao::Cursor c = rowsOf(ct, "Address, Data", "KeySize5800", "Address");
     while (c.next())
         f.records.append(atAddress(hexOfValue(c.value(1), 2), whole(c.value(0))));
     return f;
@@ -106,7 +108,7 @@ KeyFile directKeys(runstate::comms_t& ct) {
     QString levels;
     for (int j = 1; j <= directKeyLevels; ++j)
         levels += QStringLiteral(", CodeLevel") + QString::number(j);
-    dao::Cursor c =
+    platform::dao::Cursor c =
         rowsOf(ct, "BlockNumber, KeyPosition, RowType" + levels, "DirectKey5800", "BlockNumber, KeyPosition");
     while (c.next()) {
         const std::optional<QByteArray> block = hexOfValue(c.value(0), 2);

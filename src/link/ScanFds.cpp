@@ -99,7 +99,7 @@ QList<int> fileSizes(runstate::comms_t& ct, const FdsHeader& h) {
     QList<int> sizes = h.fieldSizes;
     const QByteArray mask = fieldMaskOf(ct.job);
     if (mask.isEmpty()) return sizes;
-    dao::Recordset stored = ct.db.OpenRecordset(
+    platform::dao::Recordset stored = ct.db.OpenRecordset(
         QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {ct.regno, h.file});
     if (stored.RecordCount() == 1) {
         const int storedFields = stored.value(QStringLiteral("NumFields")).toInt();
@@ -114,7 +114,7 @@ void storeFdsRow(runstate::comms_t& ct, const FdsHeader& h) {
     const QList<int> sizes = fileSizes(ct, h);
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"),
                   {ct.regno, h.file});
-    dao::Params row{
+    platform::dao::Params row{
         ct.regno,   QDateTime::currentDateTime(), ct.regtype, h.file, h.numRecords, int(sizes.size()),
         h.labelSize};
     for (int k = 1; k <= maxHeaderFields; ++k)

@@ -13,10 +13,10 @@ namespace {
 
 constexpr int errObjectNotSet = 91;
 
-dao::Recordset& rowsOf(runstate::comms_t& ct) {
+platform::dao::Recordset& rowsOf(runstate::comms_t& ct) {
     return ct.rs;
 }
-const dao::Recordset& rowsOf(const runstate::comms_t& ct) {
+const platform::dao::Recordset& rowsOf(const runstate::comms_t& ct) {
     return ct.rs;
 }
 
@@ -29,7 +29,7 @@ bool dataSource_open(runstate::comms_t& ct, const QString& selstr, int32_t& RsRo
         base::raise(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
                     QStringLiteral("dataSource_open"));
     ct.rs = ct.db.OpenRecordset(selstr, params);
-    dao::Recordset& rs = ct.rs;
+    platform::dao::Recordset& rs = ct.rs;
     if (rs.eof()) return true;
     rs.MoveLast();
     RsRows = rs.RecordCount();
@@ -45,7 +45,7 @@ bool dataSource_eof(const runstate::comms_t& ct) {
 
 bool dataSource_scan(runstate::comms_t& ct, int32_t lineNo, const QStringList& fieldNames) {
     FS_FUNC_ARGS("dataSource_scan", QString::number(lineNo));
-    dao::Recordset& rs = rowsOf(ct);
+    platform::dao::Recordset& rs = rowsOf(ct);
     base::csvFieldCount = 0;
     for (const QString& name : fieldNames) {
         if (base::csvFieldCount >= base::csvMaxFields)

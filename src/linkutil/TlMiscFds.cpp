@@ -15,11 +15,11 @@ namespace {
 QString cacheDatabase;
 quint64 cacheOpening = 0;
 
-QString databaseName(const dao::Database& db) {
+QString databaseName(const platform::dao::Database& db) {
     return db.isOpen() ? db.Name() : QString();
 }
 
-int16_t shortValue(const dao::Recordset& rs, const QString& column) {
+int16_t shortValue(const platform::dao::Recordset& rs, const QString& column) {
     return static_cast<int16_t>(rs.value(column).toInt());
 }
 
@@ -33,9 +33,9 @@ bool plausible(const runstate::FDSEntry& f) {
 }
 
 // Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
-bool loadEntry(dao::Database& db, const QString& key, int16_t file, runstate::FDSEntry& f) {
+bool loadEntry(platform::dao::Database& db, const QString& key, int16_t file, runstate::FDSEntry& f) {
     if (!db.isOpen()) return false; // no working database, no directory
-    dao::Recordset rs = db.OpenRecordset(
+    platform::dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?"), {key, file});
     if (!rs.eof()) rs.MoveLast();
     bool found = false;
@@ -77,7 +77,7 @@ void fdsDirectoryChanged() {
 
 bool GetFDSEntry(runstate::comms_t& ct, int16_t file) {
     FS_FUNC_ARGS("GetFDSEntry", ct.regno + QStringLiteral(", ") + QString::number(file));
-    dao::Database& db = database::dbWorking;
+    platform::dao::Database& db = database::dbWorking;
     if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file && cacheDatabase == databaseName(db) &&
         cacheOpening == database::dbWorkingOpenings)
         return true;

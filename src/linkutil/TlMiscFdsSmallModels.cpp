@@ -18,7 +18,7 @@ constexpr int16_t fieldsPerRow = 15;
 
 int16_t writeRow(runstate::comms_t& ct, int16_t file, int16_t records, int16_t fields, int16_t label,
                  const runstate::dataSize_t& sizes) {
-    dao::Recordset& rs = ct.rs;
+    platform::dao::Recordset& rs = ct.rs;
     rs.AddNew();
     rs.setValue(QStringLiteral("RegisterNumber"), base::RNFormat(ct.regno));
     rs.setValue(QStringLiteral("regtype"), ct.regtype);
@@ -31,7 +31,7 @@ int16_t writeRow(runstate::comms_t& ct, int16_t file, int16_t records, int16_t f
     rs.setValue(QStringLiteral("DateUpdated"), QDateTime::currentDateTime());
     try {
         rs.Update();
-    } catch (const dao::DaoError&) {
+    } catch (const platform::dao::DaoError&) {
         rs.CancelUpdate();
         runstate::lastLinkError = errDirectoryRowNotSaved;
         return 1;

@@ -33,15 +33,15 @@ struct KeyedTable {
 };
 
 // The listed tables in their order, then every other user table with a register column.
-QList<KeyedTable> tablesKeyedByRegister(dao::Database& db) {
+QList<KeyedTable> tablesKeyedByRegister(platform::dao::Database& db) {
     QList<KeyedTable> tables;
     for (const QString& name : registerTables())
         tables.append({name, QStringLiteral("RegisterNumber")});
-    for (const dao::TableDef& td : db.TableDefs()) {
+    for (const platform::dao::TableDef& td : db.TableDefs()) {
         if (td.isSystem() || keptTables().contains(td.Name(), Qt::CaseInsensitive) ||
             registerTables().contains(td.Name(), Qt::CaseInsensitive))
             continue;
-        for (const dao::FieldInfo& field : td.Fields()) {
+        for (const platform::dao::FieldInfo& field : td.Fields()) {
             if (isRegisterColumn(field.name)) {
                 tables.append({td.Name(), field.name});
                 break;
@@ -60,18 +60,18 @@ QString existingDumpFile(const QString& name) {
     return {};
 }
 
-bool deleteProductsAndDepartments(dao::Database& db) {
-    dao::Transaction transaction(db.workspace());
+bool deleteProductsAndDepartments(platform::dao::Database& db) {
+    platform::dao::Transaction transaction(db.workspace());
     db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
     db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
     transaction.commit();
     return true;
 }
 
-bool deleteRegister(dao::Database& db, const QString& key) {
+bool deleteRegister(platform::dao::Database& db, const QString& key) {
     const QString dump = dumpFileName(key);
     if (dump.isEmpty()) return false;
-    dao::Transaction transaction(db.workspace());
+    platform::dao::Transaction transaction(db.workspace());
     for (const KeyedTable& t : tablesKeyedByRegister(db))
         db.Execute(QStringLiteral("DELETE * FROM [%1] WHERE [%2] = ?").arg(t.table, t.column), {key});
     // The file goes last, inside the transaction: a dump that cannot be deleted leaves every row.
@@ -120,7 +120,7 @@ QString dumpFileName(const QString& reg_Number) {
 bool ZotRegisterFromDatabase(const QString& reg_Number, bool DeletePluAndDeptData) {
     FS_FUNC_ARGS("ZotRegisterFromDatabase", reg_Number);
     try {
-        dao::Database& db = database::dbWorking;
+        platform::dao::Database& db = database::dbWorking;
         if (DeletePluAndDeptData) return deleteProductsAndDepartments(db);
         return deleteRegister(db, base::RNFormat(reg_Number));
     } catch (const base::RuntimeError&) {

@@ -171,7 +171,7 @@ void RetrieveSections::directory() {
     if (!window.getBoxTicked(GetBox::Fds) && !database::IsRegisterModified(R)) return;
     progress(QStringLiteral("Updating File Data Structure"));
     runstate::lastLinkError = runstate::linkerr::unknown;
-    dao::Transaction transaction(ct.db.workspace());
+    platform::dao::Transaction transaction(ct.db.workspace());
     if (!retrieve::GetAndUpdateFDS(ct)) {
         row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
         return; // rolled back; the directory's cached entry was forgotten by the read

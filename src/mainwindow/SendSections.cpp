@@ -88,7 +88,7 @@ QString leftOutComment() {
     return comment;
 }
 
-int countOf(const QString& sql, const dao::Params& params = {}) {
+int countOf(const QString& sql, const platform::dao::Params& params = {}) {
     return database::dbWorking.scalar(sql, params).toInt();
 }
 

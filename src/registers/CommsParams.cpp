@@ -101,7 +101,7 @@ void setCommsParamsForRegno(const QString& regno) {
     FS_SUB_ARGS("setCommsParamsForRegno", regno);
     linkutil::regno_type_t kind = linkutil::regnoInvalid;
     (void)linkutil::verifyRegisterNumber(regno, kind, false);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
     if (rs.eof())
         base::raise(3021, QStringLiteral("No current record."), QStringLiteral("setCommsParamsForRegno"));

@@ -18,24 +18,26 @@ QString stringWaitColumn(int i) {
     return QStringLiteral("ModemConfigStringWait%1").arg(i + 1);
 }
 
-int position(const dao::Recordset& rs, const char* column, int count) {
+int position(const platform::dao::Recordset& rs, const char* column, int count) {
     return base::NullSafeListIndex(rs.value(QString::fromLatin1(column)), count, 0);
 }
 
-bool ticked(const dao::Recordset& rs, const QString& column) {
+bool ticked(const platform::dao::Recordset& rs, const QString& column) {
     return base::NullSafeBoolean(rs.value(column), false);
 }
 
-void writeColumns(dao::Recordset& rs, const ModemSetup& s) {
+void writeColumns(platform::dao::Recordset& rs, const ModemSetup& s) {
     rs.setValue(QStringLiteral("ModemConfigPreamble"), s.preamble);
     for (int i = 0; i < 3; ++i) {
         rs.setValue(stringColumn(i), s.strings[i]);
-        rs.setValue(stringWaitColumn(i), s.stringWaits[i] ? dao::Yes : dao::No);
+        rs.setValue(stringWaitColumn(i), s.stringWaits[i] ? platform::dao::Yes : platform::dao::No);
     }
     rs.setValue(QStringLiteral("ModemConfigPostamble"), s.postamble);
     rs.setValue(QStringLiteral("ModemConfigPostambleProfileNum"), s.profile);
-    rs.setValue(QStringLiteral("ModemConfigPreambleWait"), s.preambleWait ? dao::Yes : dao::No);
-    rs.setValue(QStringLiteral("ModemConfigPostambleWait"), s.postambleWait ? dao::Yes : dao::No);
+    rs.setValue(QStringLiteral("ModemConfigPreambleWait"),
+                s.preambleWait ? platform::dao::Yes : platform::dao::No);
+    rs.setValue(QStringLiteral("ModemConfigPostambleWait"),
+                s.postambleWait ? platform::dao::Yes : platform::dao::No);
     rs.setValue(QStringLiteral("ModemConfigPort"), s.port);
     rs.setValue(QStringLiteral("ModemConfigBaudRate"), s.baudRate);
     rs.setValue(QStringLiteral("ModemConfigDataBits"), s.dataBits);
@@ -48,7 +50,7 @@ void writeColumns(dao::Recordset& rs, const ModemSetup& s) {
 QStringList modemSetupNames() {
     FS_FUNC("modemSetupNames");
     QStringList names;
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ModemConfigName FROM ModemConfig ORDER BY ModemConfigName"));
     for (; !rs.eof(); rs.MoveNext())
         names << base::NullSafeStr(rs.value(0)).toString();
@@ -57,7 +59,7 @@ QStringList modemSetupNames() {
 
 std::optional<ModemSetup> loadModemSetup(const QString& name) {
     FS_FUNC_ARGS("loadModemSetup", name);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(kByName, {name});
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(kByName, {name});
     if (rs.eof()) return std::nullopt;
     ModemSetup s;
     s.name = base::NullSafeStr(rs.value(QStringLiteral("ModemConfigName"))).toString();
@@ -88,7 +90,7 @@ bool modemSetupExists(const QString& name) {
 
 void saveModemSetup(const ModemSetup& setup, bool add, const QString& name) {
     FS_SUB_ARGS("saveModemSetup", add ? setup.name : name);
-    dao::Recordset rs;
+    platform::dao::Recordset rs;
     if (add) {
         rs = database::dbWorking.OpenRecordset(kTable);
         rs.AddNew();

@@ -64,11 +64,11 @@ QString noConvertibleRegistersText() {
            QStringLiteral(" database \r\n that can have their Touch Screen Keyboards converted.");
 }
 
-QList<RegSelectRow> regSelectRows(dao::Database& db, bool exporting, bool kbdConversionSelect,
+QList<RegSelectRow> regSelectRows(platform::dao::Database& db, bool exporting, bool kbdConversionSelect,
                                   int32_t conversion) {
     FS_FUNC("regSelectRows");
     const bool conversionMode = !exporting && kbdConversionSelect;
-    dao::Recordset rs = db.OpenRecordset(listQuery(exporting, kbdConversionSelect, conversion));
+    platform::dao::Recordset rs = db.OpenRecordset(listQuery(exporting, kbdConversionSelect, conversion));
     QList<RegSelectRow> rows;
     for (; !rs.eof(); rs.MoveNext()) {
         RegSelectRow row;

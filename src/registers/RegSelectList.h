@@ -28,7 +28,7 @@ struct RegSelectRow {
 
 // exporting: registers holding a RAM image (an allram row 0); else kbdConversionSelect: the KV-5800s
 // that the conversion can convert; else every register. In register number order.
-QList<RegSelectRow> regSelectRows(dao::Database& db, bool exporting, bool kbdConversionSelect,
+QList<RegSelectRow> regSelectRows(platform::dao::Database& db, bool exporting, bool kbdConversionSelect,
                                   int32_t conversion);
 
 // The keyboard state of a register with aiCount key attribute rows.

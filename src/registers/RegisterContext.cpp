@@ -31,7 +31,7 @@ QString registerNumberOfEntry(const QString& entry) {
 RegisterComboList registerComboList(int16_t fds_File, bool include_Reg_Names, bool only_Tcp_Regs) {
     FS_FUNC_ARGS("registerComboList", QString::number(fds_File));
     RegisterComboList list;
-    dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral(
         "SELECT RegisterNumber, RegisterName FROM RegisterParameters ORDER BY RegisterNumber"));
     for (; !rs.eof(); rs.MoveNext()) {
         const QString regno = rs.value(QStringLiteral("RegisterNumber")).toString();
@@ -51,7 +51,7 @@ RegisterComboList registerComboList(int16_t fds_File, bool include_Reg_Names, bo
 
 std::optional<RegisterDetails> registerDetails(const QString& reg_Num) {
     FS_FUNC_ARGS("registerDetails", reg_Num);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT RegisterName, RegType FROM RegisterParameters WHERE RegisterNumber = ?"),
         {reg_Num});
     if (rs.eof()) return std::nullopt;

@@ -16,17 +16,17 @@ namespace registers {
 
 namespace {
 
-QString text(const dao::Recordset& rs, const char* column) {
+QString text(const platform::dao::Recordset& rs, const char* column) {
     return base::NullSafeStr(rs.value(QString::fromLatin1(column))).toString();
 }
 
-int32_t number(const dao::Recordset& rs, const char* column) {
+int32_t number(const platform::dao::Recordset& rs, const char* column) {
     bool ok = false;
     const qlonglong n = base::NullSafeNum(rs.value(QString::fromLatin1(column))).toLongLong(&ok);
     return ok ? int32_t(n) : 0;
 }
 
-int16_t small(const dao::Recordset& rs, const char* column) {
+int16_t small(const platform::dao::Recordset& rs, const char* column) {
     return int16_t(qBound<int32_t>(INT16_MIN, number(rs, column), INT16_MAX));
 }
 
@@ -42,14 +42,15 @@ QVariant listNumber(const QString& item) {
     return ok ? QVariant(n) : QVariant();
 }
 
-void writeDetails(dao::Recordset& rs, const RegisterEntries& e) {
+void writeDetails(platform::dao::Recordset& rs, const RegisterEntries& e) {
     rs.setValue(QStringLiteral("RegisterName"), e.name);
     rs.setValue(QStringLiteral("RegisterPort"), listNumber(e.port));
     rs.setValue(QStringLiteral("RegisterBaudRate"), listNumber(e.baudRate));
     rs.setValue(QStringLiteral("RegisterParity"), e.parity);
     rs.setValue(QStringLiteral("RegisterDataBits"), listNumber(e.dataBits));
     rs.setValue(QStringLiteral("RegisterStopBits"), listNumber(e.stopBits));
-    rs.setValue(QStringLiteral("RegisterModemHangup"), e.modemHangup ? dao::Yes : dao::No);
+    rs.setValue(QStringLiteral("RegisterModemHangup"),
+                e.modemHangup ? platform::dao::Yes : platform::dao::No);
     rs.setValue(QStringLiteral("RegisterModemTimeout"), listNumber(e.modemTimeout));
     rs.setValue(QStringLiteral("RegisterLogoWidth"), e.logoWidth);
     rs.setValue(QStringLiteral("RegisterCommsRetries"), e.retries);
@@ -62,7 +63,7 @@ void writeDetails(dao::Recordset& rs, const RegisterEntries& e) {
 
 std::optional<StoredRegister> readStoredRegister(const QString& regno) {
     FS_FUNC_ARGS("readStoredRegister", regno);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
     if (rs.eof()) return std::nullopt;
     StoredRegister s;
@@ -104,13 +105,13 @@ QString storedRegisterNumber(const QString& regno) {
 
 void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries) {
     FS_SUB_ARGS("addRegisterRow", storedRegno);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral("RegisterParameters"));
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral("RegisterParameters"));
     rs.AddNew();
     rs.setValue(QStringLiteral("RegisterNumber"), storedRegno);
     rs.setValue(QStringLiteral("RegType"), entries.regtype);
     writeDetails(rs, entries);
     rs.setValue(QStringLiteral("RegisterModemNumber"), entries.modemNumber);
-    rs.setValue(QStringLiteral("RegisterModified"), dao::Yes);
+    rs.setValue(QStringLiteral("RegisterModified"), platform::dao::Yes);
     rs.setValue(QStringLiteral("RegisterTransportType"), entries.transport);
     rs.Update();
     rs.Close();
@@ -118,7 +119,7 @@ void addRegisterRow(const QString& storedRegno, const RegisterEntries& entries) 
 
 void saveRegisterDetails(const QString& regno, const RegisterEntries& entries, bool writeType) {
     FS_SUB_ARGS("saveRegisterDetails", regno);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM RegisterParameters WHERE RegisterNumber = ?"), {regno});
     if (rs.eof()) return; // deleted meanwhile by another copy of the program: nothing to save
     rs.Edit();
@@ -143,7 +144,7 @@ void renumberToAddress(const QString& newAddress, const QString& oldNumber, int1
                        bool includeSrvAndFuncText) {
     FS_SUB_ARGS("renumberToAddress", oldNumber + QStringLiteral(" -> ") + newAddress);
     const bool renumberOnly = kindOf(oldNumber) == linkutil::regnoIpAddress;
-    dao::Transaction txn(database::dbWorkspace);
+    platform::dao::Transaction txn(database::dbWorkspace);
     (void)database::ChangeRegisterNumber(newAddress, oldNumber, regtype, renumberOnly, includeSrvAndFuncText);
     database::MarkRegisterModified(newAddress, true);
     txn.commit();

@@ -327,7 +327,7 @@ void frCommSettings::LoadFormDefaults() {
 void frCommSettings::populate_cbRegType() {
     FS_SUB("populate_cbRegType");
     cbRegisterType->clear();
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT RegisterCode, registerType FROM tblRegisterTypes ORDER BY RegisterCode"));
     for (; !rs.eof(); rs.MoveNext())
         cbRegisterType->addItem(rs.value(0).toString() + QStringLiteral(" - ") + rs.value(1).toString());
@@ -341,7 +341,7 @@ void frCommSettings::populate_cbRegno() {
     {
         const QSignalBlocker quiet(cbRegno);
         cbRegno->clear();
-        dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral(
+        platform::dao::Recordset rs = database::dbWorking.OpenRecordset(QStringLiteral(
             "SELECT RegisterNumber, RegisterName FROM RegisterParameters ORDER BY RegisterNumber"));
         for (; !rs.eof(); rs.MoveNext()) {
             const QString regno = rs.value(0).toString();
@@ -845,7 +845,7 @@ void frCommSettings::cmdChangeRegType_Click() {
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
     {
         // The retype and the save of the edited details are one change.
-        dao::Transaction txn(database::dbWorkspace);
+        platform::dao::Transaction txn(database::dbWorkspace);
         database::ChangeRegTypeInAllTables(database::dbWorking, regno, newType);
         cycle->setState(editRetyping);
         btChangeDetails_Click();

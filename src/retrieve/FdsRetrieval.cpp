@@ -79,7 +79,7 @@ comms::LinkResult readByModel(runstate::comms_t& ct) {
 
 bool GetAndUpdateFDS(runstate::comms_t& ct) {
     FS_FUNC("GetAndUpdateFDS");
-    dao::Transaction transaction(ct.db.workspace());
+    platform::dao::Transaction transaction(ct.db.workspace());
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
     runstate::SetProgressBarStartValues(packets);

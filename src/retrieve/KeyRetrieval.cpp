@@ -39,7 +39,7 @@ const QStringList& rowHead() {
     return head;
 }
 
-dao::Params headOf(const runstate::comms_t& ct) {
+platform::dao::Params headOf(const runstate::comms_t& ct) {
     return {base::RNFormat(ct.regno), ct.regtype};
 }
 
@@ -66,7 +66,7 @@ comms::HandlerVerdict pairBytes(runstate::comms_t& ct, const QByteArray& buf, in
         const int16_t v = byteRecord(ct, buf, *p, k);
         if (address % 2 == 0) {
             if (!openTransferRow(address / 2, start(address / 2, v))) return stopTransfer;
-        } else if (dao::Params* row = openTransferRowOf(address / 2)) {
+        } else if (platform::dao::Params* row = openTransferRowOf(address / 2)) {
             finish(*row, v);
             if (!writeOpenTransferRow()) return stopTransfer;
         }
@@ -131,9 +131,10 @@ comms::HandlerVerdict freekey_handler(runstate::comms_t& ct, int32_t packet, con
     return pairBytes(
         ct, buf, packet,
         [&](int32_t position, int16_t v) {
-            return headOf(ct) + dao::Params{position + 1, v * byteWeight(regtype, true), QVariant()};
+            return headOf(ct) +
+                   platform::dao::Params{position + 1, v * byteWeight(regtype, true), QVariant()};
         },
-        [&](dao::Params& row, int16_t v) {
+        [&](platform::dao::Params& row, int16_t v) {
             row[keyValueColumn] = row[keyValueColumn].toInt() + v * byteWeight(regtype, false);
             row[freeKeyDateColumn] = now();
             showRecordProgress(ct, QStringLiteral("Retrieving Free Keys"), recordsUploaded(ct));
@@ -172,8 +173,8 @@ bool GetDirectKeyTable(runstate::comms_t& ct) {
 
 namespace {
 
-dao::Params emptyDirectKey(const runstate::comms_t& ct, int32_t key) {
-    dao::Params row = headOf(ct) + dao::Params{key};
+platform::dao::Params emptyDirectKey(const runstate::comms_t& ct, int32_t key) {
+    platform::dao::Params row = headOf(ct) + platform::dao::Params{key};
     for (int d = 0; d < directKeyLevels; ++d)
         row.append(QVariant());
     row.append(QVariant());
@@ -187,7 +188,7 @@ void showDirectKeyProgress(const runstate::comms_t& ct) {
 comms::HandlerVerdict directKeyFieldRecords(runstate::comms_t& ct, const QByteArray& buf,
                                             const DataPacket& p) {
     return eachRecord(ct, p, [&](int16_t base) {
-        dao::Params row = emptyDirectKey(ct, hexByteAt(fieldAtPosition(ct, buf, base, 0), 1));
+        platform::dao::Params row = emptyDirectKey(ct, hexByteAt(fieldAtPosition(ct, buf, base, 0), 1));
         const QList<QByteArray> codes =
             directKeyLevelCodes(fieldAtPosition(ct, buf, base, 1), ct.pluCodeDigits);
         for (qsizetype d = 0; d < codes.size(); ++d)
@@ -211,14 +212,14 @@ comms::HandlerVerdict directKeyBytes(runstate::comms_t& ct, const QByteArray& bu
         const int column = firstLevelColumn + b.level - 1;
         const QString digits = QString::fromLatin1(byteRecordHex(ct, buf, p, k));
         if ((nineByte && b.level == 1 && b.byteInCode == 0) || (!nineByte && b.byteInCode == 0)) {
-            dao::Params row = emptyDirectKey(ct, b.key);
+            platform::dao::Params row = emptyDirectKey(ct, b.key);
             if (nineByte) {
                 for (int d = 1; d <= directKeyLevels; ++d)
                     row[firstLevelColumn + d - 1] = d <= 3 ? QString() : QStringLiteral("FF0000");
             }
             if (!openTransferRow(item, row)) return stopTransfer;
         }
-        dao::Params* row = openTransferRowOf(item);
+        platform::dao::Params* row = openTransferRowOf(item);
         if (!row) continue; // the file began inside this key's code
         (*row)[column] = (*row)[column].toString() + digits;
         const bool last = nineByte ? (p.address + k) % 9 == 8 : b.byteInCode == b.codeBytes - 1;
@@ -262,8 +263,8 @@ bool GetAutoKeys(runstate::comms_t& ct) {
 
 namespace {
 
-dao::Params autoKeyRow(const runstate::comms_t& ct, int32_t key, QVariant layout) {
-    dao::Params row = headOf(ct) + dao::Params{key};
+platform::dao::Params autoKeyRow(const runstate::comms_t& ct, int32_t key, QVariant layout) {
+    platform::dao::Params row = headOf(ct) + platform::dao::Params{key};
     for (int s = 0; s < autoKeySteps; ++s)
         row.append(0);
     for (int s = 0; s < autoKeySteps; ++s)
@@ -281,7 +282,7 @@ comms::HandlerVerdict autoKeyFieldRecords(runstate::comms_t& ct, const QByteArra
         const std::optional<AutoKeyRecord> r = autoKeyFieldRecord(
             fieldAtPosition(ct, buf, base, 0), fieldAtPosition(ct, buf, base, 1), ct.regtype);
         if (r) {
-            dao::Params row = autoKeyRow(ct, r->keyNumber, QVariant());
+            platform::dao::Params row = autoKeyRow(ct, r->keyNumber, QVariant());
             for (int s = 0; s < autoKeySteps; ++s) {
                 row[firstStepColumn + s] = r->steps[s];
                 if (r->layouts) row[firstLayoutColumn + s] = (*r->layouts)[s];
@@ -301,7 +302,7 @@ comms::HandlerVerdict autoKeyBytes(runstate::comms_t& ct, const QByteArray& buf,
         const int32_t address = p.address + k;
         const int32_t key = address / 50, o = address % 50;
         if (o == 0 && !openTransferRow(key, autoKeyRow(ct, key + 1, 0))) return stopTransfer;
-        if (dao::Params* row = openTransferRowOf(key)) {
+        if (platform::dao::Params* row = openTransferRowOf(key)) {
             QVariant& step = (*row)[firstStepColumn + o / 2];
             step = step.toInt() + byteRecord(ct, buf, p, k) * byteWeight(ct.regtype, o % 2 == 0);
             if (o == 49) {
@@ -339,9 +340,9 @@ comms::HandlerVerdict SRVparm_handler(runstate::comms_t& ct, int32_t packet, con
     return pairBytes(
         ct, buf, packet,
         [&](int32_t index, int16_t v) {
-            return headOf(ct) + dao::Params{firstSrvJob + index, v * 256, QVariant()};
+            return headOf(ct) + platform::dao::Params{firstSrvJob + index, v * 256, QVariant()};
         },
-        [&](dao::Params& row, int16_t v) {
+        [&](platform::dao::Params& row, int16_t v) {
             row[srvValueColumn] = QString::fromLatin1(base::numToHex(row[srvValueColumn].toInt() + v, 4));
             row[srvDateColumn] = now();
             showRecordProgress(ct, QStringLiteral("Retrieving SRV Parameters"), recordsUploaded(ct));

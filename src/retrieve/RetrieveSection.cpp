@@ -28,7 +28,7 @@ QString failureComment(const RetrieveSection& section) {
     return {}; // the results window shows the link's reason
 }
 
-void commitTimed(dao::Transaction& transaction) {
+void commitTimed(platform::dao::Transaction& transaction) {
     QElapsedTimer clock;
     clock.start();
     transaction.commit();
@@ -54,7 +54,7 @@ bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section) {
                                  QStringLiteral(" Communications . . ."),
                              true, true);
     runstate::lastLinkError = -1;
-    std::optional<dao::Transaction> transaction;
+    std::optional<platform::dao::Transaction> transaction;
     if (section.useTransaction) transaction.emplace(ct.db.workspace());
     const bool ok = section.procedure(ct);
     if (ok) {

@@ -33,7 +33,7 @@ QString withoutLeadingBlanks(const QString& s) {
 
 void storeReceivedTexts(runstate::comms_t& ct) {
     QStringList assignments;
-    dao::Params values;
+    platform::dao::Params values;
     for (std::size_t kind = 0; kind < receivedTexts.size(); ++kind) {
         if (!receivedTexts[kind]) continue;
         assignments << firmwareColumns()[kind] + QStringLiteral(" = ?");
@@ -46,7 +46,7 @@ void storeReceivedTexts(runstate::comms_t& ct) {
                   values);
 }
 
-int registerRows(dao::Database& db, const QString& registerNumber) {
+int registerRows(platform::dao::Database& db, const QString& registerNumber) {
     return db
         .scalar(QStringLiteral("SELECT Count(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
                 {registerNumber})
@@ -84,7 +84,7 @@ bool getRomVersionInfo(runstate::comms_t& ct) {
 QString GetEcrDeveloperVersion(const runstate::comms_t& ct) {
     FS_FUNC("GetEcrDeveloperVersion");
     if (!database::dbWorking.isOpen()) return {};
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ECRDeveloperVersion FROM RegisterParameters WHERE RegisterNumber = ?"),
         {base::RNFormat(ct.regno)});
     const QString version = rs.RecordCount() == 1 ? rs.value(0).toString() : QString();

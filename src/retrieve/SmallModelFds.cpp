@@ -55,7 +55,7 @@ int16_t get160FDS(runstate::comms_t& ct) {
     comms::comms_params_init(ct, false, 0, presetFile160, false, false, 1, -1);
     if (comms::establishRecvComms(ct, comms::HandlerId::preset160_handler, false) != comms::LinkResult::done)
         return 0;
-    dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
+    platform::dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
     const QString registerNumber = base::RNFormat(ct.regno);
     for (; !templates.eof(); templates.MoveNext()) {

@@ -39,10 +39,10 @@ QString generalDateTime(const QString& stored) {
            when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QList<StoredDataRow> readStoredDataCurrency(dao::Database& db) {
+QList<StoredDataRow> readStoredDataCurrency(platform::dao::Database& db) {
     FS_FUNC("readStoredDataCurrency");
     QList<StoredDataRow> rows;
-    dao::Recordset rs = db.OpenRecordset(currencySql);
+    platform::dao::Recordset rs = db.OpenRecordset(currencySql);
     while (!rs.eof()) {
         rows.append({textOf(rs.value(QStringLiteral("RegisterNumber"))),
                      textOf(rs.value(QStringLiteral("Name"))),

@@ -18,7 +18,7 @@ struct StoredDataRow {
 };
 
 // One row per register, in register number order.
-QList<StoredDataRow> readStoredDataCurrency(dao::Database& db);
+QList<StoredDataRow> readStoredDataCurrency(platform::dao::Database& db);
 
 // A stored retrieval time in the system's general date and time form; a text that is no time as it is.
 QString generalDateTime(const QString& stored);

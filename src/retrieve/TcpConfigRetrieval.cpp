@@ -39,7 +39,7 @@ void setColumns(TcpColumns& row, const TcpColumns& columns) {
 
 bool storeRow(const TcpColumns& row) {
     QStringList names;
-    dao::Params values;
+    platform::dao::Params values;
     for (const auto& [name, value] : row) {
         names << name;
         values << value;

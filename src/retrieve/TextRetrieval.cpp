@@ -35,7 +35,7 @@ comms::HandlerVerdict characterStream(runstate::comms_t& ct, const QByteArray& b
         const int32_t address = p.address + k;
         const int32_t item = address / width, position = address % width;
         if (position == 0 && !openTransferRow(item, open(item))) return stopTransfer;
-        if (dao::Params* row = openTransferRowOf(item)) {
+        if (platform::dao::Params* row = openTransferRowOf(item)) {
             (*row)[textColumn] =
                 (*row)[textColumn].toString() + base::ansiChar(uchar(byteRecord(ct, buf, p, k)));
             if (position == width - 1) {
@@ -95,14 +95,14 @@ comms::HandlerVerdict functext_handler(runstate::comms_t& ct, int32_t packet, co
     const std::optional<DataPacket> p = stream ? readBytePacket(ct, buf) : readDataPacket(ct, buf);
     if (!p) return stopTransfer;
     const QString command = QStringLiteral("Retrieving Function Text");
-    const dao::Params head{base::RNFormat(ct.regno), ct.regtype};
+    const platform::dao::Params head{base::RNFormat(ct.regno), ct.regtype};
     if (stream)
         return characterStream(
             ct, buf, *p, funcTextWidth,
             [&](int32_t n) {
-                return head + dao::Params{n + 1, QString(), QString(), QVariant()};
+                return head + platform::dao::Params{n + 1, QString(), QString(), QVariant()};
             },
-            [](dao::Params& row, const QString& text) {
+            [](platform::dao::Params& row, const QString& text) {
                 row[textColumn] = text;
                 row[funcTextOrgColumn] = text;
                 row[funcTextDateColumn] = QDateTime::currentDateTime();
@@ -110,8 +110,8 @@ comms::HandlerVerdict functext_handler(runstate::comms_t& ct, int32_t packet, co
             command);
     return eachRecord(ct, *p, [&](int16_t base) {
         const QString text = registerText(fieldAtPosition(ct, buf, base, 1), ct.regtype);
-        if (!addTransferRow(head + dao::Params{funcTextNumber(fieldAtPosition(ct, buf, base, 0)), text, text,
-                                               QDateTime::currentDateTime()}))
+        if (!addTransferRow(head + platform::dao::Params{funcTextNumber(fieldAtPosition(ct, buf, base, 0)),
+                                                         text, text, QDateTime::currentDateTime()}))
             return false;
         showRecordProgress(ct, command, recordsUploaded(ct));
         return true;
@@ -143,24 +143,25 @@ comms::HandlerVerdict logo_handler(runstate::comms_t& ct, int32_t packet, const 
     int records = p->count; // the bar follows each packet
     runstate::SetProgressBarStartValues(records);
     const QString command = QStringLiteral("Retrieving Receipt Logo");
-    const dao::Params head{base::RNFormat(ct.regno), ct.regtype};
+    const platform::dao::Params head{base::RNFormat(ct.regno), ct.regtype};
     if (!f.keyed) {
         if (f.lineWidth <= 0) return goOn; // no layout for this model's lines
         return characterStream(
             ct, buf, *p, f.lineWidth,
             [&](int32_t n) {
-                return head + dao::Params{n + 1, QString(), QVariant()};
+                return head + platform::dao::Params{n + 1, QString(), QVariant()};
             },
-            [](dao::Params& row, const QString& text) {
+            [](platform::dao::Params& row, const QString& text) {
                 row[textColumn] = text;
                 row[logoDateColumn] = QDateTime::currentDateTime();
             },
             command);
     }
     return eachRecord(ct, *p, [&](int16_t base) {
-        if (!addTransferRow(head + dao::Params{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
-                                               registerText(fieldAtPosition(ct, buf, base, 1), ct.regtype),
-                                               QDateTime::currentDateTime()}))
+        if (!addTransferRow(head +
+                            platform::dao::Params{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
+                                                  registerText(fieldAtPosition(ct, buf, base, 1), ct.regtype),
+                                                  QDateTime::currentDateTime()}))
             return false;
         showRecordProgress(ct, command, recordsUploaded(ct));
         return true;

@@ -43,12 +43,12 @@ bool refuse(int32_t number, const QString& text) {
 }
 
 bool refuseWithoutWriter() {
-    return refuse(dao::errc::ObjectInvalid, QStringLiteral("No rows open for this transfer."));
+    return refuse(platform::dao::errc::ObjectInvalid, QStringLiteral("No rows open for this transfer."));
 }
 } // namespace
 
-TransferRows::TransferRows(dao::Database& database, const QString& tableName, const QStringList& cols,
-                           const QStringList& keyColumns)
+TransferRows::TransferRows(platform::dao::Database& database, const QString& tableName,
+                           const QStringList& cols, const QStringList& keyColumns)
     : db(database), table(tableName), columns(cols), insert(db.Prepare(insertSql(table, cols))),
       previous(current) {
     for (const QString& k : keyColumns)
@@ -65,7 +65,8 @@ TransferRows* TransferRows::active() {
     return current;
 }
 
-bool TransferRows::run(dao::Statement& statement, const dao::Params& values, int* changed) {
+bool TransferRows::run(platform::dao::Statement& statement, const platform::dao::Params& values,
+                       int* changed) {
     QElapsedTimer clock;
     clock.start();
     try {
@@ -73,18 +74,18 @@ bool TransferRows::run(dao::Statement& statement, const dao::Params& values, int
         if (changed) *changed = n;
         handlingTime().insertNs += clock.nsecsElapsed();
         return true;
-    } catch (const dao::DaoError& e) {
+    } catch (const platform::dao::DaoError& e) {
         return refuse(e.number(), e.description());
     }
 }
 
-bool TransferRows::add(const dao::Params& values) {
+bool TransferRows::add(const platform::dao::Params& values) {
     return run(insert, values);
 }
 
-bool TransferRows::mergeRow(const dao::Params& values) {
+bool TransferRows::mergeRow(const platform::dao::Params& values) {
     if (!update) return add(values);
-    dao::Params bound = values;
+    platform::dao::Params bound = values;
     for (int k : keyPositions)
         bound.append(values.value(k));
     int changed = 0;
@@ -92,47 +93,47 @@ bool TransferRows::mergeRow(const dao::Params& values) {
     return changed > 0 || add(values);
 }
 
-bool TransferRows::addColumns(const QStringList& names, const dao::Params& values) {
+bool TransferRows::addColumns(const QStringList& names, const platform::dao::Params& values) {
     try {
-        dao::Statement statement = db.Prepare(insertSql(table, names));
+        platform::dao::Statement statement = db.Prepare(insertSql(table, names));
         return run(statement, values);
-    } catch (const dao::DaoError& e) {
+    } catch (const platform::dao::DaoError& e) {
         return refuse(e.number(), e.description());
     }
 }
 
-void TransferRows::openRow(int32_t item, const dao::Params& values) {
+void TransferRows::openRow(int32_t item, const platform::dao::Params& values) {
     open.emplace(item, values);
 }
 
-dao::Params* TransferRows::openRowOf(int32_t item) {
+platform::dao::Params* TransferRows::openRowOf(int32_t item) {
     return open && open->first == item ? &open->second : nullptr;
 }
 
 bool TransferRows::writeOpenRow() {
     if (!open) return true;
-    const dao::Params values = std::move(open->second);
+    const platform::dao::Params values = std::move(open->second);
     open.reset();
     return update ? mergeRow(values) : add(values);
 }
 
-bool addTransferRow(const dao::Params& values) {
+bool addTransferRow(const platform::dao::Params& values) {
     if (!current) return refuseWithoutWriter();
     return current->add(values);
 }
 
-bool addTransferRowOf(const QStringList& names, const dao::Params& values) {
+bool addTransferRowOf(const QStringList& names, const platform::dao::Params& values) {
     if (!current) return refuseWithoutWriter();
     return current->addColumns(names, values);
 }
 
-bool openTransferRow(int32_t item, const dao::Params& values) {
+bool openTransferRow(int32_t item, const platform::dao::Params& values) {
     if (!current) return refuseWithoutWriter();
     current->openRow(item, values);
     return true;
 }
 
-dao::Params* openTransferRowOf(int32_t item) {
+platform::dao::Params* openTransferRowOf(int32_t item) {
     return current ? current->openRowOf(item) : nullptr;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int32_t errDatabaseUpdateFailed = 50; // lastLinkError: "Databa
 class TransferRows {
 public:
     // With key columns, rows can also be merged into a row the transfer added before (mergeRow).
-    TransferRows(dao::Database& db, const QString& table, const QStringList& columns,
+    TransferRows(platform::dao::Database& db, const QString& table, const QStringList& columns,
                  const QStringList& keyColumns = {});
     ~TransferRows();
     TransferRows(const TransferRows&) = delete;
@@ -32,42 +32,43 @@ public:
 
     // Adds one row, values in the order of the columns. False when the database refused it: the
     // error is kept in dbWriteErrNumber and dbWriteErrText and lastLinkError becomes 50.
-    [[nodiscard]] bool add(const dao::Params& values);
+    [[nodiscard]] bool add(const platform::dao::Params& values);
     // Sets the columns that are not Null in `values` on the row with the same key values; adds the
     // row when there is none. False as for add.
-    [[nodiscard]] bool mergeRow(const dao::Params& values);
+    [[nodiscard]] bool mergeRow(const platform::dao::Params& values);
     // Adds a row of the named columns only, so that the others keep the table's defaults.
-    [[nodiscard]] bool addColumns(const QStringList& names, const dao::Params& values);
+    [[nodiscard]] bool addColumns(const QStringList& names, const platform::dao::Params& values);
     int columnCount() const { return int(columns.size()); }
 
     // A row built from several records of a byte-wise file (`item`: the key, text or line it holds),
     // kept open across packets until the record that completes it writes it. Opening another row
     // drops one left incomplete.
-    void openRow(int32_t item, const dao::Params& values);
-    dao::Params* openRowOf(int32_t item); // none when no row of that item is open
+    void openRow(int32_t item, const platform::dao::Params& values);
+    platform::dao::Params* openRowOf(int32_t item); // none when no row of that item is open
     [[nodiscard]] bool writeOpenRow();    // adds the open row (merges it, with key columns) and closes it
 
 private:
-    [[nodiscard]] bool run(dao::Statement& statement, const dao::Params& values, int* changed = nullptr);
+    [[nodiscard]] bool run(platform::dao::Statement& statement, const platform::dao::Params& values,
+                           int* changed = nullptr);
 
-    dao::Database db;
+    platform::dao::Database db;
     QString table;
     QStringList columns;
     QList<int> keyPositions;
-    dao::Statement insert;
-    std::optional<dao::Statement> update;
-    std::optional<std::pair<int32_t, dao::Params>> open;
+    platform::dao::Statement insert;
+    std::optional<platform::dao::Statement> update;
+    std::optional<std::pair<int32_t, platform::dao::Params>> open;
     TransferRows* previous;
 };
 
 // Adds a row through the transfer's writer; a handler without one refuses the row as the database would.
-[[nodiscard]] bool addTransferRow(const dao::Params& values);
-[[nodiscard]] bool addTransferRowOf(const QStringList& names, const dao::Params& values);
+[[nodiscard]] bool addTransferRow(const platform::dao::Params& values);
+[[nodiscard]] bool addTransferRowOf(const QStringList& names, const platform::dao::Params& values);
 
 // The open row of the transfer (see TransferRows::openRow); without a writer nothing opens and the
 // write is refused.
-[[nodiscard]] bool openTransferRow(int32_t item, const dao::Params& values);
-dao::Params* openTransferRowOf(int32_t item);
+[[nodiscard]] bool openTransferRow(int32_t item, const platform::dao::Params& values);
+platform::dao::Params* openTransferRowOf(int32_t item);
 [[nodiscard]] bool writeOpenTransferRow();
 
 } // namespace retrieve

@@ -96,9 +96,9 @@ struct comms_t {
     bool isRamSendJob = false;
     int16_t pluCodeDigits = 0;
     int32_t recordCount = 0;
-    dao::Workspace* ws = nullptr; // the program's workspace, not owned
-    dao::Database db;             // the run's own connection, opened and closed by the run
-    dao::Recordset rs;            // of the touch-screen keyboard retrieval
+    platform::dao::Workspace* ws = nullptr; // the program's workspace, not owned
+    platform::dao::Database db;             // the run's own connection, opened and closed by the run
+    platform::dao::Recordset rs;            // of the touch-screen keyboard retrieval
     int16_t kbdFileNumber = 0;    // never assigned: keyboard file names carry "00"
 
     // The last good frame of a serial receive, to tell a frame sent again after a lost

@@ -54,7 +54,7 @@ std::optional<SelectShape> shapeOf(const QString& sql) {
     return shape;
 }
 
-QList<QVariant> rowOf(const dao::Recordset& rs) {
+QList<QVariant> rowOf(const platform::dao::Recordset& rs) {
     QList<QVariant> row;
     row.reserve(rs.fieldCount());
     for (int f = 0; f < rs.fieldCount(); ++f)
@@ -64,17 +64,17 @@ QList<QVariant> rowOf(const dao::Recordset& rs) {
 
 } // namespace
 
-ReportTable reportTableOf(dao::Database db, const QString& sql) {
+ReportTable reportTableOf(platform::dao::Database db, const QString& sql) {
     FS_FUNC_ARGS("reportTableOf", sql);
     ReportTable t;
-    dao::Recordset rs = db.OpenRecordset(sql);
+    platform::dao::Recordset rs = db.OpenRecordset(sql);
     t.headings = rs.fieldNames();
     const std::optional<SelectShape> shape = shapeOf(sql);
-    const std::optional<dao::TableDef> table =
-        shape ? std::optional<dao::TableDef>(db.tableDef(shape->table)) : std::nullopt;
+    const std::optional<platform::dao::TableDef> table =
+        shape ? std::optional<platform::dao::TableDef>(db.tableDef(shape->table)) : std::nullopt;
     for (int f = 0; f < t.headings.size(); ++f) {
         const QString column = shape ? shape->columns.value(f) : QString();
-        t.types << (table && table->hasField(column) ? table->field(column).type : dao::dbText);
+        t.types << (table && table->hasField(column) ? table->field(column).type : platform::dao::dbText);
         t.aligns << ReportTable::Align::ByType;
     }
     for (; !rs.eof(); rs.MoveNext())
@@ -145,7 +145,7 @@ std::optional<ReportDefinition> readReportDefinition(const QString& path, const 
     return found;
 }
 
-ReportTable memberSummaryTable(dao::Database tlog, const ReportDefinition& definition) {
+ReportTable memberSummaryTable(platform::dao::Database tlog, const ReportDefinition& definition) {
     FS_FUNC("memberSummaryTable");
     QStringList columns;
     for (const ReportDefinition::Column& c : definition.columns)

@@ -18,7 +18,7 @@ namespace sales {
 struct ReportTable {
     enum class Align { ByType, Left, Right };
     QStringList headings;
-    QList<dao::DataType> types;
+    QList<platform::dao::DataType> types;
     QList<Align> aligns;
     QList<QList<QVariant>> rows;
 };
@@ -41,7 +41,7 @@ QString orderedSql(const QString& sql, const QString& sortField, int position, b
 
 // The rows of a SELECT of one table's columns ("SELECT col [AS name], ... FROM table ..."), the
 // type of each column taken from the table's catalogue.
-ReportTable reportTableOf(dao::Database db, const QString& sql);
+ReportTable reportTableOf(platform::dao::Database db, const QString& sql);
 
 // ---- The member summary's report definition, "MemberSummary.xml" in the T-Log folder:
 // <reports><report name="TLogReport" orientation="portrait|landscape" title="...">
@@ -68,6 +68,6 @@ std::optional<ReportDefinition> readReportDefinition(const QString& path, const 
                                                      const QStringList& fields, QString* error);
 
 // The TLogReport rows of a definition's columns, in RecordNumber order.
-ReportTable memberSummaryTable(dao::Database tlog, const ReportDefinition& definition);
+ReportTable memberSummaryTable(platform::dao::Database tlog, const ReportDefinition& definition);
 
 } // namespace sales

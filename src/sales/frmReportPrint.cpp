@@ -171,10 +171,10 @@ void frmReportPrint::executeMemberSummary() {
     if (!rebuilt) return; // a missing T-Log database or a stop at a location: nothing new to show
     const QString folder = base::getConfig(base::cfgLocationOfTheTLogDatabase).toString();
     const QString tlogPath = findTLogDatabase(folder);
-    dao::Workspace ws;
-    dao::Database tlog = ws.OpenDatabase(tlogPath, false, true);
+    platform::dao::Workspace ws;
+    platform::dao::Database tlog = ws.OpenDatabase(tlogPath, false, true);
     QStringList fields;
-    for (const dao::FieldInfo& f : tlog.tableDef(memberSummaryReport).Fields())
+    for (const platform::dao::FieldInfo& f : tlog.tableDef(memberSummaryReport).Fields())
         fields << f.name;
     QString error;
     const std::optional<ReportDefinition> definition =

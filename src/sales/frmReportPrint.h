@@ -57,8 +57,8 @@ private:
     QString reportTitlePrefix, reportDataName, sortCaption;
     QString memberSummaryTitle; // the title of the member summary last rendered
 
-    dao::Workspace datReportWorkspace; // the data control: the working database, read-only
-    dao::Database datReport;
+    platform::dao::Workspace datReportWorkspace; // the data control: the working database, read-only
+    platform::dao::Database datReport;
     QString datReportSource;
     std::optional<ReportTable> datReportRows; // none after the no-data message
 };

@@ -20,8 +20,8 @@ namespace {
 
 // A location database and the lookup of its products by code.
 struct LocationDatabase {
-    dao::Database db;
-    dao::Statement product; // Description1 of the product of a code (Code is unique and indexed)
+    platform::dao::Database db;
+    platform::dao::Statement product; // Description1 of the product of a code (Code is unique and indexed)
 };
 
 struct RegisterEntry {
@@ -32,8 +32,8 @@ struct RegisterEntry {
 };
 
 // Module state: rebuilt by buildRegisterList, valid until closeDatabases.
-dao::Workspace& locationWorkspace() {
-    static dao::Workspace ws;
+platform::dao::Workspace& locationWorkspace() {
+    static platform::dao::Workspace ws;
     return ws;
 }
 std::vector<LocationDatabase> locationDatabases;
@@ -48,19 +48,20 @@ QString text(const QVariant& v) {
 QString productText(int16_t at, const QString& code) {
     const QString plu = QStringLiteral("PLU ") + code;
     if (at < 0) return plu;
-    dao::Recordset rs = locationDatabases[size_t(registerList[size_t(at)].database)].product.query({code});
+    platform::dao::Recordset rs =
+        locationDatabases[size_t(registerList[size_t(at)].database)].product.query({code});
     if (rs.eof()) return plu;
     return code + QStringLiteral(", ") + text(rs.value(0));
 }
 
-void rebuildReport(dao::Database& tlog) {
-    dao::Transaction transaction(tlog.workspace());
+void rebuildReport(platform::dao::Database& tlog) {
+    platform::dao::Transaction transaction(tlog.workspace());
     tlog.Execute(QStringLiteral("DELETE FROM TLogReport"));
-    dao::Statement append = tlog.Prepare(QStringLiteral(
+    platform::dao::Statement append = tlog.Prepare(QStringLiteral(
         "INSERT INTO TLogReport (RecordNumber, BaseRecordNumber, registerNumber, RegisterDateTime, "
         "RegisterConsecNo, RegisterMemberID, RegisterMemberName, RecordType, RecordID2, RecordAmount1, "
         "RecordText, RegisterMemberPoints) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    dao::Cursor lines = tlog.OpenCursor(QStringLiteral(
+    platform::dao::Cursor lines = tlog.OpenCursor(QStringLiteral(
         "SELECT RecordNumber, BaseRecordNumber, registerNumber, RegisterDateTime, RegisterConsecNo, "
         "RegisterMemberID, RegisterMemberName, RecordType, RecordID2, RecordAmount1, RegisterMemberPoints "
         "FROM TLogData ORDER BY RecordNumber"));
@@ -115,8 +116,8 @@ bool doTLogReport(bool* rebuilt) {
         return false;
     }
     database::BusyPointer busy;
-    dao::Workspace tlogWorkspace; // its transaction covers the T-Log database alone
-    dao::Database tlog = tlogWorkspace.OpenDatabase(path);
+    platform::dao::Workspace tlogWorkspace; // its transaction covers the T-Log database alone
+    platform::dao::Database tlog = tlogWorkspace.OpenDatabase(path);
     if (buildRegisterList()) {
         rebuildReport(tlog);
         if (rebuilt) *rebuilt = true;
@@ -131,7 +132,7 @@ bool buildRegisterList() {
     closeDatabases();
     registerList.clear();
     firstEntryOf.clear();
-    dao::Recordset locations = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset locations = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT LocNum, LocDesc, LocDatabaseName FROM LocationMaster"));
     for (; !locations.eof(); locations.MoveNext()) {
         const int16_t locNum = int16_t(locations.value(0).toInt());
@@ -150,7 +151,8 @@ bool buildRegisterList() {
         location.product = location.db.Prepare(
             QStringLiteral("SELECT Description1 FROM tblPluRetail WHERE Code = ? ORDER BY Code"));
         const int16_t index = int16_t(locationDatabases.size());
-        dao::Cursor registers = location.db.OpenCursor(QStringLiteral("SELECT registerNumber FROM RegisterParameters"));
+        platform::dao::Cursor registers =
+            location.db.OpenCursor(QStringLiteral("SELECT registerNumber FROM RegisterParameters"));
         while (registers.next()) {
             const QString number = text(registers.value(0));
             firstEntryOf.insert(number, firstEntryOf.value(number, int16_t(registerList.size())));

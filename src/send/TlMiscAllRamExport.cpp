@@ -34,7 +34,7 @@ bool exportFailed(int error, const QString& path) {
     return false;
 }
 
-QByteArray lineOf(const dao::Recordset& rs, int16_t regtype) {
+QByteArray lineOf(const platform::dao::Recordset& rs, int16_t regtype) {
     return QByteArray::number(rs.value(QStringLiteral("RecordNumber")).toLongLong()) + ',' +
            QByteArray::number(regtype) + ",\"" + rs.value(QStringLiteral("data")).toString().toLatin1() +
            "\"\r\n";
@@ -48,7 +48,7 @@ bool ExportAllRamData(runstate::comms_t& ct) {
     const QString regno = base::RNFormat(ct.regno);
     const QString name = linkutil::ramImageFileName(ct.regtype, ct.regno);
     const QString path = QDir(base::databaseFolder).filePath(name);
-    dao::Recordset rs;
+    platform::dao::Recordset rs;
     try {
         rs = database::dbWorking.OpenRecordset(
             QStringLiteral("SELECT * FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"), {regno});

@@ -134,7 +134,7 @@ void deptFieldOne(RecordBuilder& r, const RowValue& v, int t, int S1, bool hasTc
 }
 
 // A dao recordset's current row as a row value.
-RowValue currentRow(const dao::Recordset& rs) {
+RowValue currentRow(const platform::dao::Recordset& rs) {
     return [&rs](const QString& column) {
         return rs.fieldNames().contains(column, Qt::CaseInsensitive) ? rs.value(column) : QVariant();
     };
@@ -157,7 +157,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     const int gaming = base::getConfig(base::cfgGamingConfiguration).toInt();
     const QString pad = isKv5800(ct.regtype) ? QStringLiteral("00") : QStringLiteral("20");
 
-    dao::Recordset rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblDepartments"));
+    platform::dao::Recordset rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblDepartments"));
     const int32_t m = rs.RecordCount();
     if (m > target->maxrecno) return false;
     if (m > 0 && !hasDeptLayout(ct.regtype)) return false;
@@ -203,7 +203,7 @@ bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
         runstate::lastLinkError = comms::errNotSupportedByEcr;
         return false;
     }
-    dao::Recordset rs =
+    platform::dao::Recordset rs =
         ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblLinkedBarcodes ORDER BY PluNum"));
     const int32_t m = rs.RecordCount();
     int32_t barMaximum = m; // an empty table gives the bar a maximum of 100

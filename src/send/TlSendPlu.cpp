@@ -50,8 +50,8 @@ QString progressInfo(bool eanPass, const QString& code, const QVariant& descript
 // Clears Modified of the rows of an acknowledged pass, in one transaction.
 void clearModified(comms_t& ct, const QList<qint64>& rows) {
     if (rows.isEmpty()) return;
-    dao::Transaction tx(ct.db.workspace());
-    dao::Statement clear =
+    platform::dao::Transaction tx(ct.db.workspace());
+    platform::dao::Statement clear =
         ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid = ?"));
     for (qint64 row : rows)
         clear.execute({row});
@@ -100,7 +100,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         fileTarget(ct, linkutil::pluFile, sendtype, pluFieldList(ct.regtype, false));
     if (!pluTarget) return false;
 
-    dao::Cursor rows = ct.db.OpenCursor(
+    platform::dao::Cursor rows = ct.db.OpenCursor(
         QStringLiteral("SELECT rowid AS productRow, * FROM tblPluRetail WHERE [Delete] = 0") +
         (modifiedOnly ? QStringLiteral(" AND Modified <> 0") : QString()));
     QHash<QString, int> at;

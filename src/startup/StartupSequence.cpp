@@ -63,7 +63,7 @@ const EngineLogin& engineLogin() {
 void takeWorkspace() {
     FS_SUB("takeWorkspace");
     const EngineLogin& e = engine();
-    database::dbWorkspace = dao::Workspace::login(e.workgroupFile, e.user, e.password);
+    database::dbWorkspace = platform::dao::Workspace::login(e.workgroupFile, e.user, e.password);
     runstate::TlCt.ws = &database::dbWorkspace;
 }
 

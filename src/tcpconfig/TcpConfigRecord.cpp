@@ -123,7 +123,7 @@ int64_t storedWhole(const QVariant& stored) {
     return int64_t(std::llround(v));
 }
 
-dao::Recordset openTcpConfig(const QString& regno) {
+platform::dao::Recordset openTcpConfig(const QString& regno) {
     FS_FUNC_ARGS("openTcpConfig", regno);
     return database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {regno});
@@ -131,8 +131,8 @@ dao::Recordset openTcpConfig(const QString& regno) {
 
 QHash<QString, int> textColumnSizes() {
     QHash<QString, int> sizes;
-    for (const dao::FieldInfo& f : database::dbWorking.tableDef(tcpConfigTable).Fields())
-        if (f.type == dao::dbText && f.size > 0) sizes.insert(f.name.toLower(), f.size);
+    for (const platform::dao::FieldInfo& f : database::dbWorking.tableDef(tcpConfigTable).Fields())
+        if (f.type == platform::dao::dbText && f.size > 0) sizes.insert(f.name.toLower(), f.size);
     return sizes;
 }
 

@@ -47,7 +47,7 @@ QStringList tcpListItems(const QString& combo);
 int64_t storedWhole(const QVariant& stored);
 
 // The register's row, or an empty recordset; the text key compares as the register list holds it.
-[[nodiscard]] dao::Recordset openTcpConfig(const QString& regno);
+[[nodiscard]] platform::dao::Recordset openTcpConfig(const QString& regno);
 
 // The longest text each text column takes, by column name in lower case (no entry: no limit), from one
 // reading of the table's catalogue.

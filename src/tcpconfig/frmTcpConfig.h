@@ -49,8 +49,8 @@ public:
     void cboGamingInterface_Click();
 
     // The row.
-    void Primary2Text(dao::Recordset& rs);
-    void Primary2Db(dao::Recordset& rs);
+    void Primary2Text(platform::dao::Recordset& rs);
+    void Primary2Db(platform::dao::Recordset& rs);
     void ResetDataBoxes();
     void ChangeControlState(bool state, const QColor& back_colour);
 
@@ -130,7 +130,7 @@ private:
 
     editors::EditorFlags f;
     bool bFirstActivation = false;
-    dao::Recordset rsTcpConfig;
+    platform::dao::Recordset rsTcpConfig;
     QLocale locale; // one locale for every number shown and typed
     int labelCount = 0;
     std::unique_ptr<editors::RecordBinding> binding;

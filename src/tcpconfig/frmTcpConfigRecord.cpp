@@ -52,7 +52,7 @@ void frmTcpConfig::showNoData() {
     lblNoData->setText(kNoData);
 }
 
-void frmTcpConfig::Primary2Text(dao::Recordset& rs) {
+void frmTcpConfig::Primary2Text(platform::dao::Recordset& rs) {
     FS_SUB("Primary2Text");
     if (!database::AnyData(rs)) {
         btCancel->setEnabled(false);
@@ -99,11 +99,11 @@ void frmTcpConfig::Primary2Text(dao::Recordset& rs) {
     errortrap::addSecret(txtISPPassword->text());
 }
 
-void frmTcpConfig::Primary2Db(dao::Recordset& rs) {
+void frmTcpConfig::Primary2Db(platform::dao::Recordset& rs) {
     FS_SUB("Primary2Db");
     // The name and the row are saved together or not at all. The row written is the one that was
     // loaded: the table has no unique index on RegisterNumber.
-    dao::Transaction transaction(database::dbWorking.workspace());
+    platform::dao::Transaction transaction(database::dbWorking.workspace());
     const QString regno = rs.value(QStringLiteral("RegisterNumber")).toString();
     errortrap::addSecret(txtISPPassword->text());
     registers::SaveRegisterName(regno, txtGamingRegisterName->text());

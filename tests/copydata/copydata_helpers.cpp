@@ -15,7 +15,8 @@
 
 namespace {
 
-void insert(dao::Database& db, const QString& table, const QStringList& columns, const QVariantList& values) {
+void insert(platform::dao::Database& db, const QString& table, const QStringList& columns,
+            const QVariantList& values) {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -49,7 +50,7 @@ CopyFixture::CopyFixture() {
     database::commsLogPath = QStringLiteral("PalquinLog.Txt");
     database::WantToCommsLog = false;
     database::CloseTavikDbase();
-    database::dbWorkspace = dao::Workspace();
+    database::dbWorkspace = platform::dao::Workspace();
     EXPECT_TRUE(database::OpenTavikDbase(false));
     linkutil::fdsDirectoryChanged();
     runstate::TlCt.regno.clear();
@@ -78,11 +79,11 @@ CopyFixture::~CopyFixture() {
     database::CloseTheLogFile();
     database::logComms = false;
     database::CloseTavikDbase();
-    database::dbWorkspace = dao::Workspace();
+    database::dbWorkspace = platform::dao::Workspace();
     linkutil::fdsDirectoryChanged();
 }
 
-dao::Database& CopyFixture::db() {
+platform::dao::Database& CopyFixture::db() {
     return database::dbWorking;
 }
 
@@ -102,7 +103,7 @@ QVariant CopyFixture::value(const QString& sql, const QVariantList& params) {
 
 QStringList CopyFixture::rows(const QString& sql, const QVariantList& params) {
     QStringList out;
-    dao::Recordset rs = db().OpenRecordset(sql, params);
+    platform::dao::Recordset rs = db().OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList cells;
         for (int c = 0; c < rs.fieldCount(); ++c)
@@ -116,7 +117,7 @@ void CopyFixture::addRegister(const QString& regno, int type, const QString& nam
     insert(db(), QStringLiteral("RegisterParameters"),
            {QStringLiteral("RegisterNumber"), QStringLiteral("RegisterName"), QStringLiteral("RegType"),
             QStringLiteral("RegisterTicked"), QStringLiteral("RegisterKbdCopied")},
-           {regno, name, type, ticked ? dao::Yes : dao::No, dao::No});
+           {regno, name, type, ticked ? platform::dao::Yes : platform::dao::No, platform::dao::No});
 }
 
 void CopyFixture::fillRegister(const QString& regno, int type, const QString& tag) {
@@ -125,7 +126,7 @@ void CopyFixture::fillRegister(const QString& regno, int type, const QString& ta
         insert(db(), "FreeKey", {"RegisterNumber", "RegType", "KeyNumber", "KeyValue", "DateUpdated"},
                {regno, type, k, 100 + k, date});
     for (int k = 1; k <= 2; ++k) {
-        QVariantList v{regno, type, k, dao::Yes, date};
+        QVariantList v{regno, type, k, platform::dao::Yes, date};
         for (int l = 1; l <= 10; ++l)
             v << tag + QStringLiteral("-L") + QString::number(l);
         insert(db(), "DirectKey",

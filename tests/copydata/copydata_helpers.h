@@ -43,7 +43,7 @@ struct CopyFixture {
     CopyFixture();
     ~CopyFixture();
 
-    dao::Database& db();
+    platform::dao::Database& db();
     void exec(const QString& sql, const QVariantList& params = {});
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
     QVariant value(const QString& sql, const QVariantList& params = {});

@@ -23,11 +23,11 @@ struct Counts : ::testing::Test, SessionFixture {
     void SetUp() override {
         setCountsDisplay(&main);
         ASSERT_TRUE(OpenTavikDbase(false));
-        dao::Workgroup::create(base::workgroupFile);
+        platform::dao::Workgroup::create(base::workgroupFile);
     }
     void TearDown() override { setCountsDisplay(nullptr); }
     void products(int n, bool deleted, bool modified) {
-        dao::Statement st = dbWorking.Prepare(
+        platform::dao::Statement st = dbWorking.Prepare(
             QStringLiteral("INSERT INTO tblPluRetail (Code, [Delete], Modified) VALUES (?, ?, ?)"));
         for (int i = 0; i < n; ++i)
             st.execute({QString::number(i), deleted, modified});

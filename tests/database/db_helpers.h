@@ -25,9 +25,9 @@ struct SessionFixture {
         base::programFamilyName = QStringLiteral("Palquin");
         base::versionText = QStringLiteral("2.01 [build 0007]");
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
-        dao::Workspace ws;
-        dao::Database db = ws.CreateDatabase(base::databasePath);
+        database::dbWorkspace = platform::dao::Workspace();
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.CreateDatabase(base::databasePath);
         for (const char* sql : {
                  "CREATE TABLE RegisterParameters (RegisterNumber TEXT(15) NOT NULL, RegType SMALLINT, "
                  "RegisterModified YESNO, RegName TEXT(30), CONSTRAINT MyFieldConstraint PRIMARY KEY "
@@ -47,7 +47,7 @@ struct SessionFixture {
     }
     ~SessionFixture() {
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
     }
 
     void addRegister(const QString& regno, int type) {

@@ -84,7 +84,7 @@ TEST_F(RegisterOps, AFailedRenumberingLeavesNothingHalfDone) {
     EXPECT_EQ(daoErrorOf([] {
                   ChangeRegisterNumber(QStringLiteral("000013"), QStringLiteral("000012"), 370, false, true);
               }),
-              dao::errc::DuplicateKey);
+              platform::dao::errc::DuplicateKey);
     for (const char* table : {"RegisterParameters", "fds", "allram", "FuncText", "SRVparameter"})
         EXPECT_EQ(rowsOf(QString::fromLatin1(table), QStringLiteral("000012")), 1) << table;
     EXPECT_EQ(dbWorkspace.transactionLevel(), 0);
@@ -125,7 +125,7 @@ TEST_F(RegisterOps, ModifiedMarkReadsNullAsNoAndNeedsTheRegister) {
             .scalar(QStringLiteral("SELECT RegisterModified FROM RegisterParameters WHERE RegisterNumber = "
                                    "'000012'"))
             .toInt(),
-        dao::Yes);
+        platform::dao::Yes);
     EXPECT_FALSE(IsRegisterModified(QStringLiteral("000013")));
     EXPECT_NE(daoErrorOf([] { IsRegisterModified(QStringLiteral("000404")); }), 0);
 }

@@ -15,7 +15,7 @@ struct Session : ::testing::Test, SessionFixture {
     void fillAndEmpty() {
         ASSERT_TRUE(OpenTavikDbase(false));
         const QString pad(500, QLatin1Char('x'));
-        dao::Statement st =
+        platform::dao::Statement st =
             dbWorking.Prepare(QStringLiteral("INSERT INTO tblDepartments (DeptName) VALUES (?)"));
         dbWorkspace.BeginTrans();
         for (int i = 0; i < 2000; ++i)
@@ -32,14 +32,14 @@ TEST_F(Session, OpenReopensOnlyForTheOtherMode) {
     ASSERT_TRUE(OpenTavikDbase(true));
     EXPECT_TRUE(dbWorkingOpen);
     EXPECT_TRUE(dbWorkingExclusive);
-    dao::Database same = dbWorking;
+    platform::dao::Database same = dbWorking;
     EXPECT_TRUE(OpenTavikDbase(true));
     EXPECT_TRUE(same.isOpen()); // nothing was reopened
 
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(same.isOpen());
     EXPECT_FALSE(dbWorkingExclusive);
-    dao::Workspace other;
+    platform::dao::Workspace other;
     EXPECT_TRUE(other.OpenDatabase(base::databasePath).isOpen()); // shared now
 
     CloseTavikDbase();
@@ -49,13 +49,13 @@ TEST_F(Session, OpenReopensOnlyForTheOtherMode) {
 }
 
 TEST_F(Session, FailedOpenReturnsFalseWithoutAMessageAndLeavesNoConnection) {
-    dao::Workspace other;
-    dao::Database holder = other.OpenDatabase(base::databasePath);
+    platform::dao::Workspace other;
+    platform::dao::Database holder = other.OpenDatabase(base::databasePath);
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(OpenTavikDbase(true)); // held elsewhere
     EXPECT_FALSE(dbWorkingOpen);
     EXPECT_EQ(daoErrorOf([] { dbWorking.Execute(QStringLiteral("DELETE FROM fds")); }),
-              dao::errc::ObjectInvalid);
+              platform::dao::errc::ObjectInvalid);
     base::databasePath = dir.file(QStringLiteral("missing.mdb"));
     EXPECT_FALSE(OpenTavikDbase(false));
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -101,8 +101,8 @@ TEST_F(Session, CancellingTheConfirmationKeepsTheConnection) {
 }
 
 TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
-    dao::Workspace other;
-    dao::Database editorForm = other.OpenDatabase(base::databasePath);
+    platform::dao::Workspace other;
+    platform::dao::Database editorForm = other.OpenDatabase(base::databasePath);
     editorForm.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(
@@ -141,8 +141,8 @@ TEST_F(Session, SetupForUpdateCompactsOnceAndBeginsATransactionEachCall) {
 }
 
 TEST_F(Session, SetupForUpdateEndsTheProgramWhenTheCompactionFails) {
-    dao::Workspace other;
-    dao::Database holder = other.OpenDatabase(base::databasePath);
+    platform::dao::Workspace other;
+    platform::dao::Database holder = other.OpenDatabase(base::databasePath);
     int exitCode = -1;
     platform::EndProgram::setHandler([&](int code) { exitCode = code; });
     bool databaseSetup = false;

@@ -11,10 +11,12 @@ namespace {
 
 struct Schema : ::testing::Test, SessionFixture {
     void SetUp() override { ASSERT_TRUE(OpenTavikDbase(true)); }
-    void exec(const char* sql, const dao::Params& p = {}) { dbWorking.Execute(QString::fromLatin1(sql), p); }
+    void exec(const char* sql, const platform::dao::Params& p = {}) {
+        dbWorking.Execute(QString::fromLatin1(sql), p);
+    }
     QStringList fieldsOf(const QString& table) {
         QStringList out;
-        for (const dao::FieldInfo& f : dbWorking.tableDef(table).Fields())
+        for (const platform::dao::FieldInfo& f : dbWorking.tableDef(table).Fields())
             out << f.name;
         return out;
     }
@@ -64,7 +66,7 @@ TEST_F(Schema, ExistenceTestsCompareNamesExactly) {
     EXPECT_TRUE(findTbl(dbWorking, QStringLiteral("Registers")));
     EXPECT_FALSE(findTbl(dbWorking, QStringLiteral("registers")));
     EXPECT_TRUE(findTbl(dbWorking, QStringLiteral("MSysRelationships"))); // system tables are walked too
-    const dao::TableDef fds = dbWorking.tableDef(QStringLiteral("fds"));
+    const platform::dao::TableDef fds = dbWorking.tableDef(QStringLiteral("fds"));
     EXPECT_TRUE(findField(fds, QStringLiteral("FileNumber")));
     EXPECT_FALSE(findField(fds, QStringLiteral("filenumber")));
     EXPECT_TRUE(findRelation(dbWorking, QStringLiteral("RegFds")));
@@ -77,15 +79,15 @@ TEST_F(Schema, AddFieldToAllTablesSkipsSystemAndVersionTablesAndRunsTwiceToOneFi
     exec("ALTER TABLE fds ADD COLUMN DateUpdated TEXT(8)");
     for (int run = 0; run < 2; ++run)
         EXPECT_EQ(AddFieldToAllTables(dbWorking, QStringLiteral("DateUpdated"), QStringLiteral("10")), 0);
-    for (const dao::TableDef& td : dbWorking.TableDefs()) {
+    for (const platform::dao::TableDef& td : dbWorking.TableDefs()) {
         SCOPED_TRACE(td.Name().toStdString());
         EXPECT_EQ(findField(td, QStringLiteral("DateUpdated")), !isSkippedTable(td.Name()));
     }
     EXPECT_EQ(fieldsOf(QStringLiteral("fds")).count(QStringLiteral("DateUpdated")), 1);
     EXPECT_EQ(dbWorking.tableDef(QStringLiteral("fds")).field(QStringLiteral("DateUpdated")).size, 8); // kept
-    const dao::FieldInfo added =
+    const platform::dao::FieldInfo added =
         dbWorking.tableDef(QStringLiteral("allram")).field(QStringLiteral("DateUpdated"));
-    EXPECT_EQ(added.type, dao::dbText);
+    EXPECT_EQ(added.type, platform::dao::dbText);
     EXPECT_TRUE(added.allowZeroLength);
     exec("INSERT INTO allram (RegisterNumber, DateUpdated) VALUES ('000001', '')"); // a zero-length text
 }
@@ -97,7 +99,7 @@ TEST_F(Schema, SimilarFieldsAreAddedOnceAsASeries) {
     EXPECT_EQ(fieldsOf(QStringLiteral("tblPluRetail")).mid(4).join(','),
               QStringLiteral("PintPrice1,PintPrice2,PintPrice3,PintPrice4,PintPrice5,PintPrice6,PintPrice7"));
     EXPECT_EQ(dbWorking.tableDef(QStringLiteral("tblPluRetail")).field(QStringLiteral("PintPrice7")).type,
-              dao::dbCurrency);
+              platform::dao::dbCurrency);
 
     exec("ALTER TABLE tblPluRetail DROP COLUMN PintPrice7");
     EXPECT_EQ(dbuAddSimilarFieldsToTable(QStringLiteral("tblPluRetail"), QStringLiteral("PintPrice"),
@@ -118,16 +120,16 @@ TEST_F(Schema, SimilarFieldsAreAddedOnceAsASeries) {
                                          QStringLiteral("3"), 0),
               0);
     EXPECT_EQ(dbWorking.tableDef(QStringLiteral("tblPluRetail")).field(QStringLiteral("Qty")).type,
-              dao::dbInteger);
+              platform::dao::dbInteger);
     // The engine refuses a name that differs only in case: the error number is the result.
     EXPECT_EQ(dbuAddSimilarFieldsToTable(QStringLiteral("tblPluRetail"), QStringLiteral("code"),
                                          QStringLiteral("10"), 0),
-              dao::errc::FieldExists);
+              platform::dao::errc::FieldExists);
     EXPECT_EQ(daoErrorOf([] {
                   dbuAddSimilarFieldsToTable(QStringLiteral("NoTable"), QStringLiteral("a"),
                                              QStringLiteral("4"), 0);
               }),
-              dao::errc::ItemNotFound);
+              platform::dao::errc::ItemNotFound);
 }
 
 TEST(GetFileBaseName, NamesAsTheMainWindowDerivesThem) {

@@ -82,14 +82,14 @@ protected:
         return QDir(path).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
     }
     int versionOf(const QString& path) {
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(path);
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.OpenDatabase(path);
         const int v = db.scalar(QStringLiteral("SELECT DatabaseVersionNumber FROM DatabaseVersion")).toInt();
         db.Close();
         return v;
     }
     int rowsIn(const QString& path, const QString& table) {
-        dao::Database db = database::dbWorkspace.OpenDatabase(path);
+        platform::dao::Database db = database::dbWorkspace.OpenDatabase(path);
         const int n = db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
         db.Close();
         return n;
@@ -174,7 +174,7 @@ TEST_F(CustomerDatabases, BothFilesErrorNamesTheFolder) {
 TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
     const QString shop = folder(QStringLiteral("Shop1"), {"Palquin.mdb"});
     {
-        dao::Database db = database::dbWorkspace.OpenDatabase(QDir(shop).filePath("Palquin.mdb"));
+        platform::dao::Database db = database::dbWorkspace.OpenDatabase(QDir(shop).filePath("Palquin.mdb"));
         addProducts(db, 4);
         db.Execute(QStringLiteral(
             "INSERT INTO RegisterParameters (RegisterNumber, RegType) VALUES ('000001', 370)"));
@@ -289,8 +289,8 @@ TEST_F(CustomerDatabases, ANewDatabaseKeepsTheListsAndLosesTheData) {
 TEST_F(CustomerDatabases, ACopyThatFailsLeavesNoDatabaseBehind) {
     // Another program holds the working database: the engine cannot copy it.
     database::CloseTavikDbase();
-    dao::Workspace other;
-    dao::Database held = other.OpenDatabase(working, true);
+    platform::dao::Workspace other;
+    platform::dao::Database held = other.OpenDatabase(working, true);
     prompts.answerInput(QStringLiteral("Shop4"));
     mnuCreateCustFile_Click();
     EXPECT_EQ(titles().last(), QStringLiteral("Error Creating Customer File"));
@@ -308,8 +308,8 @@ TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
     const QString shop = folder(QStringLiteral("Shop1"), {"Palquin.mdb"});
     const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));
     // Another program takes the new database for itself while it is upgraded.
-    dao::Workspace other;
-    dao::Database held;
+    platform::dao::Workspace other;
+    platform::dao::Database held;
     setDatabaseUpgrade([&](const QString& path) { held = other.OpenDatabase(path, true); });
     const QString before = QDir::currentPath();
     addProducts(db(), 2);

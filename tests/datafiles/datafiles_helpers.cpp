@@ -29,18 +29,18 @@ DataFilesFixture::DataFilesFixture() {
     database::WantToCommsLog = false;
     setOptions({});
     database::CloseTavikDbase();
-    database::dbWorkspace = dao::Workspace();
+    database::dbWorkspace = platform::dao::Workspace();
     EXPECT_TRUE(database::OpenTavikDbase(false));
 }
 
 DataFilesFixture::~DataFilesFixture() {
     database::CloseTheLogFile();
     database::CloseTavikDbase();
-    database::dbWorkspace = dao::Workspace();
+    database::dbWorkspace = platform::dao::Workspace();
     runstate::ResetProgressForm(true);
 }
 
-dao::Database& DataFilesFixture::db() {
+platform::dao::Database& DataFilesFixture::db() {
     return database::dbWorking;
 }
 
@@ -60,7 +60,7 @@ QVariant DataFilesFixture::value(const QString& sql, const QVariantList& params)
 
 QStringList DataFilesFixture::rows(const QString& sql, const QVariantList& params) {
     QStringList out;
-    dao::Recordset rs = db().OpenRecordset(sql, params);
+    platform::dao::Recordset rs = db().OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList fields;
         for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -97,7 +97,7 @@ QStringList DataFilesFixture::texts() const {
     return out;
 }
 
-void addProducts(dao::Database& db, int n) {
+void addProducts(platform::dao::Database& db, int n) {
     // One set-based statement: tests add up to 100,000 products.
     db.Execute(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
@@ -126,8 +126,8 @@ QByteArray productHeaderLine() {
 void loadSqlFile(const QString& dbPath, const QString& sqlPath) {
     QFile f(sqlPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << sqlPath.toStdString();
-    dao::Workspace ws;
-    dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
     QString statement;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (line.trimmed().startsWith(QLatin1String("--"))) continue;

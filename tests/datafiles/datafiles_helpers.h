@@ -26,7 +26,7 @@ struct DataFilesFixture {
     DataFilesFixture();
     ~DataFilesFixture();
 
-    dao::Database& db();
+    platform::dao::Database& db();
     void exec(const QString& sql, const QVariantList& params = {});
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
     QVariant value(const QString& sql, const QVariantList& params = {});
@@ -43,7 +43,7 @@ struct DataFilesFixture {
 };
 
 // n products "P<i>" with codes 1000 + i, in department 1 + i % 20.
-void addProducts(dao::Database& db, int n);
+void addProducts(platform::dao::Database& db, int n);
 
 // A 50-column product line: the code and the columns given by position, the rest empty.
 QByteArray productLine(const QString& code, const QList<QPair<int, QString>>& columns = {});

@@ -60,16 +60,16 @@ protected:
     }
     // A row for the register in every per-register table, and its all-files dump.
     void fillRegister(const QString& regno) {
-        for (const dao::TableDef& td : db().TableDefs()) {
+        for (const platform::dao::TableDef& td : db().TableDefs()) {
             if (!linkutil::registerTables().contains(td.Name(), Qt::CaseInsensitive) ||
                 td.Name() == QLatin1String("RegisterParameters"))
                 continue;
             QStringList fields{QStringLiteral("RegisterNumber")};
             QVariantList values{regno};
-            for (const dao::FieldInfo& f : td.Fields())
+            for (const platform::dao::FieldInfo& f : td.Fields())
                 if (f.required && f.name.compare(u"RegisterNumber", Qt::CaseInsensitive) != 0) {
                     fields << f.name;
-                    values << (f.type == dao::dbText ? QVariant(QStringLiteral("1")) : QVariant(1));
+                    values << (f.type == platform::dao::dbText ? QVariant(QStringLiteral("1")) : QVariant(1));
                 }
             exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3)")
                      .arg(td.Name(), fields.join(QStringLiteral("], [")),

@@ -31,7 +31,7 @@ int recordShown() {
 // Runs `work` in a child on its own connection; returns once the child was killed inside it.
 void killMidway(const std::function<void()>& work) {
     database::CloseTavikDbase();
-    database::dbWorkspace = dao::Workspace();
+    database::dbWorkspace = platform::dao::Workspace();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();

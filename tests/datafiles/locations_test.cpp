@@ -26,8 +26,8 @@ protected:
         const QString path = QDir(dir.file(folder)).filePath(file);
         EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(path);
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.OpenDatabase(path);
         if (withTable)
             db.Execute(QStringLiteral("INSERT INTO LocationMaster (LocNum, LocDesc) VALUES (99, 'Old')"));
         else
@@ -41,10 +41,10 @@ protected:
              {num, desc, path, date});
     }
     QStringList listOf(const QString& path) {
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(path);
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.OpenDatabase(path);
         QStringList out;
-        dao::Recordset rs = db.OpenRecordset(
+        platform::dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT LocNum, LocDesc, LocDatabaseName FROM LocationMaster ORDER BY rowid"));
         for (; !rs.eof(); rs.MoveNext())
             out << rs.value(0).toString() + u'|' + rs.value(1).toString() + u'|' +
@@ -158,8 +158,8 @@ TEST_F(Locations, TheLinkedCopyKeepsTheDateOrGetsTheTimeNow) {
     addRow(1, QStringLiteral("Front"), a, QStringLiteral("01/02/2024 10:00:00"));
     addRow(2, QStringLiteral("Back"), b, QVariant());
     propagateLocations();
-    dao::Workspace ws;
-    dao::Database da = ws.OpenDatabase(a), dbb = ws.OpenDatabase(b);
+    platform::dao::Workspace ws;
+    platform::dao::Database da = ws.OpenDatabase(a), dbb = ws.OpenDatabase(b);
     EXPECT_EQ(da.scalar(QStringLiteral("SELECT DateUpdated FROM LocationMaster")).toString(),
               QStringLiteral("01/02/2024 10:00:00"));
     EXPECT_FALSE(dbb.scalar(QStringLiteral("SELECT DateUpdated FROM LocationMaster")).toString().isEmpty());

@@ -43,8 +43,8 @@ protected:
         EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         if (!withTable) {
-            dao::Workspace ws;
-            dao::Database db = ws.OpenDatabase(path);
+            platform::dao::Workspace ws;
+            platform::dao::Database db = ws.OpenDatabase(path);
             db.Execute(QStringLiteral("DROP TABLE LocationMaster"));
             db.Close();
         }
@@ -199,9 +199,9 @@ TEST_F(LocationForms, CloseRewritesTheLinkedListsAndTheCloseBoxDoesNot) {
     addRow(1, QStringLiteral("Front"), a);
     openList();
     list->close(); // the close box
-    dao::Workspace ws;
+    platform::dao::Workspace ws;
     auto linkedRows = [&] {
-        dao::Database db = ws.OpenDatabase(a);
+        platform::dao::Database db = ws.OpenDatabase(a);
         const int n =
             db.scalar(QStringLiteral("SELECT count(*) FROM LocationMaster WHERE LocNum = 1")).toInt();
         db.Close();

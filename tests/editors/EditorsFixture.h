@@ -24,17 +24,19 @@ struct EditorsDatabase {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         base::databasePath = path;
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
         (void)database::OpenTavikDbase(false);
     }
     ~EditorsDatabase() {
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
     }
 
-    static dao::Database& db() { return database::dbWorking; }
+    static platform::dao::Database& db() { return database::dbWorking; }
 
-    static void exec(const QString& sql, const dao::Params& params = {}) { db().Execute(sql, params); }
+    static void exec(const QString& sql, const platform::dao::Params& params = {}) {
+        db().Execute(sql, params);
+    }
 
     static void addRegister(const QString& reg, int regtype, const QString& name = {}) {
         exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
@@ -48,7 +50,7 @@ struct EditorsDatabase {
         exec(QStringLiteral(
                  "INSERT INTO tblPluRetail (Code, Code14, PluString, Description1, DeptNum, Modified) "
                  "VALUES (?, ?, ?, ?, ?, ?)"),
-             {code, c14, c14, description, dept, modified ? dao::Yes : dao::No});
+             {code, c14, c14, description, dept, modified ? platform::dao::Yes : platform::dao::No});
     }
     static void addDepartment(int number, const QVariant& description) {
         exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (?, ?)"),
@@ -59,12 +61,12 @@ struct EditorsDatabase {
             QStringLiteral("INSERT INTO tblLinkedBarcodes (PluNum, EanNum, LocationNumber) VALUES (?, ?, 1)"),
             {plu, ean});
     }
-    static QVariant value(const QString& sql, const dao::Params& params = {}) {
+    static QVariant value(const QString& sql, const platform::dao::Params& params = {}) {
         return db().scalar(sql, params);
     }
-    static QStringList column(const QString& sql, const dao::Params& params = {}) {
+    static QStringList column(const QString& sql, const platform::dao::Params& params = {}) {
         QStringList out;
-        for (dao::Recordset rs = db().OpenRecordset(sql, params); !rs.eof(); rs.MoveNext())
+        for (platform::dao::Recordset rs = db().OpenRecordset(sql, params); !rs.eof(); rs.MoveNext())
             out << rs.value(0).toString();
         return out;
     }

@@ -66,10 +66,10 @@ namespace {
 
 const QString kReg = QStringLiteral("000001");
 
-dao::Database& db() {
+platform::dao::Database& db() {
     return database::dbWorking;
 }
-void exec(const QString& sql, const dao::Params& params = {}) {
+void exec(const QString& sql, const platform::dao::Params& params = {}) {
     db().Execute(sql, params);
 }
 
@@ -94,7 +94,7 @@ void addRegisters() {
         QString columns =
             QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
         QString marks = QStringLiteral("?, ?, 890, ?, 20, ?");
-        dao::Params row{kReg, file, int(sizes.size()), label};
+        platform::dao::Params row{kReg, file, int(sizes.size()), label};
         for (int k = 0; k < sizes.size(); ++k) {
             columns += QStringLiteral(", F%1Size").arg(k + 1);
             marks += QStringLiteral(", ?");
@@ -139,7 +139,7 @@ void addKeys() {
     QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"),
                         QStringLiteral("KeyNumber")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    dao::Params row{kReg, 890, 1};
+    platform::dao::Params row{kReg, 890, 1};
     for (int i = 1; i <= 25; ++i) {
         columns << QStringLiteral("SKSN%1").arg(i) << QStringLiteral("Layout%1").arg(i);
         marks << QStringLiteral("?") << QStringLiteral("?");

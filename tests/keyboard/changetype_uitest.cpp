@@ -47,12 +47,12 @@ protected:
     }
     ~ChangeTypeForm() override {
         if (form) form->hide();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
         base::updatesDatabase.clear();
     }
 
     void addRegister(const QString& reg, int type, const QString& name) {
-        dao::Database& db = work.db();
+        platform::dao::Database& db = work.db();
         db.Execute("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, RegisterModified) "
                    "VALUES (?, ?, ?, 0)",
                    {reg, type, name});
@@ -63,7 +63,7 @@ protected:
         db.Execute("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, 0, ?, '00')",
                    {reg, type});
         if (type == 5800) {
-            dao::Statement a =
+            platform::dao::Statement a =
                 db.Prepare("INSERT INTO KeyAttribute5800 (RegisterNumber, RegType, AttributeIndex, "
                            "Attribute, KeyName) VALUES (?, 5800, ?, 1, 'K')");
             for (int i = 0; i < 569; ++i)
@@ -144,7 +144,7 @@ TEST_F(ChangeTypeForm, McbTypesRewriteTheirRows) {
         click("cmdConvert");
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(typeOf(reg), to);
-        EXPECT_TRUE(dao::isYes(
+        EXPECT_TRUE(platform::dao::isYes(
             value("SELECT RegisterModified FROM RegisterParameters WHERE RegisterNumber = ?", {reg})));
         for (const QString& t : keyTables) {
             const int expected = t == "CondimentTables" && from != 870 ? from : to;
@@ -216,7 +216,7 @@ TEST_F(ChangeTypeForm, KeyboardModelUpgradesToTavikSmart) {
 // A keyboard already at the last TavikSmart version: no step to take, yet the type changes and the
 // directory and RAM image go.
 TEST_F(ChangeTypeForm, KeyboardWithNothingToConvertStillChangesType) {
-    dao::Statement a =
+    platform::dao::Statement a =
         work.db().Prepare("INSERT INTO KeyAttribute5800 (RegisterNumber, RegType, AttributeIndex, "
                           "Attribute, KeyName) VALUES ('000005', 5800, ?, 1, 'K')");
     for (int i = 569; i < 613; ++i)

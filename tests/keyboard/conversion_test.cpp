@@ -31,7 +31,7 @@ public:
     }
     ~ConversionRig() {
         comms::CommsResultWindow::instance().unload();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
         base::updatesDatabase.clear();
         registers::kbdConversion = registers::kbdConversionGaming;
         registers::setRegSelectForm(nullptr);
@@ -40,10 +40,10 @@ public:
     void keyboard(const QString& reg, int attributes, int regtype = 5800) {
         db().Execute("INSERT INTO RegisterParameters (RegisterNumber, RegType) VALUES (?, ?)",
                      {reg, regtype});
-        dao::Statement a =
+        platform::dao::Statement a =
             db().Prepare("INSERT INTO KeyAttribute5800 (RegisterNumber, RegType, AttributeIndex, "
                          "Attribute, KeyName) VALUES (?, ?, ?, 1, ?)");
-        dao::Statement f =
+        platform::dao::Statement f =
             db().Prepare("INSERT INTO FreeKey5800 (RegisterNumber, RegType, KeySize, KeyBoard, Keye, "
                          "AttributeIndex) VALUES (?, ?, 0, ?, ?, ?)");
         for (int i = 0; i < attributes; ++i) {
@@ -61,7 +61,7 @@ public:
         return KBDupgrade(database::dbWorkspace, database::dbWorking, reg, false, true, true);
     }
 
-    dao::Database& db() { return work.db(); }
+    platform::dao::Database& db() { return work.db(); }
     int rows(const QString& table, const QString& reg) {
         return work.count(table, QStringLiteral("RegisterNumber = ?"), {reg});
     }
@@ -229,10 +229,11 @@ TEST(KeyboardConversion, CodesAndRegisterNumbers) {
     for (auto [count, code] :
          {std::pair{569, 0}, {571, 100}, {609, 1}, {610, 2}, {611, -1}, {612, 3}, {613, 4}, {0, -1}})
         EXPECT_EQ(codeFromAttributeCount(count), code) << count;
-    EXPECT_EQ(fixRegisterNumber(QStringLiteral("000007"), dao::dbText), QVariant(QStringLiteral("000007")));
-    EXPECT_EQ(fixRegisterNumber(QStringLiteral("000007"), dao::dbLong).toLongLong(), 7);
+    EXPECT_EQ(fixRegisterNumber(QStringLiteral("000007"), platform::dao::dbText),
+              QVariant(QStringLiteral("000007")));
+    EXPECT_EQ(fixRegisterNumber(QStringLiteral("000007"), platform::dao::dbLong).toLongLong(), 7);
     ConversionRig rig;
-    EXPECT_EQ(RegisterNumberType(rig.db()), dao::dbText);
+    EXPECT_EQ(RegisterNumberType(rig.db()), platform::dao::dbText);
 }
 
 namespace {

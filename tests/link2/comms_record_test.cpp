@@ -33,17 +33,17 @@ protected:
         ct.regtype = 370;
         runstate::lastLinkError = 0;
     }
-    void TearDown() override { database::dbWorking = dao::Database(); }
+    void TearDown() override { database::dbWorking = platform::dao::Database(); }
     int rows() { return db.scalar("SELECT Count(*) FROM fds").toInt(); }
     QVariant column(const QString& name, int file) {
-        dao::Recordset rs = db.OpenRecordset("SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?",
-                                             {ct.regno, file});
+        platform::dao::Recordset rs = db.OpenRecordset(
+            "SELECT * FROM fds WHERE RegisterNumber = ? AND FileNumber = ?", {ct.regno, file});
         return rs.eof() ? QVariant() : rs.value(name);
     }
 
     testsupport::WorkDir dir;
-    dao::Workspace ws;
-    dao::Database db;
+    platform::dao::Workspace ws;
+    platform::dao::Database db;
     runstate::comms_t ct;
 };
 

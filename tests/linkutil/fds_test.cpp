@@ -156,7 +156,7 @@ struct SmallModelTest : ::testing::Test {
     // file -> (records, label, sizes of fields 1..9) as stored
     QList<QList<int>> stored() {
         QList<QList<int>> out;
-        dao::Recordset rs = work.db().OpenRecordset(
+        platform::dao::Recordset rs = work.db().OpenRecordset(
             QStringLiteral("SELECT * FROM fds WHERE RegisterNumber = ? ORDER BY FileNumber"), {ct.regno});
         while (!rs.eof()) {
             QList<int> row{rs.value("FileNumber").toInt(), rs.value("NumRecords").toInt(),

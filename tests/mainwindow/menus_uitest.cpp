@@ -210,8 +210,8 @@ TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
     ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/Palquin.mdb"), shopDb));
     QFile::setPermissions(shopDb, QFile::ReadOwner | QFile::WriteOwner);
     {
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(shopDb);
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.OpenDatabase(shopDb);
         for (int code : {1, 2, 3})
             db.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, PluString, Description1) "
                                       "VALUES (?, ?, ?, 'Bun')"),

@@ -233,7 +233,7 @@ TEST_F(SendRunTest, NoRoomAfterOneRereadEndsTheSections) {
     serial.addSendFiles();
     serial.reg.files[1].directoryRecords = 200;
     addRegister(serial);
-    dao::Statement insert =
+    platform::dao::Statement insert =
         database::dbWorking.Prepare("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (?, 1, 1)");
     for (int d = 1; d <= 300; ++d)
         insert.execute({d});

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dao;
+using namespace platform::dao;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace dao;
+using namespace platform::dao;
 
 namespace {
 

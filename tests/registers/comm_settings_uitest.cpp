@@ -263,7 +263,7 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_FALSE(column("000020", "RegisterModemNumber").isNull());
     EXPECT_EQ(column("000020", "RegisterCommsRetries").toString(), "2");
     EXPECT_EQ(column("000020", "RegisterBaudRate").toInt(), 38400);
-    EXPECT_TRUE(dao::isYes(column("000020", "RegisterModified")));
+    EXPECT_TRUE(platform::dao::isYes(column("000020", "RegisterModified")));
     EXPECT_EQ(column("000020", "RegisterTransportType").toInt(), 0);
 
     // An address as typed, with MWS.
@@ -339,7 +339,7 @@ TEST_F(CommSettingsForm, ChangingAndBothCancels) {
 }
 
 TEST_F(CommSettingsForm, DeleteAsksOnceOrTwice) {
-    dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("fds"));
+    platform::dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("fds"));
     rs.AddNew();
     rs.setValue("RegisterNumber", "10.0.0.5");
     rs.setValue("FileNumber", 1);
@@ -464,7 +464,7 @@ TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
                 << tables[i].toStdString();
             EXPECT_EQ(db.count(tables[i], "RegisterNumber = ?", {from}), 0) << tables[i].toStdString();
         }
-        EXPECT_TRUE(dao::isYes(column("10.0.0.9", "RegisterModified")));
+        EXPECT_TRUE(platform::dao::isYes(column("10.0.0.9", "RegisterModified")));
         EXPECT_EQ(column("10.0.0.9", "RegisterTransportType").toInt(), k.transport);
         EXPECT_EQ(cb("cbRegno")->currentText().left(8), "10.0.0.9");
         EXPECT_TRUE(c<QRadioButton>(QStringLiteral("opTransport(%1)").arg(k.transport))->isChecked());

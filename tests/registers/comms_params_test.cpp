@@ -189,7 +189,7 @@ TEST_F(CommsParamsTest, StoredValuesAsTheRecordTakesThem) {
                          {"RegisterCommsRetries", " 3 "},
                          {"RegisterLogoWidth", "40"},
                          {"RegisterModemTimeout", 12},
-                         {"RegisterModemHangup", dao::Yes},
+                         {"RegisterModemHangup", platform::dao::Yes},
                          {"RegisterCommsLog", "Yes"},
                          {"RegisterNetName", "admin"},
                          {"RegisterNetPassword", "s3cret-pw"}});

@@ -20,7 +20,7 @@ uint32_t rgbOfEngineValue(const QString& hex) {
 
 TEST(KeyColours, PaletteMatchesTheShippedColourTable) {
     regtest::ShippedDatabase shipped;
-    dao::Recordset rs = shipped.db().OpenRecordset(QStringLiteral("SELECT * FROM KeyColours5800"));
+    platform::dao::Recordset rs = shipped.db().OpenRecordset(QStringLiteral("SELECT * FROM KeyColours5800"));
     int rows = 0;
     for (; !rs.eof(); rs.MoveNext(), ++rows) {
         const int number = rs.value(QStringLiteral("KeyColourValueDec")).toInt();

@@ -33,7 +33,7 @@ protected:
 
     // A stored setup; columns not given keep the table's defaults (Null).
     void store(const QString& name, const QMap<QString, QVariant>& columns = {}) {
-        dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("ModemConfig"));
+        platform::dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("ModemConfig"));
         rs.AddNew();
         rs.setValue(QStringLiteral("ModemConfigName"), name);
         for (auto it = columns.cbegin(); it != columns.cend(); ++it)
@@ -129,8 +129,8 @@ TEST_F(ModemConfigForm, AddThenChange) {
                                            {"ModemConfigString1", "s0=1"},
                                            {"ModemConfigString2", ""},
                                            {"ModemConfigString3", "&c1"},
-                                           {"ModemConfigStringWait1", dao::Yes},
-                                           {"ModemConfigStringWait2", dao::No},
+                                           {"ModemConfigStringWait1", platform::dao::Yes},
+                                           {"ModemConfigStringWait2", platform::dao::No},
                                            {"ModemConfigPostamble", 2},
                                            {"ModemConfigPostambleProfileNum", 3},
                                            {"ModemConfigPort", 2},
@@ -138,8 +138,8 @@ TEST_F(ModemConfigForm, AddThenChange) {
                                            {"ModemConfigParity", "Even"},
                                            {"ModemConfigDataBits", 0},
                                            {"ModemConfigStopBits", 1},
-                                           {"ModemConfigPreambleWait", dao::Yes},
-                                           {"ModemConfigPostambleWait", dao::Yes}};
+                                           {"ModemConfigPreambleWait", platform::dao::Yes},
+                                           {"ModemConfigPostambleWait", platform::dao::Yes}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(column("Office", it.key()).toString(), it.value().toString()) << it.key().toStdString();
     EXPECT_EQ(combo("cboModemConfigName")->currentText(), "Office") << "the new setup is shown";
@@ -343,7 +343,7 @@ TEST_F(ModemConfigForm, ProgramModemHoldsTheForm) {
     platform::SerialControl::setDevicePath(1, modem.portPath());
     registers::ScopedModemTiming timing(fastModem());
     store("Office", {{"ModemConfigString1", "s0=1"},
-                     {"ModemConfigStringWait1", dao::Yes},
+                     {"ModemConfigStringWait1", platform::dao::Yes},
                      {"ModemConfigBaudRate", 4},
                      {"ModemConfigParity", "None"},
                      {"ModemConfigDataBits", 1}});

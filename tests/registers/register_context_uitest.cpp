@@ -48,7 +48,7 @@ protected:
         db.addRegister("000012", {{"RegType", 370}, {"RegisterName", "Bar"}});
         db.addRegister("10.0.0.5", {{"RegType", 5800}, {"RegisterName", "Till 2"}});
         db.addRegister("000003", {{"RegisterName", ""}}); // no type, empty name
-        dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("fds"));
+        platform::dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("fds"));
         rs.AddNew();
         rs.setValue("RegisterNumber", "10.0.0.5");
         rs.setValue("FileNumber", 171);

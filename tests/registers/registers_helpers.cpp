@@ -38,13 +38,13 @@ ShippedDatabase::ShippedDatabase() {
 }
 
 ShippedDatabase::~ShippedDatabase() {
-    database::dbWorking = dao::Database();
+    database::dbWorking = platform::dao::Database();
     database.Close();
     ws.Close();
 }
 
 void ShippedDatabase::addRegister(const QString& regno, const QMap<QString, QVariant>& columns) {
-    dao::Recordset rs = database.OpenRecordset(QStringLiteral("RegisterParameters"));
+    platform::dao::Recordset rs = database.OpenRecordset(QStringLiteral("RegisterParameters"));
     rs.AddNew();
     rs.setValue(QStringLiteral("RegisterNumber"), regno);
     for (auto it = columns.cbegin(); it != columns.cend(); ++it)

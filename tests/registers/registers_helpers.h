@@ -29,7 +29,7 @@ class ShippedDatabase {
 public:
     ShippedDatabase();
     ~ShippedDatabase();
-    dao::Database& db() { return database; }
+    platform::dao::Database& db() { return database; }
     testsupport::WorkDir& dir() { return folder; }
     // A RegisterParameters row: the register number and the given columns (others stay Null).
     void addRegister(const QString& regno, const QMap<QString, QVariant>& columns);
@@ -37,8 +37,8 @@ public:
 
 private:
     testsupport::WorkDir folder;
-    dao::Workspace ws;
-    dao::Database database;
+    platform::dao::Workspace ws;
+    platform::dao::Database database;
 };
 
 // The main window as the registers see it: real serial and socket controls, and a record of what was

@@ -33,8 +33,8 @@ RetrievalRig::RetrievalRig(int transport, int regtype) : link(transport, regtype
 
 RetrievalRig::~RetrievalRig() {
     comms::CommsResultWindow::instance().unload();
-    ct().db = dao::Database();
-    database::dbWorking = dao::Database();
+    ct().db = platform::dao::Database();
+    database::dbWorking = platform::dao::Database();
     linkutil::fdsDirectoryChanged();
     run.Close();
     working.Close();

@@ -25,7 +25,7 @@ public:
     runstate::comms_t& ct() { return link.ct(); }
     sim::SimRegister& reg() { return link.reg; }
     sim::SimFile& file(int number) { return link.reg.files[number]; }
-    dao::Database& db() { return run; }
+    platform::dao::Database& db() { return run; }
 
     // Rows of a table (optionally with a condition and its bound values).
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
@@ -44,9 +44,9 @@ public:
 
 private:
     QString path;
-    dao::Workspace ws;
-    dao::Database working;
-    dao::Database run;
+    platform::dao::Workspace ws;
+    platform::dao::Database working;
+    platform::dao::Database run;
 };
 
 // Goes silent (serial) or closes the connection (HTTP, socket) after `n` packets of the next read.

@@ -184,7 +184,7 @@ TEST_P(SectionsOverEveryTransport, FailedStoppedAndRefusedSectionsLeaveThePrevio
     addProducts(rig, {21, 22, 21}); // a code twice
     EXPECT_FALSE(rig.section("PLUs", GetPLUs));
     EXPECT_TRUE(rig.lastResultRow().endsWith("Database Update Failed")) << rig.lastResultRow().toStdString();
-    EXPECT_EQ(dbWriteErrNumber, dao::errc::DuplicateKey);
+    EXPECT_EQ(dbWriteErrNumber, platform::dao::errc::DuplicateKey);
     EXPECT_EQ(before(), expected);
 
     f.records.clear();

@@ -60,14 +60,14 @@ protected:
     }
 
     void departments(int n) {
-        dao::Database d = ws.OpenDatabase(base::databasePath);
+        platform::dao::Database d = ws.OpenDatabase(base::databasePath);
         for (int i = 1; i <= n; ++i)
             d.Execute(QStringLiteral("INSERT INTO tblDepartments VALUES (?, ?, ?)"),
                       {i, QStringLiteral("DEPT %1").arg(i), i == 2 ? QVariant() : QVariant(i * 1.25)});
         d.Close();
     }
     void product(const QString& code, const QString& description) {
-        dao::Database d = ws.OpenDatabase(base::databasePath);
+        platform::dao::Database d = ws.OpenDatabase(base::databasePath);
         d.Execute(
             QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, Description1, DeptNum, Price1) VALUES "
                            "(?, ?, ?, 1, 12.5)"),
@@ -102,8 +102,8 @@ protected:
     testsupport::WorkDir dir;
     platform::ScriptedPrompter prompts;
     platform::ScopedPrompter scoped{&prompts};
-    dao::Workspace ws;
-    dao::Database db;
+    platform::dao::Workspace ws;
+    platform::dao::Database db;
     std::unique_ptr<frmReportPrint> form;
     std::function<bool(QPrinter&, QWidget*)> savedPageSetup = ReportPreview::pageSetupDialog();
 };
@@ -210,7 +210,7 @@ TEST_F(ReportForm, TooWideForPortraitIsLaidOutOnceInLandscapeWhichStays) {
 TEST(ReportLayout, ALandscapeTableTwiceTooWideHasEveryColumnHalvedThenTimes095) {
     ReportTable t;
     t.headings = {QStringLiteral("A"), QStringLiteral("B")};
-    t.types = {dao::dbText, dao::dbText};
+    t.types = {platform::dao::dbText, platform::dao::dbText};
     t.aligns = {ReportTable::Align::ByType, ReportTable::Align::ByType};
     QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(18, 18, 18, 18));
     const double printable = page.paintRect(QPageLayout::Point).width() * 20;
@@ -231,7 +231,7 @@ TEST(ReportLayout, ALandscapeTableTwiceTooWideHasEveryColumnHalvedThenTimes095) 
 TEST(ReportLayout, AMemoColumnIsTwoAndAHalfInches) {
     ReportTable t;
     t.headings = {QStringLiteral("Code"), QStringLiteral("Notes")};
-    t.types = {dao::dbText, dao::dbMemo};
+    t.types = {platform::dao::dbText, platform::dao::dbMemo};
     t.aligns = {ReportTable::Align::ByType, ReportTable::Align::ByType};
     t.rows = {{QStringLiteral("1"), QStringLiteral("word ").repeated(80)},
               {QStringLiteral("2"), QStringLiteral("y")}};
@@ -317,13 +317,13 @@ TEST_F(ReportForm, TheToolButtonRunsOnlyWhenReleasedOnIt) {
 class MemberSummaryForm : public ReportForm {
 protected:
     MemberSummaryForm() {
-        dao::Database w = ws.OpenDatabase(base::databasePath);
+        platform::dao::Database w = ws.OpenDatabase(base::databasePath);
         w.Execute(QStringLiteral("CREATE TABLE LocationMaster (LocNum SMALLINT, LocDesc TEXT(50), "
                                  "LocDatabaseName TEXT(255))"));
         w.Close();
         database::dbWorking = ws.OpenDatabase(base::databasePath);
         (void)QDir().mkpath(dir.file(QStringLiteral("tlog")));
-        dao::Database t = ws.CreateDatabase(dir.file(QStringLiteral("tlog/KelvoTLog.mdb")));
+        platform::dao::Database t = ws.CreateDatabase(dir.file(QStringLiteral("tlog/KelvoTLog.mdb")));
         t.Execute(QStringLiteral(
             "CREATE TABLE TLogData (RecordNumber LONG, BaseRecordNumber LONG, registerNumber TEXT(20), "
             "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
@@ -342,7 +342,7 @@ protected:
         salestest::setOptions("locationofthetlogdatabase = " + dir.file(QStringLiteral("tlog")).toLatin1() +
                               "\r\n");
     }
-    ~MemberSummaryForm() override { database::dbWorking = dao::Database(); }
+    ~MemberSummaryForm() override { database::dbWorking = platform::dao::Database(); }
     void definition(const QByteArray& xml) { dir.write(QStringLiteral("tlog/MemberSummary.xml"), xml); }
 };
 

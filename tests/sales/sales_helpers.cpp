@@ -90,8 +90,8 @@ SalesRegister::SalesRegister(int transport, int regtype) : link(transport, regty
 SalesRegister::~SalesRegister() {
     comms::setRecordHandlerDispatch({});
     comms::CommsResultWindow::instance().unload();
-    database::dbWorking = dao::Database();
-    ct().db = dao::Database();
+    database::dbWorking = platform::dao::Database();
+    ct().db = platform::dao::Database();
     linkutil::fdsDirectoryChanged();
     db.Close();
     ws.Close();
@@ -104,7 +104,7 @@ void SalesRegister::storeDirectory() {
         QString columns =
             QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
         QString marks = QStringLiteral("?, ?, ?, ?, ?, ?");
-        dao::Params row{
+        platform::dao::Params row{
             ct().regno, f.number, link.reg.regtype, int(f.fieldSizes.size()), f.recordCountForHeader(),
             f.labelSize};
         for (int k = 1; k <= 79; ++k) {

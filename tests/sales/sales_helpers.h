@@ -58,8 +58,8 @@ public:
 
 private:
     platform::ScopedPrompter scoped{&prompts};
-    dao::Workspace ws;
-    dao::Database db;
+    platform::dao::Workspace ws;
+    platform::dao::Database db;
 };
 
 // The sales of each model that the golden files hold; the report table of what each report resets.

@@ -44,13 +44,13 @@ protected:
         setFolder(dir.file(QStringLiteral("tlog")));
     }
     ~MemberReport() override {
-        database::dbWorking = dao::Database();
+        database::dbWorking = platform::dao::Database();
         ws.Close();
         salestest::setOptions();
     }
 
     void location(const QString& name, const QStringList& registers, const QList<QPair<QString, QVariant>>& products) {
-        dao::Database db = ws.CreateDatabase(dir.file(name));
+        platform::dao::Database db = ws.CreateDatabase(dir.file(name));
         db.Execute(QStringLiteral("CREATE TABLE RegisterParameters (RegisterNumber TEXT(20))"));
         db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(255), Description1 TEXT(255), "
                                   "CONSTRAINT UQ UNIQUE (Code))"));
@@ -68,7 +68,7 @@ protected:
     }
     void line(int number, const char* regno, const QVariant& member, const char* type, const char* id2,
               const QVariant& points = 0) {
-        dao::Database db = ws.OpenDatabase(tlogPath);
+        platform::dao::Database db = ws.OpenDatabase(tlogPath);
         db.Execute(QStringLiteral("INSERT INTO TLogData VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {number, 7, regno, QStringLiteral("2026-03-14 17:05:00"), 40 + number, member,
                     QStringLiteral("MEMBER"), type, id2, 2.5, points});
@@ -76,9 +76,9 @@ protected:
     }
     // RecordNumber|registerNumber|RecordID2|RecordText|RegisterMemberPoints of every TLogReport row.
     QStringList reportRows() {
-        dao::Database db = ws.OpenDatabase(tlogPath);
+        platform::dao::Database db = ws.OpenDatabase(tlogPath);
         QStringList out;
-        for (dao::Recordset rs = db.OpenRecordset(QStringLiteral(
+        for (platform::dao::Recordset rs = db.OpenRecordset(QStringLiteral(
                  "SELECT RecordNumber, registerNumber, RecordID2, RecordText, RegisterMemberPoints FROM "
                  "TLogReport ORDER BY RecordNumber"));
              !rs.eof(); rs.MoveNext())
@@ -93,8 +93,8 @@ protected:
     testsupport::WorkDir dir;
     platform::ScriptedPrompter prompts;
     platform::ScopedPrompter scoped{&prompts};
-    dao::Workspace ws;
-    dao::Database working, tlog;
+    platform::dao::Workspace ws;
+    platform::dao::Database working, tlog;
     QString tlogPath;
 };
 
@@ -144,7 +144,7 @@ TEST_F(MemberReport, AFailedRebuildLeavesTheOldRows) {
     ASSERT_TRUE(doTLogReport());
     line(2, "000001", "M1", "0200", "123");
     line(2, "000001", "M1", "0200", "12"); // a second line of one record number breaks the report's key
-    EXPECT_THROW((void)doTLogReport(), dao::DaoError);
+    EXPECT_THROW((void)doTLogReport(), platform::dao::DaoError);
     EXPECT_EQ(reportRows(), QStringList{"1|Shop A||Transaction Points|50"});
 }
 

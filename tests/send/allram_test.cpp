@@ -23,7 +23,7 @@ QList<QByteArray> readBack(SendRig& rig) {
     retrieve::installRetrievalHandlers();
     EXPECT_TRUE(retrieve::GetAllRamData(rig.ct()));
     QList<QByteArray> messages;
-    dao::Recordset rs = rig.db().OpenRecordset(
+    platform::dao::Recordset rs = rig.db().OpenRecordset(
         QStringLiteral("SELECT data FROM allram WHERE RegisterNumber = ? ORDER BY RecordNumber"),
         {rig.regno()});
     for (; !rs.eof(); rs.MoveNext())

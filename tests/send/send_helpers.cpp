@@ -33,7 +33,7 @@ void SendRig::insert(const QString& table, QVariantMap row) {
     insertRow(work.db(), table, row);
 }
 
-void insertRow(dao::Database& db, const QString& table, const QVariantMap& row) {
+void insertRow(platform::dao::Database& db, const QString& table, const QVariantMap& row) {
     QStringList columns, marks;
     for (const QString& c : row.keys()) {
         columns.append(QStringLiteral("[") + c + QStringLiteral("]"));

@@ -42,7 +42,7 @@ inline QByteArray blanks(int bytes) {
 QVariantMap coffeeProduct();
 
 // A row of a table every register shares (products, departments, links).
-void insertRow(dao::Database& db, const QString& table, const QVariantMap& row);
+void insertRow(platform::dao::Database& db, const QString& table, const QVariantMap& row);
 
 // Options read from "key = value" lines for the life of the object; the defaults again afterwards.
 class ScopedOptions {

@@ -16,7 +16,7 @@ protected:
         copy = work.file(QStringLiteral("Palquin.mdb"));
         ASSERT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        housekeeping::setWorkspaceProvider([this]() -> dao::Workspace& { return ws; });
+        housekeeping::setWorkspaceProvider([this]() -> platform::dao::Workspace& { return ws; });
         housekeeping::setCompactProcedure([this](const QString& path) {
             compacted << path;
             return true;
@@ -28,7 +28,7 @@ protected:
     }
 
     void fill() {
-        dao::Database db = ws.OpenDatabase(copy);
+        platform::dao::Database db = ws.OpenDatabase(copy);
         const char* rows[] = {
             "INSERT INTO tblPluRetail (Code, Code14, DeptNum) VALUES ('1', '00000000000001', 1)",
             "INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (1, 'FOOD')",
@@ -51,12 +51,12 @@ protected:
                            {{QStringLiteral("DeptNum"), QStringLiteral("DeptNum")}}});
         db.Close();
     }
-    int rows(dao::Database& db, const char* table) {
+    int rows(platform::dao::Database& db, const char* table) {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).toInt();
     }
 
     testsupport::WorkDir work;
-    dao::Workspace ws;
+    platform::dao::Workspace ws;
     QString copy;
     QStringList compacted;
 };
@@ -66,7 +66,7 @@ TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
 
     EXPECT_TRUE(housekeeping::deleteAllDatabaseData(copy));
 
-    dao::Database db = ws.OpenDatabase(copy);
+    platform::dao::Database db = ws.OpenDatabase(copy);
     for (const char* table : {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes", "RegisterParameters",
                               "fds", "FreeKey", "KeyAttribute5800", "OldSales"})
         EXPECT_EQ(rows(db, table), 0) << table;
@@ -75,7 +75,7 @@ TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
     for (const char* table : {"tblRegisterTypes", "FreeKeyFunction870", "SKGb", "KeyColours5800",
                               "ModemConfig", "LocationMaster", "tblProgramTypes"})
         EXPECT_GT(rows(db, table), 0) << table;
-    for (const dao::RelationInfo& relation : db.Relations())
+    for (const platform::dao::RelationInfo& relation : db.Relations())
         EXPECT_NE(relation.name, QStringLiteral("tblDepartmentstblPluRetail"));
     db.Close();
     EXPECT_EQ(compacted, QStringList{copy});

@@ -23,9 +23,9 @@ QString shipped(const QString& name) {
 }
 
 // Every table with its row count: two databases made by the same upgrade show the same.
-QMap<QString, int> tableRows(dao::Database& db) {
+QMap<QString, int> tableRows(platform::dao::Database& db) {
     QMap<QString, int> rows;
-    for (const dao::TableDef& table : db.TableDefs())
+    for (const platform::dao::TableDef& table : db.TableDefs())
         if (!table.isSystem())
             rows.insert(table.Name(),
                         db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.Name()).toInt());
@@ -51,14 +51,14 @@ TEST(EditionDatabases, EveryDatabaseOfTheEditionTableIsShippedAsTheUpgradeMakesI
     EXPECT_EQ(files.join(QLatin1Char(' ')).toStdString(), "Taviklink.mdb Palquin.mdb KelvoConfig.mdb");
     EXPECT_EQ(databases.value(0).executable.toStdString(), "TavikLink");
 
-    dao::Workspace ws;
-    dao::Database palquin = ws.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
+    platform::dao::Workspace ws;
+    platform::dao::Database palquin = ws.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
     const QMap<QString, int> expected = tableRows(palquin);
     ASSERT_GT(expected.size(), 50);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(shipped(file))) << "not beside the program";
-        dao::Database db = ws.OpenDatabase(shipped(file));
+        platform::dao::Database db = ws.OpenDatabase(shipped(file));
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT DatabaseVersionNumber FROM DatabaseVersion")).toInt(), 38);
         EXPECT_EQ(tableRows(db), expected);
         db.Close();

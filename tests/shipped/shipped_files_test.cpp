@@ -38,12 +38,14 @@ QList<ListedField> listedSchema() {
     return fields;
 }
 
-dao::DataType expectedType(const QString& word) {
-    static const QHash<QString, dao::DataType> types = {
-        {"TEXT", dao::dbText},        {"LONGTEXT", dao::dbMemo}, {"LONG", dao::dbLong},
-        {"SMALLINT", dao::dbInteger}, {"YESNO", dao::dbBoolean}, {"CURRENCY", dao::dbCurrency},
-        {"DATETIME", dao::dbDate},    {"DOUBLE", dao::dbDouble}, {"BYTE", dao::dbByte}};
-    return types.value(word, dao::DataType(-1));
+platform::dao::DataType expectedType(const QString& word) {
+    static const QHash<QString, platform::dao::DataType> types = {
+        {"TEXT", platform::dao::dbText},     {"LONGTEXT", platform::dao::dbMemo},
+        {"LONG", platform::dao::dbLong},     {"SMALLINT", platform::dao::dbInteger},
+        {"YESNO", platform::dao::dbBoolean}, {"CURRENCY", platform::dao::dbCurrency},
+        {"DATETIME", platform::dao::dbDate}, {"DOUBLE", platform::dao::dbDouble},
+        {"BYTE", platform::dao::dbByte}};
+    return types.value(word, platform::dao::DataType(-1));
 }
 
 class ShippedFiles : public ::testing::Test {
@@ -55,13 +57,13 @@ protected:
         working = ws.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
         reference = ws.OpenDatabase(shipped(QStringLiteral("dbUpdates.mdb")));
     }
-    int count(dao::Database& db, const QString& sql, const dao::Params& params = {}) {
+    int count(platform::dao::Database& db, const QString& sql, const platform::dao::Params& params = {}) {
         return db.scalar(sql, params).toInt();
     }
 
-    dao::Workspace ws;
-    dao::Database working;
-    dao::Database reference;
+    platform::dao::Workspace ws;
+    platform::dao::Database working;
+    platform::dao::Database reference;
 };
 
 TEST_F(ShippedFiles, EveryListedFieldExistsWithItsTypeSizeAndKey) {
@@ -71,25 +73,25 @@ TEST_F(ShippedFiles, EveryListedFieldExistsWithItsTypeSizeAndKey) {
     for (const ListedField& f : listed) {
         listedTables.insert(f.table.toLower());
         ASSERT_TRUE(working.tableExists(f.table)) << f.table.toStdString();
-        const dao::TableDef def = working.tableDef(f.table);
+        const platform::dao::TableDef def = working.tableDef(f.table);
         ASSERT_TRUE(def.hasField(f.field)) << (f.table + "." + f.field).toStdString();
-        const dao::FieldInfo info = def.field(f.field);
+        const platform::dao::FieldInfo info = def.field(f.field);
         const std::string where = (f.table + "." + f.field).toStdString();
         EXPECT_EQ(info.type, expectedType(f.type)) << where;
         if (f.type == QLatin1String("TEXT")) EXPECT_EQ(info.size, f.size) << where;
         if (f.key.isEmpty()) continue;
         const QString indexName = f.key.mid(3, f.key.size() - 4);
         bool covered = false;
-        for (const dao::IndexInfo& index : def.Indexes()) {
+        for (const platform::dao::IndexInfo& index : def.Indexes()) {
             if (index.name.compare(indexName, Qt::CaseInsensitive) != 0) continue;
             EXPECT_EQ(index.primary, f.key.startsWith(QLatin1String("PK"))) << where;
             EXPECT_TRUE(index.unique) << where;
-            for (const dao::IndexField& member : index.fields)
+            for (const platform::dao::IndexField& member : index.fields)
                 covered = covered || member.name.compare(f.field, Qt::CaseInsensitive) == 0;
         }
         EXPECT_TRUE(covered) << where << " is not in index " << indexName.toStdString();
     }
-    for (const dao::TableDef& table : working.TableDefs())
+    for (const platform::dao::TableDef& table : working.TableDefs())
         if (!table.isSystem())
             EXPECT_TRUE(listedTables.contains(table.Name().toLower()))
                 << table.Name().toStdString() << " is not listed";
@@ -133,7 +135,7 @@ TEST_F(ShippedFiles, EveryModelHasTheKeyTablesItsEditorsOpen) {
         static const QSet<int> b = {360, 361, 380, 381, 870, 871, 872, 890, 891, 5800, 5801};
         return b.contains(code) ? QStringLiteral("SKGb") : QStringLiteral("SKGs");
     };
-    dao::Recordset models = working.OpenRecordset(QStringLiteral("tblRegisterTypes"));
+    platform::dao::Recordset models = working.OpenRecordset(QStringLiteral("tblRegisterTypes"));
     int seen = 0;
     for (; !models.eof(); models.MoveNext(), ++seen) {
         const int code = models.value(QStringLiteral("RegisterCode")).toInt();
@@ -146,7 +148,7 @@ TEST_F(ShippedFiles, EveryModelHasTheKeyTablesItsEditorsOpen) {
         EXPECT_TRUE(working.tableExists(keyGroupTable(code))) << code;
     }
     EXPECT_EQ(seen, 23);
-    for (const dao::TableDef& table : working.TableDefs()) {
+    for (const platform::dao::TableDef& table : working.TableDefs()) {
         if (!table.Name().startsWith(QLatin1String("FreeKeyFunction"))) continue;
         EXPECT_EQ(count(working, QStringLiteral("SELECT COUNT(*) FROM ") + table.Name() +
                                      QStringLiteral(" WHERE SKG IS NULL OR SKG <> KeyValue / 256")),
@@ -198,10 +200,10 @@ TEST_F(ShippedFiles, WorkgroupAccountIsTheDefaultOneAndOpensTheWorkingDatabase) 
     const QString password =
         platform::setting(QStringLiteral("Workgroup"), QStringLiteral("DefaultPassword"));
     const QString mdw = shipped(QStringLiteral("Kelvoran.mdw"));
-    EXPECT_TRUE(dao::Workgroup::verify(mdw, user, password));
-    EXPECT_FALSE(dao::Workgroup::verify(mdw, user, password + QStringLiteral("x")));
-    dao::Workspace login = dao::Workspace::login(mdw, user, password);
-    dao::Database db = login.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
+    EXPECT_TRUE(platform::dao::Workgroup::verify(mdw, user, password));
+    EXPECT_FALSE(platform::dao::Workgroup::verify(mdw, user, password + QStringLiteral("x")));
+    platform::dao::Workspace login = platform::dao::Workspace::login(mdw, user, password);
+    platform::dao::Database db = login.OpenDatabase(shipped(QStringLiteral("Palquin.mdb")));
     EXPECT_TRUE(db.isOpen());
     db.Close();
     platform::setSettingsPath({});

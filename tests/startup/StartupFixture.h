@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         database::CloseTheLogFile();
         database::CloseTavikDbase();
-        database::dbWorkspace = dao::Workspace();
+        database::dbWorkspace = platform::dao::Workspace();
         runstate::TlCt.ws = nullptr;
         startup::releaseInstanceLock();
         platform::setSettingsPath({});

@@ -72,20 +72,20 @@ struct TcpConfigFixture : EditorFormFixture<frmTcpConfig> {
             {"GamingRedeemMinLevel", 1250},
             {"GamingRedeemMaxLevel", 5000},
             {"GamingRedeemMultiple", 25},
-            {"TLogSendingEnabled", dao::Yes},
-            {"GamingVoidsRedeem", dao::No},
-            {"GamingRefundsRedeem", dao::Yes},
-            {"GamingManualCardEntryMGR", dao::Yes},
-            {"GamingManualCardEntryVOID", dao::No},
-            {"GamingPreCheckPoints", dao::Yes},
+            {"TLogSendingEnabled", platform::dao::Yes},
+            {"GamingVoidsRedeem", platform::dao::No},
+            {"GamingRefundsRedeem", platform::dao::Yes},
+            {"GamingManualCardEntryMGR", platform::dao::Yes},
+            {"GamingManualCardEntryVOID", platform::dao::No},
+            {"GamingPreCheckPoints", platform::dao::Yes},
             {"GamingAllowPPtsOnServerTimeout", QVariant()},
-            {"GamingSuppressErrorOnServerTimeout", dao::Yes},
-            {"GamingManualCardEntryREG", dao::No},
-            {"GamingPPtsOnManualCardEntryREG", dao::Yes},
-            {"GamingDisallowPartVisaTend", dao::No},
-            {"GamingDisallowPartPPts", dao::Yes},
-            {"GamingRestrictPPtsToAccruePoints", dao::No},
-            {"GamingRestrictPPtsToOncePerTransaction", dao::Yes},
+            {"GamingSuppressErrorOnServerTimeout", platform::dao::Yes},
+            {"GamingManualCardEntryREG", platform::dao::No},
+            {"GamingPPtsOnManualCardEntryREG", platform::dao::Yes},
+            {"GamingDisallowPartVisaTend", platform::dao::No},
+            {"GamingDisallowPartPPts", platform::dao::Yes},
+            {"GamingRestrictPPtsToAccruePoints", platform::dao::No},
+            {"GamingRestrictPPtsToOncePerTransaction", platform::dao::Yes},
             {"GamingMemberPriceLevel", 8},
             {"GamingPointsCalc", -1},
             {"GamingCardDigitsToDisplay", 4},
@@ -97,7 +97,7 @@ struct TcpConfigFixture : EditorFormFixture<frmTcpConfig> {
     static void addSettingsRow(const QString& regno, const QVariantMap& row) {
         QStringList columns{QStringLiteral("RegisterNumber")};
         QStringList marks{QStringLiteral("?")};
-        dao::Params params{regno};
+        platform::dao::Params params{regno};
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             columns << it.key();
             marks << QStringLiteral("?");
@@ -110,7 +110,7 @@ struct TcpConfigFixture : EditorFormFixture<frmTcpConfig> {
 
     static QVariantMap storedRow(const QString& regno = QStringLiteral("000012")) {
         QVariantMap out;
-        dao::Recordset rs = db().OpenRecordset(
+        platform::dao::Recordset rs = db().OpenRecordset(
             QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"), {regno});
         for (const QString& name : rs.fieldNames())
             out.insert(name, rs.value(name));

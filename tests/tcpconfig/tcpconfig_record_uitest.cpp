@@ -50,7 +50,7 @@ TEST_F(TcpConfigRecord, UnchangedSaveKeepsTheRowButForItsNormalisations) {
     expected["GamingServerRedeemTimeout"] = 0; // Null: the first item
     // GamingAccrueRounding 12 and GamingMemberPriceLevel 8, outside their lists, stay as stored.
     expected["GamingPointsCalc"] = 1;
-    expected["GamingAllowPPtsOnServerTimeout"] = dao::No;
+    expected["GamingAllowPPtsOnServerTimeout"] = platform::dao::No;
     const QVariantMap after = storedRow();
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(after.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
@@ -117,7 +117,7 @@ TEST_F(TcpConfigRecord, NameAndRowAreSavedTogetherOrNotAtAll) {
     exec(QStringLiteral(
         "CREATE TRIGGER refuseTcp BEFORE UPDATE ON tblTcpConfig BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     edit("txtGamingRegisterName")->setText(QStringLiteral("Renamed"));
-    dao::Recordset rs = tcpconfig::openTcpConfig(QStringLiteral("000012"));
+    platform::dao::Recordset rs = tcpconfig::openTcpConfig(QStringLiteral("000012"));
     EXPECT_ANY_THROW(form->Primary2Db(rs));
     EXPECT_EQ(
         value(QStringLiteral("SELECT RegisterName FROM RegisterParameters WHERE RegisterNumber = '000012'")),

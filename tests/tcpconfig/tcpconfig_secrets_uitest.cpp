@@ -30,7 +30,7 @@ TEST(TcpConfigSecrets, IspPasswordReachesNoTraceLogOrMail) {
     TcpConfigFixture::exec(QStringLiteral(
         "CREATE TRIGGER refuseTcp BEFORE UPDATE ON tblTcpConfig BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     try {
-        dao::Recordset rs = tcpconfig::openTcpConfig(QStringLiteral("000012"));
+        platform::dao::Recordset rs = tcpconfig::openTcpConfig(QStringLiteral("000012"));
         fx.form->Primary2Db(rs);
     } catch (...) {
         errortrap::fsHandleException(std::current_exception());

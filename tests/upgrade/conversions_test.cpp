@@ -22,15 +22,15 @@ protected:
     void SetUp() override {
         db = dir.file(QStringLiteral("Palquin.mdb"));
         base::databasePath = db;
-        dao::Workspace ws;
+        platform::dao::Workspace ws;
         ws.CreateDatabase(db).Close();
     }
     void TearDown() override { database::CloseTavikDbase(); }
 
     void run(const QString& setupSql, const std::function<void()>& conversion) {
         {
-            dao::Workspace ws;
-            dao::Database d = ws.OpenDatabase(db);
+            platform::dao::Workspace ws;
+            platform::dao::Database d = ws.OpenDatabase(db);
             for (const QString& s : setupSql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
                 d.Execute(s.trimmed());
             d.Close();
@@ -41,7 +41,7 @@ protected:
         database::dbWorkspace.CommitTrans();
         database::CloseTavikDbase();
     }
-    dao::TableDef table(const QString& name) { return database::dbWorking.tableDef(name); }
+    platform::dao::TableDef table(const QString& name) { return database::dbWorking.tableDef(name); }
 };
 
 TEST_F(Conversions, RebuiltTextFieldsKeepTheirValuesAndFollowTheOtherFields) {

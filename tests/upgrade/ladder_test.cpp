@@ -222,8 +222,8 @@ TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     makeVersion0(db);
     dbupgrade::updateDatabaseVersion(db);
     {
-        dao::Workspace ws;
-        dao::Database d = ws.OpenDatabase(db);
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
         d.Execute(
             QStringLiteral("INSERT INTO PluMenuPreset (RegisterNumber, MenuNumber, MenuDesc, MenuPluSeq, "
                            "MenuPluNum) VALUES ('000012', 3, 'Drinks', 1, '00000000000042')"));
@@ -310,8 +310,8 @@ TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
     for (int stored : {39, -1}) {
         makeVersion0(db);
         {
-            dao::Workspace ws;
-            dao::Database d = ws.OpenDatabase(db);
+            platform::dao::Workspace ws;
+            platform::dao::Database d = ws.OpenDatabase(db);
             d.Execute(QStringLiteral("CREATE TABLE DatabaseVersion (DatabaseVersionNumber LONG)"));
             d.Execute(QStringLiteral("INSERT INTO DatabaseVersion VALUES (?)"), {stored});
             d.Close();

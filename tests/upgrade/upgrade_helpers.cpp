@@ -16,7 +16,7 @@ QString numbered(const QString& base, int from, int to, const QString& suffixAnd
     return cols.join(QStringLiteral(", "));
 }
 
-void keyFunctionTable(dao::Database& db, int code, const QList<QPair<int, QString>>& keys,
+void keyFunctionTable(platform::dao::Database& db, int code, const QList<QPair<int, QString>>& keys,
                       bool withSkg = false) {
     const QString t = QStringLiteral("FreeKeyFunction%1").arg(code);
     db.Execute(QStringLiteral("CREATE TABLE %1 (RegType SMALLINT, KeyFunction TEXT(30), KeyValue LONG%2, "
@@ -35,7 +35,7 @@ void keyFunctionTable(dao::Database& db, int code, const QList<QPair<int, QStrin
     }
 }
 
-void keyGroupTable(dao::Database& db, const QString& name) {
+void keyGroupTable(platform::dao::Database& db, const QString& name) {
     db.Execute(
         QStringLiteral("CREATE TABLE %1 (SKG LONG, Description TEXT(30), SKGt TEXT(30), TavikSmart YESNO)")
             .arg(name));
@@ -50,8 +50,8 @@ QString text(const QVariant& v) {
 } // namespace
 
 void makeVersion0(const QString& path, const V0Options& o) {
-    dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.CreateDatabase(path);
     const QString keyValueType = o.longKeyValues ? QStringLiteral("LONG") : QStringLiteral("TEXT(10)");
     db.Execute(
         QStringLiteral("CREATE TABLE DirectKey (RegisterNumber LONG, RegType SMALLINT, KeyNumber SMALLINT, "
@@ -134,8 +134,8 @@ void makeVersion0(const QString& path, const V0Options& o) {
 }
 
 void makeReference(const QString& path) {
-    dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.CreateDatabase(path);
     for (int code : {244, 350, 380, 872, 890})
         keyFunctionTable(db, code, {{256, QStringLiteral("CASH %1").arg(code)}, {7689, "CREDIT 9"}});
     for (int code : {107, 130, 891, 5800, 5801})
@@ -147,8 +147,8 @@ void makeReference(const QString& path) {
 }
 
 QStringList catalogue(const QString& path) {
-    dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.OpenDatabase(path);
     QStringList out;
     for (const auto& td : db.TableDefs()) {
         if (td.isSystem()) continue;
@@ -179,9 +179,10 @@ QStringList catalogue(const QString& path) {
 }
 
 QStringList rows(const QString& path, const QString& sql) {
-    dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(path);
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")"));
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.OpenDatabase(path);
+    platform::dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(")"));
     QStringList out;
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList cells;
@@ -196,8 +197,8 @@ QStringList rows(const QString& path, const QString& sql) {
 
 int version(const QString& path) {
     {
-        dao::Workspace ws;
-        dao::Database db = ws.OpenDatabase(path);
+        platform::dao::Workspace ws;
+        platform::dao::Database db = ws.OpenDatabase(path);
         if (!db.tableExists(QStringLiteral("DatabaseVersion"))) return 0;
     }
     const QStringList r = rows(path, QStringLiteral("SELECT DatabaseVersionNumber FROM DatabaseVersion"));
@@ -211,8 +212,8 @@ QString dataFile(const QString& name) {
 void loadSqlFile(const QString& dbPath, const QString& sqlPath) {
     QFile f(sqlPath);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + sqlPath.toStdString());
-    dao::Workspace ws;
-    dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = QFile::exists(dbPath) ? ws.OpenDatabase(dbPath) : ws.CreateDatabase(dbPath);
     QString statement;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         if (line.trimmed().startsWith(QLatin1String("--"))) continue;
@@ -226,27 +227,27 @@ void loadSqlFile(const QString& dbPath, const QString& sqlPath) {
 }
 
 namespace {
-QString typeWord(dao::DataType t) {
+QString typeWord(platform::dao::DataType t) {
     switch (t) {
-    case dao::dbBoolean:
+    case platform::dao::dbBoolean:
         return QStringLiteral("YESNO");
-    case dao::dbByte:
+    case platform::dao::dbByte:
         return QStringLiteral("BYTE");
-    case dao::dbInteger:
+    case platform::dao::dbInteger:
         return QStringLiteral("SMALLINT");
-    case dao::dbLong:
+    case platform::dao::dbLong:
         return QStringLiteral("LONG");
-    case dao::dbCurrency:
+    case platform::dao::dbCurrency:
         return QStringLiteral("CURRENCY");
-    case dao::dbSingle:
+    case platform::dao::dbSingle:
         return QStringLiteral("SINGLE");
-    case dao::dbDouble:
+    case platform::dao::dbDouble:
         return QStringLiteral("DOUBLE");
-    case dao::dbDate:
+    case platform::dao::dbDate:
         return QStringLiteral("DATETIME");
-    case dao::dbText:
+    case platform::dao::dbText:
         return QStringLiteral("TEXT");
-    case dao::dbMemo:
+    case platform::dao::dbMemo:
         return QStringLiteral("LONGTEXT");
     default:
         return QStringLiteral("TYPE%1").arg(int(t));
@@ -273,12 +274,12 @@ QMap<QString, QStringList> schemaTable(const QString& tsvPath) {
 }
 
 QMap<QString, QStringList> schemaOf(const QString& dbPath) {
-    dao::Workspace ws;
-    dao::Database db = ws.OpenDatabase(dbPath);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.OpenDatabase(dbPath);
     QMap<QString, QStringList> out;
     for (const auto& td : db.TableDefs()) {
         if (td.isSystem()) continue;
-        const QList<dao::IndexInfo> indexes = td.Indexes();
+        const QList<platform::dao::IndexInfo> indexes = td.Indexes();
         for (const auto& f : td.Fields()) {
             QString key;
             for (const auto& ix : indexes) {
@@ -288,7 +289,7 @@ QMap<QString, QStringList> schemaOf(const QString& dbPath) {
                         key = (ix.primary ? QStringLiteral("PK(") : QStringLiteral("UQ(")) + ix.name +
                               QLatin1Char(')');
             }
-            const QString size = f.type == dao::dbText ? QString::number(f.size) : QString();
+            const QString size = f.type == platform::dao::dbText ? QString::number(f.size) : QString();
             out[td.Name()]
                 << QStringLiteral("%1 %2 %3 %4").arg(f.name, typeWord(f.type), size, key).simplified();
         }

@@ -56,8 +56,8 @@ protected:
         prompter.clear();
     }
     void exec(const QString& sql, const QVariantList& params = {}) {
-        dao::Workspace ws;
-        dao::Database d = ws.OpenDatabase(db);
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
         d.Execute(sql, params);
         d.Close();
     }

@@ -33,13 +33,13 @@ struct Collaborators {
     // The file is not the working database and nobody has it open: the copy made for a new customer.
     CompactProcedure compact = [](const QString& dbName) {
         try {
-            dao::CompactDatabaseInPlace(dbName, database::compactedPathFor(dbName));
+            platform::dao::CompactDatabaseInPlace(dbName, database::compactedPathFor(dbName));
             return true;
-        } catch (const dao::DaoError&) {
+        } catch (const platform::dao::DaoError&) {
             return false;
         }
     };
-    WorkspaceProvider workspace = []() -> dao::Workspace& { return database::dbWorkspace; };
+    WorkspaceProvider workspace = []() -> platform::dao::Workspace& { return database::dbWorkspace; };
     MaintenanceNote note = [](const QString& line) { dbupgrade::maint::record(line); };
 };
 
@@ -173,22 +173,22 @@ const QStringList sharedLists = {QStringLiteral("tblLinkedBarcodes"), QStringLit
 const QString keptDirectoryTemplate = QStringLiteral("FDS160");
 const QString departmentProductRelation = QStringLiteral("tblDepartmentstblPluRetail");
 
-bool holdsRegisterRows(const dao::TableDef& table) {
-    for (const dao::FieldInfo& field : table.Fields()) {
+bool holdsRegisterRows(const platform::dao::TableDef& table) {
+    for (const platform::dao::FieldInfo& field : table.Fields()) {
         const QString name = field.name.toLower();
         if (name == QLatin1String("regnum") || name == QLatin1String("registernumber")) return true;
     }
     return false;
 }
 
-bool isEmptiedTable(const dao::TableDef& table) {
+bool isEmptiedTable(const platform::dao::TableDef& table) {
     if (table.isSystem() || table.Name().compare(keptDirectoryTemplate, Qt::CaseInsensitive) == 0)
         return false;
     return sharedLists.contains(table.Name(), Qt::CaseInsensitive) || holdsRegisterRows(table);
 }
 
-bool hasRelationNamed(const dao::Database& db, const QString& name) {
-    for (const dao::RelationInfo& relation : db.Relations())
+bool hasRelationNamed(const platform::dao::Database& db, const QString& name) {
+    for (const platform::dao::RelationInfo& relation : db.Relations())
         if (relation.name == name) return true;
     return false;
 }
@@ -196,7 +196,7 @@ bool hasRelationNamed(const dao::Database& db, const QString& name) {
 // Rolls the workspace back unless the work was committed.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(dao::Workspace& ws) : ws(ws) { ws.BeginTrans(); }
+    explicit TransactionGuard(platform::dao::Workspace& ws) : ws(ws) { ws.BeginTrans(); }
     ~TransactionGuard() {
         if (!committed) ws.Rollback();
     }
@@ -208,16 +208,16 @@ public:
     }
 
 private:
-    dao::Workspace& ws;
+    platform::dao::Workspace& ws;
     bool committed = false;
 };
 
-void emptyTables(dao::Workspace& ws, const QString& path) {
-    dao::Database db = ws.OpenDatabase(path, true);
+void emptyTables(platform::dao::Workspace& ws, const QString& path) {
+    platform::dao::Database db = ws.OpenDatabase(path, true);
     try {
         // One transaction over all tables: a failing delete leaves the copy as it was.
         TransactionGuard transaction(ws);
-        for (const dao::TableDef& table : db.TableDefs()) {
+        for (const platform::dao::TableDef& table : db.TableDefs()) {
             if (!isEmptiedTable(table)) continue;
             if (table.Name().compare(QLatin1String("tblDepartments"), Qt::CaseInsensitive) == 0 &&
                 hasRelationNamed(db, departmentProductRelation))
@@ -243,7 +243,7 @@ bool deleteAllDatabaseData(const QString& DBpath_and_Name) {
         try {
             emptyTables(collaborators().workspace(), DBpath_and_Name);
             emptied = true;
-        } catch (const dao::DaoError&) {
+        } catch (const platform::dao::DaoError&) {
         }
     }
     const bool compacted = !collaborators().compact || collaborators().compact(DBpath_and_Name);

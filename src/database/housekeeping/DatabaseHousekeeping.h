@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace dao {
+namespace platform::dao {
 class Workspace;
 }
 
@@ -26,7 +26,7 @@ void RenameDatabaseFiles();
 // upgrade's maintenance text by default; tests put their own in. An empty one is skipped.
 using UpgradeProcedure = std::function<void(const QString& dbName)>;
 using CompactProcedure = std::function<bool(const QString& dbName)>; // false when it failed
-using WorkspaceProvider = std::function<dao::Workspace&()>;
+using WorkspaceProvider = std::function<platform::dao::Workspace&()>;
 using MaintenanceNote = std::function<void(const QString& line)>;
 
 void setUpgradeProcedure(UpgradeProcedure upgrade);     // the schema upgrade of the working database

@@ -15,14 +15,14 @@ const QString kRegisterNumber = QStringLiteral("RegisterNumber");
 
 struct FieldRebuild {
     QString field;
-    dao::FieldSpec temp;
+    platform::dao::FieldSpec temp;
     QString valueSql; // the new value, an expression over the old field
 };
 
 using FieldFilter = std::function<bool(const QString& indexFieldName)>;
 
-bool isTextType(dao::DataType t) {
-    return t == dao::dbText || t == dao::dbMemo;
+bool isTextType(platform::dao::DataType t) {
+    return t == platform::dao::dbText || t == platform::dao::dbMemo;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -37,8 +37,8 @@ QString asText(const QString& column) {
         .arg(column);
 }
 
-QList<dao::IndexInfo> indexesOver(const dao::TableDef& td, const FieldFilter& matches) {
-    QList<dao::IndexInfo> out;
+QList<platform::dao::IndexInfo> indexesOver(const platform::dao::TableDef& td, const FieldFilter& matches) {
+    QList<platform::dao::IndexInfo> out;
     for (const auto& ix : td.Indexes()) {
         for (const auto& f : ix.fields) {
             if (matches(f.name)) {
@@ -52,7 +52,8 @@ QList<dao::IndexInfo> indexesOver(const dao::TableDef& td, const FieldFilter& ma
 
 // The shared rebuild: temporary fields appended, values copied in one statement, indexes in the way
 // taken off, old fields deleted and the temporary ones renamed, the indexes put back.
-void rebuildFields(dao::TableDef td, const QList<FieldRebuild>& rebuilds, const FieldFilter& indexInTheWay) {
+void rebuildFields(platform::dao::TableDef td, const QList<FieldRebuild>& rebuilds,
+                   const FieldFilter& indexInTheWay) {
     if (rebuilds.isEmpty()) return;
     QStringList assignments;
     for (const auto& r : rebuilds) {
@@ -61,7 +62,7 @@ void rebuildFields(dao::TableDef td, const QList<FieldRebuild>& rebuilds, const 
     }
     working().Execute(QStringLiteral("UPDATE ") + ident(td.Name()) + QStringLiteral(" SET ") +
                       assignments.join(QStringLiteral(", ")));
-    const QList<dao::IndexInfo> saved = indexesOver(td, indexInTheWay);
+    const QList<platform::dao::IndexInfo> saved = indexesOver(td, indexInTheWay);
     for (const auto& ix : saved)
         td.DeleteIndex(ix.name);
     for (const auto& r : rebuilds) {
@@ -80,21 +81,21 @@ FieldFilter oneOf(const QList<FieldRebuild>& rebuilds) {
     };
 }
 
-dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
-    dao::FieldSpec fieldDef;
+platform::dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
+    platform::dao::FieldSpec fieldDef;
     fieldDef.name = name;
-    fieldDef.type = dao::dbText;
+    fieldDef.type = platform::dao::dbText;
     fieldDef.allowZeroLength = allowZeroLength;
     return fieldDef;
 }
 
 } // namespace
 
-void setAllowZeroLength(dao::TableDef& td, const QString& field) {
+void setAllowZeroLength(platform::dao::TableDef& td, const QString& field) {
     td.SetAllowZeroLength(field, true);
 }
 
-void removeZeroLengthConstraintsFromDatabase(dao::Database& db) {
+void removeZeroLengthConstraintsFromDatabase(platform::dao::Database& db) {
     FS_SUB("removeZeroLengthConstraintsFromDatabase");
     for (auto td : db.TableDefs()) {
         if (td.Name().left(4) == QLatin1String("MSys")) continue;
@@ -103,12 +104,12 @@ void removeZeroLengthConstraintsFromDatabase(dao::Database& db) {
     }
 }
 
-void convertKeyValueLongFieldsToText(dao::TableDef td) {
+void convertKeyValueLongFieldsToText(platform::dao::TableDef td) {
     FS_SUB_ARGS("convertKeyValueLongFieldsToText", td.Name());
     QList<FieldRebuild> rebuilds;
     for (const char* name : {"KeyValue1", "KeyValue2", "KeyValue3"}) {
-        const dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
-        if (f.type != dao::dbLong) continue;
+        const platform::dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
+        if (f.type != platform::dao::dbLong) continue;
         // Null stays Null, so a unique index over the field can be put back; it reads as the empty text.
         rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true),
                                  asText(ident(f.name))};
@@ -117,23 +118,23 @@ void convertKeyValueLongFieldsToText(dao::TableDef td) {
                   [](const QString& name) { return sameName(name.left(8), QStringLiteral("KeyValue")); });
 }
 
-void DeleteIndex(dao::TableDef td, const QString& fieldname, bool limitNameSize, int nameSize) {
+void DeleteIndex(platform::dao::TableDef td, const QString& fieldname, bool limitNameSize, int nameSize) {
     FS_SUB_ARGS("DeleteIndex", td.Name() + QStringLiteral(", ") + fieldname);
     const auto matches = [&](const QString& name) {
         return sameName(limitNameSize ? name.left(nameSize) : name, fieldname);
     };
     for (;;) {
-        const QList<dao::IndexInfo> hits = indexesOver(td, matches);
+        const QList<platform::dao::IndexInfo> hits = indexesOver(td, matches);
         if (hits.isEmpty()) return;
         td.DeleteIndex(hits.first().name);
     }
 }
 
-void removeTextFieldLengthRestrictions(dao::TableDef td) {
+void removeTextFieldLengthRestrictions(platform::dao::TableDef td) {
     FS_SUB_ARGS("removeTextFieldLengthRestrictions", td.Name());
     QList<FieldRebuild> rebuilds;
     for (const auto& f : td.Fields()) {
-        if (f.type != dao::dbText) continue;
+        if (f.type != platform::dao::dbText) continue;
         // Null is kept as Null rather than turned into the empty text: several rows without a value
         // must still fit a unique index over the field.
         rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true), ident(f.name)};
@@ -141,12 +142,12 @@ void removeTextFieldLengthRestrictions(dao::TableDef td) {
     rebuildFields(td, rebuilds, oneOf(rebuilds));
 }
 
-void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName) {
+void convertIntegerFieldToLong(platform::dao::TableDef td, const QString& integerFieldName) {
     FS_SUB_ARGS("convertIntegerFieldToLong", td.Name() + QStringLiteral(", ") + integerFieldName);
-    const dao::FieldInfo f = td.field(integerFieldName);
-    dao::FieldSpec fieldDef;
+    const platform::dao::FieldInfo f = td.field(integerFieldName);
+    platform::dao::FieldSpec fieldDef;
     fieldDef.name = QStringLiteral("Temp") + f.name;
-    fieldDef.type = dao::dbLong;
+    fieldDef.type = platform::dao::dbLong;
     const QList<FieldRebuild> rebuilds{
         {f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}};
     rebuildFields(td, rebuilds, oneOf(rebuilds));
@@ -201,8 +202,8 @@ int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& fi
     return trapped([&] { padPluNumbersTo14(table_Name, field_Name); });
 }
 
-void convertFieldToText(dao::TableDef td, const QString& field) {
-    const dao::FieldInfo f = td.field(field);
+void convertFieldToText(platform::dao::TableDef td, const QString& field) {
+    const platform::dao::FieldInfo f = td.field(field);
     if (isTextType(f.type)) return;
     const QList<FieldRebuild> rebuilds{
         {f.name, textSpec(QStringLiteral("Temp") + f.name, true), asText(ident(f.name))}};

@@ -12,19 +12,20 @@
 // rebuild are taken off first and put back afterwards.
 namespace dbupgrade {
 
-void removeZeroLengthConstraintsFromDatabase(dao::Database& db);
-void convertKeyValueLongFieldsToText(dao::TableDef td);
-void DeleteIndex(dao::TableDef td, const QString& fieldname, bool limitNameSize = false, int nameSize = 0);
-void removeTextFieldLengthRestrictions(dao::TableDef td);
-void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName);
+void removeZeroLengthConstraintsFromDatabase(platform::dao::Database& db);
+void convertKeyValueLongFieldsToText(platform::dao::TableDef td);
+void DeleteIndex(platform::dao::TableDef td, const QString& fieldname, bool limitNameSize = false,
+                 int nameSize = 0);
+void removeTextFieldLengthRestrictions(platform::dao::TableDef td);
+void convertIntegerFieldToLong(platform::dao::TableDef td, const QString& integerFieldName);
 [[nodiscard]] int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName);
 [[nodiscard]] int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& field_Name);
 
 // Shared by the steps: short PLU numbers padded to 14 digits (returns the rows changed), and one field
 // rebuilt as Text with its values kept.
 int padPluNumbersTo14(const QString& table, const QString& field);
-void convertFieldToText(dao::TableDef td, const QString& field);
+void convertFieldToText(platform::dao::TableDef td, const QString& field);
 // The AllowZeroLength property of an existing Text or Memo field set to True.
-void setAllowZeroLength(dao::TableDef& td, const QString& field);
+void setAllowZeroLength(platform::dao::TableDef& td, const QString& field);
 
 } // namespace dbupgrade

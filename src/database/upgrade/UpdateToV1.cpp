@@ -17,26 +17,27 @@ namespace {
 
 const QString kPlu = QStringLiteral("tblPluRetail");
 
-dao::Database& db() {
+platform::dao::Database& db() {
     return working();
 }
-dao::TableDef table(const QString& name) {
+platform::dao::TableDef table(const QString& name) {
     return working().tableDef(name);
 }
 
-dao::FieldSpec field(const QString& name, dao::DataType type, bool allowZeroLength = false) {
-    dao::FieldSpec f;
+platform::dao::FieldSpec field(const QString& name, platform::dao::DataType type,
+                               bool allowZeroLength = false) {
+    platform::dao::FieldSpec f;
     f.name = name;
     f.type = type;
     f.allowZeroLength = allowZeroLength;
     return f;
 }
-dao::FieldSpec textEmptyAllowed(const QString& name) {
-    return field(name, dao::dbText, true);
+platform::dao::FieldSpec textEmptyAllowed(const QString& name) {
+    return field(name, platform::dao::dbText, true);
 }
 
-void addNumbered(dao::TableDef& td, const QString& base, int from, int to, const QString& suffix,
-                 dao::DataType type, bool allowZeroLength = false) {
+void addNumbered(platform::dao::TableDef& td, const QString& base, int from, int to, const QString& suffix,
+                 platform::dao::DataType type, bool allowZeroLength = false) {
     for (int i = from; i <= to; ++i)
         td.AppendField(field(base + QString::number(i) + suffix, type, allowZeroLength));
 }
@@ -85,7 +86,7 @@ bool insertEach(const sql::FixedRows& rows) {
 }
 
 bool registerTypeAbsent(int code) {
-    dao::Recordset rs =
+    platform::dao::Recordset rs =
         db().OpenRecordset(QStringLiteral("SELECT * from tblRegisterTypes where RegisterCode = ?"), {code});
     return rs.bof() && rs.eof();
 }
@@ -99,7 +100,8 @@ void addRegisterTypeIfAbsent(int code, const QString& name) {
 
 void addKeyInhibit(int typeCode) {
     const QString t = ident(QStringLiteral("FreeKeyFunction%1").arg(typeCode));
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE KeyValue = 65535").arg(t));
+    platform::dao::Recordset rs =
+        db().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE KeyValue = 65535").arg(t));
     if (!(rs.bof() && rs.eof())) return;
     db().Execute(
         QStringLiteral("INSERT INTO %1 (RegType, KeyValue, KeyFunction) VALUES (?, 65535, 'INHIBIT')").arg(t),
@@ -107,7 +109,7 @@ void addKeyInhibit(int typeCode) {
     maint::record(QStringLiteral("Maint: Updated Table Structure (FKI%1)").arg(typeCode));
 }
 
-void addFieldIfProbeMissing(const QString& t, const dao::FieldSpec& f, const QString& tag) {
+void addFieldIfProbeMissing(const QString& t, const platform::dao::FieldSpec& f, const QString& tag) {
     if (!probeMissing(t, f.name)) return;
     table(t).AppendField(f);
     maint::record(QStringLiteral("Maint: Updated Table Structure (%1)").arg(tag));
@@ -124,10 +126,10 @@ void createKeyFunctionTable(int typeCode) {
     maint::record(QStringLiteral("Maint: Added Table (FKF%1)").arg(typeCode));
 }
 
-dao::IndexInfo singleFieldIndex(const QString& name, bool unique) {
-    dao::IndexInfo ix;
+platform::dao::IndexInfo singleFieldIndex(const QString& name, bool unique) {
+    platform::dao::IndexInfo ix;
     ix.name = name;
-    ix.fields = {dao::IndexField{name, false}};
+    ix.fields = {platform::dao::IndexField{name, false}};
     ix.unique = unique;
     return ix;
 }
@@ -140,7 +142,7 @@ void restructure() {
           "FreeKeyFunction370", "FreeKeyFunction371", "FreeKeyFunction870", "FreeKeyFunction871", "FuncText",
           "KeyTypeDescription", "Registers", "tblLogoText", "tblDepartments"})
         removeTextFieldLengthRestrictions(table(QString::fromLatin1(name)));
-    dao::TableDef plu = table(kPlu);
+    platform::dao::TableDef plu = table(kPlu);
     for (const char* name : {"Code", "Code14", "Barcode"})
         DeleteIndex(plu, QString::fromLatin1(name));
     removeTextFieldLengthRestrictions(plu);
@@ -163,7 +165,7 @@ void renamesAndRemovals() {
     } catch (const base::RuntimeError&) {
     }
     try {
-        dao::Recordset rs =
+        platform::dao::Recordset rs =
             db().OpenRecordset(QStringLiteral("SELECT * FROM tblRegisterTypes WHERE RegisterCode = 892"));
         if (anyData(rs)) {
             rs.Delete();
@@ -176,13 +178,13 @@ void renamesAndRemovals() {
 void departmentFields() {
     const QString t = QStringLiteral("tblDepartments");
     if (probeMissing(t, QStringLiteral("KeyAttribute"))) {
-        dao::TableDef td = table(t);
-        td.AppendField(field(QStringLiteral("KeyAttribute"), dao::dbInteger));
+        platform::dao::TableDef td = table(t);
+        td.AppendField(field(QStringLiteral("KeyAttribute"), platform::dao::dbInteger));
         td.AppendField(textEmptyAllowed(QStringLiteral("DEPTDispDesc")));
         maint::record(QStringLiteral("Maint: Updated Table Structure (DEPT58)"));
         return;
     }
-    dao::TableDef td = table(t);
+    platform::dao::TableDef td = table(t);
     // A table with KeyAttribute but without DEPTDispDesc gets the field instead of stopping every start.
     if (!td.hasField(QStringLiteral("DEPTDispDesc")))
         td.AppendField(textEmptyAllowed(QStringLiteral("DEPTDispDesc")));
@@ -192,13 +194,13 @@ void departmentFields() {
 
 void productFields58() {
     if (!probeMissing(kPlu, QStringLiteral("KeyAttribute"))) return;
-    dao::TableDef td = table(kPlu);
-    td.AppendField(field(QStringLiteral("KeyAttribute"), dao::dbInteger));
-    addNumbered(td, QStringLiteral("Price"), 4, 7, {}, dao::dbCurrency);
-    addNumbered(td, QStringLiteral("Description"), 2, 7, {}, dao::dbText, true);
-    td.AppendField(field(QStringLiteral("PromotionTableNo"), dao::dbInteger));
-    addNumbered(td, QStringLiteral("RecipeTableNo"), 4, 7, {}, dao::dbInteger);
-    addNumbered(td, QStringLiteral("DisplayDesc"), 1, 7, {}, dao::dbText, true);
+    platform::dao::TableDef td = table(kPlu);
+    td.AppendField(field(QStringLiteral("KeyAttribute"), platform::dao::dbInteger));
+    addNumbered(td, QStringLiteral("Price"), 4, 7, {}, platform::dao::dbCurrency);
+    addNumbered(td, QStringLiteral("Description"), 2, 7, {}, platform::dao::dbText, true);
+    td.AppendField(field(QStringLiteral("PromotionTableNo"), platform::dao::dbInteger));
+    addNumbered(td, QStringLiteral("RecipeTableNo"), 4, 7, {}, platform::dao::dbInteger);
+    addNumbered(td, QStringLiteral("DisplayDesc"), 1, 7, {}, platform::dao::dbText, true);
     maint::record(QStringLiteral("Maint: Updated Table Structure (PLU58)"));
 }
 
@@ -210,32 +212,32 @@ void myobSalesTrans() {
         return;
     }
     // The table exists under another letter case: its TransNumber becomes Text with the values kept.
-    dao::TableDef td = table(t);
+    platform::dao::TableDef td = table(t);
     if (td.hasField(QStringLiteral("TransNumber")))
         convertFieldToText(td, QStringLiteral("TransNumber"));
     else
-        td.AppendField(field(QStringLiteral("TransNumber"), dao::dbText));
+        td.AppendField(field(QStringLiteral("TransNumber"), platform::dao::dbText));
 }
 
 // Steps 8 to 28: tested additions to the version-0 tables.
 void firstAdditions() {
     if (probeMissing(QStringLiteral("fds"), QStringLiteral("F48Size"))) {
-        dao::TableDef td = table(QStringLiteral("fds"));
-        addNumbered(td, QStringLiteral("F"), 48, 79, QStringLiteral("Size"), dao::dbInteger);
+        platform::dao::TableDef td = table(QStringLiteral("fds"));
+        addNumbered(td, QStringLiteral("F"), 48, 79, QStringLiteral("Size"), platform::dao::dbInteger);
         maint::record(QStringLiteral("Maint: Updated Table Structure (FDS58)"));
     }
     departmentFields();
     productFields58();
     addFieldIfProbeMissing(kPlu, textEmptyAllowed(QStringLiteral("UserCode")), QStringLiteral("PLUUC"));
     {
-        dao::TableDef td = table(kPlu);
+        platform::dao::TableDef td = table(kPlu);
         (void)td.field(QStringLiteral("Description"));
         setAllowZeroLength(td, QStringLiteral("Description"));
     }
     const QString registers = QStringLiteral("Registers");
-    addFieldIfProbeMissing(registers, field(QStringLiteral("Ticked"), dao::dbBoolean),
+    addFieldIfProbeMissing(registers, field(QStringLiteral("Ticked"), platform::dao::dbBoolean),
                            QStringLiteral("REGT"));
-    addFieldIfProbeMissing(registers, field(QStringLiteral("KbdCopied"), dao::dbBoolean),
+    addFieldIfProbeMissing(registers, field(QStringLiteral("KbdCopied"), platform::dao::dbBoolean),
                            QStringLiteral("REGKC"));
     addKeyInhibit(870);
     addKeyInhibit(871);
@@ -245,7 +247,7 @@ void firstAdditions() {
     addFieldIfProbeMissing(defaults, textEmptyAllowed(QStringLiteral("ExtraString")),
                            QStringLiteral("DEFES"));
     addFieldIfProbeMissing(defaults, textEmptyAllowed(QStringLiteral("DialType")), QStringLiteral("DEFDT"));
-    addFieldIfProbeMissing(defaults, field(QStringLiteral("ModemTimeout"), dao::dbInteger),
+    addFieldIfProbeMissing(defaults, field(QStringLiteral("ModemTimeout"), platform::dao::dbInteger),
                            QStringLiteral("DEFMT"));
     addFieldIfProbeMissing(defaults, textEmptyAllowed(QStringLiteral("PathToMYOB")),
                            QStringLiteral("DEFPTM"));
@@ -296,8 +298,8 @@ void keyboardCondimentAndMenuTables() {
         insertEach(sql::programTypeRows()))
         maint::record(QStringLiteral("Maint: Added Table (PT)"));
     if (checkMissing(kPlu, QStringLiteral("Points3"))) {
-        dao::TableDef td = table(kPlu);
-        addNumbered(td, QStringLiteral("Points"), 3, 7, {}, dao::dbInteger);
+        platform::dao::TableDef td = table(kPlu);
+        addNumbered(td, QStringLiteral("Points"), 3, 7, {}, platform::dao::dbInteger);
         maint::record(QStringLiteral("Maint: Updated Table Structure (PLUP37)"));
     }
 }
@@ -311,7 +313,7 @@ void stampKeyboardTables() {
     for (const auto& [name, tag] : tables) {
         const QString t = QString::fromLatin1(name);
         if (!checkMissing(t, QStringLiteral("RegType"))) continue;
-        table(t).AppendField(field(QStringLiteral("RegType"), dao::dbInteger));
+        table(t).AppendField(field(QStringLiteral("RegType"), platform::dao::dbInteger));
         db().Execute(QStringLiteral("UPDATE %1 SET RegType = 5800").arg(ident(t)));
         maint::record(QStringLiteral("Maint: Added RegType (%1)").arg(QString::fromLatin1(tag)));
     }
@@ -320,13 +322,13 @@ void stampKeyboardTables() {
 // Step 49: every product gets its code as a 14-character text, decided row by row.
 void rebuildPluString() {
     const QString name = QStringLiteral("PluString");
-    dao::TableDef td = table(kPlu);
+    platform::dao::TableDef td = table(kPlu);
     if (!fieldNamed(td, name)) {
-        td.AppendField(field(name, dao::dbText));
+        td.AppendField(field(name, platform::dao::dbText));
         maint::record(QStringLiteral("Maint: Updated Table Structure (PLUPS14)"));
     } else {
         td.DeleteField(name);
-        td.AppendField(field(name, dao::dbText));
+        td.AppendField(field(name, platform::dao::dbText));
     }
     db().Execute(
         QStringLiteral("UPDATE tblPluRetail SET PluString = CASE WHEN Code IS NULL THEN '00000000000000' "
@@ -342,8 +344,8 @@ void closingSteps() {
     rebuildPluString();
     addRegisterTypeIfAbsent(890, QStringLiteral("Tavik MC-B890"));
     if (checkMissing(QStringLiteral("DirectKey"), QStringLiteral("CodeLevel4"))) {
-        dao::TableDef td = table(QStringLiteral("DirectKey"));
-        addNumbered(td, QStringLiteral("CodeLevel"), 4, 10, {}, dao::dbText);
+        platform::dao::TableDef td = table(QStringLiteral("DirectKey"));
+        addNumbered(td, QStringLiteral("CodeLevel"), 4, 10, {}, platform::dao::dbText);
         maint::record(QStringLiteral("Maint: Updated Table Structure (DK89)"));
     }
     createKeyFunctionTable(890);
@@ -351,7 +353,7 @@ void closingSteps() {
     createAndRecord(QStringLiteral("SRVParameter"), sql::createSrvParameter(),
                     QStringLiteral("Maint: Added Table (SRV)"));
     {
-        dao::Recordset rs =
+        platform::dao::Recordset rs =
             db().OpenRecordset(QStringLiteral("SELECT * from FreeKeyFunction260 where KeyValue = 10241"));
         if (anyData(rs)) {
             rs.Delete();
@@ -365,7 +367,8 @@ void closingSteps() {
         maint::record(QStringLiteral("Maint: Removed AUTO6-10 (FKF260)"));
     }
     if (checkMissing(QStringLiteral("DirectKey5800"), QStringLiteral("RowType"))) {
-        table(QStringLiteral("DirectKey5800")).AppendField(field(QStringLiteral("RowType"), dao::dbInteger));
+        table(QStringLiteral("DirectKey5800"))
+            .AppendField(field(QStringLiteral("RowType"), platform::dao::dbInteger));
         maint::record(QStringLiteral("Maint: Updated Table Structure (DK58RT)"));
     }
     addRegisterTypeIfAbsent(872, QStringLiteral("Breckmoor Scanning MC-B870"));
@@ -376,9 +379,9 @@ void closingSteps() {
         addRegisterTypeIfAbsent(254, QStringLiteral("Tavik MC-B250S"));
     }
     if (checkMissing(kPlu, QStringLiteral("LongDescription"))) {
-        dao::TableDef td = table(kPlu);
-        td.AppendField(field(QStringLiteral("LongDescription"), dao::dbText));
-        td.AppendField(field(QStringLiteral("PricingQty"), dao::dbText));
+        platform::dao::TableDef td = table(kPlu);
+        td.AppendField(field(QStringLiteral("LongDescription"), platform::dao::dbText));
+        td.AppendField(field(QStringLiteral("PricingQty"), platform::dao::dbText));
         maint::record(QStringLiteral("Maint: Updated Product Table Structure (LD/PQ)"));
     }
     createKeyFunctionTable(350);

@@ -30,10 +30,10 @@ const QString kDept = QStringLiteral("tblDepartments");
 const QString kTcp = QStringLiteral("tblTcpConfig");
 const QString kRegParams = QStringLiteral("RegisterParameters");
 
-dao::Database& db() {
+platform::dao::Database& db() {
     return working();
 }
-dao::TableDef table(const QString& name) {
+platform::dao::TableDef table(const QString& name) {
     return working().tableDef(name);
 }
 
@@ -52,8 +52,8 @@ void addFields(StepContext& ctx, std::initializer_list<FieldStep> steps) {
                                    QString::fromLatin1(s.type), s.count));
 }
 
-dao::FieldSpec fieldDef(const QString& name, dao::DataType type) {
-    dao::FieldSpec f;
+platform::dao::FieldSpec fieldDef(const QString& name, platform::dao::DataType type) {
+    platform::dao::FieldSpec f;
     f.name = name;
     f.type = type;
     return f;
@@ -61,7 +61,7 @@ dao::FieldSpec fieldDef(const QString& name, dao::DataType type) {
 
 // A column that goes takes its indexes with it.
 void dropColumnIfPresent(const QString& t, const QString& column) {
-    dao::TableDef td = table(t);
+    platform::dao::TableDef td = table(t);
     if (!fieldNamed(td, column)) return;
     DeleteIndex(td, column);
     td.DeleteField(column);
@@ -192,7 +192,7 @@ void version3(StepContext& ctx) {
 
     dropColumnIfPresent(kPlu, QStringLiteral("Program"));
     {
-        dao::TableDef td = table(kPlu);
+        platform::dao::TableDef td = table(kPlu);
         for (const auto& ix : td.Indexes())
             if (ix.name == QLatin1String("Barcode")) td.DeleteIndex(ix.name);
     }
@@ -209,12 +209,12 @@ void version4(StepContext&) {
 void version5(StepContext&) {
     (void)CreatePluMenuQuerydef();
     if (db().tableExists(QStringLiteral("tblAutoKey"))) return;
-    QList<dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), dao::dbText),
-                                 fieldDef(QStringLiteral("RegType"), dao::dbInteger),
-                                 fieldDef(QStringLiteral("KeyNumber"), dao::dbInteger)};
+    QList<platform::dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), platform::dao::dbText),
+                                           fieldDef(QStringLiteral("RegType"), platform::dao::dbInteger),
+                                           fieldDef(QStringLiteral("KeyNumber"), platform::dao::dbInteger)};
     for (const char* base : {"SKSN", "Layout"})
         for (int i = 1; i <= 25; ++i)
-            fields << fieldDef(QString::fromLatin1(base) + QString::number(i), dao::dbLong);
+            fields << fieldDef(QString::fromLatin1(base) + QString::number(i), platform::dao::dbLong);
     db().CreateTable(QStringLiteral("tblAutoKey"), fields);
 }
 
@@ -227,7 +227,8 @@ void createAndFillKeyGroups(const QString& name) {
 void version6(StepContext& ctx) {
     for (auto td : db().TableDefs()) {
         if (td.Name().left(15) != QLatin1String("FreeKeyFunction")) continue;
-        if (!td.hasField(QStringLiteral("SKG"))) td.AppendField(fieldDef(QStringLiteral("SKG"), dao::dbLong));
+        if (!td.hasField(QStringLiteral("SKG")))
+            td.AppendField(fieldDef(QStringLiteral("SKG"), platform::dao::dbLong));
         db().Execute(
             QStringLiteral("UPDATE %1 SET SKG = CAST(KeyValue AS INTEGER) / 256").arg(ident(td.Name())));
     }
@@ -244,7 +245,7 @@ void version6(StepContext& ctx) {
 
 // Runs a conversion that needs the indexes over `field` out of the way, and puts them back after it.
 void withIndexesOver(const QString& t, const QString& field, const std::function<void()>& conversion) {
-    QList<dao::IndexInfo> saved;
+    QList<platform::dao::IndexInfo> saved;
     for (const auto& ix : table(t).Indexes())
         for (const auto& f : ix.fields)
             if (f.name.compare(field, Qt::CaseInsensitive) == 0) {
@@ -253,7 +254,7 @@ void withIndexesOver(const QString& t, const QString& field, const std::function
             }
     DeleteIndex(table(t), field);
     conversion();
-    dao::TableDef td = table(t);
+    platform::dao::TableDef td = table(t);
     for (const auto& ix : saved)
         td.CreateIndex(ix);
 }
@@ -286,7 +287,7 @@ void version7(StepContext& ctx) {
 void version8(StepContext& ctx) {
     if (!db().tableExists(QStringLiteral("ModemConfig")))
         db().CreateTable(QStringLiteral("ModemConfig"),
-                         {fieldDef(QStringLiteral("ModemConfigPreamble"), dao::dbInteger)});
+                         {fieldDef(QStringLiteral("ModemConfigPreamble"), platform::dao::dbInteger)});
     addFields(ctx, {{"db8-AMCPW", "ModemConfig", "ModemConfigPreambleWait", "1"},
                     {"db8-AMCN", "ModemConfig", "ModemConfigName", "10"},
                     {"db8-AMCS1-3", "ModemConfig", "ModemConfigString", "10", 3},
@@ -359,7 +360,7 @@ void version12(StepContext& ctx) {
     const QString digits =
         QStringLiteral("(SELECT 2 * MAX(f.LabelSize) FROM fds f WHERE f.FileNumber = 17 AND "
                        "f.RegisterNumber = DirectKey.RegisterNumber HAVING COUNT(*) = 1)");
-    dao::Recordset missing = db().OpenRecordset(
+    platform::dao::Recordset missing = db().OpenRecordset(
         QStringLiteral("SELECT DISTINCT RegisterNumber FROM DirectKey WHERE %1 IS NULL").arg(digits));
     for (; !missing.eof(); missing.MoveNext())
         notes::add(QStringLiteral("Maint: Direct keys of register %1 left without level codes: "
@@ -444,12 +445,12 @@ void version21(StepContext& ctx) {
 
 void version22(StepContext&) {
     if (tableNamed(db(), QStringLiteral("tblGraphicLogo"))) return;
-    QList<dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), dao::dbText),
-                                 fieldDef(QStringLiteral("RegType"), dao::dbInteger),
-                                 fieldDef(QStringLiteral("GLogoNumber"), dao::dbInteger),
-                                 fieldDef(QStringLiteral("DateUpdated"), dao::dbText)};
+    QList<platform::dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), platform::dao::dbText),
+                                           fieldDef(QStringLiteral("RegType"), platform::dao::dbInteger),
+                                           fieldDef(QStringLiteral("GLogoNumber"), platform::dao::dbInteger),
+                                           fieldDef(QStringLiteral("DateUpdated"), platform::dao::dbText)};
     for (int i = 1; i <= 140; ++i)
-        fields << fieldDef(QStringLiteral("GLogoLine%1").arg(i), dao::dbText);
+        fields << fieldDef(QStringLiteral("GLogoLine%1").arg(i), platform::dao::dbText);
     db().CreateTable(QStringLiteral("tblGraphicLogo"), fields);
 }
 
@@ -494,7 +495,7 @@ void version29(StepContext& ctx) {
 }
 
 void mergeRegisterType(int httpType, int baseType) {
-    dao::Recordset rs =
+    platform::dao::Recordset rs =
         db().OpenRecordset(QStringLiteral("SELECT * FROM RegisterParameters WHERE RegType = ?"), {httpType});
     for (; !rs.eof(); rs.MoveNext())
         (void)changeRegTypeInAllTables(db(), rs.value(QStringLiteral("registerNumber")).toString(), baseType);

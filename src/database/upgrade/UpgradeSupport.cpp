@@ -18,10 +18,10 @@ namespace dbupgrade {
 
 // ---- The session of the working database, kept by the database layer -----------------------------
 
-dao::Database& working() {
+platform::dao::Database& working() {
     return database::dbWorking;
 }
-dao::Workspace& workspace() {
+platform::dao::Workspace& workspace() {
     return database::dbWorkspace;
 }
 
@@ -43,17 +43,17 @@ void bumpVersion() {
 void setVersionNumber(int version) {
     database::dbVersionNumber = version;
 }
-bool anyData(const dao::Recordset& rs) {
+bool anyData(const platform::dao::Recordset& rs) {
     return database::AnyData(rs);
 }
 
 int16_t addSimilarFields(const QString& table, const QString& field, const QString& type, int count) {
     return static_cast<int16_t>(database::dbuAddSimilarFieldsToTable(table, field, type, count));
 }
-int16_t addFieldToAllTables(dao::Database& db, const QString& field, const QString& type) {
+int16_t addFieldToAllTables(platform::dao::Database& db, const QString& field, const QString& type) {
     return static_cast<int16_t>(database::AddFieldToAllTables(db, field, type));
 }
-int16_t changeRegTypeInAllTables(dao::Database& db, const QString& regNum, int newType) {
+int16_t changeRegTypeInAllTables(platform::dao::Database& db, const QString& regNum, int newType) {
     return static_cast<int16_t>(database::ChangeRegTypeInAllTables(db, regNum, newType));
 }
 
@@ -79,10 +79,10 @@ int16_t trapped(const std::function<void()>& body) {
     }
 }
 
-bool tableNamed(const dao::Database& db, const QString& name) {
+bool tableNamed(const platform::dao::Database& db, const QString& name) {
     return database::findTbl(db, name);
 }
-bool fieldNamed(const dao::TableDef& td, const QString& name) {
+bool fieldNamed(const platform::dao::TableDef& td, const QString& name) {
     return database::findField(td, name);
 }
 

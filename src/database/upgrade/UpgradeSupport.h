@@ -13,8 +13,8 @@
 namespace dbupgrade {
 
 // The working database and the workspace of the session, as the upgrade sees them.
-dao::Database& working();
-dao::Workspace& workspace();
+platform::dao::Database& working();
+platform::dao::Workspace& workspace();
 
 // The session and schema helpers of the database layer, as the upgrade calls them.
 [[nodiscard]] bool openWorking(bool exclusive);
@@ -23,11 +23,13 @@ void setupForUpdate(bool& databaseSetup, bool skipCompact);
 int readVersion(const QString& dbName);
 void bumpVersion();
 void setVersionNumber(int version); // the program-wide copy the error reports show
-[[nodiscard]] bool anyData(const dao::Recordset& rs);
+[[nodiscard]] bool anyData(const platform::dao::Recordset& rs);
 [[nodiscard]] int16_t addSimilarFields(const QString& table, const QString& field, const QString& type,
                                        int count);
-[[nodiscard]] int16_t addFieldToAllTables(dao::Database& db, const QString& field, const QString& type);
-[[nodiscard]] int16_t changeRegTypeInAllTables(dao::Database& db, const QString& regNum, int newType);
+[[nodiscard]] int16_t addFieldToAllTables(platform::dao::Database& db, const QString& field,
+                                          const QString& type);
+[[nodiscard]] int16_t changeRegTypeInAllTables(platform::dao::Database& db, const QString& regNum,
+                                               int newType);
 bool wantToCommsLog();
 void setLogComms(bool on);
 
@@ -38,9 +40,9 @@ QString ident(const QString& name);
 int16_t trapped(const std::function<void()>& body);
 
 // The exact-name table list of a database, system tables included.
-bool tableNamed(const dao::Database& db, const QString& name);
+bool tableNamed(const platform::dao::Database& db, const QString& name);
 // The exact-name test on a table's fields.
-bool fieldNamed(const dao::TableDef& td, const QString& name);
+bool fieldNamed(const platform::dao::TableDef& td, const QString& name);
 
 // The maintenance text of the version-0 step (`maintLogText`) and its "changed" mark.
 namespace maint {

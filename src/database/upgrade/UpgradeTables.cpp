@@ -15,11 +15,11 @@ const QString kMyobParameters = QStringLiteral("MyobParameters");
 
 QVariant yesNo(const QVariant& v) {
     if (v.isNull()) return {};
-    return dao::isYes(v) ? dao::Yes : dao::No;
+    return platform::dao::isYes(v) ? platform::dao::Yes : platform::dao::No;
 }
 
 // The reference database beside the program, opened only to read from it.
-dao::Database openReference() {
+platform::dao::Database openReference() {
     return workspace().OpenDatabase(base::updatesDatabase, false, true);
 }
 
@@ -35,13 +35,13 @@ bool hasRegister(const QString& number) {
 int16_t dbuAddRegisterParametersTable(const QString& dbName) {
     FS_FUNC_ARGS("dbuAddRegisterParametersTable", dbName);
     return trapped([] {
-        dao::Database& db = working();
+        platform::dao::Database& db = working();
         // A table left by an earlier run is completed rather than refused, so the step can run again.
         if (!db.tableExists(kRegisterParameters)) db.Execute(sql::createRegisterParameters());
         const bool newMyob = !db.tableExists(kMyobParameters);
         if (newMyob) db.Execute(sql::createMyobParameters());
 
-        dao::Recordset defaults = db.OpenRecordset(QStringLiteral("Defaults"));
+        platform::dao::Recordset defaults = db.OpenRecordset(QStringLiteral("Defaults"));
         const bool haveDefaults = !defaults.eof();
         const auto dflt = [&](const char* field) {
             return haveDefaults ? defaults.value(QString::fromLatin1(field)) : QVariant();
@@ -49,12 +49,12 @@ int16_t dbuAddRegisterParametersTable(const QString& dbName) {
         const QVariant parity = parityWord(dflt("parity"));
         const QString commsLog = commsLogWord(dflt("CommsLog"));
 
-        dao::Statement insert = db.Prepare(QStringLiteral(
+        platform::dao::Statement insert = db.Prepare(QStringLiteral(
             "INSERT INTO RegisterParameters (RegisterNumber, RegisterPort, RegisterBaudRate, RegisterParity, "
             "RegisterDataBits, RegisterStopBits, RegisterModemNumber, RegType, RegisterModified, "
             "RegisterLogoWidth, RegisterCommsLog, RegisterCommsRetries, RegisterLocationNumber, "
             "RegisterModemTimeout) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"));
-        dao::Recordset registers = db.OpenRecordset(QStringLiteral("Registers"));
+        platform::dao::Recordset registers = db.OpenRecordset(QStringLiteral("Registers"));
         for (; !registers.eof(); registers.MoveNext()) {
             const QVariant regnum = registers.value(QStringLiteral("regnum"));
             const QString number = registerNumberText(regnum);
@@ -91,7 +91,7 @@ int16_t dbuAddLocationMaintenanceTable(const QString& dbName) {
 int16_t AddNewRegisterModel(int new_Model, const QString& new_ModelName) {
     FS_FUNC_ARGS("AddNewRegisterModel", QStringLiteral("%1, %2").arg(new_Model).arg(new_ModelName));
     return trapped([&] {
-        dao::Recordset rs = working().OpenRecordset(
+        platform::dao::Recordset rs = working().OpenRecordset(
             QStringLiteral("SELECT * from tblRegisterTypes where RegisterCode = ?"), {new_Model});
         if (anyData(rs)) return;
         working().Execute(
@@ -106,7 +106,7 @@ int16_t AddNewFreeKeyFunction(int reg_Type, const QString& key_Function, int key
         QStringLiteral("%1, %2, %3, %4").arg(reg_Type).arg(key_Function).arg(key_Value).arg(skg_Number));
     return trapped([&] {
         const QString table = ident(QStringLiteral("FreeKeyFunction%1").arg(reg_Type));
-        dao::Recordset rs = working().OpenRecordset(
+        platform::dao::Recordset rs = working().OpenRecordset(
             QStringLiteral("SELECT * from %1 WHERE KeyValue = ?").arg(table), {key_Value});
         if (anyData(rs)) return;
         working().Execute(
@@ -118,10 +118,10 @@ int16_t AddNewFreeKeyFunction(int reg_Type, const QString& key_Function, int key
 
 void copyKeyFunctionRows(const QString& tableName, KeyGroups keyGroups) {
     FS_SUB_ARGS("copyKeyFunctionRows", tableName);
-    dao::Database reference = openReference();
-    dao::Recordset source = reference.OpenRecordset(tableName);
+    platform::dao::Database reference = openReference();
+    platform::dao::Recordset source = reference.OpenRecordset(tableName);
     const bool withSkg = keyGroups != KeyGroups::None;
-    dao::Statement insert = working().Prepare(
+    platform::dao::Statement insert = working().Prepare(
         QStringLiteral("INSERT INTO %1 (RegType, KeyValue, KeyFunction%2) VALUES (?, ?, ?%3)")
             .arg(ident(tableName), withSkg ? QStringLiteral(", SKG") : QString(),
                  withSkg ? QStringLiteral(", ?") : QString()));
@@ -141,9 +141,9 @@ void copyKeyFunctionRows(const QString& tableName, KeyGroups keyGroups) {
 
 void copyKeyGroupRows(const QString& tableName) {
     FS_SUB_ARGS("copyKeyGroupRows", tableName);
-    dao::Database reference = openReference();
-    dao::Recordset source = reference.OpenRecordset(tableName);
-    dao::Statement insert = working().Prepare(
+    platform::dao::Database reference = openReference();
+    platform::dao::Recordset source = reference.OpenRecordset(tableName);
+    platform::dao::Statement insert = working().Prepare(
         QStringLiteral("INSERT INTO %1 (SKG, Description, SKGt, TavikSmart) VALUES (?, ?, ?, ?)")
             .arg(ident(tableName)));
     for (; !source.eof(); source.MoveNext())
@@ -174,7 +174,7 @@ int16_t AddNewRegisterSKGtable(int new_Model) {
     return 0;
 }
 
-bool findQueryDef(const dao::Database& db, const QString& qname) {
+bool findQueryDef(const platform::dao::Database& db, const QString& qname) {
     FS_FUNC_ARGS("findQueryDef", qname);
     for (const auto& q : db.QueryDefs())
         if (q.name == qname) return true;

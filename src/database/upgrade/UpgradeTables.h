@@ -28,7 +28,7 @@ void copyKeyGroupRows(const QString& tableName);
 enum class KeyGroups { None, FromKeyValue, FromReference };
 void copyKeyFunctionRows(const QString& tableName, KeyGroups keyGroups);
 
-[[nodiscard]] bool findQueryDef(const dao::Database& db, const QString& qname);
+[[nodiscard]] bool findQueryDef(const platform::dao::Database& db, const QString& qname);
 [[nodiscard]] int16_t CreatePluMenuQuerydef();
 
 } // namespace dbupgrade

@@ -88,30 +88,30 @@ QString paddedText(const QVariant& stored, int width) {
     return readsAsNumber(text) ? padded(text, width) : text;
 }
 
-bool isNumericType(dao::DataType type) {
+bool isNumericType(platform::dao::DataType type) {
     switch (type) {
-    case dao::dbBoolean:
-    case dao::dbByte:
-    case dao::dbInteger:
-    case dao::dbLong:
-    case dao::dbCurrency:
-    case dao::dbSingle:
-    case dao::dbDouble:
+    case platform::dao::dbBoolean:
+    case platform::dao::dbByte:
+    case platform::dao::dbInteger:
+    case platform::dao::dbLong:
+    case platform::dao::dbCurrency:
+    case platform::dao::dbSingle:
+    case platform::dao::dbDouble:
         return true;
     default:
         return false;
     }
 }
 
-QVariant storedNumber(const QString& text, dao::DataType type) {
+QVariant storedNumber(const QString& text, platform::dao::DataType type) {
     if (!readsAsNumber(text)) return {};
     const double value = text.trimmed().toDouble();
     switch (type) {
-    case dao::dbBoolean:
-        return value != 0.0 ? dao::Yes : dao::No;
-    case dao::dbByte:
-    case dao::dbInteger:
-    case dao::dbLong:
+    case platform::dao::dbBoolean:
+        return value != 0.0 ? platform::dao::Yes : platform::dao::No;
+    case platform::dao::dbByte:
+    case platform::dao::dbInteger:
+    case platform::dao::dbLong:
         return qint64(std::nearbyint(value));
     default:
         return value;

@@ -45,12 +45,12 @@ QList<bool> bitsOf(const QVariant& stored, int boxes);
 QString paddedNumber(const QVariant& stored, int width); // number-text rule, then padded
 QString paddedText(const QVariant& stored, int width);   // text rule; Null gives ""; a non-number as is
 
-QVariant storedNumber(const QString& text, dao::DataType type);
+QVariant storedNumber(const QString& text, platform::dao::DataType type);
 int bitsValue(const QList<bool>& boxes);
 qint64 bitsValue(const QList<bool>& boxes, const QVariant& stored);
 // A stored whole number that no position from `first` to `first + count - 1` stands for; nothing for Null,
 // a non-number or a number inside the list.
 std::optional<qint64> outsideList(const QVariant& stored, int count, int first = 0);
-bool isNumericType(dao::DataType type);
+bool isNumericType(platform::dao::DataType type);
 
 } // namespace editors

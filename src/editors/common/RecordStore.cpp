@@ -4,7 +4,8 @@
 
 namespace editors {
 
-SaveOutcome storeUnlessKeyTaken(dao::Recordset& rs, bool keyTaken, const std::function<void()>& refused) {
+SaveOutcome storeUnlessKeyTaken(platform::dao::Recordset& rs, bool keyTaken,
+                                const std::function<void()>& refused) {
     const auto refuse = [&] {
         refused();
         rs.CancelUpdate();
@@ -14,8 +15,8 @@ SaveOutcome storeUnlessKeyTaken(dao::Recordset& rs, bool keyTaken, const std::fu
     if (keyTaken) return refuse();
     try {
         rs.Update();
-    } catch (const dao::DaoError& e) {
-        if (e.number() != dao::errc::DuplicateKey) throw;
+    } catch (const platform::dao::DaoError& e) {
+        if (e.number() != platform::dao::errc::DuplicateKey) throw;
         return refuse();
     }
     rs.Close();

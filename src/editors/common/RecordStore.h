@@ -16,7 +16,8 @@ enum class SaveOutcome { Saved, Refused, Gone };
 // form's own check found it just before, or the database refusing a duplicate key (a row stored
 // meanwhile by another program). A taken key runs `refused` (which tells the user), then cancels the
 // pending row. The recordset is closed either way.
-SaveOutcome storeUnlessKeyTaken(dao::Recordset& rs, bool keyTaken, const std::function<void()>& refused);
+SaveOutcome storeUnlessKeyTaken(platform::dao::Recordset& rs, bool keyTaken,
+                                const std::function<void()>& refused);
 
 // Tells the user that `record` ("The product 42") is no longer in the database, in a box titled `title`.
 void reportGone(const QString& record, const QString& title);

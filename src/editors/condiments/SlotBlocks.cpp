@@ -102,7 +102,7 @@ const SlotTable& menuSlots() {
     return t;
 }
 
-SlotBlocks::SlotBlocks(dao::Database db, const SlotTable& table) : db(std::move(db)), t(table) {}
+SlotBlocks::SlotBlocks(platform::dao::Database db, const SlotTable& table) : db(std::move(db)), t(table) {}
 
 QString SlotBlocks::where(bool withBlock) const {
     return QStringLiteral(" WHERE RegisterNumber = ?") +
@@ -149,12 +149,12 @@ void SlotBlocks::createBlock(const QString& reg, int32_t regtype, int block, int
                         t.codeColumn};
     columns += t.headerColumns;
     const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    dao::Transaction tx(db.workspace());
-    dao::Statement insert = db.Prepare(QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") +
-                                       columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                       marks + QStringLiteral(")"));
+    platform::dao::Transaction tx(db.workspace());
+    platform::dao::Statement insert = db.Prepare(QStringLiteral("INSERT INTO ") + t.table +
+                                                 QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                                 QStringLiteral(") VALUES (") + marks + QStringLiteral(")"));
     for (int seq = 1; seq <= n; ++seq) {
-        dao::Params row{reg, regtype, block, seq, kEmptySlot};
+        platform::dao::Params row{reg, regtype, block, seq, kEmptySlot};
         for (int h = 0; h < t.headerColumns.size(); ++h)
             row << (seq == 1 ? header.value(h) : QVariant());
         insert.execute(row);
@@ -167,7 +167,7 @@ bool SlotBlocks::writeHeader(const QString& reg, int block, const QVariantList& 
     QStringList sets;
     for (const QString& c : t.headerColumns)
         sets << c + QStringLiteral(" = ?");
-    dao::Params params(header.begin(), header.end());
+    platform::dao::Params params(header.begin(), header.end());
     params << reg << block;
     return db.Execute(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") +
                           sets.join(QStringLiteral(", ")) + where(true) + QStringLiteral(" AND ") +
@@ -190,14 +190,14 @@ void SlotBlocks::deleteBlock(const QString& reg, int block) {
 
 void SlotBlocks::renumber(const QString& reg, int block) {
     FS_SUB("renumber");
-    dao::Transaction tx(db.workspace());
+    platform::dao::Transaction tx(db.workspace());
     struct Slot {
         QVariant rowid;
         int seq;
         QString code;
     };
     QList<Slot> slotRows;
-    for (dao::Recordset rs =
+    for (platform::dao::Recordset rs =
              db.OpenRecordset(QStringLiteral("SELECT rowid, ") + t.seqColumn + QStringLiteral(", ") +
                                   t.codeColumn + QStringLiteral(" FROM ") + t.table + where(true) +
                                   QStringLiteral(" ORDER BY ") + t.seqColumn + QStringLiteral(", rowid"),
@@ -209,7 +209,7 @@ void SlotBlocks::renumber(const QString& reg, int block) {
         if (s.code != kEmptySlot) ordered << s.code;
     while (ordered.size() < slotRows.size())
         ordered << kEmptySlot;
-    dao::Statement update =
+    platform::dao::Statement update =
         db.Prepare(QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.seqColumn +
                    QStringLiteral(" = ?, ") + t.codeColumn + QStringLiteral(" = ? WHERE rowid = ?"));
     for (int i = 0; i < slotRows.size(); ++i)
@@ -232,8 +232,8 @@ bool SlotBlocks::replaceSlot(const QString& reg, int block, int seq, const QStri
 
 std::optional<int> SlotBlocks::fillFirstEmpty(const QString& reg, int block, const QString& code) {
     FS_FUNC("fillFirstEmpty");
-    dao::Transaction tx(db.workspace());
-    dao::Recordset rs = db.OpenRecordset(
+    platform::dao::Transaction tx(db.workspace());
+    platform::dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT rowid, ") + t.seqColumn + QStringLiteral(" FROM ") + t.table + where(true) +
             QStringLiteral(" AND ") + t.codeColumn + QStringLiteral(" = ? ORDER BY ") + t.seqColumn +
             QStringLiteral(", rowid LIMIT 1"),
@@ -251,7 +251,7 @@ std::optional<int> SlotBlocks::fillFirstEmpty(const QString& reg, int block, con
 
 QStringList SlotBlocks::codes(const QString& reg, int block) {
     QStringList out;
-    for (dao::Recordset rs =
+    for (platform::dao::Recordset rs =
              db.OpenRecordset(QStringLiteral("SELECT ") + t.codeColumn + QStringLiteral(" FROM ") + t.table +
                                   where(true) + QStringLiteral(" ORDER BY ") + t.seqColumn,
                               {reg, block});
@@ -260,8 +260,8 @@ QStringList SlotBlocks::codes(const QString& reg, int block) {
     return out;
 }
 
-dao::PagedSource condimentTableList(const QString& reg) {
-    dao::PagedSource s;
+platform::dao::PagedSource condimentTableList(const QString& reg) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("CondimentTables");
     s.where = QStringLiteral("RegisterNumber = ? AND CondoPluSeq = 1");
     s.params = {reg};
@@ -273,8 +273,8 @@ dao::PagedSource condimentTableList(const QString& reg) {
     return s;
 }
 
-dao::PagedSource condimentSlotList(const QString& reg, int table) {
-    dao::PagedSource s;
+platform::dao::PagedSource condimentSlotList(const QString& reg, int table) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("CondimentTables AS s");
     s.where = QStringLiteral("s.RegisterNumber = ? AND s.CondoTable = ?");
     s.params = {reg, table};
@@ -286,8 +286,8 @@ dao::PagedSource condimentSlotList(const QString& reg, int table) {
     return s;
 }
 
-dao::PagedSource menuList(const QString& reg) {
-    dao::PagedSource s;
+platform::dao::PagedSource menuList(const QString& reg) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("PluMenuPreset");
     s.where = QStringLiteral("RegisterNumber = ? AND MenuPluSeq = 1");
     s.params = {reg};
@@ -298,7 +298,7 @@ dao::PagedSource menuList(const QString& reg) {
     return s;
 }
 
-dao::PagedSource menuLinkList(const QString& reg, int menu) {
+platform::dao::PagedSource menuLinkList(const QString& reg, int menu) {
     // A link matches a menu of the same register (its slot-1 row); any other code a product.
     const auto linked = [](const QString& what) {
         return QStringLiteral("(SELECT ") + what +
@@ -310,7 +310,7 @@ dao::PagedSource menuLinkList(const QString& reg, int menu) {
     const QString product = productDescription(QStringLiteral("s.MenuPluNum"));
     const QString isProduct =
         QStringLiteral("(SELECT 0 FROM tblPluRetail AS p WHERE p.Code14 = s.MenuPluNum LIMIT 1)");
-    dao::PagedSource s;
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("PluMenuPreset AS s");
     s.where = QStringLiteral("s.RegisterNumber = ? AND s.MenuNumber = ?");
     s.params = {reg, menu};
@@ -332,15 +332,15 @@ dao::PagedSource menuLinkList(const QString& reg, int menu) {
     return s;
 }
 
-dao::PagedSource noSlots() {
-    dao::PagedSource s = condimentSlotList(QString(), 0);
+platform::dao::PagedSource noSlots() {
+    platform::dao::PagedSource s = condimentSlotList(QString(), 0);
     s.where = QStringLiteral("0");
     s.params = {};
     return s;
 }
 
-dao::PagedSource pickerProducts(int pluCodeDigits) {
-    dao::PagedSource s;
+platform::dao::PagedSource pickerProducts(int pluCodeDigits) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblPluRetail");
     if (pluCodeDigits <= 6) s.where = QStringLiteral("PluString LIKE '00000000%'");
     s.columns = {{QStringLiteral("PLU/EAN Code"), QStringLiteral("Code"), QStringLiteral("Code14")},
@@ -351,13 +351,13 @@ dao::PagedSource pickerProducts(int pluCodeDigits) {
     return s;
 }
 
-dao::PagedSource pickerMenus(const QString& reg) {
+platform::dao::PagedSource pickerMenus(const QString& reg) {
     return menuList(reg);
 }
 
 std::optional<QString> slotOneProductDescription(const QString& reg, int table) {
     FS_FUNC("slotOneProductDescription");
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ") + productDescription(QStringLiteral("s.CondoPluNum")) +
             QStringLiteral(" FROM CondimentTables AS s WHERE s.RegisterNumber = ? AND s.CondoTable = ? "
                            "AND s.CondoPluSeq = 1 LIMIT 1"),

@@ -63,7 +63,7 @@ const SlotTable& menuSlots();      // PluMenuPreset: MenuDesc
 // every value is bound.
 class SlotBlocks {
 public:
-    SlotBlocks(dao::Database db, const SlotTable& table);
+    SlotBlocks(platform::dao::Database db, const SlotTable& table);
 
     [[nodiscard]] bool anyRows(const QString& reg); // the register has a block
     [[nodiscard]] bool blockExists(const QString& reg, int block);
@@ -93,20 +93,22 @@ public:
 private:
     QString where(bool withBlock) const;
 
-    dao::Database db;
+    platform::dao::Database db;
     const SlotTable& t;
 };
 
 // The grids' sources. Products are looked up by their 14-character code through its unique index.
-dao::PagedSource condimentTableList(const QString& reg);           // "Table", "Next Table", "Description"
-dao::PagedSource condimentSlotList(const QString& reg, int table); // "PLU Seq", "PLU Num", "Description"
-dao::PagedSource menuList(const QString& reg);                     // "Menu #", "Description"
-dao::PagedSource menuLinkList(const QString& reg, int menu); // "PLU Seq", "PLU/Menu #", "Menu", "Description"
-dao::PagedSource noSlots();                                  // the slot grid of a register without blocks
+platform::dao::PagedSource condimentTableList(const QString& reg); // "Table", "Next Table", "Description"
+platform::dao::PagedSource condimentSlotList(const QString& reg,
+                                             int table); // "PLU Seq", "PLU Num", "Description"
+platform::dao::PagedSource menuList(const QString& reg); // "Menu #", "Description"
+platform::dao::PagedSource menuLinkList(const QString& reg,
+                                        int menu); // "PLU Seq", "PLU/Menu #", "Menu", "Description"
+platform::dao::PagedSource noSlots();              // the slot grid of a register without blocks
 // The picker's lists: products (a code length of 6 or less lists the codes that fit in six digits),
 // and the menus of a register.
-dao::PagedSource pickerProducts(int pluCodeDigits);
-dao::PagedSource pickerMenus(const QString& reg);
+platform::dao::PagedSource pickerProducts(int pluCodeDigits);
+platform::dao::PagedSource pickerMenus(const QString& reg);
 
 // The description of an MC-B870 table: the product of its slot-1 code ("" when none matches); no
 // value when the table has no slot-1 row.

@@ -60,11 +60,11 @@ void frmCondiments::loading() {
     NumPluCharacters = 14;
 }
 
-dao::PagedSource frmCondiments::blockSource(const QString& reg) const {
+platform::dao::PagedSource frmCondiments::blockSource(const QString& reg) const {
     return condiments::condimentTableList(reg);
 }
 
-dao::PagedSource frmCondiments::slotSource(const QString& reg, int block) const {
+platform::dao::PagedSource frmCondiments::slotSource(const QString& reg, int block) const {
     return condiments::condimentSlotList(reg, block);
 }
 

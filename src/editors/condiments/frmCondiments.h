@@ -30,8 +30,8 @@ public:
 protected:
     int16_t registerFile() const override { return 20; }
     void loading() override;
-    dao::PagedSource blockSource(const QString& reg) const override;
-    dao::PagedSource slotSource(const QString& reg, int block) const override;
+    platform::dao::PagedSource blockSource(const QString& reg) const override;
+    platform::dao::PagedSource slotSource(const QString& reg, int block) const override;
     void cbRegno_Click() override;
     void afterReposition() override;
     void blockGridDblClick() override;

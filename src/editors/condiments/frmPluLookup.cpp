@@ -134,7 +134,7 @@ void frmPluLookup::Form_Load() {
         this, [this] { done(Rejected); }, Qt::QueuedConnection);
 }
 
-void frmPluLookup::requery(dao::PagedSource source) {
+void frmPluLookup::requery(platform::dao::PagedSource source) {
     vsFgPluLookup->setRedraw(false);
     rows = std::make_unique<platform::RecordGridModel>(database::dbWorking, std::move(source));
     vsFgPluLookup->setRecordModel(rows.get());

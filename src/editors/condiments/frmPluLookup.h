@@ -50,7 +50,7 @@ protected:
 private:
     void SetPluRecordsource(const QString& sorted_By);
     void SetMenuRecordsource(const QString& sorted_By);
-    void requery(dao::PagedSource source);
+    void requery(platform::dao::PagedSource source);
     QString title(const char* start) const;
     void placed(const QString& slotCode);
     void full();

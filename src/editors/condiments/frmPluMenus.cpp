@@ -50,11 +50,11 @@ void frmPluMenus::loading() {
     NumPluCharacters = 14;
 }
 
-dao::PagedSource frmPluMenus::blockSource(const QString& reg) const {
+platform::dao::PagedSource frmPluMenus::blockSource(const QString& reg) const {
     return condiments::menuList(reg);
 }
 
-dao::PagedSource frmPluMenus::slotSource(const QString& reg, int block) const {
+platform::dao::PagedSource frmPluMenus::slotSource(const QString& reg, int block) const {
     return condiments::menuLinkList(reg, block);
 }
 

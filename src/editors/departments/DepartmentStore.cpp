@@ -7,8 +7,8 @@ namespace departments {
 
 using database::dbWorking;
 
-dao::PagedSource departmentList() {
-    dao::PagedSource s;
+platform::dao::PagedSource departmentList() {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblDepartments");
     s.columns = {{QStringLiteral("Dept #"), QStringLiteral("DeptNum"), {}},
                  {QStringLiteral("Description"), QStringLiteral("DEPTDescription"), {}},
@@ -25,7 +25,7 @@ bool departmentExists(int number) {
 
 DeleteOutcome deleteDepartment(int number) {
     FS_FUNC("deleteDepartment");
-    dao::Transaction t(dbWorking.workspace());
+    platform::dao::Transaction t(dbWorking.workspace());
     const int rows =
         dbWorking.Execute(QStringLiteral("DELETE FROM tblDepartments WHERE DeptNum = ? AND NOT EXISTS "
                                          "(SELECT 1 FROM tblPluRetail WHERE DeptNum = ?)"),

@@ -7,7 +7,7 @@
 namespace departments {
 
 // The department grid: "Dept #", "Description" and "Group", in DeptNum order.
-dao::PagedSource departmentList();
+platform::dao::PagedSource departmentList();
 
 bool departmentExists(int number);
 

@@ -26,7 +26,7 @@ constexpr int kLightCyan = 10;
 } // namespace
 
 void frmDepartments::buildBinding() {
-    const QList<dao::FieldInfo> fields =
+    const QList<platform::dao::FieldInfo> fields =
         database::dbWorking.tableDef(QStringLiteral("tblDepartments")).Fields();
     binding = std::make_unique<editors::RecordBinding>(fields);
     editors::RecordBinding& b = *binding;
@@ -70,8 +70,8 @@ void frmDepartments::buildBinding() {
     flag("GamingUseMultiplier", chkUsePointsMultiplier, false);
 
     // The descriptions keep to their columns, so a save never meets a text longer than the column.
-    for (const dao::FieldInfo& field : fields) {
-        if (field.size <= 0 || field.type != dao::dbText) continue;
+    for (const platform::dao::FieldInfo& field : fields) {
+        if (field.size <= 0 || field.type != platform::dao::dbText) continue;
         if (field.name.compare(QLatin1String("DEPTDescription"), Qt::CaseInsensitive) == 0)
             txtDesc->setMaxLength(field.size);
         if (field.name.compare(QLatin1String("DEPTDispDesc"), Qt::CaseInsensitive) == 0)
@@ -91,7 +91,7 @@ void frmDepartments::Primary2Right() {
         return;
     }
     const QString number = vsFgDept->TextMatrix(vsFgDept->Row(), 0);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblDepartments WHERE DeptNum = ?"), {number});
     if (!database::AnyData(rs)) {
         // Deleted by another program: say so and show the list as it now stands.
@@ -111,7 +111,7 @@ SaveOutcome frmDepartments::Primary2Db(bool add, int dept_Num) {
     FS_FUNC_ARGS("Primary2Db",
                  QStringLiteral("(add=%1, dept_Num=%2)").arg(add ? "True" : "False").arg(dept_Num));
     const QString typed = mebCode->text().trimmed();
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblDepartments WHERE DeptNum = ?"), {dept_Num});
     if (add) {
         rs.AddNew();

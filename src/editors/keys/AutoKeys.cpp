@@ -87,7 +87,7 @@ QString captionOf(const QHash<int32_t, QString>& names, int32_t code) {
 QList<int> autoKeyNumbers(const QString& reg) {
     FS_FUNC_ARGS("autoKeyNumbers", reg);
     QList<int> out;
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
              QStringLiteral("SELECT KeyNumber FROM tblAutoKey WHERE RegisterNumber = ? ORDER BY KeyNumber"),
              {reg});
          !rs.eof(); rs.MoveNext())
@@ -97,7 +97,7 @@ QList<int> autoKeyNumbers(const QString& reg) {
 
 std::optional<KeyCodes> autoKeyCodes(const QString& reg, int keyNumber) {
     FS_FUNC_ARGS("autoKeyCodes", reg + QStringLiteral(", ") + QString::number(keyNumber));
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT ") + sksnColumns() +
             QStringLiteral(" FROM tblAutoKey WHERE RegisterNumber = ? AND KeyNumber = ?"),
         {reg, keyNumber});
@@ -111,7 +111,7 @@ std::optional<KeyCodes> autoKeyCodes(const QString& reg, int keyNumber) {
 bool writeAutoKeyCodes(const QString& reg, int keyNumber, const KeyCodes& codes) {
     FS_FUNC_ARGS("writeAutoKeyCodes", reg + QStringLiteral(", ") + QString::number(keyNumber));
     QStringList sets;
-    dao::Params params;
+    platform::dao::Params params;
     for (int i = 0; i < kAutoKeySteps; ++i) {
         sets << QStringLiteral("SKSN%1 = ?").arg(i + 1);
         params << codes[i];

@@ -11,7 +11,7 @@ QList<DirectKeyEntry> loadPresetDirectKeys(const QString& reg, int levels) {
     for (int j = 1; j <= kDirectKeyLevels; ++j)
         columns += QStringLiteral(", d.CodeLevel%1").arg(j);
     QList<DirectKeyEntry> out;
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
              QStringLiteral("SELECT d.KeyNumber, f.KeyNumber, d.IsPreset") + columns +
                  QStringLiteral(
                      " FROM DirectKey AS d JOIN FreeKey AS f ON f.RegisterNumber = d.RegisterNumber "
@@ -22,7 +22,7 @@ QList<DirectKeyEntry> loadPresetDirectKeys(const QString& reg, int levels) {
         DirectKeyEntry e;
         e.keyNumber = int16_t(rs.value(0).toInt());
         e.freeKeyNumber = int16_t(rs.value(1).toInt());
-        e.isPreset = dao::isYes(rs.value(2));
+        e.isPreset = platform::dao::isYes(rs.value(2));
         for (int j = 1; j <= levels && j <= kDirectKeyLevels; ++j)
             e.codeLevel[j] = rs.value(2 + j).toString();
         out << e;
@@ -94,7 +94,7 @@ bool writeDirectKeyLevels(const QString& reg, int16_t keyNumber,
                           const std::array<std::optional<QString>, kDirectKeyLevels + 1>& codes) {
     FS_FUNC_ARGS("writeDirectKeyLevels", reg + QStringLiteral(", ") + QString::number(keyNumber));
     QStringList sets;
-    dao::Params params;
+    platform::dao::Params params;
     for (int j = 1; j <= kDirectKeyLevels; ++j) {
         if (!codes[j]) continue;
         sets << QStringLiteral("CodeLevel%1 = ?").arg(j);

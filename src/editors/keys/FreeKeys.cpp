@@ -26,13 +26,14 @@ QList<FreeKeyEntry> loadFreeKeys(const QString& reg, const QString& functionTabl
     const QString sql = QStringLiteral("SELECT f.KeyNumber, f.KeyValue, ") + nameColumn(functionTable) +
                         QStringLiteral(" FROM ") + joined(functionTable) +
                         QStringLiteral(" WHERE f.RegisterNumber = ? ORDER BY f.KeyNumber");
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(sql, {reg}); !rs.eof(); rs.MoveNext())
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(sql, {reg}); !rs.eof();
+         rs.MoveNext())
         out.append({int16_t(rs.value(0).toInt()), rs.value(1).toInt(), rs.value(2).toString()});
     return out;
 }
 
-dao::PagedSource freeKeyList(const QString& reg, const QString& functionTable) {
-    dao::PagedSource s;
+platform::dao::PagedSource freeKeyList(const QString& reg, const QString& functionTable) {
+    platform::dao::PagedSource s;
     s.table = joined(functionTable);
     s.where = QStringLiteral("f.RegisterNumber = ?");
     s.params = {reg};

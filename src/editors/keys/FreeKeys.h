@@ -22,7 +22,7 @@ struct FreeKeyEntry {
 // (names empty when that table is missing).
 QList<FreeKeyEntry> loadFreeKeys(const QString& reg, const QString& functionTable);
 // The grid's rows: "Key" and "Key Function", sortable by either, each row keyed by its key number.
-dao::PagedSource freeKeyList(const QString& reg, const QString& functionTable);
+platform::dao::PagedSource freeKeyList(const QString& reg, const QString& functionTable);
 // Writes the key value of one free key; false (nothing written) when the row is gone.
 [[nodiscard]] bool writeFreeKeyValue(const QString& reg, int16_t keyNumber, int32_t keyValue);
 

@@ -5,8 +5,8 @@
 
 namespace keys {
 
-dao::PagedSource functionTextList(const QString& reg) {
-    dao::PagedSource s;
+platform::dao::PagedSource functionTextList(const QString& reg) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("FuncText");
     s.where = QStringLiteral("RegisterNumber = ?");
     s.params = {reg};

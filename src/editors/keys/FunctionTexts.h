@@ -11,7 +11,7 @@
 namespace keys {
 
 // The grid's rows: "F-NO", "ECR Original", "Function Text", in function-number order.
-dao::PagedSource functionTextList(const QString& reg);
+platform::dao::PagedSource functionTextList(const QString& reg);
 // The longest text the current-text column holds.
 int functionTextLimit();
 // Writes the current text of one function; false (nothing written) when the row is gone.

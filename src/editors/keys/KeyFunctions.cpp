@@ -15,12 +15,14 @@ int foldedModel(int regtype) {
     return m && m->keyTwin ? m->keyTwin : regtype;
 }
 
-QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where, const dao::Params& params) {
+QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where,
+                                      const platform::dao::Params& params) {
     QList<KeyFunctionEntry> out;
     if (!keyTableExists(table)) return out;
     const QString sql = QStringLiteral("SELECT KeyValue, KeyFunction FROM [") + table + QStringLiteral("]") +
                         where + QStringLiteral(" ORDER BY KeyFunction, KeyValue");
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(sql, params); !rs.eof(); rs.MoveNext())
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(sql, params); !rs.eof();
+         rs.MoveNext())
         out.append({rs.value(0).toInt(), rs.value(1).toString()});
     return out;
 }
@@ -106,7 +108,7 @@ QList<KeyGroupEntry> keyGroups(const QString& table, bool withSmartCardGroups) {
         QStringLiteral("SELECT SKG, Description FROM [") + table + QStringLiteral("]") +
         (withSmartCardGroups ? QString() : QStringLiteral(" WHERE COALESCE(TavikSmart, 0) = 0")) +
         QStringLiteral(" ORDER BY Description, SKG");
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(sql); !rs.eof(); rs.MoveNext())
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(sql); !rs.eof(); rs.MoveNext())
         out.append({rs.value(0).toInt(), rs.value(1).toString()});
     return out;
 }

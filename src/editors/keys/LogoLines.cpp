@@ -46,7 +46,7 @@ LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
 QList<LogoRow> logoRows(const QString& reg) {
     FS_FUNC_ARGS("logoRows", reg);
     QList<LogoRow> out;
-    for (dao::Recordset rs = database::dbWorking.OpenRecordset(
+    for (platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
              QStringLiteral(
                  "SELECT LogoLine, LogoText FROM tblLogoText WHERE RegisterNumber = ? ORDER BY LogoLine"),
              {reg});

@@ -34,8 +34,8 @@ namespace {
 constexpr int16_t kPluFile = 17;
 
 // A grid of the heading row only, whose rows the editor adds from the direct-key list.
-dao::PagedSource emptyRows(int levels) {
-    dao::PagedSource s;
+platform::dao::PagedSource emptyRows(int levels) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("DirectKey");
     s.where = QStringLiteral("0");
     s.columns = {{QStringLiteral("DK#"), QStringLiteral("NULL"), {}},

@@ -11,8 +11,8 @@ namespace products {
 
 using database::dbWorking;
 
-dao::PagedSource productList() {
-    dao::PagedSource s;
+platform::dao::PagedSource productList() {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblPluRetail");
     s.columns = {
         {QStringLiteral("PLU/EAN Code"), QStringLiteral("Code"), QStringLiteral("Code14")},
@@ -23,8 +23,8 @@ dao::PagedSource productList() {
     return s;
 }
 
-dao::PagedSource linkedEanList(const QString& pluNum) {
-    dao::PagedSource s;
+platform::dao::PagedSource linkedEanList(const QString& pluNum) {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblLinkedBarcodes");
     s.where = QStringLiteral("PluNum = ?");
     s.params = {pluNum};
@@ -51,7 +51,7 @@ bool productExists(const QString& code) {
 QStringList departmentItems() {
     FS_FUNC("departmentItems");
     QStringList items;
-    dao::Recordset rs = dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = dbWorking.OpenRecordset(
         QStringLiteral("SELECT DeptNum, DEPTDescription FROM tblDepartments ORDER BY DeptNum"));
     for (; !rs.eof(); rs.MoveNext()) {
         const QString number = base::NullSafeNum(rs.value(0)).toString();
@@ -63,7 +63,7 @@ QStringList departmentItems() {
 
 int deleteProduct(const QString& code) {
     FS_FUNC("deleteProduct");
-    dao::Transaction t(dbWorking.workspace());
+    platform::dao::Transaction t(dbWorking.workspace());
     const int rows = dbWorking.Execute(QStringLiteral("DELETE FROM tblPluRetail WHERE Code = ?"), {code});
     // An EAN owns no linked EANs.
     if (!isEanCode(code))
@@ -74,9 +74,9 @@ int deleteProduct(const QString& code) {
 
 int markAllProducts(bool modified) {
     FS_FUNC("markAllProducts");
-    dao::Transaction t(dbWorking.workspace());
+    platform::dao::Transaction t(dbWorking.workspace());
     const int rows = dbWorking.Execute(QStringLiteral("UPDATE tblPluRetail SET Modified = ?"),
-                                       {modified ? dao::Yes : dao::No});
+                                       {modified ? platform::dao::Yes : platform::dao::No});
     t.commit();
     return rows;
 }

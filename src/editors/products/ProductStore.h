@@ -11,9 +11,9 @@ namespace products {
 
 // The product grid: "PLU/EAN Code", "Description" and "Mod" ("Yes" where modified), in Code14 order.
 // A sort by the code column orders by Code14, so codes sort as numbers.
-dao::PagedSource productList();
+platform::dao::PagedSource productList();
 // The links of one PLU: "EanNum", ascending.
-dao::PagedSource linkedEanList(const QString& pluNum);
+platform::dao::PagedSource linkedEanList(const QString& pluNum);
 
 // A stored product has this code as Code, or its 14-character form as Code14 ("042" beside 42).
 bool codeExists(const QString& code);

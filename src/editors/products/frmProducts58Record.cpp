@@ -108,7 +108,7 @@ void frmProducts58::Primary2Right() {
         return;
     }
     const QString code = vsFgProd->TextMatrix(vsFgProd->Row(), 0);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblPluRetail WHERE Code = ?"), {code});
     if (!database::AnyData(rs)) {
         lostRow = true; // deleted meanwhile: the entries keep what they show
@@ -127,7 +127,7 @@ SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
     FS_FUNC_ARGS("Primary2Db", QStringLiteral("(add=%1, plu_Num=%2)").arg(add ? "True" : "False", plu_Num));
     const QString code = mebCode->text().trimmed();
     const QString c14 = products::code14(code);
-    dao::Recordset rs = database::dbWorking.OpenRecordset(
+    platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblPluRetail WHERE Code = ?"), {plu_Num});
     if (add) {
         rs.AddNew();

@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-namespace dao {
+namespace platform::dao {
 
 using namespace detail;
 
@@ -736,4 +736,4 @@ void Recordset::Close() {
     }
 }
 
-} // namespace dao
+} // namespace platform::dao

@@ -19,7 +19,7 @@
 //   CREATE INDEX ... WITH PRIMARY, ALTER TABLE ADD/DROP COLUMN, ADD CONSTRAINT ... FOREIGN KEY) is
 //   translated; DML goes to SQLite with '&' concatenation, True/False, "strings" and DELETE * mapped.
 //   Values always travel as bound parameters (`?` in the text, QVariant in Params).
-namespace dao {
+namespace platform::dao {
 
 // Field types, numbered as the engine numbers them (the schema helpers pass these codes as text).
 enum DataType : int {
@@ -362,4 +362,4 @@ public:
     [[nodiscard]] static bool verify(const QString& path, const QString& user, const QString& password);
 };
 
-} // namespace dao
+} // namespace platform::dao

@@ -7,7 +7,7 @@
 // The catalogue: declared column types for field types and order, SQLite indexes under per-table
 // mangled names, and the layer's own MSys tables for what SQLite does not keep (primary keys, the
 // zero-length flag, relations, stored queries).
-namespace dao::detail {
+namespace platform::dao::detail {
 
 namespace {
 
@@ -462,4 +462,4 @@ void deleteRelation(Connection& c, const QString& name) {
         notFound(name);
 }
 
-} // namespace dao::detail
+} // namespace platform::dao::detail

@@ -13,7 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace dao {
+namespace platform::dao {
 
 DaoError::DaoError(int number, const QString& description)
     : base::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
@@ -412,4 +412,4 @@ void Handle::close() {
 }
 
 } // namespace detail
-} // namespace dao
+} // namespace platform::dao

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace dao {
+namespace platform::dao {
 
 using namespace detail;
 
@@ -87,4 +87,4 @@ void Cursor::Close() {
     if (d) d->finish();
 }
 
-} // namespace dao
+} // namespace platform::dao

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 // Compaction and the workgroup file.
-namespace dao {
+namespace platform::dao {
 
 using namespace detail;
 
@@ -163,4 +163,4 @@ bool Workgroup::verify(const QString& path, const QString& user, const QString& 
     return sameBytes(digest(password, salt, rounds), hash);
 }
 
-} // namespace dao
+} // namespace platform::dao

@@ -11,7 +11,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // Pieces shared by the files of the database layer; nothing outside platform/dao includes this.
-namespace dao::detail {
+namespace platform::dao::detail {
 
 [[noreturn]] void fail(int number, const QString& description);
 // Raises the engine error that matches an SQLite result code and message.
@@ -150,4 +150,4 @@ void createRelation(Connection& conn, const RelationInfo& r);
 void deleteRelation(Connection& conn, const QString& name);
 void registerFunctions(sqlite3* db);
 
-} // namespace dao::detail
+} // namespace platform::dao::detail

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dao {
+namespace platform::dao {
 
 namespace {
 
@@ -159,4 +159,4 @@ int PagedQuery::findPrefix(int col, const QString& prefix, int from) const {
                      from);
 }
 
-} // namespace dao
+} // namespace platform::dao

@@ -13,7 +13,7 @@
 // are by one column with the key as tie-breaker, ascending or the exact reverse. Column, sort and key
 // expressions come only from the caller's own fixed description: typed values travel as bound
 // parameters, never as SQL text.
-namespace dao {
+namespace platform::dao {
 
 struct PagedColumn {
     QString heading;
@@ -77,4 +77,4 @@ private:
     bool descending = false;
 };
 
-} // namespace dao
+} // namespace platform::dao

@@ -7,7 +7,7 @@
 
 // The engine's SQL dialect on SQLite: its DDL is parsed here and carried out through the catalogue
 // functions; its DML is rewritten token by token where the two dialects differ.
-namespace dao::detail {
+namespace platform::dao::detail {
 
 namespace {
 
@@ -641,4 +641,4 @@ void registerFunctions(sqlite3* db) {
     }
 }
 
-} // namespace dao::detail
+} // namespace platform::dao::detail

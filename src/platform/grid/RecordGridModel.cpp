@@ -10,7 +10,8 @@ quint64 cellKey(int row, int column) {
 }
 } // namespace
 
-RecordGridModel::RecordGridModel(dao::Database db, dao::PagedSource source, QObject* parent)
+RecordGridModel::RecordGridModel(platform::dao::Database db, platform::dao::PagedSource source,
+                                 QObject* parent)
     : QAbstractTableModel(parent), query(std::move(db), std::move(source)) {
     readRows = query.count();
 }
@@ -63,7 +64,7 @@ void RecordGridModel::requery() {
     endResetModel();
 }
 
-const dao::PagedQuery::Row* RecordGridModel::rowAt(int row) const {
+const platform::dao::PagedQuery::Row* RecordGridModel::rowAt(int row) const {
     if (row < 0 || row >= readRows) return nullptr;
     const int number = row / kPageSize;
     auto it = std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.number == number; });
@@ -83,7 +84,7 @@ const dao::PagedQuery::Row* RecordGridModel::rowAt(int row) const {
 }
 
 // A page next to one in the cache is read from that page's edge row, without skipping rows.
-QList<dao::PagedQuery::Row> RecordGridModel::readPage(int number) const {
+QList<platform::dao::PagedQuery::Row> RecordGridModel::readPage(int number) const {
     for (const Page& p : pages) {
         if (p.rows.isEmpty()) continue;
         if (p.number == number - 1 && p.rows.size() == kPageSize)
@@ -108,7 +109,7 @@ QString RecordGridModel::shownText(int row, int column) const {
     }
     const auto it = changed.constFind(cellKey(row, column));
     if (it != changed.constEnd()) return *it;
-    const dao::PagedQuery::Row* r = rowAt(row);
+    const platform::dao::PagedQuery::Row* r = rowAt(row);
     return r && column < r->cells.size() ? cellText(r->cells[column]) : QString();
 }
 

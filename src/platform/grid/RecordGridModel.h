@@ -25,7 +25,7 @@ public:
     static constexpr int kPageSize = 64;
     static constexpr int kCachedPages = 8;
 
-    RecordGridModel(dao::Database db, dao::PagedSource source, QObject* parent = nullptr);
+    RecordGridModel(platform::dao::Database db, platform::dao::PagedSource source, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,17 +56,17 @@ public:
 private:
     struct Page {
         int number;
-        QList<dao::PagedQuery::Row> rows;
+        QList<platform::dao::PagedQuery::Row> rows;
     };
-    const dao::PagedQuery::Row* rowAt(int row) const;
-    QList<dao::PagedQuery::Row> readPage(int number) const;
+    const platform::dao::PagedQuery::Row* rowAt(int row) const;
+    QList<platform::dao::PagedQuery::Row> readPage(int number) const;
     QString cellText(const QVariant& value) const;
     QString shownText(int row, int column) const;
     int overlaidMatch(int column, int from, const std::function<bool(const QString&)>& matches) const;
     int queryMatch(int column, int from, const std::function<int(int)>& find,
                    const std::function<bool(const QString&)>& matches) const;
 
-    dao::PagedQuery query;
+    platform::dao::PagedQuery query;
     int readRows = 0; // rows of the table at the last requery
     mutable std::list<Page> pages;
     mutable int reads = 0;

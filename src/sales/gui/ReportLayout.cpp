@@ -16,24 +16,24 @@ constexpr double memoWidth = 2.5 * 1440;
 constexpr double landscapeShare = 0.95;
 constexpr double cellPadding = 40; // twips each side of a cell's text
 
-bool isNumeric(dao::DataType t) {
+bool isNumeric(platform::dao::DataType t) {
     switch (t) {
-    case dao::dbByte:
-    case dao::dbInteger:
-    case dao::dbLong:
-    case dao::dbCurrency:
-    case dao::dbSingle:
-    case dao::dbDouble:
-    case dao::dbDate:
+    case platform::dao::dbByte:
+    case platform::dao::dbInteger:
+    case platform::dao::dbLong:
+    case platform::dao::dbCurrency:
+    case platform::dao::dbSingle:
+    case platform::dao::dbDouble:
+    case platform::dao::dbDate:
         return true;
     default:
         return false;
     }
 }
 
-QString cellText(const QVariant& v, dao::DataType type) {
+QString cellText(const QVariant& v, platform::dao::DataType type) {
     if (v.isNull() || !v.isValid()) return {};
-    if (type == dao::dbCurrency) return QString::number(v.toDouble(), 'f', 2);
+    if (type == platform::dao::dbCurrency) return QString::number(v.toDouble(), 'f', 2);
     return v.toString();
 }
 
@@ -65,17 +65,17 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
     for (const QList<QVariant>& row : table.rows) {
         QStringList texts;
         for (int c = 0; c < table.headings.size(); ++c)
-            texts << cellText(row.value(c), table.types.value(c, dao::dbText));
+            texts << cellText(row.value(c), table.types.value(c, platform::dao::dbText));
         l.cells << texts;
     }
     for (int c = 0; c < table.headings.size(); ++c) {
         ReportLayout::Column col;
         col.heading = table.headings[c];
-        const dao::DataType type = table.types.value(c, dao::dbText);
+        const platform::dao::DataType type = table.types.value(c, platform::dao::dbText);
         const ReportTable::Align align = table.aligns.value(c, ReportTable::Align::ByType);
         col.rightAligned = align == ReportTable::Align::Right ||
                            (align == ReportTable::Align::ByType && (isNumeric(type) || c == 0));
-        if (type == dao::dbMemo) {
+        if (type == platform::dao::dbMemo) {
             col.wraps = true;
             col.width = memoWidth;
         } else {

@@ -11,9 +11,10 @@ namespace testsupport {
 
 // Every value of the rows of a query, in its order: to compare a table before and after, or to write
 // the same rows again elsewhere.
-inline QList<QVariantList> queryRows(dao::Database& db, const QString& sql, const QVariantList& params = {}) {
+inline QList<QVariantList> queryRows(platform::dao::Database& db, const QString& sql,
+                                     const QVariantList& params = {}) {
     QList<QVariantList> rows;
-    dao::Recordset rs = db.OpenRecordset(sql, params);
+    platform::dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.eof(); rs.MoveNext()) {
         QVariantList row;
         for (int c = 0; c < rs.fieldCount(); ++c)

@@ -20,7 +20,7 @@ public:
 
     runstate::comms_t& ct() { return link->ct(); }
     sim::SimRegister& reg() { return link->reg; }
-    dao::Database& db() { return work.db(); }
+    platform::dao::Database& db() { return work.db(); }
     QString regno() { return ct().regno; }
 
     // The program's directory row of the file, read from the header the register gives for it as a

@@ -14,18 +14,19 @@ namespace testsupport {
 
 namespace {
 
-dao::DataType typeOf(const QString& word) {
-    static const QMap<QString, dao::DataType> types{
-        {"TEXT", dao::dbText},         {"SMALLINT", dao::dbInteger}, {"LONG", dao::dbLong},
-        {"CURRENCY", dao::dbCurrency}, {"DATETIME", dao::dbDate},    {"LONGTEXT", dao::dbMemo},
-        {"YESNO", dao::dbBoolean},
+platform::dao::DataType typeOf(const QString& word) {
+    static const QMap<QString, platform::dao::DataType> types{
+        {"TEXT", platform::dao::dbText},     {"SMALLINT", platform::dao::dbInteger},
+        {"LONG", platform::dao::dbLong},     {"CURRENCY", platform::dao::dbCurrency},
+        {"DATETIME", platform::dao::dbDate}, {"LONGTEXT", platform::dao::dbMemo},
+        {"YESNO", platform::dao::dbBoolean},
     };
-    return types.value(word, dao::dbText);
+    return types.value(word, platform::dao::dbText);
 }
 
 struct SchemaTable {
-    QList<dao::FieldSpec> fields;
-    QMap<QString, dao::IndexInfo> indexes;
+    QList<platform::dao::FieldSpec> fields;
+    QMap<QString, platform::dao::IndexInfo> indexes;
 };
 
 // The shipped schema's table list: table, field, type, size, key, ... separated by tabs.
@@ -43,7 +44,7 @@ QMap<QString, SchemaTable> shippedSchema() {
         t.fields.append({cols[1], typeOf(cols[2]), cols[3].toInt(), true, false});
         const auto m = key.match(cols[4]);
         if (m.hasMatch()) {
-            dao::IndexInfo& index = t.indexes[m.captured(2)];
+            platform::dao::IndexInfo& index = t.indexes[m.captured(2)];
             index.name = m.captured(2);
             index.primary = m.captured(1) == u"PK";
             index.unique = true;
@@ -60,14 +61,14 @@ QString templateDatabase(bool withKeys) {
     static QMap<bool, QString> built;
     if (built.contains(withKeys)) return built[withKeys];
     const QString path = dir.filePath(withKeys ? QStringLiteral("keys.mdb") : QStringLiteral("plain.mdb"));
-    dao::Workspace ws;
-    dao::Database db = ws.CreateDatabase(path);
+    platform::dao::Workspace ws;
+    platform::dao::Database db = ws.CreateDatabase(path);
     const auto schema = shippedSchema();
-    dao::Transaction once(ws); // one commit for the whole schema
+    platform::dao::Transaction once(ws); // one commit for the whole schema
     for (auto it = schema.cbegin(); it != schema.cend(); ++it) {
         db.CreateTable(it.key(), it->fields);
         if (withKeys)
-            for (const dao::IndexInfo& index : it->indexes)
+            for (const platform::dao::IndexInfo& index : it->indexes)
                 db.tableDef(it.key()).CreateIndex(index);
     }
     once.commit();
@@ -89,7 +90,7 @@ WorkingDatabase::WorkingDatabase(bool withKeys) {
 }
 
 WorkingDatabase::~WorkingDatabase() {
-    database::dbWorking = dao::Database();
+    database::dbWorking = platform::dao::Database();
     linkutil::fdsDirectoryChanged();
     database.Close();
     ws.Close();
@@ -101,8 +102,8 @@ int WorkingDatabase::count(const QString& table, const QString& where, const QVa
     return database.scalar(sql, params).toInt();
 }
 
-void addFdsRow(dao::Database& db, const QString& reg, int file, const QList<int>& sizes, int records,
-               int label) {
+void addFdsRow(platform::dao::Database& db, const QString& reg, int file, const QList<int>& sizes,
+               int records, int label) {
     QString columns = QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
     QString marks = QStringLiteral("?, ?, ?, ?, ?, ?");
     QVariantList values{reg, file, 370, int(sizes.size()), records, label};

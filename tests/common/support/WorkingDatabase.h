@@ -15,19 +15,19 @@ class WorkingDatabase {
 public:
     explicit WorkingDatabase(bool withKeys = true);
     ~WorkingDatabase();
-    dao::Database& db() { return database; }
-    dao::Workspace& workspace() { return ws; }
+    platform::dao::Database& db() { return database; }
+    platform::dao::Workspace& workspace() { return ws; }
     WorkDir& dir() { return folder; }
     int count(const QString& table, const QString& where = {}, const QVariantList& params = {});
 
 private:
     WorkDir folder;
-    dao::Workspace ws;
-    dao::Database database;
+    platform::dao::Workspace ws;
+    platform::dao::Database database;
 };
 
 // One fds row of register `reg` for `file`, with the given field sizes (numfields = their count).
-void addFdsRow(dao::Database& db, const QString& reg, int file, const QList<int>& sizes, int records = 10,
-               int label = 2);
+void addFdsRow(platform::dao::Database& db, const QString& reg, int file, const QList<int>& sizes,
+               int records = 10, int label = 2);
 
 } // namespace testsupport

@@ -81,11 +81,12 @@ TEST(FieldRules, ReadsAsANumberAndStoresBoundNumbers) {
         EXPECT_TRUE(readsAsNumber(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"", " ", "abc", "1e5", "1,000", "£2.50", "1.2.3", "--1"})
         EXPECT_FALSE(readsAsNumber(QString::fromLatin1(no))) << no;
-    EXPECT_EQ(storedNumber(QStringLiteral("2.50"), dao::dbCurrency), QVariant(2.5));
-    EXPECT_EQ(storedNumber(QStringLiteral("150"), dao::dbInteger), QVariant(qint64(150)));
-    EXPECT_EQ(storedNumber(QStringLiteral("1"), dao::dbBoolean), QVariant(dao::Yes));
-    EXPECT_FALSE(storedNumber(QStringLiteral(""), dao::dbInteger).isValid());
-    EXPECT_FALSE(storedNumber(QStringLiteral("£2.50"), dao::dbCurrency).isValid()) << "never display text";
+    EXPECT_EQ(storedNumber(QStringLiteral("2.50"), platform::dao::dbCurrency), QVariant(2.5));
+    EXPECT_EQ(storedNumber(QStringLiteral("150"), platform::dao::dbInteger), QVariant(qint64(150)));
+    EXPECT_EQ(storedNumber(QStringLiteral("1"), platform::dao::dbBoolean), QVariant(platform::dao::Yes));
+    EXPECT_FALSE(storedNumber(QStringLiteral(""), platform::dao::dbInteger).isValid());
+    EXPECT_FALSE(storedNumber(QStringLiteral("£2.50"), platform::dao::dbCurrency).isValid())
+        << "never display text";
     EXPECT_TRUE(digitsOnly(QStringLiteral("000123")));
     EXPECT_FALSE(digitsOnly(QStringLiteral("4.2")));
     EXPECT_FALSE(digitsOnly(QString()));

@@ -9,8 +9,8 @@
 
 namespace {
 
-dao::PagedSource products() {
-    dao::PagedSource s;
+platform::dao::PagedSource products() {
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblPluRetail");
     s.columns = {
         {QStringLiteral("PLU/EAN Code"), QStringLiteral("Code"), QStringLiteral("Code14")},
@@ -27,14 +27,15 @@ protected:
 
     // n products with codes 1..n inserted in reverse, descriptions cycling through five words.
     void fill(int n) {
-        dao::Transaction t(fx.db().workspace());
-        dao::Statement insert = fx.db().Prepare(QStringLiteral(
+        platform::dao::Transaction t(fx.db().workspace());
+        platform::dao::Statement insert = fx.db().Prepare(QStringLiteral(
             "INSERT INTO tblPluRetail (Code, Code14, Description1, Modified) VALUES (?, ?, ?, ?)"));
         static const char* words[] = {"pear", "Apple", "fig", "banana", "apple"};
         for (int i = n; i >= 1; --i) {
             const QString code = QString::number(i);
             insert.execute({code, code.rightJustified(14, QLatin1Char('0')),
-                            QString::fromLatin1(words[i % 5]), i % 3 == 0 ? dao::Yes : dao::No});
+                            QString::fromLatin1(words[i % 5]),
+                            i % 3 == 0 ? platform::dao::Yes : platform::dao::No});
         }
         t.commit();
     }
@@ -73,7 +74,7 @@ TEST_F(GridModel, ReadsAFewPagesForOpenSortAndEndAndTheSameRowsEveryWay) {
     for (int column : {0, 1, 2}) {
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             m.sort(column, order);
-            dao::PagedQuery whole(fx.db(), products());
+            platform::dao::PagedQuery whole(fx.db(), products());
             whole.setOrder(column, order == Qt::DescendingOrder);
             const auto expected = whole.rows(0, 1000);
             // Forwards page after page, then backwards from the end: each page from its neighbour's edge.
@@ -119,7 +120,7 @@ TEST_F(GridModel, SortsInSqlWithTheKeyBreakingTiesAndReversesExactly) {
 TEST_F(GridModel, PositionsAgreeWithTheRowsInEveryOrder) {
     fill(90);
     fx.exec(QStringLiteral("UPDATE tblPluRetail SET Description1 = NULL WHERE Code IN ('5', '50')"));
-    dao::PagedQuery q(fx.db(), products());
+    platform::dao::PagedQuery q(fx.db(), products());
     for (int column : {-1, 0, 1, 2}) {
         for (bool descending : {false, true}) {
             q.setOrder(column, descending);
@@ -177,14 +178,14 @@ TEST(PagedQuery, FiltersWithBoundValues) {
     fx.addLink(QStringLiteral("000042"), QStringLiteral("00000001234567"));
     fx.addLink(QStringLiteral("000042"), QStringLiteral("00000001234500"));
     fx.addLink(QStringLiteral("000043"), QStringLiteral("00000009999999"));
-    dao::PagedSource s;
+    platform::dao::PagedSource s;
     s.table = QStringLiteral("tblLinkedBarcodes");
     s.where = QStringLiteral("PluNum = ?");
     s.params = {QStringLiteral("000042")};
     s.columns = {{QStringLiteral("EanNum"), QStringLiteral("EanNum"), {}}};
     s.key = QStringLiteral("rowid");
     s.defaultOrder = QStringLiteral("EanNum");
-    dao::PagedQuery q(fx.db(), s);
+    platform::dao::PagedQuery q(fx.db(), s);
     EXPECT_EQ(q.count(), 2);
     const auto rows = q.rows(0, 10);
     ASSERT_EQ(rows.size(), 2);

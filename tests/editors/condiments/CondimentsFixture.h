@@ -12,7 +12,7 @@ struct CondimentsDatabase : EditorsDatabase {
     static void addFds(const QString& reg, int file, int labelSize, const QList<int>& sizes) {
         QString columns = QStringLiteral("RegisterNumber, FileNumber, NumFields, LabelSize");
         QString marks = QStringLiteral("?, ?, ?, ?");
-        dao::Params row{reg, file, int(sizes.size()), labelSize};
+        platform::dao::Params row{reg, file, int(sizes.size()), labelSize};
         for (int k = 0; k < sizes.size(); ++k) {
             columns += QStringLiteral(", F") + QString::number(k + 1) + QStringLiteral("Size");
             marks += QStringLiteral(", ?");

@@ -27,7 +27,7 @@ struct SlotBlocksTest : ::testing::Test, CondimentsDatabase {
                          QStringLiteral(" = ? AND ") + seq + QStringLiteral(" = 1"),
                      {kReg, block});
     }
-    QStringList gridColumn(const dao::PagedSource& source, int column) {
+    QStringList gridColumn(const platform::dao::PagedSource& source, int column) {
         platform::RecordGridModel model(db(), source);
         QStringList out;
         for (int r = 0; r < model.rowCount(); ++r)

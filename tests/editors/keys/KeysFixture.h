@@ -31,7 +31,7 @@ struct KeysDatabase : EditorsDatabase {
         for (const Group& g : rows)
             exec(QStringLiteral("INSERT INTO ") + table +
                      QStringLiteral(" (SKG, Description, TavikSmart) VALUES (?, ?, ?)"),
-                 {g.skg, g.description, g.smart ? dao::Yes : dao::No});
+                 {g.skg, g.description, g.smart ? platform::dao::Yes : platform::dao::No});
     }
     static void addFreeKey(const QString& reg, int keyNumber, int keyValue, int regtype = 0) {
         exec(QStringLiteral(
@@ -41,7 +41,7 @@ struct KeysDatabase : EditorsDatabase {
     // The register's free keys as "key=value", in key order.
     static QStringList freeKeys(const QString& reg) {
         QStringList out;
-        for (dao::Recordset rs = db().OpenRecordset(
+        for (platform::dao::Recordset rs = db().OpenRecordset(
                  QStringLiteral(
                      "SELECT KeyNumber, KeyValue FROM FreeKey WHERE RegisterNumber = ? ORDER BY KeyNumber"),
                  {reg});

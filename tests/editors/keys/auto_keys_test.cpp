@@ -108,7 +108,7 @@ TEST_F(AutoKeyRows, AWriteChangesTheCodesOfThatAutoKeyAlone) {
         marks += QStringLiteral(", ?, ?");
     }
     const auto add = [&](const QString& reg, int key) {
-        dao::Params row{reg, 370, key};
+        platform::dao::Params row{reg, 370, key};
         for (int i = 1; i <= 25; ++i)
             row << 65535 << i;
         exec(QStringLiteral("INSERT INTO tblAutoKey (") + columns + QStringLiteral(") VALUES (") + marks +

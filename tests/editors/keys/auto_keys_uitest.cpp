@@ -28,7 +28,7 @@ QString sksnColumns(const QString& prefix) {
 void addAutoKey(const QString& reg, int key, QList<int> codes) {
     while (codes.size() < 25)
         codes << 65535;
-    dao::Params row{reg, 370, key};
+    platform::dao::Params row{reg, 370, key};
     QStringList marks{"?", "?", "?"};
     for (int i = 0; i < 25; ++i)
         row << codes[i];
@@ -44,7 +44,7 @@ void addAutoKey(const QString& reg, int key, QList<int> codes) {
 
 QList<int> storedCodes(const QString& reg, int key) {
     QList<int> out;
-    dao::Recordset rs = DB::db().OpenRecordset(
+    platform::dao::Recordset rs = DB::db().OpenRecordset(
         "SELECT " + sksnColumns("SKSN") + " FROM tblAutoKey WHERE RegisterNumber = ? AND KeyNumber = ?",
         {reg, key});
     for (int i = 0; i < 25 && !rs.eof(); ++i)

@@ -76,7 +76,7 @@ TEST(LevelCodes, OnlyWidthsFromTwoToFourteenAreWorkedWith) {
 
 struct PresetKeys : KeysDatabase, ::testing::Test {
     static void addDirectKey(const QString& reg, int dk, bool preset, const QStringList& codes) {
-        dao::Params row{reg, dk, preset ? dao::Yes : dao::No};
+        platform::dao::Params row{reg, dk, preset ? platform::dao::Yes : platform::dao::No};
         QString cols = "RegisterNumber, KeyNumber, IsPreset", marks = "?, ?, ?";
         for (int j = 0; j < codes.size(); ++j) {
             cols += QString(", CodeLevel%1").arg(j + 1);

@@ -19,7 +19,7 @@ using DB = KeysDatabase;
 const QString kReg = QStringLiteral("000001");
 
 void addDirectKey(const QString& reg, int dk, const QStringList& codes) {
-    dao::Params row{reg, dk, dao::Yes};
+    platform::dao::Params row{reg, dk, platform::dao::Yes};
     QString cols = "RegisterNumber, KeyNumber, IsPreset", marks = "?, ?, ?";
     for (int j = 0; j < codes.size(); ++j) {
         cols += QString(", CodeLevel%1").arg(j + 1);
@@ -31,7 +31,7 @@ void addDirectKey(const QString& reg, int dk, const QStringList& codes) {
 
 QStringList storedLevels(const QString& reg, int dk) {
     QStringList out;
-    dao::Recordset rs = DB::db().OpenRecordset(
+    platform::dao::Recordset rs = DB::db().OpenRecordset(
         "SELECT CodeLevel1, CodeLevel2, CodeLevel3, CodeLevel4, CodeLevel5, CodeLevel6, CodeLevel7, "
         "CodeLevel8, "
         "CodeLevel9, CodeLevel10 FROM DirectKey WHERE RegisterNumber = ? AND KeyNumber = ?",

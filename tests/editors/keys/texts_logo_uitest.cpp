@@ -16,9 +16,9 @@ namespace {
 using DB = KeysDatabase;
 const QString kReg = QStringLiteral("000001");
 
-QStringList rows(const QString& sql, const dao::Params& params) {
+QStringList rows(const QString& sql, const platform::dao::Params& params) {
     QStringList out;
-    for (dao::Recordset rs = DB::db().OpenRecordset(sql, params); !rs.eof(); rs.MoveNext()) {
+    for (platform::dao::Recordset rs = DB::db().OpenRecordset(sql, params); !rs.eof(); rs.MoveNext()) {
         QStringList cells;
         for (int i = 0; i < rs.fieldCount(); ++i)
             cells << rs.value(i).toString();

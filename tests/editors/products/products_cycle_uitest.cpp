@@ -243,7 +243,7 @@ TEST_F(ProductEditor, ARefusedSaveKeepsTheAddOpenWithItsEntries) {
 }
 
 TEST_F(ProductEditor, BulkMarksSetAndClearEveryRowInOneGo) {
-    dao::Transaction t(db().workspace());
+    platform::dao::Transaction t(db().workspace());
     for (int code = 1; code <= 250; ++code)
         EditorsDatabase::addProduct(QString::number(code), QStringLiteral("P"));
     t.commit();

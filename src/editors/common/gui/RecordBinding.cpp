@@ -98,8 +98,8 @@ constexpr int keyColours = 16;
 
 } // namespace
 
-RecordBinding::RecordBinding(const QList<dao::FieldInfo>& fields) {
-    for (const dao::FieldInfo& f : fields)
+RecordBinding::RecordBinding(const QList<platform::dao::FieldInfo>& fields) {
+    for (const platform::dao::FieldInfo& f : fields)
         types.insert(f.name.toLower(), f.type);
 }
 
@@ -107,8 +107,8 @@ void RecordBinding::add(Binding binding) {
     bindings << std::move(binding);
 }
 
-dao::DataType RecordBinding::typeOf(const QString& column) const {
-    return types.value(column.toLower(), dao::dbText);
+platform::dao::DataType RecordBinding::typeOf(const QString& column) const {
+    return types.value(column.toLower(), platform::dao::dbText);
 }
 
 void RecordBinding::show(const Binding& b, const QVariant& stored) const {
@@ -158,7 +158,7 @@ void RecordBinding::show(const Binding& b, const QVariant& stored) const {
 
 QVariant RecordBinding::take(const Binding& b) const {
     QWidget* first = b.controls.value(0);
-    const dao::DataType type = typeOf(b.column);
+    const platform::dao::DataType type = typeOf(b.column);
     switch (b.rule) {
     case Rule::NumberText:
     case Rule::Text:
@@ -176,7 +176,7 @@ QVariant RecordBinding::take(const Binding& b) const {
         if (const QVariant v = storedItemValue(first); v.isValid()) return v;
         return positionOf(first) + 1;
     case Rule::Flag:
-        if (type == dao::dbBoolean) return isTicked(first) ? dao::Yes : dao::No;
+        if (type == platform::dao::dbBoolean) return isTicked(first) ? platform::dao::Yes : platform::dao::No;
         return isTicked(first) ? 1 : 0;
     case Rule::ItemNumber: {
         auto* combo = qobject_cast<QComboBox*>(first);
@@ -194,7 +194,7 @@ QVariant RecordBinding::take(const Binding& b) const {
     return {};
 }
 
-void RecordBinding::load(const dao::Recordset& rs) const {
+void RecordBinding::load(const platform::dao::Recordset& rs) const {
     loaded.clear();
     for (const Binding& b : bindings) {
         const QVariant stored = rs.value(b.column);
@@ -219,10 +219,10 @@ QVariant RecordBinding::written(const Binding& b) const {
     return now;
 }
 
-void RecordBinding::write(dao::Recordset& rs) const {
+void RecordBinding::write(platform::dao::Recordset& rs) const {
     for (const Binding& b : bindings)
         rs.setValue(b.column, written(b));
-    if (!modifiedMark.isEmpty()) rs.setValue(modifiedMark, dao::Yes);
+    if (!modifiedMark.isEmpty()) rs.setValue(modifiedMark, platform::dao::Yes);
 }
 
 void RecordBinding::setDefaults() const {

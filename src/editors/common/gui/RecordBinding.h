@@ -50,14 +50,14 @@ struct Binding {
 class RecordBinding {
 public:
     // `fields`: the catalogue of the edited table, so numeric columns are written as numbers.
-    explicit RecordBinding(const QList<dao::FieldInfo>& fields = {});
+    explicit RecordBinding(const QList<platform::dao::FieldInfo>& fields = {});
 
     void add(Binding binding);
     // A column that every save sets to Yes (the table's modified mark).
     void setModifiedMark(const QString& column) { modifiedMark = column; }
 
-    void load(const dao::Recordset& rs) const;
-    void write(dao::Recordset& rs) const; // the recordset in Edit or AddNew
+    void load(const platform::dao::Recordset& rs) const;
+    void write(platform::dao::Recordset& rs) const; // the recordset in Edit or AddNew
     void setDefaults() const;
 
     // The value write() would store for one column, for tests and for checks that need it.
@@ -78,10 +78,10 @@ private:
     QVariant take(const Binding& b) const;
     QVariant written(const Binding& b) const;
     const Binding* find(const QString& column) const;
-    dao::DataType typeOf(const QString& column) const;
+    platform::dao::DataType typeOf(const QString& column) const;
 
     QList<Binding> bindings;
-    QHash<QString, dao::DataType> types; // by lower-case column name
+    QHash<QString, platform::dao::DataType> types; // by lower-case column name
     QString modifiedMark;
     mutable QHash<QString, Loaded> loaded; // by lower-case column name
 };

@@ -79,8 +79,8 @@ protected:
     // The editor's own parts.
     virtual int16_t registerFile() const = 0; // the file the combo's registers hold: 20, 171
     virtual void loading() {}                 // the editor's own steps of the load
-    virtual dao::PagedSource blockSource(const QString& reg) const = 0;
-    virtual dao::PagedSource slotSource(const QString& reg, int block) const = 0;
+    virtual platform::dao::PagedSource blockSource(const QString& reg) const = 0;
+    virtual platform::dao::PagedSource slotSource(const QString& reg, int block) const = 0;
     virtual void cbRegno_Click() = 0;
     virtual void afterReposition() {}
     virtual void blockGridDblClick() = 0;
