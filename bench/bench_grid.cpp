@@ -79,7 +79,7 @@ struct ProductFile {
         db.Execute(QStringLiteral("CREATE TABLE PluMenuPreset (RegisterNumber TEXT(255), RegType LONG, "
                                   "MenuNumber LONG, MenuDesc TEXT(255), MenuPluSeq LONG, MenuPluNum "
                                   "TEXT(255))"));
-        db.CreateQueryDef(QStringLiteral("qryMenuPlus14"), dbupgrade::sql::menuPlusQuery(12, 14));
+        db.CreateQueryDef(QStringLiteral("qryMenuPlus14"), database::upgrade::sql::menuPlusQuery(12, 14));
         ws.BeginTrans();
         platform::dao::Statement table = db.Prepare(QStringLiteral(
             "INSERT INTO CondimentTables (RegisterNumber, RegType, CondoTable, CondoLink, CondoDesc, "

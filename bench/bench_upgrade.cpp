@@ -106,7 +106,7 @@ void BM_UpgradeVersion0ToCurrent(benchmark::State& state) {
         base::databasePath = freshCopy(dir);
         QDir::setCurrent(dir.path());
         state.ResumeTiming();
-        dbupgrade::updateDatabaseVersion(base::databasePath);
+        database::upgrade::updateDatabaseVersion(base::databasePath);
         state.PauseTiming();
         if (!prompter.messages().isEmpty()) state.SkipWithError(prompter.lastMessage().toStdString().c_str());
         state.ResumeTiming();

@@ -149,7 +149,7 @@ void upgradeToCurrentVersion(const QDir& data, const QString& path, const QStrin
     platform::ScopedPrompter scope(&nobody);
     platform::EndProgram::setHandler([](int) {});
     try {
-        dbupgrade::updateDatabaseVersion(path);
+        database::upgrade::updateDatabaseVersion(path);
     } catch (const platform::ProgramEnded&) {
         QDir::setCurrent(previousFolder);
         fail(QStringLiteral("the upgrade ended: ") + nobody.lastMessage());

@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 
-namespace startup {
+namespace database {
 
 QString logDateLine() {
     const QDateTime now = QDateTime::currentDateTime();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace startup {
+namespace database {
 
 // "Date/Time: dd/mm/yyyy at hh:mm:ss", the date line that opens every block of the comms log.
 QString logDateLine();

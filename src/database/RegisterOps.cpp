@@ -122,7 +122,7 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
         platform::prompter().msgBox(QStringLiteral("Register ") + reg_Num +
                                         QStringLiteral(" successfully deleted from database."),
                                     platform::vbInformation, QStringLiteral("Delete Result"));
-        startup::LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num + QStringLiteral(", ") +
+        database::LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num + QStringLiteral(", ") +
                                     EcrDescription(reg_Type) +
                                     QStringLiteral(", was removed from the database."));
     } else {

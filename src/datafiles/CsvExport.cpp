@@ -89,7 +89,7 @@ private:
         progress(n, count);
         if (const int error = out.write(buffer)) return failed(error);
         if (const int error = out.commit()) return failed(error);
-        startup::LogNonCommsMessage(layout.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
+        database::LogNonCommsMessage(layout.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
         runstate::ResetProgressForm(true);
         return true;
     }
@@ -111,7 +111,7 @@ private:
 
     bool failed(int number, bool report = true) {
         if (report) linkutil::reportExportFileError(number, shownPath);
-        startup::LogNonCommsMessage(layout.failedLog + QString::number(number) + u'.');
+        database::LogNonCommsMessage(layout.failedLog + QString::number(number) + u'.');
         runstate::ResetProgressForm(true);
         return false;
     }

@@ -78,7 +78,7 @@ void reportImportFailure(const ImportTexts& texts, int number, const QString& pa
         platform::prompter().msgBox(shortName + QStringLiteral(" encountered error (") +
                                         QString::number(number) + QStringLiteral(") ") + texts.failedText,
                                     platform::vbCritical, shortName);
-    startup::LogNonCommsMessage(texts.failedLog + QString::number(number) + u'.');
+    database::LogNonCommsMessage(texts.failedLog + QString::number(number) + u'.');
 }
 
 QString fileFilter(const QString& label, const QStringList& extensions) {

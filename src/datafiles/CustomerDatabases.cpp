@@ -45,7 +45,7 @@ void upgrade(const QString& dbName) {
     if (upgradeOverride())
         upgradeOverride()(dbName);
     else
-        dbupgrade::updateDatabaseVersion(dbName);
+        database::upgrade::updateDatabaseVersion(dbName);
 }
 
 QString familyFile() {
@@ -191,7 +191,8 @@ bool makeEmptyCopy(const QString& newFile) {
         database::BusyPointer busy;
         try {
             platform::dao::CompactDatabase(base::databasePath, temporary);
-            made = housekeeping::deleteAllDatabaseData(temporary) && QFile::rename(temporary, newFile);
+            made =
+                database::housekeeping::deleteAllDatabaseData(temporary) && QFile::rename(temporary, newFile);
         } catch (const platform::dao::DaoError&) {
         }
         if (!made) QFile::remove(temporary);
@@ -203,8 +204,8 @@ bool makeEmptyCopy(const QString& newFile) {
 // The block in the comms log of the folder that was copied; false when it could not be written.
 bool logCreation(const QString& shownFolder) {
     const QString block =
-        dbupgrade::maintenanceBlock(base::versionText, QDateTime::currentDateTime(),
-                                    QStringLiteral("File: Created Customer Database ") + shownFolder);
+        database::upgrade::maintenanceBlock(base::versionText, QDateTime::currentDateTime(),
+                                            QStringLiteral("File: Created Customer Database ") + shownFolder);
     try {
         database::OpenTheLogFile();
         database::AppendCommsLogLine(block.chopped(crLf.size()));

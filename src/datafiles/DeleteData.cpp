@@ -30,7 +30,7 @@ void DeleteStockData() {
         QStringLiteral("All PLU and Department data has been removed from the database."),
         platform::vbInformation, QStringLiteral("Delete Confirmed"));
     database::UpdatePLUCountDisplay();
-    startup::LogNonCommsMessage(
+    database::LogNonCommsMessage(
         QStringLiteral("Info: PLU, EAN & Department data removed from the database."));
 }
 

@@ -138,7 +138,7 @@ void mnuImportDepartmentData_Click() {
         platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from [") +
                                         file.path() + QStringLiteral("]."),
                                     platform::vbInformation, QStringLiteral("Database Import"));
-        startup::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from [") +
+        database::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from [") +
                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
                                     QStringLiteral(" records."));
     };

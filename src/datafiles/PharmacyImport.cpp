@@ -185,7 +185,7 @@ void mnuImportQldPharmacyData_Click() {
                                         QStringLiteral(" database successfully updated from Qld Pharmacy "
                                                        "Data File."),
                                     platform::vbInformation, QStringLiteral("Database Import"));
-        startup::LogNonCommsMessage(QStringLiteral("Info: Successfully imported ") +
+        database::LogNonCommsMessage(QStringLiteral("Info: Successfully imported ") +
                                     QString::number(file.records()) + QStringLiteral(" Product records."));
     };
     runImportCommand(command);

@@ -215,7 +215,7 @@ void mnuImportProductData_Click() {
                                         file.path() + QStringLiteral("]."),
                                     platform::vbInformation, QStringLiteral("Database Import"));
         comms::pumpEventsOnce();
-        startup::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from [") +
+        database::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from [") +
                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
                                     QStringLiteral(" records."));
     };

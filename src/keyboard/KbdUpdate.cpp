@@ -157,7 +157,7 @@ QString currentRegister() {
 void reportFailure() {
     QString reason = QStringLiteral("Bad Upgrade");
     comms::RefreshCommsResult(currentRegister(), operation, false, reason);
-    startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+    database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                 QStringLiteral(" failed to convert keyboard"));
 }
 
@@ -272,7 +272,7 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
         QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
                           QString::number(rows.size()) + QStringLiteral(" keys added");
         comms::RefreshCommsResult(currentRegister(), operation, true, comment);
-        startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+        database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                     QStringLiteral(" keyboard converted to ") + target->failureName);
         return true;
     } catch (const platform::dao::DaoError&) {
@@ -309,7 +309,7 @@ bool ConvertKeyboard(int16_t) {
                 result = false;
                 QString reason = QStringLiteral("User Cancelled");
                 comms::RefreshCommsResult(currentRegister(), operation, false, reason);
-                startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                             QStringLiteral(" - conversion cancelled by user"));
                 continue;
             }

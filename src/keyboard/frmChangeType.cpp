@@ -161,11 +161,11 @@ void frmChangeType::cmdConvert_Click() {
                      QStringLiteral("The upgrade has been aborted."),
                  platform::vbCritical);
         enableButtons(true);
-        startup::LogNonCommsMessage(QStringLiteral("Type: Error 0, type change aborted."));
+        database::LogNonCommsMessage(QStringLiteral("Type: Error 0, type change aborted."));
         return;
     }
     enableButtons(true);
-    startup::LogNonCommsMessage(QStringLiteral("Type: ECR ") + regno + QStringLiteral(" changed from a ") +
+    database::LogNonCommsMessage(QStringLiteral("Type: ECR ") + regno + QStringLiteral(" changed from a ") +
                                 QString::number(from) + QStringLiteral(" to a ") + QString::number(*to) +
                                 QStringLiteral("."));
     p.msgBox(QStringLiteral("ECR ") + regno + QStringLiteral(" has been changed in the ") +

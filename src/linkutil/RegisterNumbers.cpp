@@ -10,7 +10,7 @@ namespace linkutil {
 namespace {
 
 void logBadRegno(const QString& line) {
-    if (base::bDebugMode) startup::LogNonCommsMessage(line);
+    if (base::bDebugMode) database::LogNonCommsMessage(line);
 }
 
 bool isAllDigits(const QString& s) {

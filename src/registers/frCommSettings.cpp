@@ -800,7 +800,7 @@ void frCommSettings::btChangeSerialToTcp_Click() {
             QStringLiteral("Don't forget to add the Realm User Name and Realm Password "
                            "if this is a Gaming Register."),
         platform::vbInformation, {});
-    startup::LogNonCommsMessage(QStringLiteral("Changed ECR ") + oldNumber + QStringLiteral(", ") +
+    database::LogNonCommsMessage(QStringLiteral("Changed ECR ") + oldNumber + QStringLiteral(", ") +
                                 database::EcrDescription(regtype) + QStringLiteral(" --> ") + newAddress);
 }
 

@@ -114,7 +114,7 @@ void SetProgressBarStartValues(int& rows_Max) {
     bar.setValue(0);
     if (rows_Max <= 0) {
         rows_Max = 100;
-        startup::LogNonCommsMessage(QStringLiteral("rows_Max was 0"));
+        database::LogNonCommsMessage(QStringLiteral("rows_Max was 0"));
     }
     bar.setMaximum(rows_Max);
 }

@@ -30,7 +30,7 @@ struct ExportEnds {
 
 bool exportFailed(int error, const QString& path) {
     linkutil::reportExportFileError(error, path.toUpper());
-    startup::LogNonCommsMessage(QStringLiteral("Error: All Ram export failed - Error %1.").arg(error));
+    database::LogNonCommsMessage(QStringLiteral("Error: All Ram export failed - Error %1.").arg(error));
     return false;
 }
 
@@ -88,7 +88,7 @@ bool ExportAllRamData(runstate::comms_t& ct) {
     if (const int error = file.commit()) return exportFailed(error, path);
     QString comment = QStringLiteral("%1 records").arg(N);
     comms::RefreshCommsResult(regno, operation, true, comment);
-    startup::LogNonCommsMessage(
+    database::LogNonCommsMessage(
         QStringLiteral("File: Exported All Ram Data to %1 [%2 records]").arg(path.toUpper()).arg(N));
     return true;
 }

@@ -70,9 +70,9 @@ void takeWorkspace() {
 void upgradeWorkingDatabase() {
     FS_SUB("upgradeWorkingDatabase");
     if (!base::databasePath.isEmpty() && QFileInfo::exists(base::databasePath))
-        dbupgrade::updateDatabaseVersion(base::databasePath);
+        database::upgrade::updateDatabaseVersion(base::databasePath);
     else
-        housekeeping::RenameDatabaseFiles();
+        database::housekeeping::RenameDatabaseFiles();
 }
 
 bool openWorkingDatabase() {

@@ -16,15 +16,15 @@ protected:
         copy = work.file(QStringLiteral("Palquin.mdb"));
         ASSERT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        housekeeping::setWorkspaceProvider([this]() -> platform::dao::Workspace& { return ws; });
-        housekeeping::setCompactProcedure([this](const QString& path) {
+        database::housekeeping::setWorkspaceProvider([this]() -> platform::dao::Workspace& { return ws; });
+        database::housekeeping::setCompactProcedure([this](const QString& path) {
             compacted << path;
             return true;
         });
     }
     void TearDown() override {
-        housekeeping::setWorkspaceProvider({});
-        housekeeping::setCompactProcedure({});
+        database::housekeeping::setWorkspaceProvider({});
+        database::housekeeping::setCompactProcedure({});
     }
 
     void fill() {
@@ -64,7 +64,7 @@ protected:
 TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
     fill();
 
-    EXPECT_TRUE(housekeeping::deleteAllDatabaseData(copy));
+    EXPECT_TRUE(database::housekeeping::deleteAllDatabaseData(copy));
 
     platform::dao::Database db = ws.OpenDatabase(copy);
     for (const char* table : {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes", "RegisterParameters",
@@ -83,7 +83,7 @@ TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
 
 TEST_F(DeleteAllData, AMissingFileIsNotOpenedButStillCompacted) {
     const QString missing = work.file(QStringLiteral("Elsewhere.mdb"));
-    EXPECT_FALSE(housekeeping::deleteAllDatabaseData(missing));
+    EXPECT_FALSE(database::housekeeping::deleteAllDatabaseData(missing));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(compacted, QStringList{missing});
 }

@@ -22,12 +22,12 @@ protected:
         QDir(work.path()).mkdir(QStringLiteral("program"));
         base::programFolder = work.file(QStringLiteral("program"));
         useEdition(QStringLiteral("Palquin"));
-        housekeeping::setUpgradeProcedure([this](const QString& db) { upgraded << db; });
-        housekeeping::setMaintenanceNote([this](const QString& line) { notes << line; });
+        database::housekeeping::setUpgradeProcedure([this](const QString& db) { upgraded << db; });
+        database::housekeeping::setMaintenanceNote([this](const QString& line) { notes << line; });
     }
     void TearDown() override {
-        housekeeping::setUpgradeProcedure({});
-        housekeeping::setMaintenanceNote({});
+        database::housekeeping::setUpgradeProcedure({});
+        database::housekeeping::setMaintenanceNote({});
         EndProgram::setHandler({});
         EndProgram::reset();
     }
@@ -45,7 +45,7 @@ protected:
     // Runs the procedure; true when it ended the program.
     bool run() {
         try {
-            housekeeping::RenameDatabaseFiles();
+            database::housekeeping::RenameDatabaseFiles();
         } catch (const ProgramEnded&) {
             return true;
         }

@@ -99,7 +99,7 @@ TEST_F(StartupTest, SplashStageGivesTheEngineTheWorkgroupSettings) {
 }
 
 TEST_F(StartupTest, NonCommsMessageBlock) {
-    LogNonCommsMessage(QStringLiteral("first\r\nsecond"));
+    database::LogNonCommsMessage(QStringLiteral("first\r\nsecond"));
     const QStringList lines =
         QString::fromLatin1(work.read(QStringLiteral("PalquinLog.Txt"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 7); // six lines and the empty rest after the last CR LF
@@ -117,7 +117,7 @@ TEST_F(StartupTest, NonCommsMessageBlock) {
 
 TEST_F(StartupTest, NonCommsMessageLeavesARunsOpenLogOpen) {
     database::OpenTheLogFile();
-    LogNonCommsMessage(QStringLiteral("note"));
+    database::LogNonCommsMessage(QStringLiteral("note"));
     EXPECT_TRUE(database::commsLogOpen);
     EXPECT_TRUE(database::logComms);
     database::AppendCommsLogLine(QStringLiteral("run line"));

@@ -48,7 +48,7 @@ TEST_F(Conversions, RebuiltTextFieldsKeepTheirValuesAndFollowTheOtherFields) {
     run(QStringLiteral("CREATE TABLE T (Name TEXT(30), Code LONG, Note TEXT(10));"
                        "INSERT INTO T VALUES ('Ann', 1, 'short');"
                        "INSERT INTO T VALUES (NULL, 2, '')"),
-        [&] { dbupgrade::removeTextFieldLengthRestrictions(table(QStringLiteral("T"))); });
+        [&] { database::upgrade::removeTextFieldLengthRestrictions(table(QStringLiteral("T"))); });
     EXPECT_EQ(schemaOf(db).value(QStringLiteral("T")),
               (QStringList{"Code LONG", "Name TEXT 255", "Note TEXT 255"}));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT Name, Code, Note FROM T ORDER BY Code")),
@@ -62,7 +62,7 @@ TEST_F(Conversions, LongKeyValuesBecomeTextAndTheirIndexesComeBack) {
                        "CREATE INDEX both ON DK (Other, keyvalue3);"
                        "INSERT INTO DK VALUES (123, 'x', NULL, 1);"
                        "INSERT INTO DK VALUES (NULL, NULL, 65535, 2)"),
-        [&] { dbupgrade::convertKeyValueLongFieldsToText(table(QStringLiteral("DK"))); });
+        [&] { database::upgrade::convertKeyValueLongFieldsToText(table(QStringLiteral("DK"))); });
     EXPECT_EQ(schemaOf(db).value(QStringLiteral("DK")),
               (QStringList{"KeyValue2 TEXT 5", "Other SMALLINT", "KeyValue1 TEXT 255 UQ(kv1)",
                            "KeyValue3 TEXT 255"}));
@@ -76,26 +76,26 @@ TEST_F(Conversions, DeleteIndexRemovesEveryMatchingIndexPrimaryKeysIncluded) {
                        "CONSTRAINT PrimaryKey PRIMARY KEY (Code));"
                        "CREATE INDEX ByCode ON P (Description, CODE);"
                        "CREATE INDEX Code14 ON P (Code14)"),
-        [&] { dbupgrade::DeleteIndex(table(QStringLiteral("P")), QStringLiteral("Code")); });
+        [&] { database::upgrade::DeleteIndex(table(QStringLiteral("P")), QStringLiteral("Code")); });
     EXPECT_EQ(catalogue(db).filter(QStringLiteral(" index ")), QStringList{"P index Code14(Code14)"});
 }
 
 TEST_F(Conversions, RegisterNumbersBecomeSixDigitTextAndLongOnesStayWhole) {
-    dbupgrade::notes::reset();
+    database::upgrade::notes::reset();
     run(QStringLiteral("CREATE TABLE R (RegisterNumber LONG, Val SMALLINT, CONSTRAINT PrimaryKey PRIMARY KEY "
                        "(RegisterNumber, Val));"
                        "CREATE INDEX ByVal ON R (Val);"
                        "INSERT INTO R VALUES (12, 1);"
                        "INSERT INTO R VALUES (1234567, 2);"
                        "CREATE TABLE S (registernumber LONG)"),
-        [&] { EXPECT_EQ(dbupgrade::dbuChangeRegisterNumberFieldsToText(db), 0); });
+        [&] { EXPECT_EQ(database::upgrade::dbuChangeRegisterNumberFieldsToText(db), 0); });
     EXPECT_EQ(rows(db, QStringLiteral("SELECT RegisterNumber FROM R ORDER BY Val")),
               (QStringList{"000012", "1234567"}));
     const QStringList cat = catalogue(db);
     EXPECT_TRUE(cat.contains(QStringLiteral("R index PrimaryKey(RegisterNumber,Val) primary unique")));
     EXPECT_TRUE(cat.contains(QStringLiteral("R index ByVal(Val)")));
     EXPECT_TRUE(cat.contains(QStringLiteral("S: registernumber 4/4"))); // other letter case: not this field
-    EXPECT_EQ(dbupgrade::notes::lines().size(), 1);
+    EXPECT_EQ(database::upgrade::notes::lines().size(), 1);
 }
 
 TEST_F(Conversions, PluNumbersShorterThanFourteenDigitsArePadded) {
@@ -107,9 +107,9 @@ TEST_F(Conversions, PluNumbersShorterThanFourteenDigitsArePadded) {
                        "INSERT INTO C VALUES (5, 'FC0003');"
                        "INSERT INTO C VALUES (6, '12345678901234')"),
         [&] {
-            EXPECT_EQ(
-                dbupgrade::AddLeadingZerosToPluNumbers(QStringLiteral("C"), QStringLiteral("CondoPluNum")),
-                0);
+            EXPECT_EQ(database::upgrade::AddLeadingZerosToPluNumbers(QStringLiteral("C"),
+                                                                     QStringLiteral("CondoPluNum")),
+                      0);
         });
     EXPECT_EQ(rows(db, QStringLiteral("SELECT CondoPluNum FROM C ORDER BY Seq")),
               (QStringList{"00000000000123", "00000000000000", "00000001234567", "<null>", "FC000000000003",
@@ -125,8 +125,9 @@ TEST_F(Conversions, RegisterTableFromAnUnknownParityKeepsNoParityWord) {
             "stopbits SMALLINT, PathToMYOB TEXT(20), MYOBcr TEXT(5), MYOBdr TEXT(5));"
             "INSERT INTO Defaults VALUES ('o', -1, '30', '2', 20, 1, 38400, 7, 1, NULL, NULL, NULL)"),
         [&] {
-            EXPECT_EQ(dbupgrade::dbuAddRegisterParametersTable(db), 0);
-            EXPECT_EQ(dbupgrade::dbuAddRegisterParametersTable(db), 0); // a second run adds nobody twice
+            EXPECT_EQ(database::upgrade::dbuAddRegisterParametersTable(db), 0);
+            EXPECT_EQ(database::upgrade::dbuAddRegisterParametersTable(db),
+                      0); // a second run adds nobody twice
         });
     EXPECT_EQ(rows(db, QStringLiteral(
                            "SELECT RegisterNumber, RegisterParity, RegisterCommsLog, RegisterModemNumber, "

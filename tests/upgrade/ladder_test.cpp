@@ -35,7 +35,7 @@ protected:
         makeReference(base::updatesDatabase);
         platform::EndProgram::reset();
         platform::EndProgram::setHandler([](int) {});
-        dbupgrade::setFaultHook({});
+        database::upgrade::setFaultHook({});
         database::WantToCommsLog = false;
     }
     void TearDown() override {
@@ -43,20 +43,20 @@ protected:
             for (const auto& m : prompter.messages())
                 ADD_FAILURE() << "asked: " << m.prompt.toStdString();
         try {
-            dbupgrade::workspace().Rollback();
+            database::upgrade::workspace().Rollback();
         } catch (const base::RuntimeError&) {
         }
-        dbupgrade::closeWorking();
-        dbupgrade::setFaultHook({});
+        database::upgrade::closeWorking();
+        database::upgrade::setFaultHook({});
         platform::EndProgram::reset();
     }
 
     // The version-0 step alone, in a transaction of its own, as the ladder runs it.
     void runVersionZeroStep() {
-        ASSERT_TRUE(dbupgrade::openWorking(true));
-        dbupgrade::workspace().BeginTrans();
-        dbupgrade::UpdateDatabaseStructureToV1();
-        dbupgrade::workspace().CommitTrans();
+        ASSERT_TRUE(database::upgrade::openWorking(true));
+        database::upgrade::workspace().BeginTrans();
+        database::upgrade::UpdateDatabaseStructureToV1();
+        database::upgrade::workspace().CommitTrans();
     }
     QString log() const { return QString::fromLatin1(dir.read(QStringLiteral("PalquinLog.Txt"))); }
     QStringList query(const QString& sql) const { return rows(db, sql); }
@@ -199,8 +199,8 @@ TEST_F(Ladder, VersionZeroStepRunAgainAddsNothing) {
 
 TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
     makeVersion0(db);
-    dbupgrade::updateDatabaseVersion(db);
-    EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);
+    database::upgrade::updateDatabaseVersion(db);
+    EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
     const QStringList cat = catalogue(db);
     for (const char* gone :
          {"Registers:", "Defaults:", "MYOBInvoice:", "MyobParameters:", "tblLocationMaintenance:"})
@@ -212,15 +212,15 @@ TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
               (QStringList{"000007|Even|No|360|0", "000012|Even|No|370|-1"}));
 
     database::WantToCommsLog = true;
-    dbupgrade::updateDatabaseVersion(db);
+    database::upgrade::updateDatabaseVersion(db);
     EXPECT_EQ(catalogue(db), cat);
-    EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);
+    EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     makeVersion0(db);
-    dbupgrade::updateDatabaseVersion(db);
+    database::upgrade::updateDatabaseVersion(db);
     {
         platform::dao::Workspace ws;
         platform::dao::Database d = ws.OpenDatabase(db);
@@ -244,10 +244,10 @@ TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
 TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
     makeVersion0(db);
     const QStringList before = catalogue(db);
-    dbupgrade::setFaultHook([](const QString& code) {
+    database::upgrade::setFaultHook([](const QString& code) {
         if (code == QLatin1String("db0-DBVER")) base::raise(3000, QStringLiteral("Injected"));
     });
-    EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.lastMessage(),
               QStringLiteral("Error updating current Palquin database.  [Injected] - [db0-DBVER]"));
@@ -256,34 +256,34 @@ TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
     EXPECT_EQ(version(db), 0);
     EXPECT_EQ(catalogue(db), before);
 
-    dbupgrade::setFaultHook({});
+    database::upgrade::setFaultHook({});
     platform::EndProgram::reset();
-    dbupgrade::updateDatabaseVersion(db);
-    EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);
+    database::upgrade::updateDatabaseVersion(db);
+    EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
 }
 
 TEST_F(Ladder, FailedLaterStepKeepsEarlierVersionsAndNamesItsCode) {
     makeVersion0(db);
-    dbupgrade::setFaultHook([](const QString& code) {
+    database::upgrade::setFaultHook([](const QString& code) {
         if (code == QLatin1String("db6-APPX")) base::raise(3000, QStringLiteral("Injected"));
     });
-    EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_EQ(prompter.lastMessage(),
               QStringLiteral("Error updating current Palquin database.  [Injected] - [db6-APPX]"));
     EXPECT_EQ(version(db), 6);
     EXPECT_TRUE(catalogue(db).filter(QStringLiteral("SKGs:")).isEmpty()); // version 6's own work is gone
 
-    dbupgrade::setFaultHook({});
+    database::upgrade::setFaultHook({});
     platform::EndProgram::reset();
-    dbupgrade::updateDatabaseVersion(db);
-    EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);
+    database::upgrade::updateDatabaseVersion(db);
+    EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
 }
 
 TEST_F(Ladder, ReadOnlyDatabaseYesClearsTheMarkAndProceeds) {
     makeVersion0(db);
     QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     prompter.answerMsg(platform::vbYes);
-    dbupgrade::updateDatabaseVersion(db);
+    database::upgrade::updateDatabaseVersion(db);
     ASSERT_EQ(prompter.messages().size(), 1);
     const auto asked = prompter.messages().first();
     EXPECT_EQ(asked.title, QStringLiteral("Opening database - Warning"));
@@ -293,7 +293,7 @@ TEST_F(Ladder, ReadOnlyDatabaseYesClearsTheMarkAndProceeds) {
                              "clear this flag and proceed?  \r\n\r\nSelecting 'No' will terminate "
                              "Palquin."));
     EXPECT_TRUE(QFile::permissions(db) & QFileDevice::WriteOwner);
-    EXPECT_EQ(version(db), dbupgrade::kCurrentVersion);
+    EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
 }
 
 TEST_F(Ladder, ReadOnlyDatabaseNoEndsTheProgramAndChangesNothing) {
@@ -301,7 +301,7 @@ TEST_F(Ladder, ReadOnlyDatabaseNoEndsTheProgramAndChangesNothing) {
     const QByteArray before = dir.read(QStringLiteral("Palquin.mdb"));
     QFile::setPermissions(db, QFileDevice::ReadOwner);
     prompter.answerMsg(platform::vbNo);
-    EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_FALSE(QFile::permissions(db) & QFileDevice::WriteOwner);
     EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
 }
@@ -317,7 +317,7 @@ TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
             d.Close();
         }
         const QStringList before = catalogue(db);
-        EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
         EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("version %1").arg(stored)));
         EXPECT_EQ(catalogue(db), before);
         EXPECT_EQ(version(db), stored);
@@ -329,7 +329,7 @@ TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
 
 TEST_F(Ladder, VersionZeroWithoutFileDirectoryFailsWithItsCode) {
     makeVersion0(db, V0Options{.withFds = false});
-    EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_TRUE(prompter.lastMessage().endsWith(QStringLiteral("- [db0-UDB2V1]")))
         << prompter.lastMessage().toStdString();
     EXPECT_EQ(version(db), 0);

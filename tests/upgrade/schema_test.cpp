@@ -30,9 +30,9 @@ TEST(ShippedSchema, LadderOnTheBaseTablesGivesTheSchemaTable) {
     loadSqlFile(base::databasePath, dataFile(QStringLiteral("base_v0.sql")));
     loadSqlFile(base::updatesDatabase, dataFile(QStringLiteral("dbUpdates.sql")));
 
-    dbupgrade::updateDatabaseVersion(base::databasePath);
+    database::upgrade::updateDatabaseVersion(base::databasePath);
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
-    EXPECT_EQ(version(base::databasePath), dbupgrade::kCurrentVersion);
+    EXPECT_EQ(version(base::databasePath), database::upgrade::kCurrentVersion);
 
     const auto expected = schemaTable(dataFile(QStringLiteral("schema.tsv")));
     const auto actual = schemaOf(base::databasePath);

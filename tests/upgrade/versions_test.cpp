@@ -39,19 +39,19 @@ protected:
         database::WantToCommsLog = false;
     }
     void TearDown() override {
-        dbupgrade::setFaultHook({});
+        database::upgrade::setFaultHook({});
         database::CloseTavikDbase();
         platform::EndProgram::reset();
     }
 
     void stopAt(int v) {
         const QString code = QStringLiteral("db%1").arg(v);
-        dbupgrade::setFaultHook([code](const QString& c) {
+        database::upgrade::setFaultHook([code](const QString& c) {
             if (c == code) base::raise(3000, QStringLiteral("stop"));
         });
-        EXPECT_THROW(dbupgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
         ASSERT_EQ(version(db), v);
-        dbupgrade::setFaultHook({});
+        database::upgrade::setFaultHook({});
         platform::EndProgram::reset();
         prompter.clear();
     }
@@ -62,9 +62,9 @@ protected:
         d.Close();
     }
     void finish() {
-        dbupgrade::updateDatabaseVersion(db);
+        database::upgrade::updateDatabaseVersion(db);
         ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
-        ASSERT_EQ(version(db), dbupgrade::kCurrentVersion);
+        ASSERT_EQ(version(db), database::upgrade::kCurrentVersion);
     }
     QStringList query(const QString& sql) const { return rows(db, sql); }
 };

@@ -14,7 +14,7 @@
 
 #include "platform/dao/Dao.h"
 
-namespace housekeeping {
+namespace database::housekeeping {
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr int loggedObsoleteDeletes = 3; // only the first three deletions are m
 
 // The program's own procedures unless a test puts others in their place.
 struct Collaborators {
-    UpgradeProcedure upgrade = [](const QString& dbName) { dbupgrade::updateDatabaseVersion(dbName); };
+    UpgradeProcedure upgrade = [](const QString& dbName) {
+        database::upgrade::updateDatabaseVersion(dbName);
+    };
     // The file is not the working database and nobody has it open: the copy made for a new customer.
     CompactProcedure compact = [](const QString& dbName) {
         try {
@@ -40,7 +42,7 @@ struct Collaborators {
         }
     };
     WorkspaceProvider workspace = []() -> platform::dao::Workspace& { return database::dbWorkspace; };
-    MaintenanceNote note = [](const QString& line) { dbupgrade::maint::record(line); };
+    MaintenanceNote note = [](const QString& line) { database::upgrade::maint::record(line); };
 };
 
 Collaborators& collaborators() {
@@ -250,4 +252,4 @@ bool deleteAllDatabaseData(const QString& DBpath_and_Name) {
     return emptied && compacted;
 }
 
-} // namespace housekeeping
+} // namespace database::housekeeping

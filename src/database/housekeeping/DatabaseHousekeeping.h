@@ -10,7 +10,7 @@ class Workspace;
 
 // Work on whole database files rather than on the schema: the start-up care of old file names, and
 // the emptying of a copied database that becomes a new customer database.
-namespace housekeeping {
+namespace database::housekeeping {
 
 // Runs at start-up when the working database file is missing: gives a database left under an old name
 // the current name, insists on the reference database, deletes obsolete files beside the program and
@@ -34,4 +34,4 @@ void setCompactProcedure(CompactProcedure compact);     // a compaction in place
 void setWorkspaceProvider(WorkspaceProvider workspace); // the session's workspace
 void setMaintenanceNote(MaintenanceNote note);          // the pending "Maint: " lines of the database layer
 
-} // namespace housekeeping
+} // namespace database::housekeeping

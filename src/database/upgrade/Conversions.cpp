@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 namespace {
 
@@ -210,4 +210,4 @@ void convertFieldToText(platform::dao::TableDef td, const QString& field) {
     rebuildFields(td, rebuilds, oneOf(rebuilds));
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

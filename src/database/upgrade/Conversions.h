@@ -10,7 +10,7 @@
 // rebuilt: a "Temp" field is appended, the values copied, the old field deleted and the new one
 // renamed, so the rebuilt field ends up last in the table. Indexes that stand in the way of the
 // rebuild are taken off first and put back afterwards.
-namespace dbupgrade {
+namespace database::upgrade {
 
 void removeZeroLengthConstraintsFromDatabase(platform::dao::Database& db);
 void convertKeyValueLongFieldsToText(platform::dao::TableDef td);
@@ -28,4 +28,4 @@ void convertFieldToText(platform::dao::TableDef td, const QString& field);
 // The AllowZeroLength property of an existing Text or Memo field set to True.
 void setAllowZeroLength(platform::dao::TableDef& td, const QString& field);
 
-} // namespace dbupgrade
+} // namespace database::upgrade

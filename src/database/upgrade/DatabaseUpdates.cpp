@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 namespace {
 
@@ -159,4 +159,4 @@ void updateDatabaseVersion(const QString& dbName) {
     writeNotes();
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -6,10 +6,10 @@
 // to the current one, one version per transaction with the database opened exclusively, then runs the
 // clean-up that every call performs. Returns with the working database closed, or ends the program
 // (refused read-only file, unknown version, failed compaction, failed step) after showing why.
-namespace dbupgrade {
+namespace database::upgrade {
 
 constexpr int kCurrentVersion = 38;
 
 void updateDatabaseVersion(const QString& dbName);
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 namespace {
 
@@ -406,4 +406,4 @@ void UpdateDatabaseStructureToV1() {
     }
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -4,8 +4,8 @@
 // Runs inside the ladder's transaction with the working database open exclusively; leaves the working
 // database closed. Each change is made only where it is missing and recorded as a "Maint: " line,
 // which goes to the comms log as one block when comms logging is wanted.
-namespace dbupgrade {
+namespace database::upgrade {
 
 void UpdateDatabaseStructureToV1();
 
-} // namespace dbupgrade
+} // namespace database::upgrade

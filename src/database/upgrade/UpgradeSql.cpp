@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace dbupgrade::sql {
+namespace database::upgrade::sql {
 
 namespace {
 
@@ -258,4 +258,4 @@ QString menuPlusQuery(int menuDigits, int productDigits) {
            QStringLiteral(" AS MenuCode, Description1, 0 AS IsMenu, '0' AS RegisterNumber FROM tblPluRetail");
 }
 
-} // namespace dbupgrade::sql
+} // namespace database::upgrade::sql

@@ -7,7 +7,7 @@
 
 // The data-definition texts and fixed rows of the schema upgrade, kept apart from the steps that run
 // them so that each table's layout is written down once.
-namespace dbupgrade::sql {
+namespace database::upgrade::sql {
 
 // Tables created by the version-0 structure update.
 QString createMyobInvoice();
@@ -49,4 +49,4 @@ FixedRows programTypeRows();
 // The stored PLU-menu queries: qryMenuPlus (short codes) and qryMenuPlus14.
 QString menuPlusQuery(int menuDigits, int productDigits);
 
-} // namespace dbupgrade::sql
+} // namespace database::upgrade::sql

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 void StepContext::check(const QString& code, int16_t result) {
     try {
@@ -561,4 +561,4 @@ void runVersionStep(int version, StepContext& ctx) {
     kSteps[version](ctx);
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -6,7 +6,7 @@
 
 // The version steps of the schema ladder. The frame opens each version (transaction, exclusive
 // database) and closes it (version raised, commit); a step runs the operations in between.
-namespace dbupgrade {
+namespace database::upgrade {
 
 // A step procedure reported failure: the frame shows it with the step code and rolls the version back.
 struct StepFailed {
@@ -32,4 +32,4 @@ private:
 // The operations of the step of `version` (1 to 37).
 void runVersionStep(int version, StepContext& ctx);
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 // ---- The session of the working database, kept by the database layer -----------------------------
 
@@ -145,4 +145,4 @@ void faultPoint(const QString& stepCode) {
     if (gFaultHook) gFaultHook(stepCode);
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

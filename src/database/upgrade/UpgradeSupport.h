@@ -10,7 +10,7 @@
 
 // What the upgrade's procedures share: the working database, the result convention of the step
 // procedures, and the maintenance text that the version-0 step writes to the comms log.
-namespace dbupgrade {
+namespace database::upgrade {
 
 // The working database and the workspace of the session, as the upgrade sees them.
 platform::dao::Database& working();
@@ -69,4 +69,4 @@ using FaultHook = std::function<void(const QString& stepCode)>;
 void setFaultHook(FaultHook hook);
 void faultPoint(const QString& stepCode);
 
-} // namespace dbupgrade
+} // namespace database::upgrade

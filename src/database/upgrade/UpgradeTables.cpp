@@ -6,7 +6,7 @@
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeValues.h"
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 namespace {
 
@@ -197,4 +197,4 @@ int16_t CreatePluMenuQuerydef() {
     });
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -9,7 +9,7 @@
 // The table creators of the schema upgrade: register parameters, TCP/IP settings and locations;
 // register models, key-function and key-group tables; the stored PLU-menu queries. Each works on the
 // working database inside the transaction the ladder holds for the version being applied.
-namespace dbupgrade {
+namespace database::upgrade {
 
 [[nodiscard]] int16_t dbuAddRegisterParametersTable(const QString& dbName);
 [[nodiscard]] int16_t dbuAddTcpConfigTable(const QString& dbName);
@@ -31,4 +31,4 @@ void copyKeyFunctionRows(const QString& tableName, KeyGroups keyGroups);
 [[nodiscard]] bool findQueryDef(const platform::dao::Database& db, const QString& qname);
 [[nodiscard]] int16_t CreatePluMenuQuerydef();
 
-} // namespace dbupgrade
+} // namespace database::upgrade

@@ -1,6 +1,6 @@
 #include "database/upgrade/UpgradeValues.h"
 
-namespace dbupgrade {
+namespace database::upgrade {
 
 namespace {
 
@@ -60,4 +60,4 @@ QString maintenanceBlock(const QString& versionText, const QDateTime& when, cons
     return kCrLf + versionLine + kCrLf + dateLine + kCrLf + kCrLf + lines + kCrLf;
 }
 
-} // namespace dbupgrade
+} // namespace database::upgrade

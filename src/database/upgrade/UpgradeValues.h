@@ -5,7 +5,7 @@
 #include <QVariant>
 
 // The value conversions of the schema upgrade, as plain functions over single values.
-namespace dbupgrade {
+namespace database::upgrade {
 
 // Defaults.parity letter to the word RegisterParameters keeps; an unknown letter gives Null, which
 // the comms settings read as no parity word, instead of a zero-length text the table refuses.
@@ -25,4 +25,4 @@ qint64 keyGroupOf(qint64 keyValue);
 // the lines, and a closing line end. `lines` holds complete lines, each ended by CR LF.
 QString maintenanceBlock(const QString& versionText, const QDateTime& when, const QString& lines);
 
-} // namespace dbupgrade
+} // namespace database::upgrade
