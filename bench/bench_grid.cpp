@@ -89,7 +89,8 @@ struct ProductFile {
                            "MenuPluSeq, MenuPluNum) VALUES (?,?,?,?,?,?)"));
         int product = 0;
         const auto slotCode = [&](int seq) {
-            return seq > kSlots - 3 ? condiments::kEmptySlot : productCode14((product++ * 31) % kRows);
+            return seq > kSlots - 3 ? editors::condiments::kEmptySlot
+                                    : productCode14((product++ * 31) % kRows);
         };
         for (int r = 0; r < kRegisters; ++r) {
             for (int t = 1; t <= kTables; ++t)
@@ -102,8 +103,9 @@ struct ProductFile {
                 for (int seq = 1; seq <= kSlots; ++seq)
                     menu.execute({registerNumber(r), 360, m,
                                   seq == 1 ? QVariant(QStringLiteral("Menu %1").arg(m)) : QVariant(), seq,
-                                  seq == 1 ? condiments::menuLinkCode(QString::number(m % kMenus + 1))
-                                           : slotCode(seq)});
+                                  seq == 1
+                                      ? editors::condiments::menuLinkCode(QString::number(m % kMenus + 1))
+                                      : slotCode(seq)});
         }
         ws.CommitTrans();
     }
@@ -213,8 +215,8 @@ void BM_CondimentSlotGridRefresh(benchmark::State& state) {
     ProductFile& file = products();
     BlockWalk walk;
     for (auto _ : state) {
-        platform::RecordGridModel model(file.db,
-                                        condiments::condimentSlotList(walk.reg(), walk.block(kTables)));
+        platform::RecordGridModel model(
+            file.db, editors::condiments::condimentSlotList(walk.reg(), walk.block(kTables)));
         drawAll(model);
         ++walk.i;
     }
@@ -238,7 +240,8 @@ void BM_MenuLinkGridRefresh(benchmark::State& state) {
     ProductFile& file = products();
     BlockWalk walk;
     for (auto _ : state) {
-        platform::RecordGridModel model(file.db, condiments::menuLinkList(walk.reg(), walk.block(kMenus)));
+        platform::RecordGridModel model(file.db,
+                                        editors::condiments::menuLinkList(walk.reg(), walk.block(kMenus)));
         drawAll(model);
         ++walk.i;
     }
@@ -263,7 +266,7 @@ void BM_RawMenuLinksThroughQryMenuPlus14(benchmark::State& state) {
 void pickerOpen(benchmark::State& state, int pluCodeDigits) {
     ProductFile& file = products();
     for (auto _ : state) {
-        platform::RecordGridModel model(file.db, condiments::pickerProducts(pluCodeDigits));
+        platform::RecordGridModel model(file.db, editors::condiments::pickerProducts(pluCodeDigits));
         for (int r = 0; r < std::min(30, model.rowCount()); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 benchmark::DoNotOptimize(model.text(r, c));

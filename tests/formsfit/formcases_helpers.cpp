@@ -222,7 +222,7 @@ FormCase dialogOf(const char* name, std::function<void(Editor&)> open, std::func
 }
 
 QList<FormCase> editorCases() {
-    using condiments::lookupForMenus;
+    using editors::condiments::lookupForMenus;
     return {
         editor<frmProducts58>("frmProducts58"),
         {QStringLiteral("frmLinkedEAN"),

@@ -6,7 +6,7 @@
 
 // What the condiment-table and PLU-menu editors tell the PLU picker before they open it (with editState:
 // 1 replaces one slot, anything else fills free slots), and how the picker reports back to its opener.
-namespace condiments {
+namespace editors::condiments {
 
 inline bool lookupForMenus = false; // the picker serves the PLU-menu editor
 inline int16_t lookupCondoTable = 0;
@@ -24,4 +24,4 @@ public:
     virtual void refreshSlots() = 0;                      // the slot grid is read again
 };
 
-} // namespace condiments
+} // namespace editors::condiments

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace condiments {
+namespace editors::condiments {
 
 namespace {
 
@@ -366,4 +366,4 @@ std::optional<QString> slotOneProductDescription(const QString& reg, int table) 
     return rs.value(0).isNull() ? QString() : rs.value(0).toString();
 }
 
-} // namespace condiments
+} // namespace editors::condiments

@@ -14,7 +14,7 @@
 // N slot rows numbered 1 to N, its header fields (description, next link) on the slot-1 row, every slot
 // code 14 characters. Written once over the two tables' column names; the editors, their grids and the
 // picker use it.
-namespace condiments {
+namespace editors::condiments {
 
 inline const QString kEmptySlot = QStringLiteral("00000000000000");
 constexpr int kSlotCodeLength = 14;
@@ -114,4 +114,4 @@ platform::dao::PagedSource pickerMenus(const QString& reg);
 // value when the table has no slot-1 row.
 std::optional<QString> slotOneProductDescription(const QString& reg, int table);
 
-} // namespace condiments
+} // namespace editors::condiments

@@ -21,7 +21,7 @@ bool wholeIn(const QString& text, int low, int high) {
 } // namespace
 
 frmAddEditCondos::frmAddEditCondos(CondoTableHeader& owner, QWidget* parent)
-    : condiments::HeaderDialog(parent), owner(owner) {
+    : editors::condiments::HeaderDialog(parent), owner(owner) {
     setObjectName(QStringLiteral("frmAddEditCondos"));
     MaskEdBoxTable = numberBox("MaskEdBoxTable", "Table #", "The Condiment Table Number", 240);
     MaskEdBoxNextTable =

@@ -14,7 +14,7 @@ struct CondoTableHeader {
 
 // The header of one condiment table: its number (locked when editing), the next table it links to and
 // its description. The editor fills the boxes before showing it to edit.
-class frmAddEditCondos : public condiments::HeaderDialog {
+class frmAddEditCondos : public editors::condiments::HeaderDialog {
 public:
     frmAddEditCondos(CondoTableHeader& owner, QWidget* parent = nullptr);
 

@@ -19,7 +19,7 @@ double typedValue(const QLineEdit* box) {
 } // namespace
 
 frmAddEditMenus::frmAddEditMenus(PluMenuHeader& owner, QWidget* parent)
-    : condiments::HeaderDialog(parent), owner(owner) {
+    : editors::condiments::HeaderDialog(parent), owner(owner) {
     setObjectName(QStringLiteral("frmAddEditMenus"));
     MaskEdBoxMenu = numberBox("MaskEdBoxMenu", "Menu #", "The Menu Number.", 240);
     addTest(MaskEdBoxMenu, [this](bool& Cancel) { MaskEdBoxMenu_Validate(Cancel); });

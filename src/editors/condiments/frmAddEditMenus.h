@@ -12,7 +12,7 @@ struct PluMenuHeader {
 };
 
 // The header of one PLU menu: its number (locked and never tested when editing) and its description.
-class frmAddEditMenus : public condiments::HeaderDialog {
+class frmAddEditMenus : public editors::condiments::HeaderDialog {
 public:
     frmAddEditMenus(PluMenuHeader& owner, QWidget* parent = nullptr);
 

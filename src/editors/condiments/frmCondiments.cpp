@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using condiments::kEmptySlot;
+using editors::condiments::kEmptySlot;
 using startup::ScreenPointer;
 
 namespace {
 
-const condiments::SlotEditorTexts kTexts{
+const editors::condiments::SlotEditorTexts kTexts{
     "frmCondiments",
     "Condiment Tables",
     "fraCondoTables",
@@ -47,7 +47,7 @@ int typedWhole(const QString& text) {
 } // namespace
 
 frmCondiments::frmCondiments(QWidget* parent)
-    : condiments::SlotEditor(kTexts, condiments::condimentSlots(), parent) {
+    : editors::condiments::SlotEditor(kTexts, editors::condiments::condimentSlots(), parent) {
     vsFgCondTables = blockGrid;
     vsFgCondPlus = slotGrid;
     connect(btAdd, &QPushButton::clicked, this, [this] { btAdd_Click(); });
@@ -56,16 +56,16 @@ frmCondiments::frmCondiments(QWidget* parent)
 }
 
 void frmCondiments::loading() {
-    condiments::lookupForMenus = false;
+    editors::condiments::lookupForMenus = false;
     NumPluCharacters = 14;
 }
 
 platform::dao::PagedSource frmCondiments::blockSource(const QString& reg) const {
-    return condiments::condimentTableList(reg);
+    return editors::condiments::condimentTableList(reg);
 }
 
 platform::dao::PagedSource frmCondiments::slotSource(const QString& reg, int block) const {
-    return condiments::condimentSlotList(reg, block);
+    return editors::condiments::condimentSlotList(reg, block);
 }
 
 void frmCondiments::cbRegno_Click() {
@@ -73,20 +73,20 @@ void frmCondiments::cbRegno_Click() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     redraw(false);
     selectRegister();
-    bIs870Condo = condiments::isMcB870(currentRegister().regtype);
+    bIs870Condo = editors::condiments::isMcB870(currentRegister().regtype);
     reloadBlocks();
     bBlockGridActive = true;
     bNoBlocks = !blocksHaveData();
     SetupCmdButtons(true, !bNoBlocks, !bNoBlocks, true);
     // N afresh for this register: never the previous register's count.
-    setSlotCount(
-        condiments::condimentSlotCount(currentRegister().regtype, registers::GetRegisterNumber(*this)));
+    setSlotCount(editors::condiments::condimentSlotCount(currentRegister().regtype,
+                                                         registers::GetRegisterNumber(*this)));
     startup::setScreenPointer(ScreenPointer::Default);
     redraw(true);
 }
 
 void frmCondiments::afterReposition() {
-    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
+    if (editors::condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
 }
 
 bool frmCondiments::CondoPlusExist() {
@@ -139,7 +139,7 @@ void frmCondiments::addTable() {
         SetupCmdButtons(true, true, true, true);
         return;
     }
-    if (blocks.blockCount(reg()) >= condiments::kMaxCondimentTables) {
+    if (blocks.blockCount(reg()) >= editors::condiments::kMaxCondimentTables) {
         platform::prompter().msgBox(
             QStringLiteral("Sorry, you already have the maximum of 99 Condiment Tables."),
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Condiment Table"));
@@ -155,7 +155,7 @@ void frmCondiments::addPlus() {
     registers::editState = registers::editAdding;
     SetupCmdButtons(true, false, false, false);
     if (!blocksHaveData()) return;
-    condiments::lookupCondoTable = int16_t(currentBlock());
+    editors::condiments::lookupCondoTable = int16_t(currentBlock());
     openPicker();
     afterSlotChange(true);
 }
@@ -163,10 +163,10 @@ void frmCondiments::addPlus() {
 void frmCondiments::slotGridDblClick() {
     FS_SUB("vsFgCondPlus_DblClick");
     if (vsFgCondPlus->MouseRow() <= 0 || vsFgCondPlus->Row() <= 0) return;
-    condiments::lookupCondoPlu = vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 1);
-    condiments::lookupCondoSeq = int16_t(vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 0).toInt());
+    editors::condiments::lookupCondoPlu = vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 1);
+    editors::condiments::lookupCondoSeq = int16_t(vsFgCondPlus->TextMatrix(vsFgCondPlus->Row(), 0).toInt());
     if (!blocksHaveData()) return;
-    condiments::lookupCondoTable = int16_t(currentBlock());
+    editors::condiments::lookupCondoTable = int16_t(currentBlock());
     registers::editState = registers::editEditing;
     openPicker();
     registers::editState = registers::editBrowsing;
@@ -177,7 +177,7 @@ void frmCondiments::slotGridDblClick() {
 void frmCondiments::afterSlotChange(bool selectLast) {
     ReSequenceCondoPlus();
     reloadSlots();
-    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
+    if (editors::condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
     if (selectLast && CondoPlusExist() && !LastCondoPluAdded.isEmpty()) selectSlot(LastCondoPluAdded);
     SetupCmdButtons(true, true, true, true);
 }
@@ -229,7 +229,7 @@ void frmCondiments::Primary2Db(bool add) {
 void frmCondiments::btDelete_Click() {
     FS_SUB("btDelete_Click");
     if (!blocksHaveData()) return;
-    condiments::lookupCondoTable = int16_t(currentBlock());
+    editors::condiments::lookupCondoTable = int16_t(currentBlock());
     if (blockGridActive())
         deleteTable();
     else
@@ -237,7 +237,7 @@ void frmCondiments::btDelete_Click() {
 }
 
 void frmCondiments::deleteTable() {
-    const QString number = QString::number(condiments::lookupCondoTable);
+    const QString number = QString::number(editors::condiments::lookupCondoTable);
     if (platform::prompter().msgBox(
             QStringLiteral("Please confirm that you wish to delete the current Condiment Table ") +
                 QStringLiteral("[") + number + QStringLiteral("]."),
@@ -245,8 +245,8 @@ void frmCondiments::deleteTable() {
             QStringLiteral("Deleting Condiment Table")) != platform::vbYes)
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    if (blocks.blockExists(reg(), condiments::lookupCondoTable))
-        blocks.deleteBlock(reg(), condiments::lookupCondoTable);
+    if (blocks.blockExists(reg(), editors::condiments::lookupCondoTable))
+        blocks.deleteBlock(reg(), editors::condiments::lookupCondoTable);
     reloadBlocks();
     const bool any = CondoTablesExist();
     SetupCmdButtons(true, any, any, true);
@@ -272,11 +272,11 @@ void frmCondiments::deletePlu() {
         return;
     QApplication::processEvents();
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    (void)blocks.emptySlot(reg(), condiments::lookupCondoTable, seq.toInt());
+    (void)blocks.emptySlot(reg(), editors::condiments::lookupCondoTable, seq.toInt());
     ReSequenceCondoPlus();
     reloadSlots();
     SetupCmdButtons(true, false, CondoPlusExist(), true);
-    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
+    if (editors::condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
     if (vsFgCondPlus->Rows() > 1) (void)editors::showKey(vsFgCondPlus, seq);
     startup::setScreenPointer(ScreenPointer::Default);
 }
@@ -292,14 +292,15 @@ void frmCondiments::blockGridDblClick() {
 
 void frmCondiments::ReSequenceCondoPlus() {
     FS_SUB("ReSequenceCondoPlus");
-    blocks.renumber(reg(), condiments::lookupCondoTable);
+    blocks.renumber(reg(), editors::condiments::lookupCondoTable);
 }
 
 // On the MC-B870 family a table's description is the first PLU's.
 void frmCondiments::Update870CondoDesc() {
     FS_SUB("Update870CondoDesc");
     const int table = currentBlock();
-    if (const std::optional<QString> description = condiments::slotOneProductDescription(reg(), table))
+    if (const std::optional<QString> description =
+            editors::condiments::slotOneProductDescription(reg(), table))
         CondoTableDesc = *description;
     if (blocks.writeHeaderValue(reg(), table, 1, CondoTableDesc) && vsFgCondTables->Row() > 0)
         vsFgCondTables->setTextMatrix(vsFgCondTables->Row(), 2, CondoTableDesc);

@@ -7,9 +7,9 @@
 // The condiment-table editor: a register's condiment tables (blocks of PLU slots with a next link and a
 // description) in CondimentTables. Tables are added and edited through frmAddEditCondos, their slots
 // filled through the picker frmPluLookup; every change is written at once.
-class frmCondiments : public condiments::SlotEditor,
+class frmCondiments : public editors::condiments::SlotEditor,
                       public CondoTableHeader,
-                      public condiments::PickerOpener {
+                      public editors::condiments::PickerOpener {
 public:
     explicit frmCondiments(QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace condiments;
+using namespace editors::condiments;
 using platform::placeTwips;
 using startup::ScreenPointer;
 

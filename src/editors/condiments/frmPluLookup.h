@@ -25,7 +25,7 @@ class RecordGridModel;
 // placed through PickerOpener.
 class frmPluLookup : public platform::FormDialog {
 public:
-    frmPluLookup(condiments::PickerOpener& opener, registers::EditedRegister edited,
+    frmPluLookup(editors::condiments::PickerOpener& opener, registers::EditedRegister edited,
                  QWidget* parent = nullptr);
     ~frmPluLookup() override;
 
@@ -55,7 +55,7 @@ private:
     void placed(const QString& slotCode);
     void full();
 
-    condiments::PickerOpener& opener;
+    editors::condiments::PickerOpener& opener;
     const registers::EditedRegister edited;
     QString AddedItemType;
     std::unique_ptr<platform::RecordGridModel> rows;

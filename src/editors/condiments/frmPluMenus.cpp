@@ -12,12 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using condiments::kEmptySlot;
+using editors::condiments::kEmptySlot;
 using startup::ScreenPointer;
 
 namespace {
 
-const condiments::SlotEditorTexts kTexts{
+const editors::condiments::SlotEditorTexts kTexts{
     "frmPluMenus",
     "PLU Menu Preset",
     "fraMenuPresets",
@@ -37,7 +37,8 @@ const condiments::SlotEditorTexts kTexts{
 
 } // namespace
 
-frmPluMenus::frmPluMenus(QWidget* parent) : condiments::SlotEditor(kTexts, condiments::menuSlots(), parent) {
+frmPluMenus::frmPluMenus(QWidget* parent)
+    : editors::condiments::SlotEditor(kTexts, editors::condiments::menuSlots(), parent) {
     vsFgMenus = blockGrid;
     vsFgMenuLinks = slotGrid;
     connect(btAdd, &QPushButton::clicked, this, [this] { btAdd_Click(); });
@@ -51,11 +52,11 @@ void frmPluMenus::loading() {
 }
 
 platform::dao::PagedSource frmPluMenus::blockSource(const QString& reg) const {
-    return condiments::menuList(reg);
+    return editors::condiments::menuList(reg);
 }
 
 platform::dao::PagedSource frmPluMenus::slotSource(const QString& reg, int block) const {
-    return condiments::menuLinkList(reg, block);
+    return editors::condiments::menuLinkList(reg, block);
 }
 
 void frmPluMenus::cbRegno_Click() {
@@ -68,7 +69,7 @@ void frmPluMenus::cbRegno_Click() {
     bNoBlocks = !blocksHaveData();
     SetupCmdButtons(true, !bNoBlocks, !bNoBlocks, true);
     // N afresh: without the entries of files 17 and 171 it is 0, never the previous register's.
-    setSlotCount(condiments::menuSlotCount(registers::GetRegisterNumber(*this)));
+    setSlotCount(editors::condiments::menuSlotCount(registers::GetRegisterNumber(*this)));
     startup::setScreenPointer(ScreenPointer::Default);
     redraw(true);
 }
@@ -125,7 +126,7 @@ void frmPluMenus::addMenu() {
         SetupCmdButtons(true, true, true, true);
         return;
     }
-    if (blocks.blockCount(reg()) >= condiments::kMaxPluMenus) {
+    if (blocks.blockCount(reg()) >= editors::condiments::kMaxPluMenus) {
         platform::prompter().msgBox(QStringLiteral("Sorry, you already have the maximum of 50 PLU Menus."),
                                     platform::vbOKOnly + platform::vbExclamation,
                                     QStringLiteral("Error Adding PLU Menu"));
@@ -142,7 +143,7 @@ void frmPluMenus::addLink() {
     registers::editState = registers::editAdding;
     SetupCmdButtons(true, false, false, false);
     if (!blocksHaveData()) return;
-    condiments::lookupMenuNumber = int16_t(currentBlock());
+    editors::condiments::lookupMenuNumber = int16_t(currentBlock());
     openPicker();
     afterPicker();
 }
@@ -151,11 +152,11 @@ void frmPluMenus::slotGridDblClick() {
     FS_SUB("vsFgMenuLinks_DblClick");
     const int row = vsFgMenuLinks->Row();
     if (vsFgMenuLinks->MouseRow() <= 0 || row <= 0) return;
-    condiments::lookupMenuPlu = vsFgMenuLinks->TextMatrix(row, 1);
-    condiments::lookupMenuSeq = int16_t(vsFgMenuLinks->TextMatrix(row, 0).toInt());
-    condiments::lookupSlotIsMenu = vsFgMenuLinks->TextMatrix(row, 2) == QStringLiteral("-1");
+    editors::condiments::lookupMenuPlu = vsFgMenuLinks->TextMatrix(row, 1);
+    editors::condiments::lookupMenuSeq = int16_t(vsFgMenuLinks->TextMatrix(row, 0).toInt());
+    editors::condiments::lookupSlotIsMenu = vsFgMenuLinks->TextMatrix(row, 2) == QStringLiteral("-1");
     if (vsFgMenuLinks->Rows() <= 1) return;
-    condiments::lookupMenuNumber = int16_t(currentBlock());
+    editors::condiments::lookupMenuNumber = int16_t(currentBlock());
     registers::editState = registers::editEditing;
     openPicker();
     registers::editState = registers::editBrowsing;
@@ -164,7 +165,7 @@ void frmPluMenus::slotGridDblClick() {
 
 void frmPluMenus::openPicker() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    condiments::lookupForMenus = true;
+    editors::condiments::lookupForMenus = true;
     frmPluLookup picker(*this, currentRegister(), this);
     picker.exec();
 }
@@ -205,7 +206,7 @@ void frmPluMenus::editMenu() {
 void frmPluMenus::btDelete_Click() {
     FS_SUB("btDelete_Click");
     if (!blocksHaveData()) return;
-    condiments::lookupMenuNumber = int16_t(currentBlock());
+    editors::condiments::lookupMenuNumber = int16_t(currentBlock());
     if (blockGridActive())
         deleteMenu();
     else
@@ -213,7 +214,7 @@ void frmPluMenus::btDelete_Click() {
 }
 
 void frmPluMenus::deleteMenu() {
-    const QString number = QString::number(condiments::lookupMenuNumber);
+    const QString number = QString::number(editors::condiments::lookupMenuNumber);
     if (platform::prompter().msgBox(
             QStringLiteral("Please confirm that you wish to delete the current PLU Menu Preset ") +
                 QStringLiteral("[") + number + QStringLiteral("]."),
@@ -221,8 +222,8 @@ void frmPluMenus::deleteMenu() {
             QStringLiteral("Deleting PLU Menu Preset")) == platform::vbNo)
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    if (blocks.blockExists(reg(), condiments::lookupMenuNumber)) {
-        blocks.deleteBlock(reg(), condiments::lookupMenuNumber);
+    if (blocks.blockExists(reg(), editors::condiments::lookupMenuNumber)) {
+        blocks.deleteBlock(reg(), editors::condiments::lookupMenuNumber);
         reloadBlocks();
         const bool any = MenusExist();
         SetupCmdButtons(true, any, any, true);
@@ -250,7 +251,7 @@ void frmPluMenus::deleteLink() {
                                     QStringLiteral("Deleting Menu PLU")) == platform::vbNo)
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    (void)blocks.emptySlot(reg(), condiments::lookupMenuNumber, seq.toInt());
+    (void)blocks.emptySlot(reg(), editors::condiments::lookupMenuNumber, seq.toInt());
     ReSequenceMenuPlus();
     reloadSlots();
     SetupCmdButtons(true, false, MenuLinksExist(), true);
@@ -268,5 +269,5 @@ void frmPluMenus::blockGridDblClick() {
 
 void frmPluMenus::ReSequenceMenuPlus() {
     FS_SUB("ReSequenceMenuPlus");
-    blocks.renumber(reg(), condiments::lookupMenuNumber);
+    blocks.renumber(reg(), editors::condiments::lookupMenuNumber);
 }

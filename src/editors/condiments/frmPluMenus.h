@@ -7,7 +7,9 @@
 // The PLU-menu editor: a register's PLU menu presets (blocks of slots holding products or links to other
 // menus) in PluMenuPreset. Menus are added and their descriptions edited through frmAddEditMenus, slots
 // filled through the picker frmPluLookup; every change is written at once.
-class frmPluMenus : public condiments::SlotEditor, public PluMenuHeader, public condiments::PickerOpener {
+class frmPluMenus : public editors::condiments::SlotEditor,
+                    public PluMenuHeader,
+                    public editors::condiments::PickerOpener {
 public:
     explicit frmPluMenus(QWidget* parent = nullptr);
 

@@ -3,7 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 
-namespace departments {
+namespace editors::departments {
 
 using database::dbWorking;
 
@@ -36,4 +36,4 @@ DeleteOutcome deleteDepartment(int number) {
     return outcome;
 }
 
-} // namespace departments
+} // namespace editors::departments

@@ -4,7 +4,7 @@
 
 // What the department editor reads and writes in the working database, apart from its row mapping.
 // Values are bound; the delete runs in one transaction with the product check.
-namespace departments {
+namespace editors::departments {
 
 // The department grid: "Dept #", "Description" and "Group", in DeptNum order.
 platform::dao::PagedSource departmentList();
@@ -17,4 +17,4 @@ enum class DeleteOutcome { Deleted, InUse, Gone };
 // stored between them.
 DeleteOutcome deleteDepartment(int number);
 
-} // namespace departments
+} // namespace editors::departments

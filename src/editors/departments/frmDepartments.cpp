@@ -84,8 +84,8 @@ void frmDepartments::Form_Load() {
     SSTab1->setCurrentIndex(0);
     cycle->edits().setState(registers::editBrowsing);
 
-    departments =
-        std::make_unique<platform::RecordGridModel>(database::dbWorking, departments::departmentList());
+    departments = std::make_unique<platform::RecordGridModel>(database::dbWorking,
+                                                              editors::departments::departmentList());
     departments->setAlignment(0, Qt::AlignRight);
     departments->setAlignment(1, Qt::AlignLeft);
     departments->setAlignment(2, Qt::AlignHCenter);
@@ -237,17 +237,17 @@ void frmDepartments::btDelete_Click() {
         QApplication::processEvents();
         int row = vsFgDept->Row();
         const QString number = vsFgDept->TextMatrix(row, 0);
-        switch (departments::deleteDepartment(editors::wholeNumber(number).value_or(0))) {
-        case departments::DeleteOutcome::InUse:
+        switch (editors::departments::deleteDepartment(editors::wholeNumber(number).value_or(0))) {
+        case editors::departments::DeleteOutcome::InUse:
             platform::prompter().msgBox(
                 QStringLiteral("Department ") + mebCode->text() + QStringLiteral(" is currently ") +
                     QStringLiteral("linked to a Product and cannot be deleted."),
                 platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Delete Error"));
             break;
-        case departments::DeleteOutcome::Gone:
+        case editors::departments::DeleteOutcome::Gone:
             reportGone(number);
             [[fallthrough]];
-        case departments::DeleteOutcome::Deleted:
+        case editors::departments::DeleteOutcome::Deleted:
             ReQueryData(row, true);
             if (!listHasData()) SetEntryDefaults(true);
             cycle->browseButtons();

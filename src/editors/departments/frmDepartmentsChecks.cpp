@@ -37,7 +37,7 @@ void frmDepartments::mebCode_Validate(bool& Cancel) {
             Cancel, f);
     } else if (*number < 1 || *number > 99) {
         refuseBox(mebCode, range, Cancel, f);
-    } else if (departments::departmentExists(*number)) {
+    } else if (editors::departments::departmentExists(*number)) {
         refuseBox(mebCode, QStringLiteral("Department Number ") + typed + QStringLiteral(" already exists."),
                   Cancel, f);
     }

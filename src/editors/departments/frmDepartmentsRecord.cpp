@@ -146,7 +146,7 @@ bool frmDepartments::CodesExist(const QString& nDept, bool doing_add) {
                  QStringLiteral("(nDept=%1, doing_add=%2)").arg(nDept, doing_add ? "True" : "False"));
     if (!doing_add) return false;
     const std::optional<int> number = editors::wholeNumber(nDept);
-    return number && departments::departmentExists(*number);
+    return number && editors::departments::departmentExists(*number);
 }
 
 void frmDepartments::SetEntryDefaults(bool is_add) {

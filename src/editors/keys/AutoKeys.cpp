@@ -5,7 +5,7 @@
 #include "editors/keys/KeyFunctions.h"
 #include "runstate/ModelGroups.h"
 
-namespace keys {
+namespace editors::keys {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool writeAutoKeyCodes(const QString& reg, int keyNumber, const KeyCodes& codes)
                                        params) > 0;
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -12,7 +12,7 @@
 
 // The auto keys of a register (table tblAutoKey: per auto key a sequence of 25 key codes) and the
 // rules of their editor: the quick-edit keys, the captions of codes, and the closing of gaps.
-namespace keys {
+namespace editors::keys {
 
 inline constexpr int kAutoKeySteps = 25;
 using KeyCodes = std::array<int32_t, kAutoKeySteps>;
@@ -53,4 +53,4 @@ struct KeyPick {
     bool isTavikSmart = false; // in: list the groups of smart-card registers too
 };
 
-} // namespace keys
+} // namespace editors::keys

@@ -3,7 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 
-namespace keys {
+namespace editors::keys {
 
 QList<DirectKeyEntry> loadPresetDirectKeys(const QString& reg, int levels) {
     FS_FUNC_ARGS("loadPresetDirectKeys", reg);
@@ -113,4 +113,4 @@ bool writeDirectKeyLevels(const QString& reg, int16_t keyNumber,
     return true;
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -11,7 +11,7 @@
 // the level codes of their level editor. A level code is w characters (w = twice the key size of the
 // register's PLU file): "FF" and zeros for an inhibited level, "FE" and the department number for a
 // department, the PLU number zero-filled for a PLU.
-namespace keys {
+namespace editors::keys {
 
 inline constexpr int kDirectKeyLevels = 10;
 
@@ -59,4 +59,4 @@ LevelCheck checkLevelEntry(const QString& text, LevelKind kind, int w);
 writeDirectKeyLevels(const QString& reg, int16_t keyNumber,
                      const std::array<std::optional<QString>, kDirectKeyLevels + 1>& codes);
 
-} // namespace keys
+} // namespace editors::keys

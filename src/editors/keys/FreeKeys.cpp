@@ -3,7 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 
-namespace keys {
+namespace editors::keys {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool writeFreeKeyValue(const QString& reg, int16_t keyNumber, int32_t keyValue) 
                {keyValue, reg, keyNumber}) > 0;
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -10,7 +10,7 @@
 
 // The free keys of a register (table FreeKey, one row per keyboard position) and what the free-key
 // editor and its picker share about them.
-namespace keys {
+namespace editors::keys {
 
 struct FreeKeyEntry {
     int16_t keyNumber = 0;
@@ -34,4 +34,4 @@ inline QString currentKeyFunction;
 inline int16_t chosenFunctionIndex = 0;
 inline QString chosenKeyFunction;
 
-} // namespace keys
+} // namespace editors::keys

@@ -3,7 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 
-namespace keys {
+namespace editors::keys {
 
 platform::dao::PagedSource functionTextList(const QString& reg) {
     platform::dao::PagedSource s;
@@ -28,4 +28,4 @@ bool writeFunctionText(const QString& reg, int32_t funcNo, const QString& text) 
                {text, reg, funcNo}) > 0;
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -8,7 +8,7 @@
 
 // The function texts of a register (table FuncText: per function number the text as retrieved and
 // the current text). Only the current text is ever written.
-namespace keys {
+namespace editors::keys {
 
 // The grid's rows: "F-NO", "ECR Original", "Function Text", in function-number order.
 platform::dao::PagedSource functionTextList(const QString& reg);
@@ -17,4 +17,4 @@ int functionTextLimit();
 // Writes the current text of one function; false (nothing written) when the row is gone.
 [[nodiscard]] bool writeFunctionText(const QString& reg, int32_t funcNo, const QString& text);
 
-} // namespace keys
+} // namespace editors::keys

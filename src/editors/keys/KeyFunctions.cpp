@@ -5,7 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "runstate/ModelGroups.h"
 
-namespace keys {
+namespace editors::keys {
 
 namespace {
 
@@ -113,4 +113,4 @@ QList<KeyGroupEntry> keyGroups(const QString& table, bool withSmartCardGroups) {
     return out;
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -10,7 +10,7 @@
 // and the reads of those tables that the key editors and their pickers make. A table a model names may
 // be missing from the database (several models ship without one); every read then finds nothing, and a
 // table name reaches SQL only after the catalogue has it.
-namespace keys {
+namespace editors::keys {
 
 // A key code's high byte is its key group; 65535 is the empty keystroke, "INHIBIT".
 inline constexpr int32_t kInhibitCode = 65535;
@@ -61,9 +61,9 @@ std::optional<KeyFunctionEntry> keyFunction(const QString& table, int32_t keyVal
 // only smart-card registers use are left out.
 QList<KeyGroupEntry> keyGroups(const QString& table, bool withSmartCardGroups);
 
-} // namespace keys
+} // namespace editors::keys
 
-namespace keys {
+namespace editors::keys {
 
 // The tables of the register in the auto-key editor, as its key-function picker reads them:
 // keyFunctionTable is set when a register is chosen there, keyGroupTable when a keystroke is clicked
@@ -71,4 +71,4 @@ namespace keys {
 inline QString keyFunctionTable;
 inline QString keyGroupTable;
 
-} // namespace keys
+} // namespace editors::keys

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace keys {
+namespace editors::keys {
 
 namespace {
 
@@ -80,4 +80,4 @@ void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
     }
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -10,7 +10,7 @@
 // The receipt logo of a register (table tblLogoText: one row per line, keyed by LogoLine) and the line
 // length its editor allows. The editor shows six boxes; rows map to boxes by position in LogoLine order,
 // never by the value of LogoLine.
-namespace keys {
+namespace editors::keys {
 
 inline constexpr int kLogoBoxes = 6;
 
@@ -35,4 +35,4 @@ void addLogo(const QString& reg, int regtype, const std::array<QString, kLogoBox
 void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
                   const std::array<std::optional<QString>, kLogoBoxes>& changed);
 
-} // namespace keys
+} // namespace editors::keys

@@ -34,11 +34,11 @@ const QString kHelp = QStringLiteral("To edit a keystroke, click on the key and 
 } // namespace
 
 frAutoKeys::frAutoKeys(QWidget* parent)
-    : keys::RegisterForm(parent, QStringLiteral("frAutoKeys"), QStringLiteral("Auto Keys"),
-                         [this] { cbRegno_Click(); }) {
+    : editors::keys::RegisterForm(parent, QStringLiteral("frAutoKeys"), QStringLiteral("Auto Keys"),
+                                  [this] { cbRegno_Click(); }) {
     buildControls();
     focus = std::make_unique<editors::EntryFocus>(this, UserCancelled);
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i)
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         focus->add(cmdKey[i], editors::FocusEntry{editors::Paint::Shared, editors::Paint::Shared, {}, {}});
     focus->install();
     cycle = std::make_unique<editors::RecordCycle>(
@@ -57,7 +57,7 @@ frAutoKeys::frAutoKeys(QWidget* parent)
                                     [this](int32_t) {
                                         // The stored codes of the auto key on show; the register's list of
                                         // auto keys stays whole.
-                                        if (const auto stored = keys::autoKeyCodes(reg(), shownKey))
+                                        if (const auto stored = editors::keys::autoKeyCodes(reg(), shownKey))
                                             UpdateCmdButtons(*stored);
                                         cboAutoKeyNum->setEnabled(true);
                                         ChangeButtonState(false, editors::EntryFocus::buttonFace());
@@ -71,7 +71,7 @@ void frAutoKeys::buildControls() {
     fraKeySequence = editors::frame(this, QStringLiteral("fraKeySequence"), "Key Sequence", 120, 1020, 9135,
                                     2535, "The sequence of keystrokes when the Auto key is pressed.");
     // Five columns of five, numbered down each column.
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i) {
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i) {
         const int col = (i - 1) / 5;
         const int row = (i - 1) % 5;
         const int left = 120 + col * 1800;
@@ -125,10 +125,10 @@ QString frAutoKeys::reg() const {
 void frAutoKeys::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
     takeChosenRegister();
-    autoKeys = keys::autoKeyNumbers(reg());
+    autoKeys = editors::keys::autoKeyNumbers(reg());
     if (!autoKeys.isEmpty()) {
-        keys::keyFunctionTable = keys::autoKeyFunctionTable(currentRegister().regtype);
-        names = keys::keyNames(keys::keyFunctionTable);
+        editors::keys::keyFunctionTable = editors::keys::autoKeyFunctionTable(currentRegister().regtype);
+        names = editors::keys::keyNames(editors::keys::keyFunctionTable);
         Primary2Text();
     } else {
         HandleNoData();
@@ -156,7 +156,7 @@ void frAutoKeys::Primary2Text() {
 void frAutoKeys::cboAutoKeyNum_Click() {
     FS_SUB("cboAutoKeyNum_Click");
     const int number = cboAutoKeyNum->currentText().toInt();
-    const std::optional<keys::KeyCodes> stored = keys::autoKeyCodes(reg(), number);
+    const std::optional<editors::keys::KeyCodes> stored = editors::keys::autoKeyCodes(reg(), number);
     if (!stored) {
         HandleNoData(); // deleted since the list was read
         return;
@@ -165,17 +165,17 @@ void frAutoKeys::cboAutoKeyNum_Click() {
     UpdateCmdButtons(*stored);
 }
 
-void frAutoKeys::UpdateCmdButtons(const keys::KeyCodes& codes) {
+void frAutoKeys::UpdateCmdButtons(const editors::keys::KeyCodes& codes) {
     FS_SUB("UpdateCmdButtons");
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i) {
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i) {
         keyCodes[i - 1] = codes[i - 1];
-        cmdKey[i]->setText(keys::captionOf(names, codes[i - 1]));
+        cmdKey[i]->setText(editors::keys::captionOf(names, codes[i - 1]));
         registers::setBackColor(cmdKey[i], editors::EntryFocus::buttonFace());
     }
 }
 
 void frAutoKeys::ChangeButtonState(bool state, const QColor& backcolour) {
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i) {
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i) {
         registers::setBackColor(cmdKey[i], backcolour);
         cmdKey[i]->setEnabled(state);
     }
@@ -184,7 +184,7 @@ void frAutoKeys::ChangeButtonState(bool state, const QColor& backcolour) {
 void frAutoKeys::HandleNoData() {
     FS_SUB("HandleNoData");
     shownKey = -1;
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i)
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         cmdKey[i]->setText(QString());
     lblNoData->setEnabled(true);
     ChangeButtonState(false, editors::EntryFocus::buttonFace());
@@ -199,7 +199,7 @@ void frAutoKeys::HandleNoData() {
                        QStringLiteral("Before editing, you must 'Retrieve' the Auto Keys from the ECR."));
 }
 
-void frAutoKeys::setKeystroke(int Index, const keys::Keystroke& k) {
+void frAutoKeys::setKeystroke(int Index, const editors::keys::Keystroke& k) {
     cmdKey[Index]->setText(k.caption);
     keyCodes[Index - 1] = k.code;
 }
@@ -210,7 +210,8 @@ void frAutoKeys::cmdKey_Click(int Index) {
     currRegType = currentRegister().regtype;
     currentKey = Index;
     currentSKSN = keyCodes[Index - 1];
-    keys::keyGroupTable = keys::keyGroupTableFor(currentRegister().regtype).value_or(QString());
+    editors::keys::keyGroupTable =
+        editors::keys::keyGroupTableFor(currentRegister().regtype).value_or(QString());
     startup::setScreenPointer(ScreenPointer::Hourglass);
     {
         frmKeyFunction picker(*this, this);
@@ -227,11 +228,11 @@ void frAutoKeys::cmdKey_Click(int Index) {
 }
 
 void frAutoKeys::NextKey(int Index) {
-    editors::focusIfShown(cmdKey[Index % keys::kAutoKeySteps + 1]);
+    editors::focusIfShown(cmdKey[Index % editors::keys::kAutoKeySteps + 1]);
 }
 
 int frAutoKeys::indexOf(QObject* button) const {
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i)
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         if (cmdKey[i] == button) return i;
     return 0;
 }
@@ -242,8 +243,8 @@ bool frAutoKeys::eventFilter(QObject* watched, QEvent* event) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (Index > 0 && typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != QLatin1Char(' ')) {
             if (cmdKey[Index]->text().isEmpty()) return true;
-            if (const std::optional<keys::Keystroke> k =
-                    keys::quickEditKey(typed.at(0), currentRegister().regtype)) {
+            if (const std::optional<editors::keys::Keystroke> k =
+                    editors::keys::quickEditKey(typed.at(0), currentRegister().regtype)) {
                 setKeystroke(Index, *k);
                 NextKey(Index);
             }
@@ -261,13 +262,14 @@ void frAutoKeys::btEdit_Click() {
 
 bool frAutoKeys::Primary2Db() {
     FS_FUNC("Primary2Db");
-    keys::KeySequence sequence;
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i)
+    editors::keys::KeySequence sequence;
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         sequence[i - 1] = {cmdKey[i]->text(), keyCodes[i - 1]};
-    keys::closeGaps(sequence);
-    for (int i = 1; i <= keys::kAutoKeySteps; ++i)
+    editors::keys::closeGaps(sequence);
+    for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         setKeystroke(i, sequence[i - 1]);
-    (void)keys::writeAutoKeyCodes(reg(), shownKey, keyCodes); // an auto key deleted meanwhile: nothing
+    (void)editors::keys::writeAutoKeyCodes(reg(), shownKey,
+                                           keyCodes); // an auto key deleted meanwhile: nothing
     return true;
 }
 

@@ -23,7 +23,7 @@ class RecordCycle;
 // The auto-key editor: one auto key of a register at a time as 25 keystroke buttons. Edit opens the
 // keystrokes: a click picks a key function in frmKeyFunction, a quick-edit key sets a fixed code; Ok
 // closes the gaps and writes the 25 codes of that auto key. Opened modally with nothing set beforehand.
-class frAutoKeys : public keys::RegisterForm, public keys::KeyPick {
+class frAutoKeys : public editors::keys::RegisterForm, public editors::keys::KeyPick {
     Q_OBJECT
 public:
     explicit frAutoKeys(QWidget* parent = nullptr);
@@ -34,7 +34,7 @@ public:
     bool UserCancelled = false;
 
     QGroupBox* fraKeySequence = nullptr;
-    std::array<QPushButton*, keys::kAutoKeySteps + 1> cmdKey{}; // 1..25
+    std::array<QPushButton*, editors::keys::kAutoKeySteps + 1> cmdKey{}; // 1..25
     QComboBox* cboAutoKeyNum = nullptr;
     QPushButton* btEdit = nullptr;
     QPushButton* btCancel = nullptr;
@@ -48,7 +48,7 @@ public:
     Q_INVOKABLE void btCancel_Click(); // also run by name by the unload question
     void btClose_Click();
 
-    const keys::KeyCodes& codes() const { return keyCodes; }
+    const editors::keys::KeyCodes& codes() const { return keyCodes; }
 
 protected:
     void Form_Load() override;
@@ -59,15 +59,15 @@ private:
     void buildControls();
     void Primary2Text();
     bool Primary2Db();
-    void UpdateCmdButtons(const keys::KeyCodes& codes);
+    void UpdateCmdButtons(const editors::keys::KeyCodes& codes);
     void NextKey(int Index);
     void ChangeButtonState(bool state, const QColor& backcolour);
     void HandleNoData();
-    void setKeystroke(int Index, const keys::Keystroke& k);
+    void setKeystroke(int Index, const editors::keys::Keystroke& k);
     int indexOf(QObject* button) const;
     QString reg() const;
 
-    keys::KeyCodes keyCodes{};
+    editors::keys::KeyCodes keyCodes{};
     QHash<int32_t, QString> names;
     QList<int> autoKeys; // the register's auto-key numbers
     int shownKey = -1;   // the auto key on the buttons; -1 while none is

@@ -49,8 +49,8 @@ platform::dao::PagedSource emptyRows(int levels) {
 } // namespace
 
 frDKeys::frDKeys(QWidget* parent)
-    : keys::RegisterForm(parent, QStringLiteral("frDKeys"), QStringLiteral("Edit Direct Keys"),
-                         [this] { cbRegno_Click(); }) {
+    : editors::keys::RegisterForm(parent, QStringLiteral("frDKeys"), QStringLiteral("Edit Direct Keys"),
+                                  [this] { cbRegno_Click(); }) {
     fraCurrentECR->setObjectName(QStringLiteral("Frame1"));
     lblInfo = editors::label(this, QStringLiteral("lblInfo"),
                              "Double-Click a Key Row to Edit the PLUs or Departments for that Key.", 4695, 60,
@@ -94,7 +94,7 @@ void frDKeys::cbRegno_Click() {
     vsFgDkeys->setRedraw(false);
     // This register's own PLU file entry, or none: never the entry another register left in the cache.
     const bool found = linkutil::GetFDSEntry(runstate::TlCt, kPluFile);
-    codeWidth = found ? keys::levelCodeWidth(runstate::TlCt.fds.labelSize) : std::nullopt;
+    codeWidth = found ? editors::keys::levelCodeWidth(runstate::TlCt.fds.labelSize) : std::nullopt;
     runstate::TlCt.pluCodeDigits = int16_t(found ? 2 * runstate::TlCt.fds.labelSize : 0);
     const int16_t type = currentRegister().regtype;
     const auto refuse = [this](const char* text) {
@@ -130,11 +130,12 @@ void frDKeys::cbRegno_Click() {
         widths << twips(1400);
     vsFgDkeys->setColumnWidths(widths);
 
-    const QList<keys::DirectKeyEntry> loaded = keys::loadPresetDirectKeys(currentRegister().formatted(), L);
+    const QList<editors::keys::DirectKeyEntry> loaded =
+        editors::keys::loadPresetDirectKeys(currentRegister().formatted(), L);
     if (!loaded.isEmpty()) {
         NumberOfDirectKeys = int16_t(loaded.size());
-        keys::directKeyList = {keys::DirectKeyEntry{}};
-        keys::directKeyList.append(loaded);
+        editors::keys::directKeyList = {editors::keys::DirectKeyEntry{}};
+        editors::keys::directKeyList.append(loaded);
         // The keyboard-file reader keeps a preset key's levels at [key position - 1][block].
         keyboard::directKeyMatrix.resize(NumberOfDirectKeys);
         for (int i = 1; i <= NumberOfDirectKeys; ++i)
@@ -155,13 +156,13 @@ void frDKeys::cbRegno_Click() {
 
 void frDKeys::setGridLineFromDkeys(int row) {
     FS_SUB_ARGS("setGridLineFromDkeys", QStringLiteral("(row=%1)").arg(row));
-    if (row < 1 || row >= keys::directKeyList.size() || row >= vsFgDkeys->Rows()) return;
-    const keys::DirectKeyEntry& e = keys::directKeyList[row];
+    if (row < 1 || row >= editors::keys::directKeyList.size() || row >= vsFgDkeys->Rows()) return;
+    const editors::keys::DirectKeyEntry& e = editors::keys::directKeyList[row];
     vsFgDkeys->setTextMatrix(row, 0, QString::number(e.keyNumber));
     vsFgDkeys->setTextMatrix(row, 1, QString::number(e.freeKeyNumber));
     const int L = database::NumberOfKeyboardLevels(currentRegister().regtype);
     for (int j = 1; j <= L; ++j)
-        vsFgDkeys->setTextMatrix(row, 1 + j, keys::levelCell(e.codeLevel[j]));
+        vsFgDkeys->setTextMatrix(row, 1 + j, editors::keys::levelCell(e.codeLevel[j]));
 }
 
 void frDKeys::vsFgDkeys_DblClick() {
@@ -171,7 +172,9 @@ void frDKeys::vsFgDkeys_DblClick() {
 }
 
 void frDKeys::editRow(int r) {
-    if (!vsFgDkeys->isVisible() || r < 1 || r > NumberOfDirectKeys || r >= keys::directKeyList.size()) return;
+    if (!vsFgDkeys->isVisible() || r < 1 || r > NumberOfDirectKeys ||
+        r >= editors::keys::directKeyList.size())
+        return;
     // Without the width of this register's PLU codes no level can be written in its form.
     if (!codeWidth) {
         platform::prompter().msgBox(
@@ -183,8 +186,8 @@ void frDKeys::editRow(int r) {
     }
     editOK = false;
     CurrentGridRow = r;
-    CurrentDirectKey = keys::directKeyList[r].keyNumber;
-    CurrentFreeKey = keys::directKeyList[r].freeKeyNumber;
+    CurrentDirectKey = editors::keys::directKeyList[r].keyNumber;
+    CurrentFreeKey = editors::keys::directKeyList[r].freeKeyNumber;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     {
         frDkeyEdit dialog(*this, currentRegister(), this);
@@ -201,10 +204,10 @@ void frDKeys::editRow(int r) {
 
 // A direct key held by several free keys shows on several rows: all of them take the codes written.
 void frDKeys::refreshKeyRows(int16_t keyNumber) {
-    const keys::DirectKeyEntry edited = keys::directKeyList[CurrentGridRow];
-    for (int i = 1; i < keys::directKeyList.size(); ++i) {
-        if (keys::directKeyList[i].keyNumber != keyNumber) continue;
-        keys::directKeyList[i].codeLevel = edited.codeLevel;
+    const editors::keys::DirectKeyEntry edited = editors::keys::directKeyList[CurrentGridRow];
+    for (int i = 1; i < editors::keys::directKeyList.size(); ++i) {
+        if (editors::keys::directKeyList[i].keyNumber != keyNumber) continue;
+        editors::keys::directKeyList[i].codeLevel = edited.codeLevel;
         setGridLineFromDkeys(i);
     }
 }

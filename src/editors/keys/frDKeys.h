@@ -28,7 +28,7 @@ struct DirectKeyEdit {
 // The direct-key editor: a register's preset direct keys with the free key that holds each and its
 // code on every keyboard level; a double-click or Enter opens the level dialog frDkeyEdit for the row.
 // It writes nothing itself. Opened modally with nothing set beforehand.
-class frDKeys : public keys::RegisterForm, public DirectKeyEdit {
+class frDKeys : public editors::keys::RegisterForm, public DirectKeyEdit {
 public:
     explicit frDKeys(QWidget* parent = nullptr);
     ~frDKeys() override;

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-using keys::LevelKind;
+using editors::keys::LevelKind;
 using platform::twips;
 
 namespace {
@@ -41,7 +41,7 @@ frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, registers::EditedRegister reg, QWi
 
     auto* frame =
         editors::frame(this, QStringLiteral("fraDkeyType"), "Direct Key Level Settings", 120, 60, 7695, 2835);
-    for (int i = 0; i < keys::kDirectKeyLevels; ++i) {
+    for (int i = 0; i < editors::keys::kDirectKeyLevels; ++i) {
         const int left = i < 5 ? 120 : 3960;
         const int top = 300 + (i % 5) * 480;
         Label1[i] = editors::label(frame, editors::indexed("Label1", i),
@@ -76,7 +76,7 @@ frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, registers::EditedRegister reg, QWi
     setCancelButton(btCancel);
 
     focus = std::make_unique<editors::EntryFocus>(this, bUserCancel);
-    for (int i = 0; i < keys::kDirectKeyLevels; ++i) {
+    for (int i = 0; i < editors::keys::kDirectKeyLevels; ++i) {
         const int index = i;
         focus->add(medLevel[i],
                    editors::FocusEntry{
@@ -113,9 +113,9 @@ void frDkeyEdit::Form_Load() {
     txtFK->setText(lastThree(editor.CurrentFreeKey));
     bLoading = true;
     bUserCancel = false;
-    const keys::DirectKeyEntry& e = keys::directKeyList[editor.CurrentGridRow];
+    const editors::keys::DirectKeyEntry& e = editors::keys::directKeyList[editor.CurrentGridRow];
     const int n = database::NumberOfKeyboardLevels(edited.regtype);
-    for (int L = 1; L <= keys::kDirectKeyLevels; ++L) {
+    for (int L = 1; L <= editors::keys::kDirectKeyLevels; ++L) {
         const int i = L - 1;
         if (L > n) {
             Label1[i]->hide();
@@ -124,7 +124,7 @@ void frDkeyEdit::Form_Load() {
             continue;
         }
         const QString& c = e.codeLevel[L];
-        const LevelKind kind = keys::kindOfCode(c);
+        const LevelKind kind = editors::keys::kindOfCode(c);
         if (L == 1) {
             OrigLevelOneSetting = int16_t(kind == LevelKind::Inhibit ? 0 : kind == LevelKind::Dept ? 2 : 1);
             SetupTypeListboxes(kind != LevelKind::Dept);
@@ -154,7 +154,7 @@ void frDkeyEdit::Form_Load() {
 
 void frDkeyEdit::SetupTypeListboxes(bool plu) {
     FS_SUB_ARGS("SetupTypeListboxes", plu ? QStringLiteral("(plu=True)") : QStringLiteral("(plu=False)"));
-    for (int i = 0; i < keys::kDirectKeyLevels; ++i) {
+    for (int i = 0; i < editors::keys::kDirectKeyLevels; ++i) {
         QComboBox* list = cboKeyType[i];
         const int p = list->currentIndex();
         {
@@ -201,7 +201,8 @@ void frDkeyEdit::cboKeyType_Click(int Index) {
 
 void frDkeyEdit::medLevel_Validate(int Index, bool& Cancel) {
     FS_SUB_ARGS("medLevel_Validate", QStringLiteral("(Index=%1)").arg(Index));
-    const keys::LevelCheck check = keys::checkLevelEntry(medLevel[Index]->text(), kindOf(Index), w);
+    const editors::keys::LevelCheck check =
+        editors::keys::checkLevelEntry(medLevel[Index]->text(), kindOf(Index), w);
     if (!check.ok) {
         platform::prompter().msgBox(check.message, platform::vbOKOnly + platform::vbExclamation,
                                     base::programTitle);
@@ -221,19 +222,19 @@ void frDkeyEdit::btOk_Click() {
         medLevel_Validate(i, Cancel);
         if (Cancel) return;
     }
-    keys::DirectKeyEntry& e = keys::directKeyList[editor.CurrentGridRow];
-    std::array<std::optional<QString>, keys::kDirectKeyLevels + 1> codes;
-    for (int L = 1; L <= keys::kDirectKeyLevels; ++L) {
+    editors::keys::DirectKeyEntry& e = editors::keys::directKeyList[editor.CurrentGridRow];
+    std::array<std::optional<QString>, editors::keys::kDirectKeyLevels + 1> codes;
+    for (int L = 1; L <= editors::keys::kDirectKeyLevels; ++L) {
         const LevelKind kind = L <= n ? kindOf(L - 1) : LevelKind::Inhibit;
         if (kind == LevelKind::None) continue; // a level without a kind keeps its stored code
-        codes[L] = keys::levelCode(kind, L <= n ? medLevel[L - 1]->text() : QString(), w);
+        codes[L] = editors::keys::levelCode(kind, L <= n ? medLevel[L - 1]->text() : QString(), w);
     }
-    if (!keys::writeDirectKeyLevels(edited.formatted(), e.keyNumber, codes)) {
+    if (!editors::keys::writeDirectKeyLevels(edited.formatted(), e.keyNumber, codes)) {
         editors::reportGone(QStringLiteral("The direct key ") + QString::number(e.keyNumber),
                             QStringLiteral("Direct Key Editor"));
         editor.editOK = false;
     } else {
-        for (int L = 1; L <= keys::kDirectKeyLevels; ++L)
+        for (int L = 1; L <= editors::keys::kDirectKeyLevels; ++L)
             if (codes[L]) e.codeLevel[L] = *codes[L];
         editor.editOK = true;
     }

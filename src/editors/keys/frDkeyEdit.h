@@ -28,9 +28,9 @@ public:
 
     int16_t OrigLevelOneSetting = 0; // 0 Inhibit, 1 PLU, 2 Department, as loaded
 
-    std::array<QComboBox*, keys::kDirectKeyLevels> cboKeyType{}; // index 0 is level 1
-    std::array<QLineEdit*, keys::kDirectKeyLevels> medLevel{};
-    std::array<QLabel*, keys::kDirectKeyLevels> Label1{};
+    std::array<QComboBox*, editors::keys::kDirectKeyLevels> cboKeyType{}; // index 0 is level 1
+    std::array<QLineEdit*, editors::keys::kDirectKeyLevels> medLevel{};
+    std::array<QLabel*, editors::keys::kDirectKeyLevels> Label1{};
     QLineEdit* txtDK = nullptr;
     QLineEdit* txtFK = nullptr;
     QPushButton* btOK = nullptr;
@@ -47,8 +47,8 @@ private:
     void SetupTypeListboxes(bool plu);
     void cboKeyType_Click(int Index);
     void medLevel_Validate(int Index, bool& Cancel);
-    keys::LevelKind kindOf(int Index) const;
-    void select(int Index, keys::LevelKind kind);
+    editors::keys::LevelKind kindOf(int Index) const;
+    void select(int Index, editors::keys::LevelKind kind);
     void setBoxEnabled(int Index, bool on);
 
     DirectKeyEdit& editor;

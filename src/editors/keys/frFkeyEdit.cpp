@@ -59,17 +59,17 @@ void frFkeyEdit::Form_Load() {
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     lstKeyFunctions->clear();
     // List position k shows entry k + 1: entry 0 is the empty entry and is never listed.
-    for (qsizetype i = 1; i < keys::keyFunctionList.size(); ++i)
-        lstKeyFunctions->addItem(keys::keyFunctionList[i].keyFunction);
-    for (qsizetype i = 1; i < keys::keyFunctionList.size(); ++i) {
-        if (keys::keyFunctionList[i].keyFunction == keys::currentKeyFunction) {
+    for (qsizetype i = 1; i < editors::keys::keyFunctionList.size(); ++i)
+        lstKeyFunctions->addItem(editors::keys::keyFunctionList[i].keyFunction);
+    for (qsizetype i = 1; i < editors::keys::keyFunctionList.size(); ++i) {
+        if (editors::keys::keyFunctionList[i].keyFunction == editors::keys::currentKeyFunction) {
             lstKeyFunctions->setCurrentRow(int(i - 1));
             lstKeyFunctions->scrollToItem(lstKeyFunctions->currentItem());
             break;
         }
     }
-    lblCurrentKey->setText(QString::number(keys::currentKeyNumber));
-    lblCurrentFunction->setText(keys::currentKeyFunction);
+    lblCurrentKey->setText(QString::number(editors::keys::currentKeyNumber));
+    lblCurrentFunction->setText(editors::keys::currentKeyFunction);
     lstKeyFunctions->setFocus();
     startup::setScreenPointer(startup::ScreenPointer::Default);
 }
@@ -98,8 +98,8 @@ void frFkeyEdit::btOk_Click() {
                                     QStringLiteral("Edit Free Key Function"));
         return;
     }
-    keys::chosenFunctionIndex = int16_t(position + 1);
-    keys::chosenKeyFunction = keys::keyFunctionList[position + 1].keyFunction;
+    editors::keys::chosenFunctionIndex = int16_t(position + 1);
+    editors::keys::chosenKeyFunction = editors::keys::keyFunctionList[position + 1].keyFunction;
     FKeyEdit = true;
     Unload();
 }

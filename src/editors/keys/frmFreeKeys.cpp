@@ -22,12 +22,12 @@
 using startup::ScreenPointer;
 
 frmFreeKeys::frmFreeKeys(QWidget* parent)
-    : keys::RegisterForm(parent, QStringLiteral("frmFreeKeys"), QStringLiteral("Edit Free Keys"),
-                         [this] { cbRegno_Click(); }) {
+    : editors::keys::RegisterForm(parent, QStringLiteral("frmFreeKeys"), QStringLiteral("Edit Free Keys"),
+                                  [this] { cbRegno_Click(); }) {
     // The no-data text lies under the grid: it shows exactly while the grid is hidden.
     lblNoDatamessage = editors::label(this, QStringLiteral("lblNoDatamessage"), "", 240, 1200, 4215, 495);
     lblNoDatamessage->setWordWrap(true);
-    vsFgFreeKeys = keys::keyGrid(this, QStringLiteral("vsFgFreeKeys"), 4455);
+    vsFgFreeKeys = editors::keys::keyGrid(this, QStringLiteral("vsFgFreeKeys"), 4455);
     vsFgFreeKeys->DblClick = [this] {
         if (vsFgFreeKeys->MouseRow() != 0) editFreeKeyFunction();
     };
@@ -53,7 +53,7 @@ void frmFreeKeys::Form_Load() {
     lblNoDatamessage->setText(QStringLiteral("There is no Free Key Data available to Edit for this ECR."));
     lblSearchHelp->setText(editors::gridSearchHelp() + QStringLiteral("\r\n\r\n") +
                            QStringLiteral("Edit selected row by Double-Clicking or pressing Enter."));
-    keys::layOutUnderGrid(this, vsFgFreeKeys, lblSearchHelp, btClose, 4695);
+    editors::keys::layOutUnderGrid(this, vsFgFreeKeys, lblSearchHelp, btClose, 4695);
     listRegisters(195);
 }
 
@@ -66,15 +66,15 @@ void frmFreeKeys::cbRegno_Click() {
     if (currentRegister().regtype == 0) return;
     vsFgFreeKeys->setRedraw(false);
     const QString reg = currentRegister().formatted();
-    const QString table = keys::freeKeyFunctionTable(currentRegister().regtype);
-    QList<keys::FreeKeyEntry> loaded = keys::loadFreeKeys(reg, table);
+    const QString table = editors::keys::freeKeyFunctionTable(currentRegister().regtype);
+    QList<editors::keys::FreeKeyEntry> loaded = editors::keys::loadFreeKeys(reg, table);
     if (!loaded.isEmpty()) {
         freeKeyList = std::move(loaded);
         shownReg = reg;
-        keys::keyFunctionList = {keys::KeyFunctionEntry{}};
-        keys::keyFunctionList.append(keys::keyFunctions(table));
-        model =
-            std::make_unique<platform::RecordGridModel>(database::dbWorking, keys::freeKeyList(reg, table));
+        editors::keys::keyFunctionList = {editors::keys::KeyFunctionEntry{}};
+        editors::keys::keyFunctionList.append(editors::keys::keyFunctions(table));
+        model = std::make_unique<platform::RecordGridModel>(database::dbWorking,
+                                                            editors::keys::freeKeyList(reg, table));
         vsFgFreeKeys->setRecordModel(model.get());
         vsFgFreeKeys->horizontalHeader()->setSortIndicatorShown(false);
         vsFgFreeKeys->fitColumnsToContents();
@@ -91,12 +91,12 @@ void frmFreeKeys::cbRegno_Click() {
     vsFgFreeKeys->setRedraw(true);
 }
 
-keys::FreeKeyEntry* frmFreeKeys::entryOfRow(int row) {
+editors::keys::FreeKeyEntry* frmFreeKeys::entryOfRow(int row) {
     if (!vsFgFreeKeys->isVisible() || shownReg.isEmpty() || row < 1 || row >= vsFgFreeKeys->Rows())
         return nullptr;
     // A row is bound to its key by the key number it shows, whatever order the grid is sorted in.
     const int keyNumber = vsFgFreeKeys->TextMatrix(row, 0).toInt();
-    for (keys::FreeKeyEntry& e : freeKeyList)
+    for (editors::keys::FreeKeyEntry& e : freeKeyList)
         if (e.keyNumber == keyNumber) return &e;
     return nullptr;
 }
@@ -104,10 +104,10 @@ keys::FreeKeyEntry* frmFreeKeys::entryOfRow(int row) {
 void frmFreeKeys::editFreeKeyFunction() {
     FS_SUB("editFreeKeyFunction");
     const int row = registers::gridCurrentRow;
-    keys::FreeKeyEntry* e = entryOfRow(row);
+    editors::keys::FreeKeyEntry* e = entryOfRow(row);
     if (!e) return;
-    keys::currentKeyFunction = e->keyFunction;
-    keys::currentKeyNumber = e->keyNumber;
+    editors::keys::currentKeyFunction = e->keyFunction;
+    editors::keys::currentKeyNumber = e->keyNumber;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     FKeyEdit = false;
     {
@@ -115,24 +115,26 @@ void frmFreeKeys::editFreeKeyFunction() {
         picker.exec();
     }
     startup::setScreenPointer(ScreenPointer::Default);
-    if (!FKeyEdit || keys::chosenFunctionIndex < 1 ||
-        keys::chosenFunctionIndex >= keys::keyFunctionList.size())
+    if (!FKeyEdit || editors::keys::chosenFunctionIndex < 1 ||
+        editors::keys::chosenFunctionIndex >= editors::keys::keyFunctionList.size())
         return;
-    const keys::KeyFunctionEntry& f = keys::keyFunctionList[keys::chosenFunctionIndex];
+    const editors::keys::KeyFunctionEntry& f =
+        editors::keys::keyFunctionList[editors::keys::chosenFunctionIndex];
     e->keyValue = f.keyValue;
     e->keyFunction = f.keyFunction;
     WriteChangeToDb(*e);
     vsFgFreeKeys->setRow(row);
-    vsFgFreeKeys->setTextMatrix(row, 1, keys::chosenKeyFunction);
+    vsFgFreeKeys->setTextMatrix(row, 1, editors::keys::chosenKeyFunction);
 }
 
-void frmFreeKeys::WriteChangeToDb(const keys::FreeKeyEntry& e) {
+void frmFreeKeys::WriteChangeToDb(const editors::keys::FreeKeyEntry& e) {
     FS_SUB("WriteChangeToDb");
-    (void)keys::writeFreeKeyValue(shownReg, e.keyNumber, e.keyValue); // a key deleted meanwhile: nothing
+    (void)editors::keys::writeFreeKeyValue(shownReg, e.keyNumber,
+                                           e.keyValue); // a key deleted meanwhile: nothing
 }
 
 bool frmFreeKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (keys::keyGridEvent(vsFgFreeKeys, watched, event, mnuEdit, [this] { editFreeKeyFunction(); }))
+    if (editors::keys::keyGridEvent(vsFgFreeKeys, watched, event, mnuEdit, [this] { editFreeKeyFunction(); }))
         return true;
     return platform::FormDialog::eventFilter(watched, event);
 }

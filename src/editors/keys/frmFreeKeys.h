@@ -21,7 +21,7 @@ class RecordGridModel;
 // The free-key editor: a register's free keys (one per keyboard position) with the name of each key's
 // function; a key is given another function of its model through the picker frFkeyEdit, and the
 // change is written at once. Opened modally with nothing set beforehand.
-class frmFreeKeys : public keys::RegisterForm {
+class frmFreeKeys : public editors::keys::RegisterForm {
 public:
     explicit frmFreeKeys(QWidget* parent = nullptr);
     ~frmFreeKeys() override;
@@ -46,10 +46,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    keys::FreeKeyEntry* entryOfRow(int row);
-    void WriteChangeToDb(const keys::FreeKeyEntry& e);
+    editors::keys::FreeKeyEntry* entryOfRow(int row);
+    void WriteChangeToDb(const editors::keys::FreeKeyEntry& e);
 
-    QList<keys::FreeKeyEntry> freeKeyList;
+    QList<editors::keys::FreeKeyEntry> freeKeyList;
     QString shownReg;
     std::unique_ptr<platform::RecordGridModel> model;
 };

@@ -27,11 +27,11 @@ constexpr int kTextColumn = 2;
 }
 
 frmFunctionText::frmFunctionText(QWidget* parent)
-    : keys::RegisterForm(parent, QStringLiteral("frmFunctionText"), QStringLiteral("Edit Function Text"),
-                         [this] { cbRegno_Click(); }) {
+    : editors::keys::RegisterForm(parent, QStringLiteral("frmFunctionText"),
+                                  QStringLiteral("Edit Function Text"), [this] { cbRegno_Click(); }) {
     lblNoData = editors::label(this, QStringLiteral("lblNoData"), "", 240, 1200, 6000, 495);
     lblNoData->setWordWrap(true);
-    vsFgFuncText = keys::keyGrid(this, QStringLiteral("vsFgFuncText"), 6255);
+    vsFgFuncText = editors::keys::keyGrid(this, QStringLiteral("vsFgFuncText"), 6255);
     vsFgFuncText->DblClick = [this] {
         if (vsFgFuncText->Row() != 0) editFunctionText();
     };
@@ -63,7 +63,7 @@ void frmFunctionText::Form_Load() {
         QStringLiteral("Edit selected row by Double-Clicking or pressing Enter.\r\n") +
         QStringLiteral("You can restore text to the original by Right-Clicking and selecting "
                        "Restore Text."));
-    keys::layOutUnderGrid(this, vsFgFuncText, lblSearchHelp, btClose, 6495);
+    editors::keys::layOutUnderGrid(this, vsFgFuncText, lblSearchHelp, btClose, 6495);
     listRegisters(164);
 }
 
@@ -73,8 +73,8 @@ void frmFunctionText::cbRegno_Click() {
     takeChosenRegister();
     vsFgFuncText->setRedraw(false);
     const QString reg = currentRegister().formatted();
-    auto loaded =
-        std::make_unique<platform::RecordGridModel>(database::dbWorking, keys::functionTextList(reg));
+    auto loaded = std::make_unique<platform::RecordGridModel>(database::dbWorking,
+                                                              editors::keys::functionTextList(reg));
     if (loaded->rowCount() > 0) {
         NumberOfFuncTexts = int16_t(loaded->rowCount());
         model = std::move(loaded);
@@ -116,7 +116,7 @@ void frmFunctionText::editFunctionText() {
             QStringLiteral("Selecting OK will write your changes back to the database."),
         QStringLiteral("Edit Function Text"), currentFuncText);
     if (answer.isEmpty()) return;
-    const int limit = keys::functionTextLimit();
+    const int limit = editors::keys::functionTextLimit();
     if (limit > 0 && answer.size() > limit) {
         platform::prompter().msgBox(
             QStringLiteral("A Function Text can be at most %1 characters long.").arg(limit),
@@ -140,11 +140,12 @@ void frmFunctionText::RestoreOrigText(int start_Row, int end_Row) {
 
 void frmFunctionText::WriteChangeToDb() {
     FS_SUB("WriteChangeToDb");
-    (void)keys::writeFunctionText(shownReg, currentFuncNo, currentFuncText); // a row gone meanwhile: nothing
+    (void)editors::keys::writeFunctionText(shownReg, currentFuncNo,
+                                           currentFuncText); // a row gone meanwhile: nothing
 }
 
 bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {
-    if (keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); }))
+    if (editors::keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); }))
         return true;
     return platform::FormDialog::eventFilter(watched, event);
 }

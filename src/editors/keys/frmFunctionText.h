@@ -20,7 +20,7 @@ class RecordGridModel;
 // The function-text editor: a register's function texts beside the texts as retrieved; a text is
 // edited through an input box or restored to the retrieved one, and written at once. Opened modally
 // with nothing set beforehand.
-class frmFunctionText : public keys::RegisterForm {
+class frmFunctionText : public editors::keys::RegisterForm {
 public:
     explicit frmFunctionText(QWidget* parent = nullptr);
     ~frmFunctionText() override;

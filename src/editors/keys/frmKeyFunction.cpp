@@ -14,7 +14,7 @@
 
 using platform::twips;
 
-frmKeyFunction::frmKeyFunction(keys::KeyPick& owner, QWidget* parent)
+frmKeyFunction::frmKeyFunction(editors::keys::KeyPick& owner, QWidget* parent)
     : platform::FormDialog(parent), owner(owner) {
     setObjectName(QStringLiteral("frmKeyFunction"));
     setWindowTitle(QStringLiteral("Free Key Functions"));
@@ -59,10 +59,10 @@ void frmKeyFunction::Form_Load() {
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     firstActivate = true;
     // A model without a key-group table lists no groups; the search still finds its functions.
-    groupList = keys::keyGroups(keys::keyGroupTable, owner.isTavikSmart);
+    groupList = editors::keys::keyGroups(editors::keys::keyGroupTable, owner.isTavikSmart);
     int current = -1;
-    for (const keys::KeyGroupEntry& g : groupList) {
-        if (g.skg == keys::keyGroupOf(owner.currentSKSN) && current < 0) current = List1->count();
+    for (const editors::keys::KeyGroupEntry& g : groupList) {
+        if (g.skg == editors::keys::keyGroupOf(owner.currentSKSN) && current < 0) current = List1->count();
         List1->addItem(g.description);
     }
     if (current >= 0) List1->setCurrentRow(current);
@@ -85,15 +85,16 @@ void frmKeyFunction::List1_Click() {
     FS_SUB("List1_Click");
     const int row = List1->currentRow();
     if (row < 0 || row >= groupList.size()) return;
-    performSKSNsearch(keys::keyFunctionsOfGroup(keys::keyFunctionTable, groupList[row].skg));
+    performSKSNsearch(
+        editors::keys::keyFunctionsOfGroup(editors::keys::keyFunctionTable, groupList[row].skg));
 }
 
-void frmKeyFunction::performSKSNsearch(const QList<keys::KeyFunctionEntry>& rows) {
+void frmKeyFunction::performSKSNsearch(const QList<editors::keys::KeyFunctionEntry>& rows) {
     FS_SUB("performSKSNsearch");
     keyList = rows;
     List2->clear();
     int current = -1;
-    for (const keys::KeyFunctionEntry& e : keyList) {
+    for (const editors::keys::KeyFunctionEntry& e : keyList) {
         if (e.keyValue == owner.currentSKSN && current < 0) current = List2->count();
         List2->addItem(e.keyFunction);
     }
@@ -108,7 +109,7 @@ void frmKeyFunction::tbSearch_Change() {
             searchActive = true;
             List1->hide();
         }
-        performSKSNsearch(keys::keyFunctionsContaining(keys::keyFunctionTable, text));
+        performSKSNsearch(editors::keys::keyFunctionsContaining(editors::keys::keyFunctionTable, text));
     } else if (searchActive) {
         searchActive = false;
         List1->show();
@@ -156,8 +157,8 @@ void frmKeyFunction::Form_QueryUnload(bool& Cancel, int UnloadMode) {
     if (!accepted) return;
     const int row = List2->currentRow();
     if (row < 0 || row >= keyList.size()) return;
-    const std::optional<keys::KeyFunctionEntry> again =
-        keys::keyFunction(keys::keyFunctionTable, keyList[row].keyValue);
+    const std::optional<editors::keys::KeyFunctionEntry> again =
+        editors::keys::keyFunction(editors::keys::keyFunctionTable, keyList[row].keyValue);
     if (!again) return;
     owner.currentSKSN = again->keyValue;
     owner.currentSKSNdesc = again->keyFunction;

@@ -17,7 +17,7 @@ class QPushButton;
 // key back through the owner's members; it only reads the database.
 class frmKeyFunction : public platform::FormDialog {
 public:
-    explicit frmKeyFunction(keys::KeyPick& owner, QWidget* parent = nullptr);
+    explicit frmKeyFunction(editors::keys::KeyPick& owner, QWidget* parent = nullptr);
 
     QListWidget* List1 = nullptr; // the groups
     QListWidget* List2 = nullptr; // the functions
@@ -38,11 +38,11 @@ protected:
 private:
     void List1_Click();
     void tbSearch_Change();
-    void performSKSNsearch(const QList<keys::KeyFunctionEntry>& rows);
+    void performSKSNsearch(const QList<editors::keys::KeyFunctionEntry>& rows);
 
-    keys::KeyPick& owner;
-    QList<keys::KeyGroupEntry> groupList;
-    QList<keys::KeyFunctionEntry> keyList;
+    editors::keys::KeyPick& owner;
+    QList<editors::keys::KeyGroupEntry> groupList;
+    QList<editors::keys::KeyFunctionEntry> keyList;
     bool searchActive = false;
     bool firstActivate = true;
     bool accepted = false;

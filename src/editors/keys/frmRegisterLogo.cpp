@@ -24,11 +24,11 @@ using platform::twips;
 using startup::ScreenPointer;
 
 frmRegisterLogo::frmRegisterLogo(QWidget* parent)
-    : keys::RegisterForm(parent, QStringLiteral("frmRegisterLogo"), QStringLiteral("Edit Register Logo"),
-                         [this] { cbRegno_Click(); }) {
+    : editors::keys::RegisterForm(parent, QStringLiteral("frmRegisterLogo"),
+                                  QStringLiteral("Edit Register Logo"), [this] { cbRegno_Click(); }) {
     buildControls();
     focus = std::make_unique<editors::EntryFocus>(this, bCancelling);
-    for (int i = 1; i <= keys::kLogoBoxes; ++i)
+    for (int i = 1; i <= editors::keys::kLogoBoxes; ++i)
         focus->add(txtLogoLine[i],
                    editors::FocusEntry{editors::Paint::Shared, editors::Paint::Shared, {}, {}});
     focus->install();
@@ -63,7 +63,7 @@ frmRegisterLogo::~frmRegisterLogo() = default;
 
 void frmRegisterLogo::buildControls() {
     auto* lines = editors::frame(this, QStringLiteral("fraLogoLines"), "Logo Lines", 120, 1020, 5655, 2655);
-    for (int i = 1; i <= keys::kLogoBoxes; ++i) {
+    for (int i = 1; i <= editors::keys::kLogoBoxes; ++i) {
         const int top = 300 + (i - 1) * 375;
         editors::label(lines, editors::indexed("lblLine", i), QString::number(i).toLatin1().constData(), 120,
                        top + 45, 255);
@@ -122,8 +122,8 @@ void frmRegisterLogo::cbRegno_Click() {
     takeChosenRegister();
     const QString reg = currentRegister().formatted();
     registers::setCommsParamsForRegno(reg);
-    const keys::LogoWidth width =
-        keys::logoWidthFor(currentRegister().regtype, registers::CommsParams.logoWidth, reg);
+    const editors::keys::LogoWidth width =
+        editors::keys::logoWidthFor(currentRegister().regtype, registers::CommsParams.logoWidth, reg);
     SetLogoWidth(width.limit); // every load sets its own limit, none is carried over
     Primary2Text();
     browseButtons();
@@ -140,8 +140,8 @@ void frmRegisterLogo::browseButtons() {
 
 void frmRegisterLogo::Primary2Text() {
     FS_SUB("Primary2Text");
-    shownRows = keys::logoRows(currentRegister().formatted());
-    for (int i = 0; i < keys::kLogoBoxes; ++i) {
+    shownRows = editors::keys::logoRows(currentRegister().formatted());
+    for (int i = 0; i < editors::keys::kLogoBoxes; ++i) {
         QLineEdit* box = txtLogoLine[i + 1];
         box->setText(i < shownRows.size() ? shownRows[i].text : QString());
         shownTexts[i] = box->text(); // as the limit cut it
@@ -152,26 +152,26 @@ void frmRegisterLogo::Primary2Db(bool add) {
     FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
     const QString reg = currentRegister().formatted();
     if (add) {
-        std::array<QString, keys::kLogoBoxes> boxes;
-        for (int i = 0; i < keys::kLogoBoxes; ++i)
+        std::array<QString, editors::keys::kLogoBoxes> boxes;
+        for (int i = 0; i < editors::keys::kLogoBoxes; ++i)
             boxes[i] = txtLogoLine[i + 1]->text();
-        keys::addLogo(reg, currentRegister().regtype, boxes);
+        editors::keys::addLogo(reg, currentRegister().regtype, boxes);
         return;
     }
     // A box the user left as it was is not written back: its stored line may be longer than the box.
-    std::array<std::optional<QString>, keys::kLogoBoxes> changed;
-    for (int i = 0; i < keys::kLogoBoxes; ++i)
+    std::array<std::optional<QString>, editors::keys::kLogoBoxes> changed;
+    for (int i = 0; i < editors::keys::kLogoBoxes; ++i)
         if (txtLogoLine[i + 1]->text() != shownTexts[i]) changed[i] = txtLogoLine[i + 1]->text();
-    keys::saveLogoEdit(reg, currentRegister().regtype, shownRows, changed);
+    editors::keys::saveLogoEdit(reg, currentRegister().regtype, shownRows, changed);
 }
 
 void frmRegisterLogo::SetLogoWidth(int num_of_char) {
-    for (int i = 1; i <= keys::kLogoBoxes; ++i)
+    for (int i = 1; i <= editors::keys::kLogoBoxes; ++i)
         txtLogoLine[i]->setMaxLength(num_of_char > 0 ? num_of_char : 32767);
 }
 
 void frmRegisterLogo::ChangeTextBoxState(bool state) {
-    for (int i = 1; i <= keys::kLogoBoxes; ++i)
+    for (int i = 1; i <= editors::keys::kLogoBoxes; ++i)
         txtLogoLine[i]->setEnabled(state);
 }
 

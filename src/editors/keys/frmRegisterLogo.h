@@ -21,13 +21,13 @@ class RecordCycle;
 // The receipt-logo editor: the six logo lines of one register, added to a register that has none or
 // edited, within the line length of its model, and written at once. Opened modally with nothing set
 // beforehand.
-class frmRegisterLogo : public keys::RegisterForm {
+class frmRegisterLogo : public editors::keys::RegisterForm {
     Q_OBJECT
 public:
     explicit frmRegisterLogo(QWidget* parent = nullptr);
     ~frmRegisterLogo() override;
 
-    std::array<QLineEdit*, keys::kLogoBoxes + 1> txtLogoLine{}; // 1..6
+    std::array<QLineEdit*, editors::keys::kLogoBoxes + 1> txtLogoLine{}; // 1..6
     QLabel* lblNumberOfLogoCharacters = nullptr;
     QPushButton* btAdd = nullptr;
     QPushButton* btEdit = nullptr;
@@ -54,8 +54,8 @@ private:
     void browseButtons();
     bool registerChosen() const;
 
-    QList<keys::LogoRow> shownRows; // the stored rows as the boxes show them
-    std::array<QString, keys::kLogoBoxes> shownTexts;
+    QList<editors::keys::LogoRow> shownRows; // the stored rows as the boxes show them
+    std::array<QString, editors::keys::kLogoBoxes> shownTexts;
     bool bCancelling = false;
     std::unique_ptr<editors::EntryFocus> focus;
     std::unique_ptr<editors::RecordCycle> cycle;

@@ -3,7 +3,7 @@
 #include "editors/common/FieldRules.h"
 #include "linkutil/TlMiscNumbers.h"
 
-namespace products {
+namespace editors::products {
 
 QString code14(const QString& code) {
     return code.rightJustified(kCodeDigits, QLatin1Char('0')).right(kCodeDigits);
@@ -30,4 +30,4 @@ LinkedEanEntry checkLinkedEan(const QString& entry) {
     return out;
 }
 
-} // namespace products
+} // namespace editors::products

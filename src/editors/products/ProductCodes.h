@@ -4,7 +4,7 @@
 
 // The forms of a product code. A code is 1 to 14 digits; without its leading zeros it is a PLU up to six
 // digits (1 to 999999) and an EAN from seven to fourteen.
-namespace products {
+namespace editors::products {
 
 constexpr int kPluDigits = 6;
 constexpr int kCodeDigits = 14;
@@ -23,4 +23,4 @@ struct LinkedEanEntry {
 };
 LinkedEanEntry checkLinkedEan(const QString& entry);
 
-} // namespace products
+} // namespace editors::products

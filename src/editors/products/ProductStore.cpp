@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 
-namespace products {
+namespace editors::products {
 
 using database::dbWorking;
 
@@ -117,4 +117,4 @@ int deleteLink(const QString& pluNum, const QString& eanNum) {
                              {pluNum, eanNum});
 }
 
-} // namespace products
+} // namespace editors::products

@@ -7,7 +7,7 @@
 
 // What the product and linked-EAN editors read and write in the working database, apart from the row
 // mapping of the product form. Values are bound; deletes and bulk marks run in one transaction each.
-namespace products {
+namespace editors::products {
 
 // The product grid: "PLU/EAN Code", "Description" and "Mod" ("Yes" where modified), in Code14 order.
 // A sort by the code column orders by Code14, so codes sort as numbers.
@@ -34,4 +34,4 @@ void addLink(const QString& pluNum, const QString& eanNum);
 bool changeLink(const QString& pluNum, const QString& oldEan, const QString& newEan);
 int deleteLink(const QString& pluNum, const QString& eanNum);
 
-} // namespace products
+} // namespace editors::products

@@ -109,7 +109,7 @@ void frmLinkedEAN::Form_Load() {
     f.bFirstActivate = true;
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     links = std::make_unique<platform::RecordGridModel>(database::dbWorking,
-                                                        products::linkedEanList(strLinkedPluNum));
+                                                        editors::products::linkedEanList(strLinkedPluNum));
     vsFgLinkedEan->setRecordModel(links.get());
     cycle->edits().setState(registers::editBrowsing);
     ChangeControlState(QStringLiteral("False"), kWhite);
@@ -118,7 +118,7 @@ void frmLinkedEAN::Form_Load() {
 void frmLinkedEAN::Form_Activate() {
     FS_SUB("Form_Activate");
     if (!f.bFirstActivate) return;
-    lblPluNum->setText(QStringLiteral("PLU: ") + products::significant(strLinkedPluNum));
+    lblPluNum->setText(QStringLiteral("PLU: ") + editors::products::significant(strLinkedPluNum));
     lblPludesc->setText(strLinkedPluDesc.size() <= kShownDescription
                             ? strLinkedPluDesc
                             : strLinkedPluDesc.left(21) + QStringLiteral("..."));
@@ -161,7 +161,7 @@ void frmLinkedEAN::ChangeControlState(const QString& state, const QString& back_
 void frmLinkedEAN::txtEAN_Validate(bool& Cancel) {
     FS_SUB("txtEAN_Validate");
     f.bValidationFailed = false;
-    const products::LinkedEanEntry entry = products::checkLinkedEan(txtEAN->text());
+    const editors::products::LinkedEanEntry entry = editors::products::checkLinkedEan(txtEAN->text());
     if (entry.valid) {
         txtEAN->setText(entry.stored);
         return;
@@ -180,7 +180,7 @@ bool frmLinkedEAN::refusesDuplicate(int32_t state) {
     const QString ean = txtEAN->text().trimmed();
     const bool unchanged =
         state == registers::editEditing && ean == vsFgLinkedEan->TextMatrix(vsFgLinkedEan->Row(), 0);
-    if (unchanged || !products::linkExists(strLinkedPluNum, ean)) return false;
+    if (unchanged || !editors::products::linkExists(strLinkedPluNum, ean)) return false;
     editors::refuseEntry(QStringLiteral("EAN ") + ean + QStringLiteral(" is already linked to this PLU."));
     editors::focusIfShown(txtEAN);
     f.bValidationFailed = true;
@@ -254,7 +254,7 @@ void frmLinkedEAN::btDelete_Click() {
         platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2, QStringLiteral("Delete Link"));
     if (answer == platform::vbYes) {
         int row = vsFgLinkedEan->Row();
-        products::deleteLink(strLinkedPluNum, vsFgLinkedEan->TextMatrix(row, 0));
+        editors::products::deleteLink(strLinkedPluNum, vsFgLinkedEan->TextMatrix(row, 0));
         ReQueryData(row, true);
         if (!hasLinks()) txtEAN->clear();
         cycle->browseButtons();
@@ -271,17 +271,17 @@ void frmLinkedEAN::Primary2Right() {
         return;
     }
     const QString shown = vsFgLinkedEan->TextMatrix(row, 0);
-    txtEAN->setText(products::linkExists(strLinkedPluNum, shown) ? shown : QString());
+    txtEAN->setText(editors::products::linkExists(strLinkedPluNum, shown) ? shown : QString());
 }
 
 bool frmLinkedEAN::Primary2Db(bool add, const QString& ean_Num, const QString& new_ean_Num) {
     FS_FUNC("Primary2Db");
     if (add) {
-        products::addLink(strLinkedPluNum, ean_Num);
+        editors::products::addLink(strLinkedPluNum, ean_Num);
         vsFgLinkedEan->AddItem({ean_Num});
         return true;
     }
-    if (!products::changeLink(strLinkedPluNum, ean_Num, new_ean_Num.trimmed())) return false;
+    if (!editors::products::changeLink(strLinkedPluNum, ean_Num, new_ean_Num.trimmed())) return false;
     vsFgLinkedEan->setTextMatrix(vsFgLinkedEan->Row(), 0, new_ean_Num.trimmed());
     return true;
 }

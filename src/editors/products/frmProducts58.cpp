@@ -84,7 +84,8 @@ void frmProducts58::Form_Load() {
     f.bUserCancel = false;
     ChangeControlState(QStringLiteral("False"));
 
-    products = std::make_unique<platform::RecordGridModel>(database::dbWorking, products::productList());
+    products =
+        std::make_unique<platform::RecordGridModel>(database::dbWorking, editors::products::productList());
     products->setAlignment(1, Qt::AlignLeft);
     products->setAlignment(2, Qt::AlignHCenter);
     vsFgProd->setRecordModel(products.get());
@@ -274,7 +275,7 @@ void frmProducts58::btDelete_Click() {
         QApplication::processEvents();
         int row = vsFgProd->Row();
         const QString code = vsFgProd->TextMatrix(row, 0);
-        if (products::deleteProduct(code) == 0) reportGone(code);
+        if (editors::products::deleteProduct(code) == 0) reportGone(code);
         ReQueryData(row, true);
         if (listHasData()) {
             mnuPluTools->setEnabled(true);
@@ -301,7 +302,7 @@ void frmProducts58::btClose_Click() {
 void frmProducts58::btEditEAN_Click() {
     FS_SUB("btEditEAN_Click");
     frmLinkedEAN links(this);
-    links.strLinkedPluNum = products::pluNumOf(mebCode->text());
+    links.strLinkedPluNum = editors::products::pluNumOf(mebCode->text());
     links.strLinkedPluDesc = txtDesc[1]->text();
     links.exec();
 }
@@ -363,7 +364,7 @@ void frmProducts58::markAll(bool modified) {
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     vsFgProd->setRedraw(false);
-    const int n = products::markAllProducts(modified);
+    const int n = editors::products::markAllProducts(modified);
     int row = vsFgProd->Row();
     ReQueryData(row, false);
     startup::setScreenPointer(ScreenPointer::Default);

@@ -38,8 +38,8 @@ const QString& rangeMessage() {
 
 // The value of a code of digits only, as far as the range test needs it.
 bool inCodeRange(const QString& digits) {
-    const QString significant = products::significant(digits);
-    return significant != QLatin1String("0") && significant.size() <= products::kCodeDigits;
+    const QString significant = editors::products::significant(digits);
+    return significant != QLatin1String("0") && significant.size() <= editors::products::kCodeDigits;
 }
 
 void selectWhole(QLineEdit* box) {
@@ -68,8 +68,8 @@ void frmProducts58::mebCode_Validate(bool& Cancel) {
             refuse(rangeMessage());
         } else {
             // Code14 too: "042" beside a stored 42 would pass on Code alone and fail the save.
-            if (products::codeExists(strEnteredCode)) {
-                const bool ean = products::isEanCode(strEnteredCode);
+            if (editors::products::codeExists(strEnteredCode)) {
+                const bool ean = editors::products::isEanCode(strEnteredCode);
                 refuseEntry((ean ? QStringLiteral("EAN ") : QStringLiteral("PLU Code ")) + strEnteredCode +
                             QStringLiteral(" already exists."));
                 mebCode->setSelection(0, int(strEnteredCode.size()));
@@ -77,7 +77,7 @@ void frmProducts58::mebCode_Validate(bool& Cancel) {
                 f.bValidationFailed = true;
             }
             // An EAN is always preset; a PLU changes nothing else, so a combo an EAN disabled stays so.
-            bEanCode = products::isEanCode(strEnteredCode);
+            bEanCode = editors::products::isEanCode(strEnteredCode);
             if (bEanCode) {
                 cboPluEntryType->setCurrentIndex(kPreset);
                 cboPluEntryType->setEnabled(false);

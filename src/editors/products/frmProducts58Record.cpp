@@ -117,7 +117,7 @@ void frmProducts58::Primary2Right() {
     vsFgProd->setRedraw(false);
     mebCode->setText(editors::numberText(rs.value(QStringLiteral("Code"))));
     binding->load(rs);
-    bEanCode = products::isEanCode(mebCode->text());
+    bEanCode = editors::products::isEanCode(mebCode->text());
     lblDesc1->setText(txtDesc[1]->text());
     rs.Close();
     vsFgProd->setRedraw(true);
@@ -126,7 +126,7 @@ void frmProducts58::Primary2Right() {
 SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
     FS_FUNC_ARGS("Primary2Db", QStringLiteral("(add=%1, plu_Num=%2)").arg(add ? "True" : "False", plu_Num));
     const QString code = mebCode->text().trimmed();
-    const QString c14 = products::code14(code);
+    const QString c14 = editors::products::code14(code);
     platform::dao::Recordset rs = database::dbWorking.OpenRecordset(
         QStringLiteral("SELECT * FROM tblPluRetail WHERE Code = ?"), {plu_Num});
     if (add) {
@@ -160,7 +160,7 @@ SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
 bool frmProducts58::CodesExist(const QString& nCode, const QString& nCode14, bool doing_add) {
     FS_FUNC("CodesExist");
     if (!doing_add) return false;
-    const bool byCode = products::productExists(nCode);
+    const bool byCode = editors::products::productExists(nCode);
     const bool byCode14 =
         database::dbWorking
             .scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail WHERE Code14 = ?"), {nCode14})
@@ -179,7 +179,7 @@ void frmProducts58::SetEntryDefaults() {
 void frmProducts58::populate_cboDeptNo() {
     FS_SUB("populate_cboDeptNo");
     cboDeptNo->clear();
-    const QStringList items = products::departmentItems();
+    const QStringList items = editors::products::departmentItems();
     cboDeptNo->addItems(items);
     // The remembered department number is 0 and no operation changes it: in effect the first item.
     int selected = items.isEmpty() ? -1 : 0;

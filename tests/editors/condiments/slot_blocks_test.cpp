@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace condiments;
+using namespace editors::condiments;
 
 namespace {
 

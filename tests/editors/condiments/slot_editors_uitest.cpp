@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-using namespace condiments;
+using namespace editors::condiments;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace keys;
+using namespace editors::keys;
 
 TEST(QuickEditKeys, CodesAndCaptionsOnEachFamily) {
     struct Case {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace keys;
+using namespace editors::keys;
 
 TEST(LevelCodes, CellsAndStoredCodesForSixAndFourteenDigits) {
     EXPECT_EQ(levelCell("FF0000"), "Inh.");

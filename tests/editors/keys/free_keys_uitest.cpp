@@ -75,10 +75,11 @@ TEST_F(FreeKeysEditor, ListsTheKeysInKeyOrderWithTheModelsNamesAndAnEmptyNameFor
     EXPECT_EQ(combo("cbRegno")->currentText(), "000001 - Front");
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(column(1), QStringList({"TL/CASH", "1     KEY", "SUB TOTAL", "2     KEY", ""}));
-    ASSERT_GE(keys::keyFunctionList.size(), 7);
-    EXPECT_EQ(keys::keyFunctionList[0], keys::KeyFunctionEntry{}) << "entry 0 is the empty entry";
-    EXPECT_EQ(keys::keyFunctionList[1].keyFunction, "1     KEY") << "entries from 1 in name order";
-    EXPECT_EQ(keys::keyFunctionList[6].keyFunction, "TL/CASH");
+    ASSERT_GE(editors::keys::keyFunctionList.size(), 7);
+    EXPECT_EQ(editors::keys::keyFunctionList[0], editors::keys::KeyFunctionEntry{})
+        << "entry 0 is the empty entry";
+    EXPECT_EQ(editors::keys::keyFunctionList[1].keyFunction, "1     KEY") << "entries from 1 in name order";
+    EXPECT_EQ(editors::keys::keyFunctionList[6].keyFunction, "TL/CASH");
 }
 
 TEST_F(FreeKeysEditor, AfterASortByFunctionTheThirdRowEditsItsOwnKeyAndWritesOnlyThatKeysValue) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace keys;
+using namespace editors::keys;
 
 TEST(KeyTables, EachEditorNamesItsOwnKeyFunctionTableByModel) {
     // The two editors differ on purpose: the free-key editor reads the MC-B870's functions for the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/FormDialog.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -20,7 +22,6 @@ class QWidget;
 namespace platform {
 class DropDownCombo;
 class MaskedEdit;
-void chainTabOrder(const QList<QWidget*>& order);
 } // namespace platform
 
 // The controls of the editor forms as their layouts give them: a name, a caption, a place in twips

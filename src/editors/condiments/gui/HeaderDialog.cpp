@@ -12,7 +12,7 @@
 
 using platform::placeTwips;
 
-namespace condiments {
+namespace editors::condiments {
 
 namespace {
 constexpr int kLeft = 240;
@@ -96,4 +96,4 @@ void HeaderDialog::Form_QueryUnload(bool& Cancel, int UnloadMode) {
     if (!closing) writeCancelled();
 }
 
-} // namespace condiments
+} // namespace editors::condiments

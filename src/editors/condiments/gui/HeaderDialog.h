@@ -25,7 +25,7 @@ class EntryFocus;
 // The boxes are painted yellow with their text selected while they have the focus and white after; a
 // box's test runs when the focus leaves it for another box (Ok and Cancel run none). The close box counts
 // as Cancel.
-namespace condiments {
+namespace editors::condiments {
 
 class HeaderDialog : public platform::FormDialog {
 public:
@@ -65,4 +65,4 @@ private:
     const bool userCancel = false; // no Cancel here reloads stored values: the colouring always runs
 };
 
-} // namespace condiments
+} // namespace editors::condiments

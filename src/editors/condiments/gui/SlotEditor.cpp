@@ -22,7 +22,7 @@
 using platform::placeTwips;
 using startup::ScreenPointer;
 
-namespace condiments {
+namespace editors::condiments {
 
 namespace {
 
@@ -273,4 +273,4 @@ void SlotEditor::redraw(bool on) {
     slotGrid->setRedraw(on);
 }
 
-} // namespace condiments
+} // namespace editors::condiments

@@ -22,7 +22,7 @@ class RecordGridModel;
 // register's blocks (tables, menus) and a grid of the current block's slots, the Add, Edit, Delete and
 // Close buttons whose action follows the active grid, and the close rule (Close records the register,
 // the close box does not). Each editor keeps its own names, texts and operations.
-namespace condiments {
+namespace editors::condiments {
 
 struct SlotEditorTexts {
     const char* formName;
@@ -126,4 +126,4 @@ private:
     std::unique_ptr<platform::RecordGridModel> slotModel;
 };
 
-} // namespace condiments
+} // namespace editors::condiments

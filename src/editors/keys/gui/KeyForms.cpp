@@ -18,7 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace keys {
+namespace editors::keys {
 
 RegisterFrame registerFrame(QWidget* form, int left, int top, std::function<void()> onChoice) {
     RegisterFrame f;
@@ -123,4 +123,4 @@ void rightClickMenu(platform::FlexGrid* grid, const QPoint& pos, QMenu* menu) {
     menu->popup(grid->viewport()->mapToGlobal(pos));
 }
 
-} // namespace keys
+} // namespace editors::keys

@@ -24,7 +24,7 @@ class FlexGrid;
 // What the key, function-text and logo editors share: the "Current ECR" frame with its register
 // combo and labels, the register chosen there, the start and the close of such a form, and the grid of
 // the free-key and function-text editors.
-namespace keys {
+namespace editors::keys {
 
 struct RegisterFrame {
     QGroupBox* frame = nullptr;
@@ -86,4 +86,4 @@ void sizeGridRows(platform::FlexGrid* grid, int rows);
 // gridCurrentRow/gridCurrentCol (row 0 on the heading or below the last row); then `menu` pops up.
 void rightClickMenu(platform::FlexGrid* grid, const QPoint& pos, QMenu* menu);
 
-} // namespace keys
+} // namespace editors::keys
