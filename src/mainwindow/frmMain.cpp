@@ -72,8 +72,8 @@ QLabel* picture(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-using mainform::findOwnChild;
-using mainform::kTickAllTip;
+using mainwindow::mainform::findOwnChild;
+using mainwindow::mainform::kTickAllTip;
 
 frmMain* mainForm() {
     return theMainForm().data();

@@ -11,7 +11,7 @@
 #include <type_traits>
 
 // The small builders of the main window's controls, shared by its files.
-namespace mainform {
+namespace mainwindow::mainform {
 
 // The control of that name on the window itself, not on a window it owns (the progress form has a
 // "Frame3" too, and the window's own controls may sit in a page that scrolls, after the owned windows).
@@ -71,4 +71,4 @@ inline QLineEdit* count(QWidget* parent, const char* name, const QString& tip) {
 inline const QString kTickAllTip = QStringLiteral("Ticks all boxes on this Tab except ECR RAM Image");
 inline const QString kUntickAllTip = QStringLiteral("Unticks ALL boxes on ALL Tabs");
 
-} // namespace mainform
+} // namespace mainwindow::mainform

@@ -30,7 +30,7 @@
 
 #include <functional>
 
-using mainform::findOwnChild;
+using mainwindow::mainform::findOwnChild;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace mainform;
+using namespace mainwindow::mainform;
 
 namespace {
 
