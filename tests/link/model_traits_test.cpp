@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <set>
 
-using namespace comms;
-
 namespace {
 
 std::set<int> codesWith(runstate::Ability a) {
@@ -23,7 +21,7 @@ std::set<int> codesIn(runstate::LayoutGroup g) {
 
 } // namespace
 
-TEST(runstate::ModelTraits, EachTypeCodeHasOneRow) {
+TEST(ModelTraits, EachTypeCodeHasOneRow) {
     std::set<int> seen;
     for (const runstate::ModelTraits& m : runstate::registerModels)
         EXPECT_TRUE(seen.insert(m.code).second) << m.code;
@@ -32,7 +30,7 @@ TEST(runstate::ModelTraits, EachTypeCodeHasOneRow) {
     EXPECT_EQ(runstate::layoutGroupOf(1234), runstate::LayoutGroup::none);
 }
 
-TEST(runstate::ModelTraits, LayoutGroupsAreTheRecordDecodersSevenSets) {
+TEST(ModelTraits, LayoutGroupsAreTheRecordDecodersSevenSets) {
     EXPECT_EQ(codesIn(runstate::LayoutGroup::A), (std::set<int>{107, 160}));
     EXPECT_EQ(codesIn(runstate::LayoutGroup::B), (std::set<int>{120, 130}));
     EXPECT_EQ(codesIn(runstate::LayoutGroup::C), (std::set<int>{240, 244, 254, 260, 270}));
@@ -45,7 +43,7 @@ TEST(runstate::ModelTraits, LayoutGroupsAreTheRecordDecodersSevenSets) {
 }
 
 // The model lists as the program's sections, senders and handlers name them.
-TEST(runstate::ModelTraits, AbilitiesHoldTheListedModels) {
+TEST(ModelTraits, AbilitiesHoldTheListedModels) {
     const std::set<int> terminal{360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899};
     struct Case {
         runstate::Ability ability;
@@ -75,7 +73,7 @@ TEST(runstate::ModelTraits, AbilitiesHoldTheListedModels) {
         EXPECT_EQ(codesWith(c.ability), c.codes) << int(c.ability);
 }
 
-TEST(runstate::ModelTraits, RamLogoLinesAndKeyTwins) {
+TEST(ModelTraits, RamLogoLinesAndKeyTwins) {
     for (int code : {107, 120, 130, 240, 244, 254, 260, 270})
         EXPECT_EQ(runstate::ramLogoCharsOf(code), 24) << code;
     EXPECT_EQ(runstate::ramLogoCharsOf(160), 30);

@@ -7,8 +7,6 @@
 
 #include <QStringList>
 
-using namespace comms;
-
 TEST(RegisterNumbers, RNFormatAndNNFormat) {
     EXPECT_EQ(base::RNFormat(42), QStringLiteral("000042"));
     EXPECT_EQ(base::RNFormat(QStringLiteral("42")), QStringLiteral("000042"));

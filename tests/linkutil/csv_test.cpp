@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace linkutil;
-
 namespace {
 
 // Lines are written with Q for a double quote, as the cases read best that way.
@@ -30,7 +28,7 @@ struct CsvCase {
 
 } // namespace
 
-TEST(base::ScanCSV, SplitsLinesOfTheDialect) {
+TEST(ScanCSV, SplitsLinesOfTheDialect) {
     const QList<CsvCase> cases = {
         {"", true, 0, {}},
         {"a", true, 1, {"a"}},
@@ -59,7 +57,7 @@ TEST(base::ScanCSV, SplitsLinesOfTheDialect) {
     }
 }
 
-TEST(base::ScanCSV, AnOpenQuoteAtTheEndFailsAndKeepsWhatWasRead) {
+TEST(ScanCSV, AnOpenQuoteAtTheEndFailsAndKeepsWhatWasRead) {
     EXPECT_FALSE(base::ScanCSV(line("Qa")));
     EXPECT_EQ(base::csvFieldCount, 0);
     EXPECT_EQ(base::csvFields[0].toString(), "a");
@@ -74,7 +72,7 @@ TEST(base::ScanCSV, AnOpenQuoteAtTheEndFailsAndKeepsWhatWasRead) {
     EXPECT_EQ(base::csvFields[1].toString(), "open, with comma");
 }
 
-TEST(base::ScanCSV, TakesAtMost256Fields) {
+TEST(ScanCSV, TakesAtMost256Fields) {
     QStringList parts;
     for (int i = 0; i < 256; ++i)
         parts.append(QString::number(i));
@@ -93,7 +91,7 @@ TEST(base::ScanCSV, TakesAtMost256Fields) {
     EXPECT_EQ(base::csvFieldCount, 256);
 }
 
-TEST(base::ScanCSV, LeavesNothingOfTheLineBefore) {
+TEST(ScanCSV, LeavesNothingOfTheLineBefore) {
     ASSERT_TRUE(base::ScanCSV(QStringLiteral("a,b,c,d,e")));
     ASSERT_TRUE(base::ScanCSV(QStringLiteral("x,,")));
     EXPECT_EQ(base::csvFieldCount, 3);
@@ -107,14 +105,14 @@ TEST(base::ScanCSV, LeavesNothingOfTheLineBefore) {
         EXPECT_TRUE(base::isVbEmpty(v));
 }
 
-TEST(base::ScanCSV, AnEmptyFieldReadsAsEmptyTextAndAsZero) {
+TEST(ScanCSV, AnEmptyFieldReadsAsEmptyTextAndAsZero) {
     ASSERT_TRUE(base::ScanCSV(QStringLiteral(",")));
     EXPECT_EQ(base::csvFields[0].toString(), QString());
     EXPECT_EQ(base::csvFields[0].toInt(), 0);
     EXPECT_FALSE(base::isVbNull(base::csvFields[0]));
 }
 
-TEST(base::SSplit, AppendsTheSeparatorWhenTheTextLacksIt) {
+TEST(SSplit, AppendsTheSeparatorWhenTheTextLacksIt) {
     const QList<std::tuple<QString, QString, QStringList>> cases = {
         {"123456", " ", {"123456", ""}},
         {"12 Shop", " ", {"12", "Shop"}},

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace linkutil;
-
-TEST(base::NullSafeStr, GivesEmptyTextForNullAndTheValueOtherwise) {
+TEST(NullSafeStr, GivesEmptyTextForNullAndTheValueOtherwise) {
     EXPECT_EQ(base::NullSafeStr(base::vbNull()), QVariant(QString()));
     EXPECT_EQ(base::NullSafeStr(base::vbNull()).typeId(), QMetaType::QString);
     EXPECT_EQ(base::NullSafeStr(QStringLiteral("abc")).toString(), "abc");
@@ -14,7 +12,7 @@ TEST(base::NullSafeStr, GivesEmptyTextForNullAndTheValueOtherwise) {
     EXPECT_TRUE(base::isVbEmpty(base::NullSafeStr(base::vbEmpty())));
 }
 
-TEST(base::NullSafeNum, GivesTrimmedTextOfNumbersAndZeroOtherwise) {
+TEST(NullSafeNum, GivesTrimmedTextOfNumbersAndZeroOtherwise) {
     struct Case {
         const char* name;
         QVariant in;
@@ -39,7 +37,7 @@ TEST(base::NullSafeNum, GivesTrimmedTextOfNumbersAndZeroOtherwise) {
     }
 }
 
-TEST(base::NullSafeBoolean, ConvertsOrFallsBack) {
+TEST(NullSafeBoolean, ConvertsOrFallsBack) {
     EXPECT_FALSE(base::NullSafeBoolean(base::vbNull()));
     EXPECT_TRUE(base::NullSafeBoolean(base::vbNull(), true));
     EXPECT_FALSE(base::NullSafeBoolean(0));
@@ -54,7 +52,7 @@ TEST(base::NullSafeBoolean, ConvertsOrFallsBack) {
     EXPECT_FALSE(base::NullSafeBoolean(base::vbEmpty(), true));
 }
 
-TEST(base::NullSafeListIndex, KeepsPositionsInsideTheList) {
+TEST(NullSafeListIndex, KeepsPositionsInsideTheList) {
     const QList<std::pair<QVariant, int>> cases = {
         {base::vbNull(), 1},
         {2, 2},

@@ -128,7 +128,7 @@ TEST_F(ResultsTest, FailureRowLoadsAClosedWindowAfterItsStartedLineAndIsLogged) 
     EXPECT_TRUE(logged[0].endsWith("Failed     Timed out (RS232 comms)"));
 }
 
-TEST(runstate::ProgressBar, StepGrowsAFullBar) {
+TEST(ProgressBar, StepGrowsAFullBar) {
     struct Case {
         double value, max, expectValue, expectMax;
     } cases[] = {{99, 100, 100, 100}, {100, 100, 100, 130}, {100, 130, 101, 130},
@@ -143,7 +143,7 @@ TEST(runstate::ProgressBar, StepGrowsAFullBar) {
     }
 }
 
-TEST(runstate::ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
+TEST(ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
     testsupport::CommsLogFile log;
     runstate::progressBar = nullptr;
     for (int start : {0, -5}) {
@@ -160,7 +160,7 @@ TEST(runstate::ProgressBar, StartValuesReplaceACountOfZeroOrLess) {
     EXPECT_EQ(log.messages().size(), 2);
 }
 
-TEST(runstate::ProgressForm, UpdateProgressAndReset) {
+TEST(ProgressForm, UpdateProgressAndReset) {
     auto& f = runstate::ProgressForm::instance();
     runstate::UpdateProgress("Sending", "PLUs", "row 1", false, false);
     EXPECT_EQ(f.caption(), "Sending");
