@@ -27,4 +27,4 @@ void LogNonCommsMessage(const QString& logfile_message) {
     if (openedHere) database::CloseTheLogFile();
 }
 
-} // namespace startup
+} // namespace database

@@ -11,4 +11,4 @@ QString logDateLine();
 // stays open, so a run that is writing its own lines keeps its log.
 void LogNonCommsMessage(const QString& logfile_message);
 
-} // namespace startup
+} // namespace database

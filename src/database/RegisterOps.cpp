@@ -123,8 +123,8 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
                                         QStringLiteral(" successfully deleted from database."),
                                     platform::vbInformation, QStringLiteral("Delete Result"));
         database::LogNonCommsMessage(QStringLiteral("Info: Register ") + reg_Num + QStringLiteral(", ") +
-                                    EcrDescription(reg_Type) +
-                                    QStringLiteral(", was removed from the database."));
+                                     EcrDescription(reg_Type) +
+                                     QStringLiteral(", was removed from the database."));
     } else {
         platform::prompter().msgBox(QStringLiteral("There was a problem deleting register ") + reg_Num +
                                         QStringLiteral("."),

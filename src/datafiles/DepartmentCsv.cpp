@@ -139,8 +139,8 @@ void mnuImportDepartmentData_Click() {
                                         file.path() + QStringLiteral("]."),
                                     platform::vbInformation, QStringLiteral("Database Import"));
         database::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from [") +
-                                    file.path() + QStringLiteral("] ") + QString::number(file.records()) +
-                                    QStringLiteral(" records."));
+                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
+                                     QStringLiteral(" records."));
     };
     runImportCommand(command);
 }

@@ -186,7 +186,7 @@ void mnuImportQldPharmacyData_Click() {
                                                        "Data File."),
                                     platform::vbInformation, QStringLiteral("Database Import"));
         database::LogNonCommsMessage(QStringLiteral("Info: Successfully imported ") +
-                                    QString::number(file.records()) + QStringLiteral(" Product records."));
+                                     QString::number(file.records()) + QStringLiteral(" Product records."));
     };
     runImportCommand(command);
 }

@@ -216,8 +216,8 @@ void mnuImportProductData_Click() {
                                     platform::vbInformation, QStringLiteral("Database Import"));
         comms::pumpEventsOnce();
         database::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from [") +
-                                    file.path() + QStringLiteral("] ") + QString::number(file.records()) +
-                                    QStringLiteral(" records."));
+                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
+                                     QStringLiteral(" records."));
     };
     runImportCommand(command);
 }

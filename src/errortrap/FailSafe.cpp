@@ -174,11 +174,12 @@ void resetLayerForTests() {
     hostSlot() = HostSlot{};
 }
 
-} // namespace fs
+} // namespace errortrap
 
 // The procedure bracket and the run-time error that the base layer declares.
 base::RuntimeError::RuntimeError(int number, QString description, QString source)
-    : num(number), desc(description.isEmpty() ? errortrap::standardDescription(number) : std::move(description)),
+    : num(number),
+      desc(description.isEmpty() ? errortrap::standardDescription(number) : std::move(description)),
       src(std::move(source)), stack(errortrap::openFrames()),
       whatText(QStringLiteral("%1: %2").arg(num).arg(desc).toUtf8()) {}
 
@@ -306,4 +307,4 @@ QStringList unwoundFrames() {
     return layer().unwoundValid ? layer().unwound : QStringList();
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -518,4 +518,4 @@ void fsHandleException(std::exception_ptr error) {
     }
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -52,4 +52,4 @@ QString supportRecipient();
 // The text of the fatal-error message, saying where the report went.
 QString fatalMessageText();
 
-} // namespace fs
+} // namespace errortrap

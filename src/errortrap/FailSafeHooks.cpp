@@ -51,10 +51,10 @@ ErrorDialogHost* errorDialogHost() {
     return hooks().dialog;
 }
 
-} // namespace fs
+} // namespace errortrap
 
 namespace errortrap {
 int fsShowErrorDialog() {
     return errorDialogHost() ? errorDialogHost()->showErrorDialog() : 0;
 }
-} // namespace fs
+} // namespace errortrap

@@ -47,9 +47,9 @@ public:
 void setErrorDialogHost(ErrorDialogHost* host);
 ErrorDialogHost* errorDialogHost();
 
-} // namespace fs
+} // namespace errortrap
 
 namespace errortrap {
 // Shows the error dialog for the captured error; 0 (Continue) without a dialog.
 int fsShowErrorDialog();
-} // namespace fs
+} // namespace errortrap

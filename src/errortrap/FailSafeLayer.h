@@ -47,4 +47,4 @@ QDateTime hostNow();
 // Forgets everything the layer learned and kept, so a test can start it afresh.
 void resetLayerForTests();
 
-} // namespace fs
+} // namespace errortrap

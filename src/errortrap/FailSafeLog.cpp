@@ -121,4 +121,4 @@ bool fsWriteErrorLog() {
     return f.write(bytes) == bytes.size();
 }
 
-} // namespace fs
+} // namespace errortrap

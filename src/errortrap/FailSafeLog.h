@@ -20,4 +20,4 @@ QString errorReportText();
 // Appends the report to the log file; true when it was written.
 bool fsWriteErrorLog();
 
-} // namespace fs
+} // namespace errortrap

@@ -114,4 +114,4 @@ bool fsMailErrorReport() {
     return sent;
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -17,4 +17,4 @@ QByteArray mailMessage(const QString& recipient, const QString& subject, const Q
 // the mail program accepted the message.
 bool fsMailErrorReport();
 
-} // namespace fs
+} // namespace errortrap

@@ -102,4 +102,4 @@ struct LayerState {
 
 LayerState& layer();
 
-} // namespace fs
+} // namespace errortrap

@@ -323,4 +323,4 @@ void fsShowSystemInfo(const QString& text) {
     if (ErrorDialogHost* dialog = errorDialogHost()) dialog->showSystemInfo(text);
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -32,4 +32,4 @@ CpuInfo parseCpuInfo(const QByteArray& cpuinfo);
 QString cpuLine(const CpuInfo& cpu);
 QString memorySection(const std::optional<MemoryStatus>& m);
 
-} // namespace fs
+} // namespace errortrap

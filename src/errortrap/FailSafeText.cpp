@@ -132,4 +132,4 @@ QString formatTwoDecimals(double value) {
     return text;
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -27,4 +27,4 @@ QString formatThousands(qint64 value);
 // "##.##": at most two decimals, the decimal separator always present, no leading 0.
 QString formatTwoDecimals(double value);
 
-} // namespace fs
+} // namespace errortrap

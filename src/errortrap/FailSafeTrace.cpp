@@ -205,4 +205,4 @@ void endOverheadMeasurement(double& into) {
     L.measuring = false;
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -33,4 +33,4 @@ bool traceSinkActive();
 void startOverheadMeasurement();
 void endOverheadMeasurement(double& into);
 
-} // namespace fs
+} // namespace errortrap

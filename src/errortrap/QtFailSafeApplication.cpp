@@ -67,4 +67,4 @@ void QtFailSafeApplication::removeProviders() {
     removeErrorDialog();
 }
 
-} // namespace fs
+} // namespace errortrap

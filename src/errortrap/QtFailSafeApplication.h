@@ -24,4 +24,4 @@ public:
     static void removeProviders();
 };
 
-} // namespace fs
+} // namespace errortrap

@@ -51,4 +51,4 @@ void clearSecrets() {
     secrets().clear();
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -17,4 +17,4 @@ QString redact(const QString& text);
 void addSecret(const QString& secret);
 void clearSecrets();
 
-} // namespace fs
+} // namespace errortrap

@@ -127,8 +127,8 @@ void frmFAILSAFE::buildControls() {
         addHint(b, hint);
         return b;
     };
-    nsCtrlContinue =
-        button("nsCtrlContinue", errortrap::fsText(42), 2340, "Press to acknowledge this error and continue.");
+    nsCtrlContinue = button("nsCtrlContinue", errortrap::fsText(42), 2340,
+                            "Press to acknowledge this error and continue.");
     nsCtrlMore =
         button("nsCtrlMore", errortrap::fsText(44), 3600, "Press to break to design-mode in this procedure.");
     nsHelp = button("nsHelp", QString(), 4860, "Press to show detailed help about this error.");
@@ -426,4 +426,4 @@ void removeErrorDialog() {
     if (errorDialogHost() == &dialogHost()) setErrorDialogHost(nullptr);
 }
 
-} // namespace fs
+} // namespace errortrap

@@ -80,4 +80,4 @@ namespace errortrap {
 // Makes the dialog the error layer's dialog (loaded on first use, unloaded by the layer).
 void installErrorDialog();
 void removeErrorDialog();
-} // namespace fs
+} // namespace errortrap

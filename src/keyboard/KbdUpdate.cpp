@@ -158,7 +158,7 @@ void reportFailure() {
     QString reason = QStringLiteral("Bad Upgrade");
     comms::RefreshCommsResult(currentRegister(), operation, false, reason);
     database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                QStringLiteral(" failed to convert keyboard"));
+                                 QStringLiteral(" failed to convert keyboard"));
 }
 
 } // namespace
@@ -273,7 +273,7 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
                           QString::number(rows.size()) + QStringLiteral(" keys added");
         comms::RefreshCommsResult(currentRegister(), operation, true, comment);
         database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                    QStringLiteral(" keyboard converted to ") + target->failureName);
+                                     QStringLiteral(" keyboard converted to ") + target->failureName);
         return true;
     } catch (const platform::dao::DaoError&) {
         reportFailure();
@@ -310,7 +310,7 @@ bool ConvertKeyboard(int16_t) {
                 QString reason = QStringLiteral("User Cancelled");
                 comms::RefreshCommsResult(currentRegister(), operation, false, reason);
                 database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                            QStringLiteral(" - conversion cancelled by user"));
+                                             QStringLiteral(" - conversion cancelled by user"));
                 continue;
             }
             const QString about = QStringLiteral("The Touch Screen Keyboard for register ") + r.regno;

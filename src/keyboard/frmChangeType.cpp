@@ -166,8 +166,8 @@ void frmChangeType::cmdConvert_Click() {
     }
     enableButtons(true);
     database::LogNonCommsMessage(QStringLiteral("Type: ECR ") + regno + QStringLiteral(" changed from a ") +
-                                QString::number(from) + QStringLiteral(" to a ") + QString::number(*to) +
-                                QStringLiteral("."));
+                                 QString::number(from) + QStringLiteral(" to a ") + QString::number(*to) +
+                                 QStringLiteral("."));
     p.msgBox(QStringLiteral("ECR ") + regno + QStringLiteral(" has been changed in the ") +
                  base::programShortName + db + QStringLiteral("to a ") + QString::number(*to) +
                  QStringLiteral(".  As it is not compatible, ") +

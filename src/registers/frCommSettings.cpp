@@ -801,7 +801,7 @@ void frCommSettings::btChangeSerialToTcp_Click() {
                            "if this is a Gaming Register."),
         platform::vbInformation, {});
     database::LogNonCommsMessage(QStringLiteral("Changed ECR ") + oldNumber + QStringLiteral(", ") +
-                                database::EcrDescription(regtype) + QStringLiteral(" --> ") + newAddress);
+                                 database::EcrDescription(regtype) + QStringLiteral(" --> ") + newAddress);
 }
 
 void frCommSettings::cmdChangeRegType_Click() {

@@ -214,8 +214,8 @@ TEST(ErrorCapture, ErrorInADeepProcedureNamesItsOwnFrame) {
     errortrap::fsPUSH("a.cpp", "Sub A", "()");
     errortrap::fsPUSH("b.cpp", "Sub B", "()");
     errortrap::fsPUSH("c.cpp", "Sub C", "(x=1)");
-    const auto action =
-        errortrap::fsERROR("c.cpp", "Sub C", errortrap::TrappedError{70, 0, {}, {}, {}, 0}, errortrap::openFrames());
+    const auto action = errortrap::fsERROR("c.cpp", "Sub C", errortrap::TrappedError{70, 0, {}, {}, {}, 0},
+                                           errortrap::openFrames());
     EXPECT_EQ(action, 5);
     const errortrap::ErrorEntry& e = errortrap::layer().errors[0];
     EXPECT_EQ(e.module, "c.cpp");
@@ -230,7 +230,8 @@ TEST(ErrorCapture, CalleeLeftOnTheStackIsJoinedToTheTrappingProcedure) {
     env.writeIni("[Log File]\nWrite To Disk=1\n");
     errortrap::fsPUSH("a.cpp", "Sub A", "()");
     errortrap::fsPUSH("b.cpp", "Sub B", "()");
-    errortrap::fsERROR("a.cpp", "Sub A", errortrap::TrappedError{11, 0, {}, {}, {}, 0}, errortrap::openFrames());
+    errortrap::fsERROR("a.cpp", "Sub A", errortrap::TrappedError{11, 0, {}, {}, {}, 0},
+                       errortrap::openFrames());
     const errortrap::ErrorEntry& e = errortrap::layer().errors[0];
     EXPECT_EQ(e.module, "a.cpp << b.cpp");
     EXPECT_EQ(e.procedure, "Sub A << Sub B");
@@ -279,7 +280,8 @@ TEST(ErrorCapture, UnknownCategoryCodeHasItsName) {
 
 namespace {
 const errortrap::LayerState& captureChain(const QString& source) {
-    errortrap::fsERROR("m.cpp", "Sub M", errortrap::TrappedError{70, 0, {}, source, {}, 0}, {"1 : m.cpp : Sub M : ()"});
+    errortrap::fsERROR("m.cpp", "Sub M", errortrap::TrappedError{70, 0, {}, source, {}, 0},
+                       {"1 : m.cpp : Sub M : ()"});
     return errortrap::layer();
 }
 } // namespace

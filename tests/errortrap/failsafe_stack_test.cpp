@@ -32,7 +32,8 @@ TEST(CallStack, EntriesCarryDepthTabsFileSignatureAndArguments) {
     EXPECT_EQ(seen[0], "1 : failsafe_stack_test.cpp : Sub nest : (remaining=4)");
     EXPECT_EQ(seen[3], "4 : \t\t\tfailsafe_stack_test.cpp : Sub nest : (remaining=1)");
     EXPECT_EQ(errortrap::stackDepth(), 0);
-    EXPECT_TRUE(errortrap::layer().callStack[0].startsWith("FailSafe(tm) : Program START <03-04-2026, 05:06:07>"));
+    EXPECT_TRUE(
+        errortrap::layer().callStack[0].startsWith("FailSafe(tm) : Program START <03-04-2026, 05:06:07>"));
 }
 
 TEST(CallStack, ProcedureWithoutArgumentsDumpsEmptyParentheses) {

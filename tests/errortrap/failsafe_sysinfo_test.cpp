@@ -21,7 +21,7 @@ TEST(SystemReportFormats, TwoDecimalsAndThousands) {
 TEST(SystemReportMemory, FiguresAreSixtyFourBit) {
     const auto m =
         errortrap::parseMemInfo("MemTotal:       67108864 kB\nMemFree: 1 kB\nMemAvailable:   33554432 kB\n"
-                         "CommitLimit:    100663296 kB\nCommitted_AS:   1048576 kB\n");
+                                "CommitLimit:    100663296 kB\nCommitted_AS:   1048576 kB\n");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->totalPhys, qint64(64) << 30);
     EXPECT_EQ(m->memoryLoad, 50);
