@@ -3,6 +3,7 @@
 // share of the time that is the protocol's own pauses (the address-burst pause, the socket close
 // pauses), so that what is left shows the program's own cost per packet.
 #include "BenchShort.h"
+#include "base/ModelGroups.h"
 #include "link/LinkTiming.h"
 #include "link/ReceiveConversation.h"
 #include "link/SendSession.h"
@@ -10,7 +11,6 @@
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
@@ -49,7 +49,7 @@ struct Run {
 void prepare(runstate::comms_t& ct, sim::SimRegister& reg) {
     reg.regno = ct.regno.toLatin1();
     reg.addFile(file, 7, fieldSizes, 0);
-    const runstate::PacketLimits limits = runstate::packetLimitsFor(ct.regtype);
+    const base::PacketLimits limits = base::packetLimitsFor(ct.regtype);
     ct.maxPacketChars = limits.maxPacketChars;
     ct.countWidth = limits.countWidth;
 }

@@ -1,7 +1,7 @@
 #include "copydata/CopyRules.h"
 
+#include "base/ModelGroups.h"
 #include "base/TlMiscNullSafe.h"
-#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@ namespace copydata {
 
 namespace {
 
-using runstate::CopyFamily;
+using base::CopyFamily;
 
 CopyFamily copyFamilyOf(int32_t code) {
-    const runstate::ModelTraits* m = runstate::modelTraitsOf(code);
+    const base::ModelTraits* m = base::modelTraitsOf(code);
     return m ? m->copyFamily : CopyFamily::none;
 }
 
@@ -21,28 +21,27 @@ bool inTouchFamily(CopyFamily f) {
            f == CopyFamily::kv5800;
 }
 
-bool has(int32_t code, runstate::Ability a) {
-    return runstate::modelHas(code, a);
+bool has(int32_t code, base::Ability a) {
+    return base::modelHas(code, a);
 }
 
 // The types of the table that pass `keep`, in the table's order.
 template <typename Keep> QList<int32_t> typesWhere(Keep keep) {
     QList<int32_t> out;
-    for (const runstate::ModelTraits& m : runstate::registerModels)
+    for (const base::ModelTraits& m : base::registerModels)
         if (keep(m)) out << m.code;
     return out;
 }
 
 // The types of the touch-screen family left once a source's own group is taken out.
 QList<int32_t> touchFamilyWithout(const QList<int32_t>& keep) {
-    return typesWhere([&](const runstate::ModelTraits& m) {
-        return inTouchFamily(m.copyFamily) && !keep.contains(m.code);
-    });
+    return typesWhere(
+        [&](const base::ModelTraits& m) { return inTouchFamily(m.copyFamily) && !keep.contains(m.code); });
 }
 
 QList<int32_t> copyFamilyMembers(CopyFamily f) {
     if (f == CopyFamily::none) return {};
-    return typesWhere([&](const runstate::ModelTraits& m) { return m.copyFamily == f; });
+    return typesWhere([&](const base::ModelTraits& m) { return m.copyFamily == f; });
 }
 
 // The exclusions of the auto keys, which the SRV parameters and the function texts share.
@@ -53,15 +52,15 @@ QList<int32_t> autoKeyExclusions(int32_t sourceType) {
 
 QList<int32_t> freeKeyExclusions(int32_t sourceType) {
     const CopyFamily f = copyFamilyOf(sourceType);
-    if (has(sourceType, runstate::Ability::noFreeOrDirectKeys)) return {};
+    if (has(sourceType, base::Ability::noFreeOrDirectKeys)) return {};
     // The smart-card MC-B370s keep their keys from the plain ones.
-    if (f == CopyFamily::mc370 && has(sourceType, runstate::Ability::smartCardVariant))
-        return typesWhere([](const runstate::ModelTraits& m) {
-            return m.copyFamily == CopyFamily::mc370 && !has(m.code, runstate::Ability::smartCardVariant);
+    if (f == CopyFamily::mc370 && has(sourceType, base::Ability::smartCardVariant))
+        return typesWhere([](const base::ModelTraits& m) {
+            return m.copyFamily == CopyFamily::mc370 && !has(m.code, base::Ability::smartCardVariant);
         });
     if (!inTouchFamily(f)) return {};
     // An 870 may pass its keys to the 871 and 872, an 890 to the 891; the others keep them to their own type.
-    if (has(sourceType, runstate::Ability::freeKeysToFamily)) return touchFamilyWithout(copyFamilyMembers(f));
+    if (has(sourceType, base::Ability::freeKeysToFamily)) return touchFamilyWithout(copyFamilyMembers(f));
     return touchFamilyWithout({sourceType});
 }
 
@@ -105,14 +104,13 @@ QList<int32_t> thingExclusions(int thing, int32_t sourceType) {
     case thingFunctionText:
         return autoKeyExclusions(sourceType);
     case thingPluMenus:
-        if (has(sourceType, runstate::Ability::pluMenuCopySource))
-            return copyFamilyMembers(CopyFamily::mc870);
+        if (has(sourceType, base::Ability::pluMenuCopySource)) return copyFamilyMembers(CopyFamily::mc870);
         return {};
     case thingTouchScreen:
         if (copyFamilyOf(sourceType) == CopyFamily::kv5800) return touchFamilyWithout({sourceType});
         return {};
     case thingTcpConfig:
-        if (has(sourceType, runstate::Ability::tcpConfigToTouchFamily)) return touchFamilyWithout({});
+        if (has(sourceType, base::Ability::tcpConfigToTouchFamily)) return touchFamilyWithout({});
         return {};
     default:
         return {};

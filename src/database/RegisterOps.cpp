@@ -1,6 +1,7 @@
 #include "database/RegisterOps.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "database/Descriptions.h"
 #include "database/NonCommsLog.h"
@@ -64,26 +65,14 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
     const QString orig = base::RNFormat(orig_ecr_Num);
     platform::dao::Transaction txn(dbWorkspace);
     if (!renumber_Only) {
-        switch (orig_ecr_Type) {
-        case 370:
-        case 390:
-        case 890:
-        case 5800:
-        case 5899:
-            deleteRows(QStringLiteral("fds"), orig);
-            deleteRows(QStringLiteral("allram"), orig);
-            if (include_srv_and_functxt) {
-                deleteRows(QStringLiteral("FuncText"), orig);
-                deleteRows(QStringLiteral("SRVparameter"), orig);
-            }
-            break;
-        case 360:
-        case 380:
-            deleteRows(QStringLiteral("fds"), orig);
-            deleteRows(QStringLiteral("allram"), orig);
-            break;
-        default:
+        if (!base::modelHas(orig_ecr_Type, base::Ability::renumberingClearsData))
             return RenumberResult::UnknownType;
+        deleteRows(QStringLiteral("fds"), orig);
+        deleteRows(QStringLiteral("allram"), orig);
+        if (include_srv_and_functxt &&
+            base::modelHas(orig_ecr_Type, base::Ability::renumberingClearsSrvAndTexts)) {
+            deleteRows(QStringLiteral("FuncText"), orig);
+            deleteRows(QStringLiteral("SRVparameter"), orig);
         }
     }
     UpdateRegisterNumber(dbWorking, QStringLiteral("RegisterNumber"), new_ecr_Num, orig);

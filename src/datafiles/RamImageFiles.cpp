@@ -2,6 +2,7 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/ProgramNames.h"
 #include "base/csv.h"
 #include "database/CommsLog.h"
@@ -20,7 +21,6 @@
 #include "platform/Prompter.h"
 #include "registers/RegSelect.h"
 #include "retrieve/TextRecords.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "startup/LocalNames.h"
 
@@ -240,12 +240,12 @@ AreName readAreName(const QString& name) {
 }
 
 bool isAcceptedRamImageType(int type) {
-    return runstate::modelHas(type, runstate::Ability::supportedModel);
+    return base::modelHas(type, base::Ability::supportedModel);
 }
 
 int logoWidthForType(int type) {
     if (const int fixed = retrieve::logoFileOf(type).lineWidth) return fixed;
-    return runstate::modelHas(type, runstate::Ability::logoWidthSetting) ? 30 : 0;
+    return base::modelHas(type, base::Ability::logoWidthSetting) ? 30 : 0;
 }
 
 RamImage readRamImage(const QByteArray& bytes) {

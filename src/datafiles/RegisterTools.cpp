@@ -1,13 +1,13 @@
 #include "datafiles/RegisterTools.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/ProgramNames.h"
 #include "database/Counts.h"
 #include "database/Session.h"
 #include "datafiles/DataFilesForms.h"
 #include "platform/Prompter.h"
 #include "registers/RegSelectList.h"
-#include "runstate/ModelGroups.h"
 
 #include <QStringList>
 
@@ -34,7 +34,7 @@ void ShowChangeTypeForm() {
     FS_SUB("ShowChangeTypeForm");
     // The models that have a smart-card type: MC-B370, MC-B390, MC-B870, MC-B890 and KV-5800.
     QStringList types;
-    for (int code : runstate::modelsWith(runstate::Ability::hasSmartCardType))
+    for (int code : base::modelsWith(base::Ability::hasSmartCardType))
         types << QString::number(code);
     const bool convertible =
         database::dbWorking

@@ -1,16 +1,16 @@
 #include "keyboard/ChangeType.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Session.h"
 #include "keyboard/KbdUpdate.h"
 #include "registers/RegSelectList.h"
-#include "runstate/ModelGroups.h"
 
 namespace keyboard {
 
 namespace {
 
-constexpr int16_t keyboardModel = runstate::kv5800;
+constexpr int16_t keyboardModel = base::kv5800;
 
 void markChanged(platform::dao::Database& db, const QString& regno, int16_t to) {
     const int changed = db.Execute(
@@ -27,7 +27,7 @@ void rewriteTables(platform::dao::Database& db, const QString& regno, int16_t fr
     db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {regno});
     markChanged(db, regno, to);
     QStringList tables{QStringLiteral("tblLogoText")};
-    if (from == runstate::mcB870) tables << QStringLiteral("CondimentTables");
+    if (from == base::mcB870) tables << QStringLiteral("CondimentTables");
     tables << QStringLiteral("FreeKey") << QStringLiteral("tblAutoKey") << QStringLiteral("FuncText")
            << QStringLiteral("DirectKey");
     for (const QString& t : tables)
@@ -51,7 +51,7 @@ private:
 } // namespace
 
 std::optional<int16_t> smartCardType(int regtype) {
-    if (!runstate::modelHas(regtype, runstate::Ability::hasSmartCardType)) return std::nullopt;
+    if (!base::modelHas(regtype, base::Ability::hasSmartCardType)) return std::nullopt;
     return int16_t(regtype + 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "keyboard/Keyboard.h"
 #include "keyboard/KeyboardTables.h"
@@ -17,7 +18,6 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -283,7 +283,7 @@ const QList<FileStep>& fileSteps() {
 
 // Key attributes a keyboard of this register holds: the progress bar's share for them.
 int expectedAttributes(const runstate::comms_t& ct) {
-    if (ct.regtype == runstate::kv5800 || ct.regtype == runstate::kv5899) return ct.hasTcpConfig ? 571 : 569;
+    if (ct.regtype == base::kv5800 || ct.regtype == base::kv5899) return ct.hasTcpConfig ? 571 : 569;
     return 613;
 }
 

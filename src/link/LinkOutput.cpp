@@ -6,15 +6,15 @@
 #include "platform/serial/SerialControl.h"
 #include "runstate/LinkFlags.h"
 
+#include "base/ModelGroups.h"
 #include "platform/socket/SocketControl.h"
-#include "runstate/ModelGroups.h"
 
 namespace comms {
 namespace {
 
 // The older models take one character per write.
 bool writesCharByChar(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::ramImageInHalves);
+    return base::modelHas(regtype, base::Ability::ramImageInHalves);
 }
 
 bool charAt(QByteArrayView job, qsizetype pos1, char c) {

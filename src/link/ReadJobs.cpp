@@ -1,16 +1,16 @@
 #include "link/ReadJobs.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
-#include "runstate/ModelGroups.h"
 
 #include <cstdlib>
 
 namespace comms {
 
 bool highKeyIsRecordCount(int regtype, int32_t high) {
-    return high == -2 || (high < 0 && runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::A);
+    return high == -2 || (high < 0 && base::layoutGroupOf(regtype) == base::LayoutGroup::A);
 }
 
 namespace {
@@ -34,7 +34,7 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 
 QByteArray readJobText(const ReadJobRequest& r) {
     const bool twentyOne =
-        r.twentyOneJob && !runstate::modelHas(r.regtype, runstate::Ability::kv380Series) && r.commsType != 2;
+        r.twentyOneJob && !base::modelHas(r.regtype, base::Ability::kv380Series) && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
     job += base::NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" +
            base::numToHex(std::abs(r.file), 2) + "/";

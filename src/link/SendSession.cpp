@@ -2,6 +2,7 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/Conversation.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
@@ -11,7 +12,6 @@
 #include "link/TcpTransport.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
-#include "runstate/ModelGroups.h"
 
 namespace comms {
 
@@ -183,7 +183,7 @@ int16_t SendSession::establishSendFDSComms() {
     result = link.sendJob(job);
     s.block = 1;
     if (result != 1) return openingFailure(result);
-    const bool slowModel = runstate::modelHas(target.regtype, runstate::Ability::mc240sSeries);
+    const bool slowModel = base::modelHas(target.regtype, base::Ability::mc240sSeries);
     if (slowModel) link.pause(1.0);
     result = sendFDSHeader();
     if (result != 1) return openingFailure(result);

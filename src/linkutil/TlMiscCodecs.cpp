@@ -2,11 +2,11 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "base/TlMiscSplit.h"
 #include "base/VbValues.h"
 #include "linkutil/RegisterNumbers.h"
-#include "runstate/ModelGroups.h"
 
 #include <QRegularExpression>
 
@@ -103,12 +103,12 @@ void truncateAtNull(QString& s) {
 }
 
 QChar doubleWidthMarker(int16_t regtype) {
-    return base::ansiChar(runstate::isTerminalGroup(regtype) ? 255 : 253);
+    return base::ansiChar(base::isTerminalGroup(regtype) ? 255 : 253);
 }
 
 QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction_t direction) {
     const QChar model = doubleWidthMarker(regtype);
-    const QChar other = base::ansiChar(runstate::isTerminalGroup(regtype) ? 253 : 255);
+    const QChar other = base::ansiChar(base::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
     QString out = s;
     for (QChar& ch : out) {

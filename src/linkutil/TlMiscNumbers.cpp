@@ -2,9 +2,9 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "linkutil/TlMiscFds.h"
-#include "runstate/ModelGroups.h"
 
 namespace linkutil {
 
@@ -52,7 +52,7 @@ QString FormatPluNumber(runstate::comms_t& ct, const QString& code, int16_t file
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
-    if (runstate::modelHas(ct.regtype, runstate::Ability::kv380Series)) return kvFormattedCode(c);
+    if (base::modelHas(ct.regtype, base::Ability::kv380Series)) return kvFormattedCode(c);
     if (file_Number != pluFile) FormatedBarcode(c);
     return c;
 }

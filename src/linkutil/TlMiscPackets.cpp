@@ -1,8 +1,8 @@
 #include "linkutil/TlMiscPackets.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
-#include "runstate/ModelGroups.h"
 
 #include <QStringView>
 
@@ -42,7 +42,7 @@ const std::array<ModelCounts, 13>& countTable() {
 
 int16_t modelCount(Kind kind, const runstate::comms_t& ct) {
     const bool kvOnSocket =
-        runstate::modelHas(ct.regtype, runstate::Ability::kv380Series) && ct.commsType == runstate::commsMws;
+        base::modelHas(ct.regtype, base::Ability::kv380Series) && ct.commsType == runstate::commsMws;
     if (kvOnSocket && kind == functionText) return 3;
     if (kvOnSocket && kind == allRam) return 248;
     for (const ModelCounts& row : countTable())
@@ -103,9 +103,8 @@ bool getNrecs(const runstate::comms_t& ct, const QByteArray& buf, int32_t& nrecs
     nrecs = count;
 
     const bool socket = ct.commsType == runstate::commsMws;
-    const bool wideRamCount = ct.scanFile <= 0 && runstate::packetLimitsFor(ct.regtype).countWidth == 4;
-    const bool narrowRamCount =
-        ct.scanFile <= 0 && runstate::modelHas(ct.regtype, runstate::Ability::narrowRamCount);
+    const bool wideRamCount = ct.scanFile <= 0 && base::packetLimitsFor(ct.regtype).countWidth == 4;
+    const bool narrowRamCount = ct.scanFile <= 0 && base::modelHas(ct.regtype, base::Ability::narrowRamCount);
     if (socket || wideRamCount) {
         const int low = byteAt(ct, buf, 7);
         if (low < 0) return fail(reason, QStringLiteral("Bad packet header"));

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "database/Counts.h"
 #include "database/Descriptions.h"
@@ -30,7 +31,6 @@
 #include "retrieve/TextRetrieval.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/TlRJE.h"
@@ -43,8 +43,8 @@ namespace {
 using retrieve::RetrieveSection;
 
 // The model sets of the sections, by register type code.
-using runstate::Ability;
-using runstate::modelsWith;
+using base::Ability;
+using base::modelsWith;
 const QList<int> kGluModels = modelsWith(Ability::gluSection);
 const QList<int> kWithoutSrvParameters = modelsWith(Ability::noSrvParameters);
 const QList<int> kWithoutKeys = modelsWith(Ability::noFreeOrDirectKeys);

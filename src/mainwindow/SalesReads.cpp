@@ -1,6 +1,7 @@
 #include "mainwindow/SalesReads.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
@@ -11,7 +12,6 @@
 #include "platform/Prompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/GLUhdlr.h"
@@ -50,7 +50,7 @@ void writeRow(const QString& operation, bool ok, const QString& comment = {}) {
 
 // The models that may hold open GLUs, whose clearing of clerk and cashier sales the user decides.
 bool mayHaveOpenGlus(int regtype) {
-    return sales::hasGluBuffer(regtype) || runstate::modelHas(regtype, runstate::Ability::kv380Series);
+    return sales::hasGluBuffer(regtype) || base::modelHas(regtype, base::Ability::kv380Series);
 }
 
 bool askIncludeClerks(int regtype) {

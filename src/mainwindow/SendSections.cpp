@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "database/Counts.h"
@@ -24,7 +25,6 @@
 #include "retrieve/RomVersion.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "send/TlSend.h"
@@ -35,39 +35,39 @@
 namespace mainwindow {
 namespace {
 
-bool has(int regtype, runstate::Ability a) {
-    return runstate::modelHas(regtype, a);
+bool has(int regtype, base::Ability a) {
+    return base::modelHas(regtype, a);
 }
 
 // The model families of the sections.
 bool isEanFileModel(int t) {
-    return has(t, runstate::Ability::eanFile);
+    return has(t, base::Ability::eanFile);
 }
 bool isLogoWidthModel(int t) {
-    return has(t, runstate::Ability::logoWidthSetting);
+    return has(t, base::Ability::logoWidthSetting);
 }
 bool lacksSrvParameters(int t) {
-    return has(t, runstate::Ability::noSrvParameters);
+    return has(t, base::Ability::noSrvParameters);
 }
 bool lacksKeys(int t) {
-    return has(t, runstate::Ability::noFreeOrDirectKeys);
+    return has(t, base::Ability::noFreeOrDirectKeys);
 }
 bool lacksCondiments(int t) {
-    return has(t, runstate::Ability::noCondiments);
+    return has(t, base::Ability::noCondiments);
 }
 bool lacksPluMenus(int t) {
-    return has(t, runstate::Ability::noPluMenus);
+    return has(t, base::Ability::noPluMenus);
 }
 bool lacksTouchScreen(int t) {
-    return has(t, runstate::Ability::noTouchScreenSent);
+    return has(t, base::Ability::noTouchScreenSent);
 }
 bool isAllFilesModel(int t) {
-    return has(t, runstate::Ability::allFilesSection);
+    return has(t, base::Ability::allFilesSection);
 }
 // The file of the EAN-to-PLU links, 0 for a model that keeps none.
 int linkFileOf(int t) {
-    if (has(t, runstate::Ability::eanLinksB2h)) return 178;
-    if (has(t, runstate::Ability::eanLinks0Dh)) return 13;
+    if (has(t, base::Ability::eanLinksB2h)) return 178;
+    if (has(t, base::Ability::eanLinks0Dh)) return 13;
     return 0;
 }
 
@@ -256,7 +256,7 @@ bool SendSections::plusAndEans() {
         return true;
     }
     QString comment;
-    if (ct.regtype == runstate::lzC107) {
+    if (ct.regtype == base::lzC107) {
         const int rows = modifiedOnly ? modifiedPluCount + modifiedEanCount : pluCount + eanCount;
         const int capacity = comms::fds_file_size(ct, 17);
         comment = capacity >= rows ? QStringLiteral("%1 records").arg(rows)

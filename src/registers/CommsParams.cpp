@@ -1,6 +1,7 @@
 #include "registers/CommsParams.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/TlMiscNullSafe.h"
 #include "database/Session.h"
 #include "errortrap/Redact.h"
@@ -9,7 +10,6 @@
 #include "registers/ModemStatus.h"
 #include "registers/ModemWindow.h"
 #include "runstate/CommsLogRegister.h"
-#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ namespace {
 
 using platform::SerialControl;
 
-constexpr int16_t keyboardFileType = runstate::kv5899;
+constexpr int16_t keyboardFileType = base::kv5899;
 
 // A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
 // for the field keeps its limit rather than stopping the program.
@@ -37,8 +37,7 @@ QString storedText(const QVariant& v) {
 // The transport of a TCP/IP register without a usable stored one: the socket protocol for the
 // KV-360 and KV-380, HTTP for the others.
 int16_t defaultTcpTransport(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::kv380Series) ? runstate::commsMws
-                                                                       : runstate::commsWeb;
+    return base::modelHas(regtype, base::Ability::kv380Series) ? runstate::commsMws : runstate::commsWeb;
 }
 
 QString settingsText(const commsParams_t& p) {
@@ -171,7 +170,7 @@ bool setTlCtFromCommsParams() {
     ct.regname = p.regname;
     ct.regtype = p.regtype;
     ct.retries = p.retries;
-    const runstate::PacketLimits limits = runstate::packetLimitsFor(ct.regtype);
+    const base::PacketLimits limits = base::packetLimitsFor(ct.regtype);
     ct.maxPacketChars = limits.maxPacketChars;
     ct.countWidth = limits.countWidth;
     ct.netName = p.netName;

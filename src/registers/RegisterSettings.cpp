@@ -1,13 +1,13 @@
 #include "registers/RegisterSettings.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "base/TlMiscNullSafe.h"
 #include "database/RegisterOps.h"
 #include "database/Session.h"
 #include "linkutil/RegisterNumbers.h"
 #include "registers/CommsParams.h"
-#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <iterator>
@@ -133,11 +133,11 @@ void saveRegisterDetails(const QString& regno, const RegisterEntries& entries, b
 }
 
 bool mayChangeToTcp(int32_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::mayMoveToTcp);
+    return base::modelHas(regtype, base::Ability::mayMoveToTcp);
 }
 
 bool isAcceptedRegisterType(int32_t code) {
-    return runstate::modelHas(code, runstate::Ability::supportedModel);
+    return base::modelHas(code, base::Ability::supportedModel);
 }
 
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,

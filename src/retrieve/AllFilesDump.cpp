@@ -1,6 +1,7 @@
 #include "retrieve/AllFilesDump.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/CommsLog.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
@@ -12,7 +13,6 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDir>
@@ -25,13 +25,13 @@ namespace {
 constexpr int firstTable = 0xC0, lastTable = 0xFE;
 
 bool dumpsModel(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::allFilesDump);
+    return base::modelHas(regtype, base::Ability::allFilesDump);
 }
 
 // The terminal models keep their program, product and keyboard-name files out of the dump.
 bool fileLeftOut(int regtype, int file) {
     const bool terminal =
-        runstate::isTerminalGroup(regtype) && runstate::modelHas(regtype, runstate::Ability::allFilesDump);
+        base::isTerminalGroup(regtype) && base::modelHas(regtype, base::Ability::allFilesDump);
     return terminal && (file == 0x01 || file == 0x11 || file == 0xAD);
 }
 
@@ -181,7 +181,7 @@ RetrieveSection allFilesSection() {
     s.operation = QStringLiteral("All ECR Files");
     s.progressText = QStringLiteral("Retrieving All ECR Files");
     s.procedure = dumpAllFiles;
-    s.offeredTypes = runstate::modelsWith(runstate::Ability::allFilesSection);
+    s.offeredTypes = base::modelsWith(base::Ability::allFilesSection);
     s.refusalComment = notSupportedNoFds;
     s.useTransaction = false;
     return s;

@@ -1,7 +1,7 @@
 #include "retrieve/DeptRecords.h"
 
+#include "base/ModelGroups.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -82,7 +82,7 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
 // The smart-card variants end the status field with a promotion group; the others may end it with
 // the gaming tail.
 bool endsWithPromotionGroup(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::deptPromoGroup);
+    return base::modelHas(regtype, base::Ability::deptPromoGroup);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "retrieve/DeptRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,7 +11,6 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -20,7 +20,7 @@ namespace retrieve {
 namespace {
 
 bool hasDisplayDescriptionField(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::kv5800Family);
+    return base::modelHas(regtype, base::Ability::kv5800Family);
 }
 
 QVariantList deptRow(const DeptRecord& r) {

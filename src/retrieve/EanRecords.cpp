@@ -1,19 +1,19 @@
 #include "retrieve/EanRecords.h"
 
+#include "base/ModelGroups.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 bool hasEanFile(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::eanFile);
+    return base::modelHas(regtype, base::Ability::eanFile);
 }
 
 EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
     EanRecord r;
     r.code = productCodeOf(f.key);
     const QByteArrayView s = f.status;
-    const bool family370 = !runstate::modelHas(regtype, runstate::Ability::mc240sSeries);
+    const bool family370 = !base::modelHas(regtype, base::Ability::mc240sSeries);
     r.DeptNum = int16_t(decimalAt(s, 1, 2));
     r.BaseQty = int16_t(decimalAt(s, 3, 2));
     const int16_t programByte = hexByteAt(s, 9);
@@ -36,7 +36,7 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
         r.TareTable6to7 = bitsOf(tareByte, 6, 2);
         r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
         // The variants end field 1 with their promotion group: c19-20 in a field of ten bytes.
-        if (runstate::modelHas(regtype, runstate::Ability::eanPromoGroup))
+        if (base::modelHas(regtype, base::Ability::eanPromoGroup))
             r.PromoGroup = int16_t(decimalFromEnd(s, 2));
     }
     // Prices 2 and 3 only when the field is wide enough to hold them; further prices are not read.

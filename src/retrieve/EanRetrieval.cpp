@@ -1,6 +1,7 @@
 #include "retrieve/EanRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -9,7 +10,6 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -124,7 +124,7 @@ bool GetEANs(runstate::comms_t& ct) {
     comms::comms_params_init(ct, false, 0, eanFile, false, false, 1, -1);
     ct.job += "//";
     // The variants also ask for the file's last field: their points.
-    if (runstate::modelHas(ct.regtype, runstate::Ability::eanPromoGroup))
+    if (base::modelHas(ct.regtype, base::Ability::eanPromoGroup))
         comms::add_field_list(ct, {1, 3, 4, ct.fds.numFields});
     else
         comms::add_field_list(ct, {1, 3, 4});

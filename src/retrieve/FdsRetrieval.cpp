@@ -1,6 +1,7 @@
 #include "retrieve/FdsRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
@@ -15,7 +16,6 @@
 #include "retrieve/SmallModelFds.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 namespace retrieve {
@@ -68,10 +68,10 @@ comms::LinkResult readDirectory(runstate::comms_t& ct) {
 
 // The link result of the model's method; for the small models failed also when their rows were not built.
 comms::LinkResult readByModel(runstate::comms_t& ct) {
-    if (ct.regtype == runstate::lzC107) return readLzc107(ct);
-    if (ct.regtype == runstate::mcB160)
+    if (ct.regtype == base::lzC107) return readLzc107(ct);
+    if (ct.regtype == base::mcB160)
         return get160FDS(ct) == 1 ? comms::LinkResult::done : comms::LinkResult::failed;
-    if (runstate::modelHas(ct.regtype, runstate::Ability::mc130Series)) return readMcb130(ct);
+    if (base::modelHas(ct.regtype, base::Ability::mc130Series)) return readMcb130(ct);
     return readDirectory(ct);
 }
 

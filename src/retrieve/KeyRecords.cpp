@@ -1,13 +1,13 @@
 #include "retrieve/KeyRecords.h"
 
+#include "base/ModelGroups.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 namespace {
 bool lowByteFirst(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::mc130Series);
+    return base::modelHas(regtype, base::Ability::mc130Series);
 }
 
 bool decimalDigits(QByteArrayView text) {
@@ -23,19 +23,18 @@ int32_t byteWeight(int regtype, bool firstOfPair) {
 }
 
 DirectKeyFile directKeyFileOf(int regtype) {
-    if (runstate::modelHas(regtype, runstate::Ability::kv5800Family)) return {};
-    if (runstate::modelHas(regtype, runstate::Ability::directKeysB3h))
-        return {0xB3, DirectKeyLayout::fieldRecords};
-    if (regtype == runstate::mcB350) return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
-    switch (runstate::layoutGroupOf(regtype)) {
-    case runstate::LayoutGroup::B:
+    if (base::modelHas(regtype, base::Ability::kv5800Family)) return {};
+    if (base::modelHas(regtype, base::Ability::directKeysB3h)) return {0xB3, DirectKeyLayout::fieldRecords};
+    if (regtype == base::mcB350) return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
+    switch (base::layoutGroupOf(regtype)) {
+    case base::LayoutGroup::B:
         return {0xD5, DirectKeyLayout::nineByteKeys};
-    case runstate::LayoutGroup::C:
+    case base::LayoutGroup::C:
         // The 260 and 270 keep 120 keys; the one-level models as many as the file holds.
-        if (!runstate::modelHas(regtype, runstate::Ability::oneKeyboardLevel))
+        if (!base::modelHas(regtype, base::Ability::oneKeyboardLevel))
             return {0xD5, DirectKeyLayout::levelMajor, 3, 120};
         break;
-    case runstate::LayoutGroup::E:
+    case base::LayoutGroup::E:
         return {0xD5, DirectKeyLayout::levelMajor, 3, 160};
     default:
         break;
@@ -74,11 +73,11 @@ QList<QByteArray> directKeyLevelCodes(QByteArrayView codes, int pluCodeDigits) {
 }
 
 int16_t autoKeyFileOf(int regtype) {
-    return runstate::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
+    return base::isTerminalGroup(regtype) ? int16_t(181) : int16_t(-212);
 }
 
 bool autoKeysHaveLayoutBytes(int regtype) {
-    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::G;
+    return base::layoutGroupOf(regtype) == base::LayoutGroup::G;
 }
 
 std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayView codes, int regtype) {

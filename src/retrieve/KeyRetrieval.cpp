@@ -1,6 +1,7 @@
 #include "retrieve/KeyRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "linkutil/RegisterNumbers.h"
@@ -12,7 +13,6 @@
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -320,7 +320,7 @@ comms::HandlerVerdict autoKeyBytes(runstate::comms_t& ct, const QByteArray& buf,
 comms::HandlerVerdict autokey_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("autokey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
-    const bool records = runstate::isTerminalGroup(ct.regtype);
+    const bool records = base::isTerminalGroup(ct.regtype);
     const std::optional<DataPacket> p = records ? readDataPacket(ct, buf) : readBytePacket(ct, buf);
     if (!p) return stopTransfer;
     return records ? autoKeyFieldRecords(ct, buf, *p) : autoKeyBytes(ct, buf, *p);

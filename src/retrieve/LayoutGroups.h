@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runstate/ModelGroups.h"
+#include "base/ModelGroups.h"
 
 #include <QByteArrayView>
 
@@ -10,8 +10,8 @@
 // code its group), and the gaming options both read.
 namespace retrieve {
 
-using runstate::LayoutGroup;
-using runstate::layoutGroupOf;
+using base::LayoutGroup;
+using base::layoutGroupOf;
 
 // Option 23 "Gaming Configuration": 1 points multiplier only, 2 multiplier and gaming flags.
 enum class GamingSupport { none, pointsOnly, pointsAndFlags };

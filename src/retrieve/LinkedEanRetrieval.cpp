@@ -1,6 +1,7 @@
 #include "retrieve/LinkedEanRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -9,7 +10,6 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -17,7 +17,7 @@
 namespace retrieve {
 
 int16_t linkFileOf(int16_t regtype) {
-    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::E ? 0xB2 : 0x0D;
+    return base::layoutGroupOf(regtype) == base::LayoutGroup::E ? 0xB2 : 0x0D;
 }
 
 bool GetEanPluLinks(runstate::comms_t& ct) {

@@ -1,7 +1,7 @@
 #include "retrieve/MenuRecords.h"
 
+#include "base/ModelGroups.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -50,11 +50,11 @@ QString menuPluNum(QByteArrayView slot) {
 }
 
 bool offersCondimentTables(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::condimentsRead);
+    return base::modelHas(regtype, base::Ability::condimentsRead);
 }
 
 bool offersPluMenus(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::pluMenusRead);
+    return base::modelHas(regtype, base::Ability::pluMenusRead);
 }
 
 } // namespace retrieve

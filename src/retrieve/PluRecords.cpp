@@ -1,9 +1,9 @@
 #include "retrieve/PluRecords.h"
 
+#include "base/ModelGroups.h"
 #include "linkutil/TlMiscCodecs.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -88,7 +88,7 @@ constexpr Row happyHour   {_,     _,        _,     _,     _,        _,        X(
 // byte, c21-22 on the 371 and 391, c49-50 on the 871 and c67-68 on the 891 and 5801 when field 1 has
 // the size of their layout and that byte.
 int16_t promotionGroup(QByteArrayView s, int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::pluPromoGroup) ? int16_t(decimalFromEnd(s, 2)) : 0;
+    return base::modelHas(regtype, base::Ability::pluPromoGroup) ? int16_t(decimalFromEnd(s, 2)) : 0;
 }
 
 // The tail is read on the even type codes and on 107 (the odd smart-card variants have none).
@@ -152,10 +152,10 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
 namespace {
 
 bool hasDescriptionCount(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::descriptionsByWidth);
+    return base::modelHas(regtype, base::Ability::descriptionsByWidth);
 }
 bool hasDisplayDescriptions(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::kv5800Family);
+    return base::modelHas(regtype, base::Ability::kv5800Family);
 }
 
 // `count` equal slices of whole bytes, of which the first seven are kept; a byte left over at the

@@ -1,6 +1,7 @@
 #include "retrieve/PluRetrieval.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/ScanFds.h"
@@ -10,7 +11,6 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -20,13 +20,13 @@ namespace retrieve {
 namespace {
 
 bool countsDescriptions(int16_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::descriptionsByWidth);
+    return base::modelHas(regtype, base::Ability::descriptionsByWidth);
 }
 
 // Field 20 holds the display descriptions, field 47 the points.
 void addPluFieldList(runstate::comms_t& ct) {
-    const bool display = runstate::modelHas(ct.regtype, runstate::Ability::kv5800Family);
-    const bool points = runstate::modelHas(ct.regtype, runstate::Ability::pluPointsRead);
+    const bool display = base::modelHas(ct.regtype, base::Ability::kv5800Family);
+    const bool points = base::modelHas(ct.regtype, base::Ability::pluPointsRead);
     if (display && points) return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
     if (points) return comms::add_field_list(ct, {1, 3, 4, 7, 47});
     if (display) return comms::add_field_list(ct, {1, 3, 4, 7, 20});

@@ -1,33 +1,33 @@
 #include "retrieve/TextRecords.h"
 
+#include "base/ModelGroups.h"
 #include "retrieve/FieldReaders.h"
-#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 FuncTextFile funcTextFileOf(int regtype) {
-    switch (runstate::layoutGroupOf(regtype)) {
-    case runstate::LayoutGroup::F:
-    case runstate::LayoutGroup::G:
+    switch (base::layoutGroupOf(regtype)) {
+    case base::LayoutGroup::F:
+    case base::LayoutGroup::G:
         return {0xA2, true, true, false, -1, false};
-    case runstate::LayoutGroup::A:
+    case base::LayoutGroup::A:
         return {0xA4, true, false, false, 130, false};
-    case runstate::LayoutGroup::B:
+    case base::LayoutGroup::B:
         return {0xA2, true, false, true, -1, false};
-    case runstate::LayoutGroup::C:
-    case runstate::LayoutGroup::D:
+    case base::LayoutGroup::C:
+    case base::LayoutGroup::D:
         return {0xD6, false, false, false, -1, true};
-    case runstate::LayoutGroup::E:
+    case base::LayoutGroup::E:
         return {0xA4, true, true, false, 306, false};
-    case runstate::LayoutGroup::none:
+    case base::LayoutGroup::none:
         break;
     }
     return {};
 }
 
 LogoFile logoFileOf(int regtype) {
-    if (runstate::isTerminalGroup(regtype)) return {0xA1, 0, true};
-    if (const int width = runstate::ramLogoCharsOf(regtype)) return {0xD2, int16_t(width), false};
+    if (base::isTerminalGroup(regtype)) return {0xA1, 0, true};
+    if (const int width = base::ramLogoCharsOf(regtype)) return {0xD2, int16_t(width), false};
     return {};
 }
 

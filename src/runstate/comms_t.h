@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ModelGroups.h"
 #include "platform/dao/Dao.h"
 #include "runstate/FDSEntry.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "sales/GLUhdlr.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/NumberTexts.h"
 #include "link/CommsResult.h"
 #include "link/LinkFaults.h"
@@ -13,7 +14,6 @@
 #include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -32,7 +32,7 @@ bool notSupported() {
 } // namespace
 
 bool hasGluBuffer(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::gluBuffer);
+    return base::modelHas(regtype, base::Ability::gluBuffer);
 }
 
 bool GetGLUBuffer(runstate::comms_t& ct, bool zed_to_follow) {

@@ -1,8 +1,8 @@
 #include "sales/GluInterpreter.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "linkutil/TlMiscCodecs.h"
-#include "runstate/ModelGroups.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
 
@@ -19,17 +19,17 @@ enum class WidthClass : int { Mc370, Kv380, Kv890, Mc870, Other };
 constexpr int widthClassCount = 5;
 
 WidthClass widthClassOf(int regtype) {
-    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
-    switch (m ? m->gluWidth : runstate::GluWidth::other) {
-    case runstate::GluWidth::mc370:
+    const base::ModelTraits* m = base::modelTraitsOf(regtype);
+    switch (m ? m->gluWidth : base::GluWidth::other) {
+    case base::GluWidth::mc370:
         return WidthClass::Mc370;
-    case runstate::GluWidth::kv380:
+    case base::GluWidth::kv380:
         return WidthClass::Kv380;
-    case runstate::GluWidth::kv890:
+    case base::GluWidth::kv890:
         return WidthClass::Kv890;
-    case runstate::GluWidth::mc870:
+    case base::GluWidth::mc870:
         return WidthClass::Mc870;
-    case runstate::GluWidth::other:
+    case base::GluWidth::other:
         break;
     }
     return WidthClass::Other;
@@ -319,8 +319,7 @@ std::optional<GluTable> gluTableOf(int regtype) {
     case WidthClass::Mc870:
         return GluTable::Mc870;
     case WidthClass::Kv890:
-        return runstate::modelHas(regtype, runstate::Ability::kv5800Family) ? GluTable::Kv5800
-                                                                            : GluTable::Kv890;
+        return base::modelHas(regtype, base::Ability::kv5800Family) ? GluTable::Kv5800 : GluTable::Kv890;
     case WidthClass::Kv380:
     case WidthClass::Other:
         break;

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
@@ -16,7 +17,6 @@
 #include "platform/Prompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -61,16 +61,16 @@ QString operationOf(ClearKind kind) {
 }
 
 bool fixedJobModel(int regtype) {
-    return runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::A;
+    return base::layoutGroupOf(regtype) == base::LayoutGroup::A;
 }
 
 // Models whose PLU job (and customer job) names a range of PLU codes.
 bool usesPluCodeRange(int regtype) {
-    return !fixedJobModel(regtype) && regtype != runstate::mcB350 && !isKv360Or380(regtype);
+    return !fixedJobModel(regtype) && regtype != base::mcB350 && !isKv360Or380(regtype);
 }
 
 bool hasEanClearing(int regtype) {
-    return !isMcB120Or130(regtype) && !runstate::isTerminalGroup(regtype);
+    return !isMcB120Or130(regtype) && !base::isTerminalGroup(regtype);
 }
 
 QByteArray head(int printDigit, const QString& reportNumber) {
@@ -281,15 +281,15 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
     const QByteArray job = head(printDigit, reportNumber);
     switch (kind) {
     case ClearKind::Clerk:
-        if (regtype == runstate::lzC107) return "/32-11/0150/";
+        if (regtype == base::lzC107) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Cashier:
-        if (regtype == runstate::mcB160) return "/32-11/0150/";
+        if (regtype == base::mcB160) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Plu:
-        if (regtype == runstate::lzC107) return "/32-11/0120///";
-        if (regtype == runstate::mcB160) return "/32-11/0120//0001-0500/";
-        if (regtype == runstate::mcB350) return job + "//0001-9999/";
+        if (regtype == base::lzC107) return "/32-11/0120///";
+        if (regtype == base::mcB160) return "/32-11/0120//0001-0500/";
+        if (regtype == base::mcB350) return job + "//0001-9999/";
         if (kv380) return job + "///" + kv380Suffix(kind);
         return job + pluCodeRange(pluCodeDigits);
     case ClearKind::Ean:

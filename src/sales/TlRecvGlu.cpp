@@ -1,9 +1,9 @@
 #include "sales/TlRecvGlu.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "linkutil/RegisterNumbers.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/GluInterpreter.h"
 #include "sales/SalesRecordWalk.h"
@@ -31,7 +31,7 @@ void showGluProgress(const runstate::comms_t& ct) {
 } // namespace
 
 bool tlogAsCsv(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::tlogCsvLines);
+    return base::modelHas(regtype, base::Ability::tlogCsvLines);
 }
 
 comms::HandlerVerdict glu_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {

@@ -1,6 +1,7 @@
 #include "sales/TlRecvSales.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/CommsResult.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
@@ -12,7 +13,6 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesModels.h"
@@ -98,13 +98,13 @@ void readItems(SalesRun& run) {
     run.run({QStringLiteral("Searching for PLU sales . . ."), comms::HandlerId::is_handler,
              QStringLiteral("Collect PLU Sales"), QStringLiteral("PLU Sales"), true},
             [&] {
-                if (runstate::isTerminalGroup(ct.regtype))
+                if (base::isTerminalGroup(ct.regtype))
                     job(ct, true, jobTypeNonZero, pluFile, {8 + t}, {8 + t});
                 else
                     job(ct, true, jobTypeNonZero, pluFile, {4, 8 + t, 24 + t}, {8 + t, 24 + t});
                 bEanSales = false;
             });
-    if (!run.ok() || isMcB120Or130(ct.regtype) || runstate::isTerminalGroup(ct.regtype) ||
+    if (!run.ok() || isMcB120Or130(ct.regtype) || base::isTerminalGroup(ct.regtype) ||
         !linkutil::GetFDSEntry(ct, eanFile))
         return;
     const int te = run.t(eanFile);
@@ -126,7 +126,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
                 job(ct, true, jobTypeNonZero, departmentFile, {4, 8 + td}, {8 + td});
             });
     if (!run.ok()) return;
-    const bool fromFile31 = isMcB120Or130(ct.regtype) || runstate::isTerminalGroup(ct.regtype);
+    const bool fromFile31 = isMcB120Or130(ct.regtype) || base::isTerminalGroup(ct.regtype);
     const int16_t transactionFile = fromFile31 ? 0x31 : 0x21;
     const int tt = run.t(transactionFile);
     run.run({QStringLiteral("Searching for Transaction sales . . ."), comms::HandlerId::iz_handler,

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "link/RecordAccess.h"
 #include "link/ScanFds.h"
@@ -14,7 +15,6 @@
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
@@ -81,7 +81,7 @@ bool readPair(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t in
 }
 
 void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
-    const bool terminal = runstate::isTerminalGroup(ct.regtype);
+    const bool terminal = base::isTerminalGroup(ct.regtype);
     const int16_t first = terminal ? 1 : 2;
     const std::optional<QString> item = hexKeyWithoutLeadingZeros(wholeField(ct, buf, base, 0));
     SalesPairs pairs{};
@@ -327,7 +327,7 @@ void customerRecord(comms_t& ct, const QByteArray& buf, int16_t base, QString& l
     Decoded decoded = Decoded::Skipped;
     if (isKv360Or380(ct.regtype))
         decoded = decodeKv380Customer(data, place, r);
-    else if (runstate::modelHas(ct.regtype, runstate::Ability::mc370CustomerSales))
+    else if (base::modelHas(ct.regtype, base::Ability::mc370CustomerSales))
         decoded = decodeB370Customer(data, place, r);
     if (decoded == Decoded::Unreadable) return reportUnreadable(ct, buf, base);
     if (decoded == Decoded::Skipped) return;
@@ -371,7 +371,7 @@ QStringList customerPresetLines(const comms_t& ct, const QString& customer, int 
         return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]}),
                 presetLine(customer, "C2", {p.texts[0], p.texts[1]})};
     }
-    if (!runstate::modelHas(ct.regtype, runstate::Ability::mc370CustomerSales)) return {};
+    if (!base::modelHas(ct.regtype, base::Ability::mc370CustomerSales)) return {};
     switch (place) {
     case 1:
         p.values[0] = hexText(f1, 3, 4);

@@ -1,5 +1,6 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/CommsLog.h"
 #include "link/Conversation.h"
 #include "link/LinkFaults.h"
@@ -9,7 +10,6 @@
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
@@ -84,7 +84,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     int16_t last = comms::sendIdEnq(ct);
     if (last == 1) last = comms::sendJob(ct, allRamSendJob);
     if (last == 1) {
-        if (runstate::modelHas(ct.regtype, runstate::Ability::mc240sSeries)) comms::Wait(1.5);
+        if (base::modelHas(ct.regtype, base::Ability::mc240sSeries)) comms::Wait(1.5);
         ct.send.block = 0;
         const bool waitForStars =
             ct.commsType == runstate::commsWeb && base::getConfig(base::cfgSynchronousTcpipComms).toBool();

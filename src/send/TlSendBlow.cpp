@@ -1,5 +1,6 @@
 #include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/CommsLog.h"
 #include "link/LinkFaults.h"
 #include "link/LinkLog.h"
@@ -12,7 +13,6 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendDump.h"
@@ -37,11 +37,11 @@ struct LeftAlone {
 LeftAlone leftAloneFor(int regtype) {
     // The 371 and 391 dump as the 370 and 390 do, and their TCP/IP settings, firmware version and SRV
     // parameters must not go back from another register's dump either.
-    if (runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::E)
+    if (base::layoutGroupOf(regtype) == base::LayoutGroup::E)
         return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
-    if (runstate::modelHas(regtype, runstate::Ability::allFilesSendKeepsTerminalFiles))
+    if (base::modelHas(regtype, base::Ability::allFilesSendKeepsTerminalFiles))
         return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
-    if (runstate::modelHas(regtype, runstate::Ability::kv5800Family))
+    if (base::modelHas(regtype, base::Ability::kv5800Family))
         return {{14, 15, 16, 179, 195, 204, 205, 206, 252}, {14, 15, 16, 179, 195, 204, 205, 206, 247, 252}};
     return {};
 }

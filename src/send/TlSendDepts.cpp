@@ -1,11 +1,11 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSend.h"
@@ -21,15 +21,15 @@ namespace {
 constexpr int16_t fileDepartments = 1;
 
 bool isKv5800(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::kv5800Family);
+    return base::modelHas(regtype, base::Ability::kv5800Family);
 }
 // The smart-card variants end field 1 with the promotion group.
 bool endsWithPromoGroup(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::deptPromoGroup);
+    return base::modelHas(regtype, base::Ability::deptPromoGroup);
 }
 
 bool hasDeptLayout(int regtype) {
-    return runstate::layoutGroupOf(regtype) != runstate::LayoutGroup::none;
+    return base::layoutGroupOf(regtype) != base::LayoutGroup::none;
 }
 
 // The attribute bytes of field 1 by model, each value where the department retrieval reads it. The
@@ -39,9 +39,9 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     const bool minus = isYes(v(QStringLiteral("Discount")));
     const std::optional<qint64> group =
         minus ? std::optional<qint64>(10) : wholeNumber(v(QStringLiteral("Group")));
-    const std::optional<qint64> halo = t == runstate::lzC107   ? std::optional<qint64>(8)
-                                       : t == runstate::mcB160 ? std::optional<qint64>(7)
-                                                               : wholeNumber(v(QStringLiteral("Halo")));
+    const std::optional<qint64> halo = t == base::lzC107   ? std::optional<qint64>(8)
+                                       : t == base::mcB160 ? std::optional<qint64>(7)
+                                                           : wholeNumber(v(QStringLiteral("Halo")));
     const std::optional<qint64> status = weighted(v, {{"ProgramAmountEntry", 1},
                                                       {"ProgramReceiptType", 4},
                                                       {"Program3", 8},
@@ -59,8 +59,8 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
     };
 
-    const runstate::LayoutGroup layout = runstate::layoutGroupOf(t);
-    using enum runstate::LayoutGroup;
+    const base::LayoutGroup layout = base::layoutGroupOf(t);
+    using enum base::LayoutGroup;
     if (layout == A) {
         // The tax byte first; the SICS flag shares the last byte with the minus flag (bit 1), so the
         // status byte goes without the SICS bits.
@@ -80,7 +80,7 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         // The 240, 260 and 270 too keep a commission where their retrieval reads it, in place of the
         // first of their two zero bytes.
         r.dec(commission, 2);
-        r.zeros(runstate::modelHas(t, runstate::Ability::mc240sSeries) ? 2 : 1);
+        r.zeros(base::modelHas(t, base::Ability::mc240sSeries) ? 2 : 1);
     } else if (layout == D) {
         r.dec(group, 2);
         r.dec(halo, 2);
@@ -106,7 +106,7 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.dec(group, 2);
         printers();
         printFlags();
-        if (runstate::modelHas(t, runstate::Ability::kv380Series)) r.zeros(2);
+        if (base::modelHas(t, base::Ability::kv380Series)) r.zeros(2);
         if (layout == G) {
             const std::optional<qint64> a = wholeNumber(v(QStringLiteral("KeyAttribute")));
             r.bin(a && *a == 0 ? std::optional<qint64>(11) : a, 2);
@@ -148,7 +148,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
-    const int16_t sendtype = runstate::modelHas(ct.regtype, runstate::Ability::sendTypeZero) ? 0 : 1;
+    const int16_t sendtype = base::modelHas(ct.regtype, base::Ability::sendTypeZero) ? 0 : 1;
     const std::optional<Transfer> target = fileTarget(ct, fileDepartments, sendtype, fields);
     if (!target) return false;
     const int S1 = target->dsizes.sizes[0];
@@ -196,9 +196,9 @@ bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
     FS_FUNC("sendLinkedEanFile");
     SenderExit exit(ct);
     runstate::stepOverallProgress = Progress;
-    const int16_t file = runstate::modelHas(ct.regtype, runstate::Ability::eanLinksB2h)   ? 0xB2
-                         : runstate::modelHas(ct.regtype, runstate::Ability::eanLinks0Dh) ? 0x0D
-                                                                                          : 0;
+    const int16_t file = base::modelHas(ct.regtype, base::Ability::eanLinksB2h)   ? 0xB2
+                         : base::modelHas(ct.regtype, base::Ability::eanLinks0Dh) ? 0x0D
+                                                                                  : 0;
     if (file == 0) {
         runstate::lastLinkError = comms::errNotSupportedByEcr;
         return false;

@@ -1,7 +1,7 @@
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -24,13 +24,13 @@ constexpr int autoKeySteps = 25;
 enum class DirectKeyLayout { none, levelMajor, joinedNine, levelOne, fileB3 };
 
 DirectKeyLayout directKeyLayout(int regtype) {
-    if (runstate::modelHas(regtype, runstate::Ability::directKeysB3h)) return DirectKeyLayout::fileB3;
-    if (runstate::modelHas(regtype, runstate::Ability::oneKeyboardLevel)) return DirectKeyLayout::levelOne;
-    switch (runstate::layoutGroupOf(regtype)) {
-    case runstate::LayoutGroup::B:
+    if (base::modelHas(regtype, base::Ability::directKeysB3h)) return DirectKeyLayout::fileB3;
+    if (base::modelHas(regtype, base::Ability::oneKeyboardLevel)) return DirectKeyLayout::levelOne;
+    switch (base::layoutGroupOf(regtype)) {
+    case base::LayoutGroup::B:
         return DirectKeyLayout::joinedNine;
-    case runstate::LayoutGroup::C:
-    case runstate::LayoutGroup::E:
+    case base::LayoutGroup::C:
+    case base::LayoutGroup::E:
         return DirectKeyLayout::levelMajor;
     default:
         return DirectKeyLayout::none;
@@ -39,12 +39,12 @@ DirectKeyLayout directKeyLayout(int regtype) {
 
 // Groups A to E keep their auto keys in RAM, the terminal group in file B5h.
 bool autoKeysInRam(int regtype) {
-    const runstate::LayoutGroup g = runstate::layoutGroupOf(regtype);
-    return g != runstate::LayoutGroup::none && !runstate::isTerminalGroup(regtype);
+    const base::LayoutGroup g = base::layoutGroupOf(regtype);
+    return g != base::LayoutGroup::none && !base::isTerminalGroup(regtype);
 }
 
 bool autoKeysInFile(int regtype) {
-    return runstate::isTerminalGroup(regtype);
+    return base::isTerminalGroup(regtype);
 }
 
 // A stored code level: the hex text of one code, exactly as wide as the register's codes.
@@ -157,7 +157,7 @@ bool SendDirectKeyTable(comms_t& ct) {
                 break;
             case DirectKeyLayout::levelOne:
                 // The 350 keeps two-byte codes, as its retrieval reads them.
-                count = ct.regtype == runstate::mcB350 ? 2 : 3;
+                count = ct.regtype == base::mcB350 ? 2 : 3;
                 text = codeLevel(ct, 1, 2 * count);
                 break;
             case DirectKeyLayout::fileB3: {

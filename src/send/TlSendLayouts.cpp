@@ -1,8 +1,8 @@
 #include "send/TlSendLayouts.h"
 
+#include "base/ModelGroups.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
-#include "runstate/ModelGroups.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ QByteArray keyCodeHex(int32_t code, bool lowByteFirst) {
 }
 
 bool keysLowByteFirst(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::mc130Series);
+    return base::modelHas(regtype, base::Ability::mc130Series);
 }
 
 std::optional<qint64> wholeNumber(const QVariant& v) {
@@ -119,12 +119,12 @@ QByteArray clockRecord(const QDateTime& when, int regtype) {
     const QTime t = when.time();
     auto two = [](int n) { return QByteArray::number(n % 100).rightJustified(2, '0'); };
     QByteArray r = two(d.year() % 100) + two(d.month()) + two(d.day());
-    if (runstate::layoutGroupOf(regtype) != runstate::LayoutGroup::A) r += "00";
+    if (base::layoutGroupOf(regtype) != base::LayoutGroup::A) r += "00";
     return r + two(t.hour()) + two(t.minute());
 }
 
 QList<QByteArray> ramMessagePieces(const QByteArray& message, int regtype) {
-    if (!runstate::modelHas(regtype, runstate::Ability::ramImageInHalves)) return {message};
+    if (!base::modelHas(regtype, base::Ability::ramImageInHalves)) return {message};
     if (message.size() < 8) return {};
     const qsizetype b = message.size() - 8;
     const qsizetype firstBytes = b / 4; // the halves meet at a byte, whatever b is

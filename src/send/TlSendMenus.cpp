@@ -1,7 +1,7 @@
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -102,7 +102,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
 bool TLSendCondimentFile(comms_t& ct) {
     FS_FUNC("TLSendCondimentFile");
     SenderExit exit(ct);
-    if (!runstate::modelHas(ct.regtype, runstate::Ability::condimentsSent)) return false;
+    if (!base::modelHas(ct.regtype, base::Ability::condimentsSent)) return false;
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     const std::optional<Transfer> target = fileTarget(ct, fileCondiments, 1, {1, 4});
     if (!target) return false;
@@ -138,7 +138,7 @@ bool TLSendPluMenuFile(comms_t& ct) {
     SenderExit exit(ct);
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
-    if (!runstate::modelHas(ct.regtype, runstate::Ability::pluMenusSent)) return false;
+    if (!base::modelHas(ct.regtype, base::Ability::pluMenusSent)) return false;
     const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
     if (!target) return false;
     const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0]);

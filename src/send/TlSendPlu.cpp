@@ -1,5 +1,6 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TcpConfigLayout.h"
@@ -7,7 +8,6 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/PluRetrieval.h"
-#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -34,8 +34,8 @@ std::optional<QString> placedCode(comms_t& ct, const QString& code, int16_t file
     const QString c = linkutil::FormatPluNumber(ct, code, file);
     if (linkutil::removeLeadingZeros(c).size() > 2 * labelSize) return std::nullopt;
     const double number = c.toDouble();
-    if (ct.regtype == runstate::mcB160 && number > 500) return std::nullopt;
-    if (ct.regtype == runstate::lzC107 && number > pluRecords) return std::nullopt;
+    if (ct.regtype == base::mcB160 && number > 500) return std::nullopt;
+    if (ct.regtype == base::lzC107 && number > pluRecords) return std::nullopt;
     return c;
 }
 
@@ -78,7 +78,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     shape.hasTcpConfig = ct.hasTcpConfig;
     shape.gaming = base::getConfig(base::cfgGamingConfiguration).toInt();
     shape.trimDescription = base::optionIsOn(base::cfgTrimPluDescTo15);
-    if (runstate::modelHas(ct.regtype, runstate::Ability::descriptionsByWidth)) {
+    if (base::modelHas(ct.regtype, base::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);
         if (fault == DescriptionFault::pricesNotThreeOrFour) return false;
@@ -89,7 +89,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     }
 
     const int16_t sendtype =
-        (modifiedOnly || runstate::modelHas(ct.regtype, runstate::Ability::sendTypeZero)) ? 0 : 1;
+        (modifiedOnly || base::modelHas(ct.regtype, base::Ability::sendTypeZero)) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
     if (eanFile) {

@@ -1,7 +1,7 @@
 #include "send/TlSendPluLayouts.h"
 
+#include "base/ModelGroups.h"
 #include "linkutil/TlMiscCodecs.h"
-#include "runstate/ModelGroups.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
@@ -12,16 +12,16 @@ namespace {
 constexpr int rowSlots = 7; // a product has seven prices, descriptions, points, ...
 
 bool hasPromoGroup(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::pluPromoGroup);
+    return base::modelHas(regtype, base::Ability::pluPromoGroup);
 }
 bool hasDisplayDescriptions(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::kv5800Family);
+    return base::modelHas(regtype, base::Ability::kv5800Family);
 }
 bool eanHasPromoGroup(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::eanPromoGroup);
+    return base::modelHas(regtype, base::Ability::eanPromoGroup);
 }
 bool isMc240s(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::mc240sSeries);
+    return base::modelHas(regtype, base::Ability::mc240sSeries);
 }
 // The field that holds the points: 47 of the PLU file, the last field of the EAN file; 0 for none.
 int pointsField(const PluRecordShape& s) {
@@ -39,7 +39,7 @@ QString col(const char* stem, int n) {
 std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
     std::optional<qint64> entry = wholeNumber(v(QString::fromLatin1(entryColumn)));
     if (!entry) return std::nullopt;
-    if (runstate::layoutGroupOf(regtype) == runstate::LayoutGroup::A) {
+    if (base::layoutGroupOf(regtype) == base::LayoutGroup::A) {
         if (*entry > 4) return std::nullopt;
         entry = *entry == 0 ? 1 : *entry - 1;
     }
@@ -52,8 +52,8 @@ std::optional<qint64> programByte(const ProductValue& v, int regtype, const char
 // in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const int t = s.regtype;
-    const runstate::LayoutGroup group = runstate::layoutGroupOf(t);
-    using enum runstate::LayoutGroup;
+    const base::LayoutGroup group = base::layoutGroupOf(t);
+    using enum base::LayoutGroup;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
     auto hex = [&](const char* column) { r.bin(v(QString::fromLatin1(column)), 2); };
     auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
@@ -212,11 +212,11 @@ bool isEmptyText(const QVariant& v) {
 } // namespace
 
 bool hasPluLayout(int regtype) {
-    return runstate::layoutGroupOf(regtype) != runstate::LayoutGroup::none;
+    return base::layoutGroupOf(regtype) != base::LayoutGroup::none;
 }
 
 bool keepsEanFile(int regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::eanFile);
+    return base::modelHas(regtype, base::Ability::eanFile);
 }
 
 QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
@@ -277,7 +277,7 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
         const QVariant d = v(col("DisplayDesc", n));
         displays.append(isEmptyText(d) ? QVariant(first) : d);
     }
-    const QString pad = !s.eanFile && runstate::layoutGroupOf(s.regtype) == runstate::LayoutGroup::B
+    const QString pad = !s.eanFile && base::layoutGroupOf(s.regtype) == base::LayoutGroup::B
                             ? QStringLiteral("20")
                             : QStringLiteral("00");
     texts(r, descriptions, count, size(4), s.regtype, pad);

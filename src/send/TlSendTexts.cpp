@@ -1,7 +1,7 @@
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
-#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -24,27 +24,27 @@ struct TextTarget {
 };
 
 TextTarget funcTextTarget(int regtype) {
-    switch (runstate::layoutGroupOf(regtype)) {
-    case runstate::LayoutGroup::A:
+    switch (base::layoutGroupOf(regtype)) {
+    case base::LayoutGroup::A:
         return {0xA4, 0};
-    case runstate::LayoutGroup::E:
+    case base::LayoutGroup::E:
         return {0xA4, 1};
-    case runstate::LayoutGroup::B:
-    case runstate::LayoutGroup::F:
-    case runstate::LayoutGroup::G:
+    case base::LayoutGroup::B:
+    case base::LayoutGroup::F:
+    case base::LayoutGroup::G:
         return {0xA2, 1};
-    case runstate::LayoutGroup::C:
-    case runstate::LayoutGroup::D:
+    case base::LayoutGroup::C:
+    case base::LayoutGroup::D:
         return {-areaFuncTexts, 0, funcTextWidthInRam};
-    case runstate::LayoutGroup::none:
+    case base::LayoutGroup::none:
         break;
     }
     return {};
 }
 
 TextTarget logoTarget(int regtype, bool update_logo) {
-    if (const int width = runstate::ramLogoCharsOf(regtype)) return {-areaLogo, 0, width};
-    if (runstate::isTerminalGroup(regtype)) return {fileLogo, int16_t(update_logo ? 0 : 1)};
+    if (const int width = base::ramLogoCharsOf(regtype)) return {-areaLogo, 0, width};
+    if (base::isTerminalGroup(regtype)) return {fileLogo, int16_t(update_logo ? 0 : 1)};
     return {};
 }
 

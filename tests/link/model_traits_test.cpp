@@ -1,4 +1,4 @@
-#include "runstate/ModelGroups.h"
+#include "base/ModelGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 
 namespace {
 
-std::set<int> codesWith(runstate::Ability a) {
-    const QList<int> codes = runstate::modelsWith(a);
+std::set<int> codesWith(base::Ability a) {
+    const QList<int> codes = base::modelsWith(a);
     return {codes.begin(), codes.end()};
 }
 
-std::set<int> codesIn(runstate::LayoutGroup g) {
+std::set<int> codesIn(base::LayoutGroup g) {
     std::set<int> out;
-    for (const runstate::ModelTraits& m : runstate::registerModels)
+    for (const base::ModelTraits& m : base::registerModels)
         if (m.layout == g) out.insert(m.code);
     return out;
 }
@@ -23,51 +23,51 @@ std::set<int> codesIn(runstate::LayoutGroup g) {
 
 TEST(ModelTraits, EachTypeCodeHasOneRow) {
     std::set<int> seen;
-    for (const runstate::ModelTraits& m : runstate::registerModels)
+    for (const base::ModelTraits& m : base::registerModels)
         EXPECT_TRUE(seen.insert(m.code).second) << m.code;
-    EXPECT_EQ(runstate::modelTraitsOf(1234), nullptr);
-    EXPECT_FALSE(runstate::modelHas(1234, runstate::Ability::terminalGroup));
-    EXPECT_EQ(runstate::layoutGroupOf(1234), runstate::LayoutGroup::none);
+    EXPECT_EQ(base::modelTraitsOf(1234), nullptr);
+    EXPECT_FALSE(base::modelHas(1234, base::Ability::terminalGroup));
+    EXPECT_EQ(base::layoutGroupOf(1234), base::LayoutGroup::none);
 }
 
 TEST(ModelTraits, LayoutGroupsAreTheRecordDecodersSevenSets) {
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::A), (std::set<int>{107, 160}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::B), (std::set<int>{120, 130}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::C), (std::set<int>{240, 244, 254, 260, 270}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::D), (std::set<int>{350}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::E), (std::set<int>{370, 371, 390, 391}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::F), (std::set<int>{360, 380, 870, 871, 872}));
-    EXPECT_EQ(codesIn(runstate::LayoutGroup::G), (std::set<int>{890, 891, 5800, 5801, 5899}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::A), (std::set<int>{107, 160}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::B), (std::set<int>{120, 130}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::C), (std::set<int>{240, 244, 254, 260, 270}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::D), (std::set<int>{350}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::E), (std::set<int>{370, 371, 390, 391}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::F), (std::set<int>{360, 380, 870, 871, 872}));
+    EXPECT_EQ(codesIn(base::LayoutGroup::G), (std::set<int>{890, 891, 5800, 5801, 5899}));
     for (int code : {361, 362, 381, 382, 892})
-        EXPECT_EQ(runstate::layoutGroupOf(code), runstate::LayoutGroup::none) << code;
+        EXPECT_EQ(base::layoutGroupOf(code), base::LayoutGroup::none) << code;
 }
 
 // The model lists as the program's sections, senders and handlers name them.
 TEST(ModelTraits, AbilitiesHoldTheListedModels) {
     const std::set<int> terminal{360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899};
     struct Case {
-        runstate::Ability ability;
+        base::Ability ability;
         std::set<int> codes;
     };
     const Case cases[] = {
-        {runstate::Ability::terminalGroup, terminal},
-        {runstate::Ability::largePackets,
+        {base::Ability::terminalGroup, terminal},
+        {base::Ability::largePackets,
          {107, 120, 130, 160, 244, 254, 360, 380, 872, 890, 891, 5800, 5801, 5899}},
-        {runstate::Ability::descriptionsByWidth, {360, 380, 890, 891}},
-        {runstate::Ability::kv5800Family, {5800, 5801, 5899}},
-        {runstate::Ability::condimentsRead,
+        {base::Ability::descriptionsByWidth, {360, 380, 890, 891}},
+        {base::Ability::kv5800Family, {5800, 5801, 5899}},
+        {base::Ability::condimentsRead,
          {360, 361, 362, 380, 381, 382, 870, 871, 872, 890, 891, 892, 5800, 5801}},
-        {runstate::Ability::condimentsSent, terminal},
-        {runstate::Ability::pluMenusSent, {360, 380, 890, 891, 5800, 5801, 5899}},
-        {runstate::Ability::gluSection, {360, 370, 371, 380, 390, 391, 890, 891, 5800, 5801}},
-        {runstate::Ability::gluBuffer, {370, 371, 390, 391, 870, 871, 872, 890, 891, 5800, 5801}},
-        {runstate::Ability::eanLinksB2h, {370, 390}},
-        {runstate::Ability::eanLinks0Dh, {890, 5800, 5899}},
-        {runstate::Ability::hasSmartCardType, {370, 390, 870, 890, 5800}},
-        {runstate::Ability::deptPromoGroup, {361, 371, 381, 391, 871, 891, 5801, 5899}},
-        {runstate::Ability::mayMoveToTcp, {370, 390, 890, 5800, 5899, 360, 380}},
-        {runstate::Ability::supportedModel, {107, 160, 120, 130, 240, 244, 254, 260,  270,  350,  370, 371,
-                                             390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899, 360, 380}},
+        {base::Ability::condimentsSent, terminal},
+        {base::Ability::pluMenusSent, {360, 380, 890, 891, 5800, 5801, 5899}},
+        {base::Ability::gluSection, {360, 370, 371, 380, 390, 391, 890, 891, 5800, 5801}},
+        {base::Ability::gluBuffer, {370, 371, 390, 391, 870, 871, 872, 890, 891, 5800, 5801}},
+        {base::Ability::eanLinksB2h, {370, 390}},
+        {base::Ability::eanLinks0Dh, {890, 5800, 5899}},
+        {base::Ability::hasSmartCardType, {370, 390, 870, 890, 5800}},
+        {base::Ability::deptPromoGroup, {361, 371, 381, 391, 871, 891, 5801, 5899}},
+        {base::Ability::mayMoveToTcp, {370, 390, 890, 5800, 5899, 360, 380}},
+        {base::Ability::supportedModel, {107, 160, 120, 130, 240, 244, 254, 260,  270,  350,  370, 371,
+                                         390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899, 360, 380}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(codesWith(c.ability), c.codes) << int(c.ability);
@@ -75,13 +75,13 @@ TEST(ModelTraits, AbilitiesHoldTheListedModels) {
 
 TEST(ModelTraits, RamLogoLinesAndKeyTwins) {
     for (int code : {107, 120, 130, 240, 244, 254, 260, 270})
-        EXPECT_EQ(runstate::ramLogoCharsOf(code), 24) << code;
-    EXPECT_EQ(runstate::ramLogoCharsOf(160), 30);
+        EXPECT_EQ(base::ramLogoCharsOf(code), 24) << code;
+    EXPECT_EQ(base::ramLogoCharsOf(160), 30);
     for (int code : {350, 370, 371, 390, 391})
-        EXPECT_EQ(runstate::ramLogoCharsOf(code), 21) << code;
+        EXPECT_EQ(base::ramLogoCharsOf(code), 21) << code;
     for (int code : {360, 5899, 361, 892})
-        EXPECT_EQ(runstate::ramLogoCharsOf(code), 0) << code;
+        EXPECT_EQ(base::ramLogoCharsOf(code), 0) << code;
     const std::pair<int, int> twins[] = {{120, 130}, {254, 244}, {270, 260}, {360, 380}, {390, 370}};
     for (const auto& [code, twin] : twins)
-        EXPECT_EQ(runstate::modelTraitsOf(code)->keyTwin, twin) << code;
+        EXPECT_EQ(base::modelTraitsOf(code)->keyTwin, twin) << code;
 }

@@ -10,12 +10,12 @@ using namespace comms;
 
 TEST(CommsRecord, PacketLimitsByRegisterType) {
     for (int type : {107, 120, 130, 160, 244, 254, 360, 380, 872, 890, 891, 5800, 5801, 5899}) {
-        EXPECT_EQ(runstate::packetLimitsFor(type).maxPacketChars, 990) << type;
-        EXPECT_EQ(runstate::packetLimitsFor(type).countWidth, 4) << type;
+        EXPECT_EQ(base::packetLimitsFor(type).maxPacketChars, 990) << type;
+        EXPECT_EQ(base::packetLimitsFor(type).countWidth, 4) << type;
     }
     for (int type : {370, 390, 0, 5802}) {
-        EXPECT_EQ(runstate::packetLimitsFor(type).maxPacketChars, 242) << type;
-        EXPECT_EQ(runstate::packetLimitsFor(type).countWidth, 2) << type;
+        EXPECT_EQ(base::packetLimitsFor(type).maxPacketChars, 242) << type;
+        EXPECT_EQ(base::packetLimitsFor(type).countWidth, 2) << type;
     }
 }
 

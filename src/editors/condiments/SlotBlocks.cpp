@@ -1,9 +1,9 @@
 #include "editors/condiments/SlotBlocks.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscFds.h"
-#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -57,16 +57,16 @@ QString shownSlotCode(const QString& code) {
 }
 
 bool buttonsDisabledFor(int32_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::noCondiments);
+    return base::modelHas(regtype, base::Ability::noCondiments);
 }
 
 bool isMcB870(int32_t regtype) {
-    return runstate::modelHas(regtype, runstate::Ability::twentyCondimentSlots);
+    return base::modelHas(regtype, base::Ability::twentyCondimentSlots);
 }
 
 int condimentSlotCount(int32_t regtype, const SlotSizes& sizes) {
     if (isMcB870(regtype)) return 20;
-    if (!runstate::modelHas(regtype, runstate::Ability::condimentSlotsByDirectory)) return 0;
+    if (!base::modelHas(regtype, base::Ability::condimentSlotsByDirectory)) return 0;
     if (!sizes.pluLabelSize || !sizes.blockFirstField || *sizes.pluLabelSize <= 0) return 0;
     return std::max(0, (*sizes.blockFirstField - 1) / *sizes.pluLabelSize);
 }

@@ -1,9 +1,9 @@
 #include "editors/keys/AutoKeys.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Session.h"
 #include "editors/keys/KeyFunctions.h"
-#include "runstate/ModelGroups.h"
 
 namespace editors::keys {
 
@@ -14,8 +14,8 @@ bool isLz107OrMc160(int regtype) {
 }
 
 std::optional<Keystroke> tlCash(int regtype) {
-    if (regtype == runstate::lzC107) return Keystroke{QStringLiteral("TL / NS"), 262};
-    if (regtype == runstate::mcB160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
+    if (regtype == base::lzC107) return Keystroke{QStringLiteral("TL / NS"), 262};
+    if (regtype == base::mcB160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
     const std::optional<KeyFamily> family = keyFamilyOf(regtype);
     if (!family) return std::nullopt;
     return Keystroke{QStringLiteral("TL/CASH"), *family == KeyFamily::TwoByte ? 2561 : 1537};

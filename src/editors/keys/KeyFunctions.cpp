@@ -1,9 +1,9 @@
 #include "editors/keys/KeyFunctions.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Session.h"
 #include "platform/dao/Dao.h"
-#include "runstate/ModelGroups.h"
 
 namespace editors::keys {
 
@@ -11,7 +11,7 @@ namespace {
 
 // The twin models read their twin's key functions.
 int foldedModel(int regtype) {
-    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
+    const base::ModelTraits* m = base::modelTraitsOf(regtype);
     return m && m->keyTwin ? m->keyTwin : regtype;
 }
 
@@ -31,8 +31,7 @@ QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where
 
 QString freeKeyFunctionTable(int regtype) {
     const int model = foldedModel(regtype);
-    if (runstate::modelHas(model, runstate::Ability::mc870KeyFunctions))
-        return QStringLiteral("FreeKeyFunction870");
+    if (base::modelHas(model, base::Ability::mc870KeyFunctions)) return QStringLiteral("FreeKeyFunction870");
     return QStringLiteral("FreeKeyFunction") + QString::number(model);
 }
 
@@ -41,17 +40,17 @@ QString autoKeyFunctionTable(int regtype) {
 }
 
 std::optional<KeyFamily> keyFamilyOf(int regtype) {
-    const runstate::ModelTraits* m = runstate::modelTraitsOf(regtype);
-    switch (m ? m->keys : runstate::KeyCodes::none) {
-    case runstate::KeyCodes::lz107Mc160:
+    const base::ModelTraits* m = base::modelTraitsOf(regtype);
+    switch (m ? m->keys : base::KeyCodes::none) {
+    case base::KeyCodes::lz107Mc160:
         return KeyFamily::Lz107Mc160;
-    case runstate::KeyCodes::mc130:
+    case base::KeyCodes::mc130:
         return KeyFamily::Mc130;
-    case runstate::KeyCodes::oneByte:
+    case base::KeyCodes::oneByte:
         return KeyFamily::OneByte;
-    case runstate::KeyCodes::twoByte:
+    case base::KeyCodes::twoByte:
         return KeyFamily::TwoByte;
-    case runstate::KeyCodes::none:
+    case base::KeyCodes::none:
         break;
     }
     return std::nullopt;

@@ -1,10 +1,10 @@
 #include "editors/keys/LogoLines.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/TextRecords.h"
-#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -32,10 +32,10 @@ LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
     if (const int fixed = retrieve::logoFileOf(regtype).lineWidth) return {fixed, fixed};
     const int width = storedWidth(registerLogoWidth);
     // The KV-360 and KV-380 print their logo in the stored width; 30 where none is stored.
-    if (runstate::modelHas(regtype, runstate::Ability::kv380Series))
+    if (base::modelHas(regtype, base::Ability::kv380Series))
         return width ? LogoWidth{width, width} : LogoWidth{30, 30};
-    if (runstate::modelHas(regtype, runstate::Ability::logoWidthSetting)) return {width, width ? width : 30};
-    if (regtype == runstate::kv5899) {
+    if (base::modelHas(regtype, base::Ability::logoWidthSetting)) return {width, width ? width : 30};
+    if (regtype == base::kv5899) {
         runstate::FDSEntry f;
         if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)
             return {f.fieldSizes[0], f.fieldSizes[0]};

@@ -1,6 +1,7 @@
 #include "editors/keys/frDKeys.h"
 
 #include "base/FailSafe.h"
+#include "base/ModelGroups.h"
 #include "database/Descriptions.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
@@ -14,7 +15,6 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/ModelGroups.h"
 #include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
@@ -103,9 +103,9 @@ void frDKeys::cbRegno_Click() {
         lblDKinfo->setText(QString());
         vsFgDkeys->setRedraw(true);
     };
-    if (runstate::layoutGroupOf(type) == runstate::LayoutGroup::A)
+    if (base::layoutGroupOf(type) == base::LayoutGroup::A)
         return refuse("This ECR Type doesn't support Direct Keys.");
-    if (runstate::modelHas(type, runstate::Ability::kv5800Family))
+    if (base::modelHas(type, base::Ability::kv5800Family))
         return refuse("Direct Key editing is not available for this ECR Type.");
     vsFgDkeys->show();
     lblInfo->setText(

@@ -15,7 +15,7 @@ LinkOverTransport::LinkOverTransport(int transport, int regtype) : reg("000042",
     c.retries = 2;
     c.netName = QStringLiteral("admin");
     c.netPassword = QStringLiteral("secret");
-    const runstate::PacketLimits limits = runstate::packetLimitsFor(regtype);
+    const base::PacketLimits limits = base::packetLimitsFor(regtype);
     c.maxPacketChars = limits.maxPacketChars;
     c.countWidth = limits.countWidth;
     switch (transport) {
