@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace linkutil {
 
 namespace {
@@ -87,13 +89,16 @@ QString StrToHex(const QString& str, int16_t MAXSIZE, const QString& padString) 
     QString hex;
     if (MAXSIZE <= 0) return hex;
     const qsizetype n = qMin(str.size(), qsizetype(MAXSIZE));
-    hex.reserve(2 * MAXSIZE);
+    hex.resize(2 * n + (MAXSIZE - n) * padString.size());
+    QChar* out = hex.data();
     for (qsizetype i = 0; i < n; ++i) {
         const int code = ansiCode(str[i]);
-        hex.append(QString::fromLatin1(comms::numToHex(code < 0 ? int('?') : code, 2)));
+        const int byte = code < 0 ? int('?') : code;
+        *out++ = QLatin1Char("0123456789ABCDEF"[byte / 16]);
+        *out++ = QLatin1Char("0123456789ABCDEF"[byte % 16]);
     }
     for (qsizetype i = n; i < MAXSIZE; ++i)
-        hex.append(padString);
+        out = std::copy(padString.cbegin(), padString.cend(), out);
     return hex;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -38,7 +39,10 @@ public:
     qsizetype size() const { return hex.size(); }
     void fail() { ok = false; }
     std::optional<QByteArray> result() const {
-        return ok ? std::optional<QByteArray>(hex.toUpper()) : std::nullopt;
+        if (!ok) return std::nullopt;
+        // Most records hold no lower-case letter: a look is cheaper than an upper-case copy.
+        const bool lower = std::any_of(hex.cbegin(), hex.cend(), [](char c) { return c >= 'a' && c <= 'z'; });
+        return lower ? hex.toUpper() : hex;
     }
 
 private:

@@ -20,9 +20,19 @@ void stepBar() {
     comms::Step_Progress(comms::activeProgressBar());
 }
 
-void showRecord(const comms_t& ct, const Stage& stage, int32_t n, const QString& info) {
-    showSendProgress(ct, stage.text,
-                     QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total) + info);
+QString sendCaption(const comms_t& ct) {
+    return QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno);
+}
+
+// "Record n of m records" and what follows it, put together in one text.
+void showRecord(const QString& caption, const Stage& stage, int32_t n, const QString& info) {
+    const QString number = QString::number(n);
+    const QString total = QString::number(stage.total);
+    QString line;
+    line.reserve(7 + number.size() + 4 + total.size() + 8 + info.size());
+    line.append(QLatin1StringView("Record ")).append(number).append(QLatin1StringView(" of "));
+    line.append(total).append(QLatin1StringView(" records")).append(info);
+    comms::UpdateProgress(caption, stage.text, line, true, true);
 }
 
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
@@ -118,17 +128,18 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     int32_t addr = 0;
     int32_t shown = 0;
     int16_t result = 1;
+    const QString caption = sendCaption(ct);
     for (const Record& r : records) {
         shown += r.rows;
         if (stage.progressFirst) {
-            showRecord(ct, stage, shown, r.info);
+            showRecord(caption, stage, shown, r.info);
             stepBar();
         }
         result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
                                       t.raw() ? addr : 0, r.count);
         if (result != 1) break;
         if (!stage.progressFirst) {
-            showRecord(ct, stage, shown, r.info);
+            showRecord(caption, stage, shown, r.info);
             stepBar();
         }
         if (t.raw()) addr += r.count;
@@ -139,8 +150,7 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
 }
 
 void showSendProgress(const comms_t& ct, const QString& command, const QString& info) {
-    comms::UpdateProgress(QStringLiteral("Send to ECR ") + comms::RNFormat(ct.regno), command, info, true,
-                          true);
+    comms::UpdateProgress(sendCaption(ct), command, info, true, true);
 }
 
 bool refuseTableData() {

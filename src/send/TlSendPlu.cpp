@@ -30,6 +30,25 @@ struct Pass {
     int32_t count = 0; // products of the pass, skipped ones included, for the progress texts
 };
 
+// The place of each column of the rows by its name without regard to case. A name is lowered once,
+// the first time it is asked for; every later ask finds it as written.
+class ColumnPositions {
+public:
+    explicit ColumnPositions(const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i)
+            lowered.insert(names[i].toLower(), i);
+    }
+    int of(const QString& column) {
+        auto it = asked.constFind(column);
+        if (it == asked.cend()) it = asked.insert(column, lowered.value(column.toLower(), -1));
+        return *it;
+    }
+
+private:
+    QHash<QString, int> lowered; // a later column wins over an earlier one of the same lowered name
+    QHash<QString, int> asked;
+};
+
 // The code a product goes out under in one file, or nothing when that file cannot place it.
 std::optional<QString> placedCode(comms_t& ct, const QString& code, int16_t file, int16_t labelSize,
                                   int32_t pluRecords) {
@@ -100,12 +119,9 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     dao::Cursor rows = ct.db.OpenCursor(
         QStringLiteral("SELECT rowid AS productRow, * FROM tblPluRetail WHERE [Delete] = 0") +
         (modifiedOnly ? QStringLiteral(" AND Modified <> 0") : QString()));
-    QHash<QString, int> at;
-    const QStringList names = rows.fieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        at.insert(names[i].toLower(), i);
+    ColumnPositions at(rows.fieldNames());
     const ProductValue value = [&](const QString& column) {
-        const int i = at.value(column.toLower(), -1);
+        const int i = at.of(column);
         return i < 0 ? QVariant() : rows.value(i);
     };
 

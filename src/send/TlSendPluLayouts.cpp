@@ -21,7 +21,11 @@ bool hasPoints(int regtype, bool eanFile) {
 }
 
 QString col(const char* stem, int n) {
-    return QString::fromLatin1(stem) + QString::number(n);
+    const QLatin1StringView name(stem);
+    if (n < 0 || n > 9) return name + QString::number(n);
+    QString column;
+    column.reserve(name.size() + 1);
+    return column.append(name).append(QChar(u'0' + n));
 }
 
 // The program byte; on the 107 and 160 the amount entry alone, 0 to 3.
