@@ -409,7 +409,8 @@ void Database::DeleteQueryDef(const QString& name) {
 int Statement::execute(const Params& params) {
     if (!conn || !conn->isOpen())
         fail(errc::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    return conn->run(sql, params);
+    conn->syncTransaction();
+    return conn->run(conn->prepare(sql, compiled, compiledIn), params, sql);
 }
 
 Recordset Statement::query(const Params& params) {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+struct sqlite3_stmt;
+
 // The database engine of the program: SQLite files behind the workspace / database / table definition /
 // recordset model that the rest of the code is written against.
 //
@@ -213,6 +215,9 @@ private:
     friend class Database;
     std::shared_ptr<detail::Connection> conn;
     QString sql;
+    // The connection's compiled form of the statement, while the connection still holds it.
+    sqlite3_stmt* compiled = nullptr;
+    quint64 compiledIn = 0;
 };
 
 // A handle on an open database; a default-constructed one is "none" and every use raises 3420.

@@ -61,9 +61,12 @@ public:
 
     // Brings the connection into the workspace's transaction level before a statement runs.
     void syncTransaction();
-    sqlite3_stmt* prepare(const QString& sql); // cached; reset and unbound
+    sqlite3_stmt* prepare(const QString& sql); // cached and reset; bind() sets every parameter
+    // The same through a holder's copy of the pointer, which stays good until the cache is cleared.
+    sqlite3_stmt* prepare(const QString& sql, sqlite3_stmt*& held, quint64& heldIn);
     void bind(sqlite3_stmt* st, const Params& params, const QString& sql);
     int run(const QString& sql, const Params& params = {});
+    int run(sqlite3_stmt* st, const Params& params, const QString& sql); // prepared by this connection
     void runPlain(const QString& sql); // statements without parameters, not cached
     void clearCache();
 
@@ -77,6 +80,7 @@ public:
 private:
     sqlite3* db = nullptr;
     QHash<QString, sqlite3_stmt*> cache;
+    quint64 cacheGeneration = 1; // changes whenever the cached statements are finalised
 };
 
 class WorkspaceState {
