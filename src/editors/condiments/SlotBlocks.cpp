@@ -271,6 +271,7 @@ dao::PagedSource condimentTableList(const QString& reg) {
                  {QStringLiteral("Description"), QStringLiteral("CondoDesc"), {}}};
     s.key = QStringLiteral("rowid");
     s.defaultOrder = QStringLiteral("CondoTable");
+    s.readWhole = true;
     return s;
 }
 
@@ -284,6 +285,7 @@ dao::PagedSource condimentSlotList(const QString& reg, int table) {
                  {QStringLiteral("Description"), productDescription(QStringLiteral("s.CondoPluNum")), {}}};
     s.key = QStringLiteral("s.rowid");
     s.defaultOrder = QStringLiteral("s.CondoPluSeq");
+    s.readWhole = true;
     return s;
 }
 
@@ -296,6 +298,7 @@ dao::PagedSource menuList(const QString& reg) {
                  {QStringLiteral("Description"), QStringLiteral("MenuDesc"), {}}};
     s.key = QStringLiteral("rowid");
     s.defaultOrder = QStringLiteral("MenuNumber");
+    s.readWhole = true;
     return s;
 }
 
@@ -330,6 +333,7 @@ dao::PagedSource menuLinkList(const QString& reg, int menu) {
          {}}};
     s.key = QStringLiteral("s.rowid");
     s.defaultOrder = QStringLiteral("s.MenuPluSeq");
+    s.readWhole = true;
     return s;
 }
 

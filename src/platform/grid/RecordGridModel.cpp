@@ -1,6 +1,7 @@
 #include "platform/grid/RecordGridModel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -12,7 +13,20 @@ quint64 cellKey(int row, int column) {
 
 RecordGridModel::RecordGridModel(dao::Database db, dao::PagedSource source, QObject* parent)
     : QAbstractTableModel(parent), query(std::move(db), std::move(source)) {
-    readRows = query.count();
+    load();
+}
+
+void RecordGridModel::load() {
+    pages.clear();
+    if (!query.source().readWhole) {
+        readRows = query.count();
+        return;
+    }
+    const QList<dao::PagedQuery::Row> all = query.rows(0, std::numeric_limits<int>::max());
+    ++reads;
+    readRows = int(all.size());
+    for (int number = 0; number * kPageSize < readRows && number < kCachedPages; ++number)
+        pages.push_back(Page{number, all.mid(number * kPageSize, kPageSize)});
 }
 
 int RecordGridModel::rowCount(const QModelIndex& parent) const {
@@ -56,10 +70,9 @@ void RecordGridModel::resetOrder() {
 
 void RecordGridModel::requery() {
     beginResetModel();
-    pages.clear();
     appended.clear();
     changed.clear();
-    readRows = query.count();
+    load();
     endResetModel();
 }
 
