@@ -93,6 +93,23 @@ TEST_F(Versions, Version3SplitsTheStatusBits) {
         schemaOf(db).value(QStringLiteral("tblPluRetail")).filter(QStringLiteral("Program ")).isEmpty());
 }
 
+// The hourly groups are the pairs of the old number's last six characters, read as hex: whole numbers
+// of any size, and the values whose text holds a character that is no hex digit.
+TEST_F(Versions, Version3HourlyGroupsFromEveryKindOfStoredNumber) {
+    stopAt(3);
+    exec(QStringLiteral("DELETE FROM tblPluRetail"));
+    const QList<QPair<QString, QVariant>> products = {{"1", 10203},      {"2", 0},     {"3", 999999},
+                                                      {"4", 1234567},    {"5", -5},    {"6", 12.5},
+                                                      {"7", QVariant()}, {"8", 100000}};
+    for (const auto& [code, hourly] : products)
+        exec(QStringLiteral("INSERT INTO tblPluRetail (Code, HourlyGroupNo) VALUES (?, ?)"), {code, hourly});
+    finish();
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT HourlyGroup1, HourlyGroup2, HourlyGroup3 FROM tblPluRetail "
+                             "ORDER BY Code")),
+        (QStringList{"1|2|3", "0|0|0", "153|153|153", "35|69|103", "0|0|-1", "0|18|-1", "0|0|0", "16|0|0"}));
+}
+
 TEST_F(Versions, Version11TakesTheMemberPriceLevelFromBitZero) {
     stopAt(11);
     for (const auto& [reg, config] :

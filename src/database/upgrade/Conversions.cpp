@@ -14,9 +14,8 @@ namespace {
 const QString kRegisterNumber = QStringLiteral("RegisterNumber");
 
 struct FieldRebuild {
-    QString field;
-    dao::FieldSpec temp;
-    QString valueSql; // the new value, an expression over the old field
+    dao::FieldSpec spec; // the field's new definition, under its own name
+    QString valueSql;    // the new value, an expression over the old field
 };
 
 using FieldFilter = std::function<bool(const QString& indexFieldName)>;
@@ -50,34 +49,14 @@ QList<dao::IndexInfo> indexesOver(const dao::TableDef& td, const FieldFilter& ma
     return out;
 }
 
-// The shared rebuild: temporary fields appended, values copied in one statement, indexes in the way
-// taken off, old fields deleted and the temporary ones renamed, the indexes put back.
-void rebuildFields(dao::TableDef td, const QList<FieldRebuild>& rebuilds, const FieldFilter& indexInTheWay) {
+// The shared rebuild: each field takes its new definition and the value of its expression over the
+// old one and moves to the end of the table, all in one rewrite of the rows; its indexes stay.
+void rebuildFields(dao::TableDef td, const QList<FieldRebuild>& rebuilds) {
     if (rebuilds.isEmpty()) return;
-    QStringList assignments;
-    for (const auto& r : rebuilds) {
-        td.AppendField(r.temp);
-        assignments << ident(r.temp.name) + QStringLiteral(" = ") + r.valueSql;
-    }
-    working().Execute(QStringLiteral("UPDATE ") + ident(td.Name()) + QStringLiteral(" SET ") +
-                      assignments.join(QStringLiteral(", ")));
-    const QList<dao::IndexInfo> saved = indexesOver(td, indexInTheWay);
-    for (const auto& ix : saved)
-        td.DeleteIndex(ix.name);
-    for (const auto& r : rebuilds) {
-        td.DeleteField(r.field);
-        td.RenameField(r.temp.name, r.field);
-    }
-    for (const auto& ix : saved)
-        td.CreateIndex(ix);
-}
-
-FieldFilter oneOf(const QList<FieldRebuild>& rebuilds) {
-    return [rebuilds](const QString& name) {
-        for (const auto& r : rebuilds)
-            if (sameName(r.field, name)) return true;
-        return false;
-    };
+    dao::FieldChanges changes;
+    for (const auto& r : rebuilds)
+        changes.redefine << dao::FieldRedefinition{r.spec, r.valueSql};
+    td.RewriteRows(changes);
 }
 
 dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
@@ -110,11 +89,9 @@ void convertKeyValueLongFieldsToText(dao::TableDef td) {
         const dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
         if (f.type != dao::dbLong) continue;
         // Null stays Null, so a unique index over the field can be put back; it reads as the empty text.
-        rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true),
-                                 asText(ident(f.name))};
+        rebuilds << FieldRebuild{textSpec(f.name, true), asText(ident(f.name))};
     }
-    rebuildFields(td, rebuilds,
-                  [](const QString& name) { return sameName(name.left(8), QStringLiteral("KeyValue")); });
+    rebuildFields(td, rebuilds);
 }
 
 void DeleteIndex(dao::TableDef td, const QString& fieldname, bool limitNameSize, int nameSize) {
@@ -136,20 +113,18 @@ void removeTextFieldLengthRestrictions(dao::TableDef td) {
         if (f.type != dao::dbText) continue;
         // Null is kept as Null rather than turned into the empty text: several rows without a value
         // must still fit a unique index over the field.
-        rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true), ident(f.name)};
+        rebuilds << FieldRebuild{textSpec(f.name, true), ident(f.name)};
     }
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    rebuildFields(td, rebuilds);
 }
 
 void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName) {
     FS_SUB_ARGS("convertIntegerFieldToLong", td.Name() + QStringLiteral(", ") + integerFieldName);
     const dao::FieldInfo f = td.field(integerFieldName);
     dao::FieldSpec fieldDef;
-    fieldDef.name = QStringLiteral("Temp") + f.name;
+    fieldDef.name = f.name;
     fieldDef.type = dao::dbLong;
-    const QList<FieldRebuild> rebuilds{
-        {f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}};
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    rebuildFields(td, {{fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}});
 }
 
 int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
@@ -172,9 +147,7 @@ int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
                 QStringLiteral("CASE WHEN %1 IS NULL THEN '000000' WHEN length(%2) < 6 THEN "
                                "substr('000000' || %2, -6) ELSE %2 END")
                     .arg(column, asText(column));
-            const QList<FieldRebuild> rebuilds{
-                {kRegisterNumber, textSpec(QStringLiteral("TempRegisterNumber"), false), value}};
-            rebuildFields(td, rebuilds, oneOf(rebuilds));
+            rebuildFields(td, {{textSpec(kRegisterNumber, false), value}});
         }
     });
 }
@@ -204,9 +177,7 @@ int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& fi
 void convertFieldToText(dao::TableDef td, const QString& field) {
     const dao::FieldInfo f = td.field(field);
     if (isTextType(f.type)) return;
-    const QList<FieldRebuild> rebuilds{
-        {f.name, textSpec(QStringLiteral("Temp") + f.name, true), asText(ident(f.name))}};
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    rebuildFields(td, {{textSpec(f.name, true), asText(ident(f.name))}});
 }
 
 } // namespace dbupgrade

@@ -495,6 +495,12 @@ void TableDef::RenameField(const QString& from, const QString& to) {
     }
 }
 
+void TableDef::RewriteRows(const FieldChanges& changes) {
+    auto c = db.conn();
+    c->syncTransaction();
+    rewriteRows(*c, name, changes);
+}
+
 void TableDef::CreateIndex(const IndexInfo& index) {
     auto c = db.conn();
     c->syncTransaction();

@@ -130,6 +130,25 @@ struct RelationInfo {
     QList<RelationField> fields;
 };
 
+// A field's new value in a rewrite of a table's rows: an SQL expression over the row as it was.
+struct FieldValue {
+    QString field;
+    QString valueSql;
+};
+
+// A field's new definition (its name the field's own) and value in a rewrite of the rows.
+struct FieldRedefinition {
+    FieldSpec spec;
+    QString valueSql;
+};
+
+// The changes of one rewrite of a table's rows, every value worked out from the row as it was.
+struct FieldChanges {
+    QStringList drop;                  // fields that go
+    QList<FieldValue> set;             // fields that keep their place and definition
+    QList<FieldRedefinition> redefine; // fields that move to the end, in this order
+};
+
 struct QueryDefInfo {
     QString name;
     QString sql; // as given
@@ -286,6 +305,11 @@ public:
     void RenameField(const QString& from, const QString& to);
     // The zero-length property of an existing Text or Memo field (3265 when the field is missing).
     void SetAllowZeroLength(const QString& fieldName, bool allow);
+    // Several field changes in one pass over the rows, leaving the table as the single changes would
+    // (DeleteField; an UPDATE; AppendField of the new definition, DeleteField and RenameField). The
+    // other fields, the indexes, primary keys, relations and zero-length flags stay. 3265 for a field
+    // the table lacks; 3280 when an index covers a dropped field or a stored query would lose a field.
+    void RewriteRows(const FieldChanges& changes);
     void CreateIndex(const IndexInfo& index); // 3375 name in use, 3283 second primary key
     void DeleteIndex(const QString& name);
     void Rename(const QString& newName);

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <map>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -132,6 +133,13 @@ void executeDdl(Connection& conn, const QString& sql);
 QString translateDml(const QString& sql, bool failOnError);
 // "SELECT ... FROM table ..." of one table without joins or grouping: the table's name; else empty.
 QString singleTableOf(const QString& sql);
+// The parts of a CREATE TABLE statement's list as written: each column's definition under its name,
+// a table constraint under an empty name. Nothing for another statement or a WITHOUT ROWID table.
+struct ColumnText {
+    QString name;
+    QString definition;
+};
+std::optional<QList<ColumnText>> tableColumnTexts(const QString& createSql);
 
 // Layer metadata (tables named MSys...).
 void ensureMetadata(Connection& conn);
@@ -147,6 +155,7 @@ void createTable(Connection& conn, const QString& name, const QList<FieldSpec>& 
                  const QList<RelationInfo>& relations);
 void appendField(Connection& conn, const QString& table, const FieldSpec& f);
 void deleteField(Connection& conn, const QString& table, const QString& field);
+void rewriteRows(Connection& conn, const QString& table, const FieldChanges& changes);
 void createIndex(Connection& conn, const QString& table, const IndexInfo& index);
 void deleteIndex(Connection& conn, const QString& table, const QString& index);
 void dropTable(Connection& conn, const QString& table);
