@@ -259,7 +259,8 @@ QStringList describe(Database& db, const QString& table) {
 } // namespace
 
 // One rewrite of the rows leaves a table as the single changes leave it: values set from the old row,
-// a field dropped, a field redefined and moved to the end, with its index, flags and row ids kept.
+// a field dropped, fields moved to the end with a new definition or their own, indexes, flags and row
+// ids kept.
 TEST_F(DaoCatalog, RewriteOfTheRowsLeavesTheTableAsTheSingleChangesWould) {
     Workspace ws;
     Database db = ws.CreateDatabase(path);
@@ -290,12 +291,18 @@ TEST_F(DaoCatalog, RewriteOfTheRowsLeavesTheTableAsTheSingleChangesWould) {
     a.RenameField(QStringLiteral("TempNote"), QStringLiteral("Note"));
     a.CreateIndex({QStringLiteral("ByNote"), {{QStringLiteral("Note"), true}, {QStringLiteral("Code")}}});
     a.DeleteField(QStringLiteral("Program"));
+    a.AppendField({QStringLiteral("TempExtra"), dbLong});
+    db.Execute(QStringLiteral("UPDATE a SET TempExtra = Extra"));
+    a.DeleteField(QStringLiteral("Extra"));
+    a.RenameField(QStringLiteral("TempExtra"), QStringLiteral("Extra"));
 
     TableDef b = db.tableDef(QStringLiteral("b"));
     FieldChanges changes;
     changes.drop = {QStringLiteral("program")};
     changes.set = {{QStringLiteral("flag"), QStringLiteral("CASE WHEN Program IS NULL THEN 0 ELSE -1 END")}};
-    changes.redefine = {{{QStringLiteral("NOTE"), dbText, 0, false}, QStringLiteral("Note & '!'")}};
+    changes.moveToEnd = {{QStringLiteral("NOTE"), FieldSpec{QStringLiteral("Note"), dbText, 0, false},
+                          QStringLiteral("Note & '!'")},
+                         {QStringLiteral("extra"), std::nullopt, {}}}; // its own definition and value
     b.RewriteRows(changes);
     EXPECT_EQ(describe(db, QStringLiteral("b")), describe(db, QStringLiteral("a")));
     EXPECT_FALSE(db.tableExists(QStringLiteral("b~rewrite")));

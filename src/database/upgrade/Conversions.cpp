@@ -13,11 +13,6 @@ namespace {
 
 const QString kRegisterNumber = QStringLiteral("RegisterNumber");
 
-struct FieldRebuild {
-    dao::FieldSpec spec; // the field's new definition, under its own name
-    QString valueSql;    // the new value, an expression over the old field
-};
-
 using FieldFilter = std::function<bool(const QString& indexFieldName)>;
 
 bool isTextType(dao::DataType t) {
@@ -49,22 +44,21 @@ QList<dao::IndexInfo> indexesOver(const dao::TableDef& td, const FieldFilter& ma
     return out;
 }
 
-// The shared rebuild: each field takes its new definition and the value of its expression over the
-// old one and moves to the end of the table, all in one rewrite of the rows; its indexes stay.
-void rebuildFields(dao::TableDef td, const QList<FieldRebuild>& rebuilds) {
-    if (rebuilds.isEmpty()) return;
-    dao::FieldChanges changes;
-    for (const auto& r : rebuilds)
-        changes.redefine << dao::FieldRedefinition{r.spec, r.valueSql};
-    td.RewriteRows(changes);
-}
-
 dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
     dao::FieldSpec fieldDef;
     fieldDef.name = name;
     fieldDef.type = dao::dbText;
     fieldDef.allowZeroLength = allowZeroLength;
     return fieldDef;
+}
+
+// The shared rebuild: each field takes its new definition and the value of its expression over the
+// old one and moves to the end of the table, all in one rewrite of the rows; its indexes stay.
+void rebuildFields(dao::TableDef td, const QList<dao::FieldMove>& rebuilds) {
+    if (rebuilds.isEmpty()) return;
+    dao::FieldChanges changes;
+    changes.moveToEnd = rebuilds;
+    td.RewriteRows(changes);
 }
 
 } // namespace
@@ -84,12 +78,12 @@ void removeZeroLengthConstraintsFromDatabase(dao::Database& db) {
 
 void convertKeyValueLongFieldsToText(dao::TableDef td) {
     FS_SUB_ARGS("convertKeyValueLongFieldsToText", td.Name());
-    QList<FieldRebuild> rebuilds;
+    QList<dao::FieldMove> rebuilds;
     for (const char* name : {"KeyValue1", "KeyValue2", "KeyValue3"}) {
         const dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
         if (f.type != dao::dbLong) continue;
         // Null stays Null, so a unique index over the field can be put back; it reads as the empty text.
-        rebuilds << FieldRebuild{textSpec(f.name, true), asText(ident(f.name))};
+        rebuilds << dao::FieldMove{f.name, textSpec(f.name, true), asText(ident(f.name))};
     }
     rebuildFields(td, rebuilds);
 }
@@ -106,15 +100,17 @@ void DeleteIndex(dao::TableDef td, const QString& fieldname, bool limitNameSize,
     }
 }
 
+dao::FieldMove textFieldFreedOfItsLength(const QString& field) {
+    // Null is kept as Null rather than turned into the empty text: several rows without a value must
+    // still fit a unique index over the field.
+    return {field, textSpec(field, true), ident(field)};
+}
+
 void removeTextFieldLengthRestrictions(dao::TableDef td) {
     FS_SUB_ARGS("removeTextFieldLengthRestrictions", td.Name());
-    QList<FieldRebuild> rebuilds;
-    for (const auto& f : td.Fields()) {
-        if (f.type != dao::dbText) continue;
-        // Null is kept as Null rather than turned into the empty text: several rows without a value
-        // must still fit a unique index over the field.
-        rebuilds << FieldRebuild{textSpec(f.name, true), ident(f.name)};
-    }
+    QList<dao::FieldMove> rebuilds;
+    for (const auto& f : td.Fields())
+        if (f.type == dao::dbText) rebuilds << textFieldFreedOfItsLength(f.name);
     rebuildFields(td, rebuilds);
 }
 
@@ -124,7 +120,8 @@ void convertIntegerFieldToLong(dao::TableDef td, const QString& integerFieldName
     dao::FieldSpec fieldDef;
     fieldDef.name = f.name;
     fieldDef.type = dao::dbLong;
-    rebuildFields(td, {{fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}});
+    rebuildFields(
+        td, {{f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}});
 }
 
 int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
@@ -147,7 +144,7 @@ int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
                 QStringLiteral("CASE WHEN %1 IS NULL THEN '000000' WHEN length(%2) < 6 THEN "
                                "substr('000000' || %2, -6) ELSE %2 END")
                     .arg(column, asText(column));
-            rebuildFields(td, {{textSpec(kRegisterNumber, false), value}});
+            rebuildFields(td, {{kRegisterNumber, textSpec(kRegisterNumber, false), value}});
         }
     });
 }
@@ -177,7 +174,7 @@ int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& fi
 void convertFieldToText(dao::TableDef td, const QString& field) {
     const dao::FieldInfo f = td.field(field);
     if (isTextType(f.type)) return;
-    rebuildFields(td, {{textSpec(f.name, true), asText(ident(f.name))}});
+    rebuildFields(td, {{f.name, textSpec(f.name, true), asText(ident(f.name))}});
 }
 
 } // namespace dbupgrade

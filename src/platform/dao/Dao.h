@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -136,17 +137,19 @@ struct FieldValue {
     QString valueSql;
 };
 
-// A field's new definition (its name the field's own) and value in a rewrite of the rows.
-struct FieldRedefinition {
-    FieldSpec spec;
-    QString valueSql;
+// A field moved to the end of the table in a rewrite of the rows: with a new definition (its name the
+// field's own) or its own, and with the value of an expression over the old row or its own.
+struct FieldMove {
+    QString field;
+    std::optional<FieldSpec> definition;
+    QString valueSql; // empty: the field's own value
 };
 
 // The changes of one rewrite of a table's rows, every value worked out from the row as it was.
 struct FieldChanges {
-    QStringList drop;                  // fields that go
-    QList<FieldValue> set;             // fields that keep their place and definition
-    QList<FieldRedefinition> redefine; // fields that move to the end, in this order
+    QStringList drop;           // fields that go
+    QList<FieldValue> set;      // fields that keep their place and definition
+    QList<FieldMove> moveToEnd; // in this order
 };
 
 struct QueryDefInfo {
@@ -306,9 +309,10 @@ public:
     // The zero-length property of an existing Text or Memo field (3265 when the field is missing).
     void SetAllowZeroLength(const QString& fieldName, bool allow);
     // Several field changes in one pass over the rows, leaving the table as the single changes would
-    // (DeleteField; an UPDATE; AppendField of the new definition, DeleteField and RenameField). The
-    // other fields, the indexes, primary keys, relations and zero-length flags stay. 3265 for a field
-    // the table lacks; 3280 when an index covers a dropped field or a stored query would lose a field.
+    // (DeleteField; an UPDATE; AppendField of a field's definition, a copy, DeleteField and RenameField).
+    // The other fields, the indexes, primary keys, relations and zero-length flags stay; a moved field
+    // with a new definition takes its flag. 3265 for a field the table lacks; 3280 when an index covers
+    // a dropped field or a stored query would lose a field.
     void RewriteRows(const FieldChanges& changes);
     void CreateIndex(const IndexInfo& index); // 3375 name in use, 3283 second primary key
     void DeleteIndex(const QString& name);

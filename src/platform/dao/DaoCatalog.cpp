@@ -492,11 +492,11 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
     QHash<QString, QString> values; // lowered name -> the expression of a field set in place
     for (const FieldValue& v : changes.set)
         values.insert(fieldOf(fields, v.field).toLower(), translateDml(v.valueSql, true));
-    QList<FieldSpec> moved;
-    for (const FieldRedefinition& r : changes.redefine) {
-        moved << r.spec;
-        moved.last().name = fieldOf(fields, r.spec.name);
-        gone.insert(moved.last().name.toLower());
+    QList<FieldMove> moved = changes.moveToEnd;
+    for (FieldMove& m : moved) {
+        m.field = fieldOf(fields, m.field);
+        if (m.definition) m.definition->name = m.field;
+        gone.insert(m.field.toLower());
     }
     for (const IndexInfo& ix : readIndexes(c, table))
         for (const IndexField& f : ix.fields)
@@ -504,6 +504,11 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
 
     QStringList constraints;
     const QHash<QString, QString> definitions = columnDefinitions(c, table, constraints);
+    const auto writtenDefinition = [&](const QString& field) {
+        const auto it = definitions.constFind(field.toLower());
+        if (it == definitions.cend()) failRewrite(table);
+        return *it;
+    };
     QStringList defs;
     QStringList names;
     QStringList exprs;
@@ -511,16 +516,15 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
     for (const FieldInfo& f : fields) {
         const QString key = f.name.toLower();
         if (gone.contains(key)) continue;
-        if (!definitions.contains(key)) failRewrite(table);
-        defs << definitions.value(key);
+        defs << writtenDefinition(f.name);
         names << quoteIdent(f.name);
         exprs << values.value(key, quoteIdent(f.name));
         rowidAlias = rowidAlias || f.autoIncrement;
     }
-    for (int i = 0; i < moved.size(); ++i) {
-        defs << columnDefinition(moved[i]);
-        names << quoteIdent(moved[i].name);
-        exprs << translateDml(changes.redefine[i].valueSql, true);
+    for (const FieldMove& m : moved) {
+        defs << (m.definition ? columnDefinition(*m.definition) : writtenDefinition(m.field));
+        names << quoteIdent(m.field);
+        exprs << (m.valueSql.isEmpty() ? quoteIdent(m.field) : translateDml(m.valueSql, true));
     }
     if (!rowidAlias) {
         names.prepend(QStringLiteral("rowid"));
@@ -552,16 +556,15 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
                   {counter.first().toLongLong(), table});
         for (const QString& index : indexes)
             c.runPlain(index);
-        if (metadataExists(c, QStringLiteral("MSysColumns"))) {
-            QStringList flagsGone = dropped;
-            for (const FieldSpec& f : moved)
-                flagsGone << f.name;
+        QStringList flagsGone = dropped; // a redefined field's flag is its new definition's
+        for (const FieldMove& m : moved)
+            if (m.definition) flagsGone << m.field;
+        if (metadataExists(c, QStringLiteral("MSysColumns")))
             for (const QString& f : flagsGone)
                 c.run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"),
                       {table, f});
-        }
-        for (const FieldSpec& f : moved)
-            recordZeroLength(c, table, f);
+        for (const FieldMove& m : moved)
+            if (m.definition) recordZeroLength(c, table, *m.definition);
         for (const QString& view : views)
             if (!viewReads(c, view)) failFieldInIndex();
     });
