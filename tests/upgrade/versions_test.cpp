@@ -150,6 +150,28 @@ TEST_F(Versions, Version12GivesEachRegisterItsOwnCodeLength) {
     EXPECT_TRUE(schemaOf(db).value(QStringLiteral("DirectKey")).filter(QStringLiteral("KeyType")).isEmpty());
 }
 
+// Only one entry for file 17 with a label size gives a register's keys their codes; a register whose
+// number is written in other letters is the same register.
+TEST_F(Versions, Version12WantsOneUsablePluFileEntryOfTheRegister) {
+    stopAt(12);
+    exec(QStringLiteral("DELETE FROM DirectKey"));
+    exec(QStringLiteral("DELETE FROM fds"));
+    const QList<QPair<QString, QVariant>> entries = {
+        {"000011", 3}, {"000011", 4}, {"000012", QVariant()}, {"A00013", 3}};
+    for (const auto& [reg, label] : entries)
+        exec(QStringLiteral("INSERT INTO fds (RegisterNumber, FileNumber, LabelSize) VALUES (?, 17, ?)"),
+             {reg, label});
+    exec(QStringLiteral("INSERT INTO fds (RegisterNumber, FileNumber, LabelSize) VALUES ('000012', 18, 5)"));
+    for (const QString reg : {"000011", "000012", "a00013"})
+        exec(QStringLiteral("INSERT INTO DirectKey (RegisterNumber, KeyNumber, KeyType1, KeyValue1) "
+                            "VALUES (?, 1, 2, '123')"),
+             {reg});
+    finish();
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT RegisterNumber, CodeLevel1 FROM DirectKey ORDER BY RegisterNumber")),
+        (QStringList{"000011|<null>", "000012|<null>", "a00013|000123"}));
+}
+
 TEST_F(Versions, Version30MergesTheHttpTypesIntoTheirBaseTypes) {
     stopAt(30);
     exec(QStringLiteral("DELETE FROM DirectKey"));

@@ -385,6 +385,11 @@ void version12(StepContext& ctx) {
         notes::add(QStringLiteral("Maint: Direct keys of register %1 left without level codes: "
                                   "no PLU file entry in its file directory")
                        .arg(missing.value(0).toString()));
+    // The same code length for the update, worked out once for each register rather than for each key.
+    const QString registerDigits =
+        QStringLiteral("(SELECT RegisterNumber AS fileRegister, 2 * MAX(LabelSize) AS fileDigits FROM fds "
+                       "WHERE FileNumber = 17 GROUP BY RegisterNumber HAVING COUNT(*) = 1) AS d");
+    const QString fileDigits = QStringLiteral("d.fileDigits");
     QStringList sets;
     for (int n = 1; n <= 3; ++n) {
         const QString type = QStringLiteral("KeyType%1").arg(n);
@@ -392,10 +397,13 @@ void version12(StepContext& ctx) {
         const QString level = QStringLiteral("CodeLevel%1").arg(n);
         sets << QStringLiteral("%1 = CASE CAST(%2 AS INTEGER) WHEN 0 THEN 'FF' || %3 WHEN 1 THEN 'FE' || %3 "
                                "WHEN 2 THEN %4 ELSE %1 END")
-                    .arg(level, type, lastOf(value, digits + QStringLiteral(" - 2")), lastOf(value, digits));
+                    .arg(level, type, lastOf(value, fileDigits + QStringLiteral(" - 2")),
+                         lastOf(value, fileDigits));
     }
-    db().Execute(QStringLiteral("UPDATE DirectKey SET ") + sets.join(QStringLiteral(", ")) +
-                 QStringLiteral(" WHERE ") + digits + QStringLiteral(" IS NOT NULL"));
+    db().Execute(
+        QStringLiteral("UPDATE DirectKey SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        registerDigits +
+        QStringLiteral(" WHERE d.fileRegister = DirectKey.RegisterNumber AND d.fileDigits IS NOT NULL"));
     rewriteWithout(QStringLiteral("DirectKey"),
                    {"KeyType1", "KeyType2", "KeyType3", "KeyValue1", "KeyValue2", "KeyValue3"});
 }
