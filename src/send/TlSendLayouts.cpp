@@ -41,9 +41,9 @@ std::optional<qint64> heldNumber(const QVariant& v) {
     return qint64(d);
 }
 
-// `n` in base 10 or 16 (upper case), right-aligned in `width` characters padded with "0"; nothing when
-// it takes more than `width`.
-std::optional<QByteArray> paddedDigits(qint64 n, int base, int width) {
+// `n` in base 10 or 16 (upper case), right-aligned in `width` characters padded with "0", appended to
+// `out`; false, `out` as it was, when it takes more than `width`.
+bool appendPadded(QByteArray& out, qint64 n, int base, int width) {
     char text[24];
     qsizetype start = sizeof text;
     do {
@@ -51,10 +51,9 @@ std::optional<QByteArray> paddedDigits(qint64 n, int base, int width) {
         n /= base;
     } while (n != 0);
     const qsizetype length = qsizetype(sizeof text) - start;
-    if (length > width) return std::nullopt;
-    QByteArray out(width, '0');
-    std::copy(text + start, text + sizeof text, out.end() - length);
-    return out;
+    if (length > width) return false;
+    out.append(width - length, '0').append(text + start, length);
+    return true;
 }
 
 // The decimal digits of a whole number >= 0, without leading zeros ("0" for zero).
@@ -111,38 +110,59 @@ std::optional<qint64> wholeNumber(const QVariant& v) {
 }
 
 std::optional<QByteArray> moneyDigits(const QVariant& amount, int digits) {
-    if (isMissing(amount)) return QByteArray(digits, '0');
-    bool ok = false;
-    const double value = amount.toDouble(&ok);
-    if (!ok || value < 0 || value > 9e13) return std::nullopt;
-    return decimalDigits(QVariant(qint64(std::nearbyint(value * 100))), digits); // rounds half to even
+    QByteArray out;
+    if (!appendMoneyDigits(out, amount, digits)) return std::nullopt;
+    return out;
 }
 
 std::optional<QByteArray> decimalDigits(const QVariant& v, int digits) {
-    if (isMissing(v)) return paddedDigits(0, 10, digits);
-    if (heldAsNumber(v)) {
-        const std::optional<qint64> n = heldNumber(v);
-        if (!n) return std::nullopt;
-        return paddedDigits(*n, 10, digits);
-    }
-    const std::optional<QString> d = wholeNumberDigits(v);
-    if (!d || d->size() > digits) return std::nullopt;
-    return d->rightJustified(digits, u'0').toLatin1();
+    QByteArray out;
+    if (!appendDecimalDigits(out, v, digits)) return std::nullopt;
+    return out;
 }
 
 std::optional<QByteArray> binaryDigits(const QVariant& v, int digits) {
-    if (isMissing(v)) return paddedDigits(0, 16, digits);
+    QByteArray out;
+    if (!appendBinaryDigits(out, v, digits)) return std::nullopt;
+    return out;
+}
+
+bool appendMoneyDigits(QByteArray& out, const QVariant& amount, int digits) {
+    if (isMissing(amount)) {
+        out.append(digits, '0');
+        return true;
+    }
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    if (!ok || value < 0 || value > 9e13) return false;
+    return appendDecimalDigits(out, QVariant(qint64(std::nearbyint(value * 100))), digits); // half to even
+}
+
+bool appendDecimalDigits(QByteArray& out, const QVariant& v, int digits) {
+    if (isMissing(v)) return appendPadded(out, 0, 10, digits);
+    if (heldAsNumber(v)) {
+        const std::optional<qint64> n = heldNumber(v);
+        return n && appendPadded(out, *n, 10, digits);
+    }
+    const std::optional<QString> d = wholeNumberDigits(v);
+    if (!d || d->size() > digits) return false;
+    out.append(d->rightJustified(digits, u'0').toLatin1());
+    return true;
+}
+
+bool appendBinaryDigits(QByteArray& out, const QVariant& v, int digits) {
+    if (isMissing(v)) return appendPadded(out, 0, 16, digits);
     if (heldAsNumber(v)) {
         const std::optional<qint64> n = heldNumber(v);
         // As the digits of a text: more than 15 decimal digits do not go.
-        if (!n || *n >= 1'000'000'000'000'000) return std::nullopt;
-        return paddedDigits(*n, 16, digits);
+        return n && *n < 1'000'000'000'000'000 && appendPadded(out, *n, 16, digits);
     }
     const std::optional<QString> d = wholeNumberDigits(v);
-    if (!d || d->size() > 15) return std::nullopt;
+    if (!d || d->size() > 15) return false;
     const QByteArray hex = QByteArray::number(d->toLongLong(), 16).toUpper();
-    if (hex.size() > digits) return std::nullopt;
-    return hex.rightJustified(digits, '0');
+    if (hex.size() > digits) return false;
+    out.append(hex.rightJustified(digits, '0'));
+    return true;
 }
 
 QByteArray textField(const QVariant& text, int16_t regtype, int width, const QString& pad) {

@@ -4,6 +4,9 @@
 #include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace sending {
 
 namespace {
@@ -20,12 +23,15 @@ bool hasPoints(int regtype, bool eanFile) {
     return eanFile ? isOneOf(regtype, {371, 391}) : hasPromoGroup(regtype);
 }
 
+// The column names of the numbered families, made once: every product asks for the same ones.
 QString col(const char* stem, int n) {
-    const QLatin1StringView name(stem);
-    if (n < 0 || n > 9) return name + QString::number(n);
-    QString column;
-    column.reserve(name.size() + 1);
-    return column.append(name).append(QChar(u'0' + n));
+    static QHash<QPair<QByteArray, int>, QString> made;
+    const QPair<QByteArray, int> key(QByteArray::fromRawData(stem, qstrlen(stem)), n);
+    const auto it = made.constFind(key);
+    if (it != made.cend()) return *it;
+    const QString name = QLatin1StringView(stem) + QString::number(n);
+    made.insert({QByteArray(stem), n}, name);
+    return name;
 }
 
 // The program byte; on the 107 and 160 the amount entry alone, 0 to 3.
