@@ -1,3 +1,4 @@
+#include "BenchShort.h"
 #include "platform/dao/Dao.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 // statements on a file set up the same way (WAL, synchronous NORMAL). The ratio is printed at the end.
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::fullOrShort(100000, 1000);
 const char* kCreate = "CREATE TABLE tblPluRetail (Code TEXT(14), Description1 TEXT(20), Price1 CURRENCY, "
                       "DeptNo SMALLINT, Modified YESNO, [Delete] YESNO)";
 
@@ -93,8 +94,8 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

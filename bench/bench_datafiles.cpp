@@ -1,3 +1,4 @@
+#include "BenchShort.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/Session.h"
@@ -22,7 +23,7 @@
 // and declared types). The ratios are printed at the end.
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::fullOrShort(100000, 1000);
 std::map<std::string, double> seconds;
 
 QString declaredType(const QString& field) {
@@ -173,10 +174,10 @@ void printRatio(const char* what, const char* ours, const char* shell) {
 
 } // namespace
 
-BENCHMARK(BM_ExportProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ShellOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportProducts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ShellImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportProducts)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_ShellOutput)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_ImportProducts)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_ShellImport)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

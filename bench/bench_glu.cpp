@@ -1,3 +1,4 @@
+#include "BenchShort.h"
 #include "sales/GluInterpreter.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,13 @@
 // the ratio of their times, are printed at the end.
 namespace {
 
-constexpr int kRecords = 1000000;
+const int kRecords = bench::fullOrShort(1000000, 2000);
 constexpr int kRecordDigits = 128;
 std::map<std::string, double> seconds;
 
 std::vector<QByteArray> mixedRecords() {
-    const char* const codes[] = {"0001", "0002", "0005", "0200", "0305", "0F00", "1405", "2C00",
-                                 "4100", "6600", "9012", "FC00", "B000", "7777"};
+    const char* const codes[] = {"0001", "0002", "0005", "0200", "0305", "0F00", "1405",
+                                 "2C00", "4100", "6600", "9012", "FC00", "B000", "7777"};
     std::vector<QByteArray> records;
     records.reserve(kRecords);
     for (int i = 0; i < kRecords; ++i) {
@@ -77,8 +78,8 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_Interpreter)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RawSlicing)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Interpreter)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawSlicing)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include "BenchShort.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "editors/condiments/SlotBlocks.h"
 #include "platform/dao/Dao.h"
@@ -26,7 +27,7 @@
 // PLU picker's open (its product list at 14 and at 6 digits) against a raw SELECT of the whole list.
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::fullOrShort(100000, 1000);
 constexpr int kRegisters = 10;
 constexpr int kSlots = 20;
 constexpr int kTables = 99;
@@ -302,16 +303,19 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_GridOpenSortScroll)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawSelectSorted)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CondimentSlotGridRefresh)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawCondimentSlotSelect)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MenuLinkGridRefresh)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawMenuLinksThroughQryMenuPlus14)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PickerOpen14)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPickerSelect14)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PickerOpen6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawPickerSelect6)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GridOpenSortScroll)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawSelectSorted)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_CondimentSlotGridRefresh)->Unit(benchmark::kMicrosecond)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawCondimentSlotSelect)->Unit(benchmark::kMicrosecond)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_MenuLinkGridRefresh)->Unit(benchmark::kMicrosecond)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawMenuLinksThroughQryMenuPlus14)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Apply(bench::onceWhenShort);
+BENCHMARK(BM_PickerOpen14)->Unit(benchmark::kMillisecond)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawPickerSelect14)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_PickerOpen6)->Unit(benchmark::kMillisecond)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawPickerSelect6)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(bench::onceWhenShort);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

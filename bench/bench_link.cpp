@@ -2,6 +2,7 @@
 // over the socket protocol and over a serial line on a pty. Prints records per second and the
 // share of the time that is the protocol's own pauses (the address-burst pause, the socket close
 // pauses), so that what is left shows the program's own cost per packet.
+#include "BenchShort.h"
 #include "link/LinkTiming.h"
 #include "link/ReceiveConversation.h"
 #include "link/SendSession.h"
@@ -9,6 +10,7 @@
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/comms_t.h"
 #include "sim/SimRegister.h"
 #include "sim/SimSerial.h"
@@ -22,7 +24,7 @@
 using namespace comms;
 
 namespace {
-constexpr int recordCount = 10000;
+const int recordCount = bench::fullOrShort(10000, 200);
 constexpr int file = 0x11;
 const QList<int> fieldSizes = {20, 4, 2, 2, 1}; // with a 7-byte key: 36 bytes, a product record
 
@@ -43,6 +45,15 @@ struct Run {
 };
 
 // One send of the file and one read of it back; every packet the read hands on is counted.
+// The register holds the file the records go to, and answers to the number the link addresses.
+void prepare(comms_t& ct, sim::SimRegister& reg) {
+    reg.regno = ct.regno.toLatin1();
+    reg.addFile(file, 7, fieldSizes, 0);
+    const PacketLimits limits = packetLimitsFor(ct.regtype);
+    ct.maxPacketChars = limits.maxPacketChars;
+    ct.countWidth = limits.countWidth;
+}
+
 Run sendAndRead(comms_t& ct) {
     ct.fds.registerNumber = ct.regno;
     ct.fds.fileNumber = file;
@@ -53,12 +64,12 @@ Run sendAndRead(comms_t& ct) {
     if (flushFDS(ct) != 1) std::abort();
     static int packets = 0;
     packets = 0;
-    setRecordHandlerDispatch([](comms_t&, int16_t, int32_t, const QByteArray&) {
+    setRecordHandlerDispatch([](comms_t&, HandlerId, int32_t, const QByteArray&) {
         ++packets;
-        return int16_t(0);
+        return HandlerVerdict::goOn;
     });
     ct.job = "/20-00/11/";
-    if (establishRecvComms(ct, 5) != 1) std::abort();
+    if (establishRecvComms(ct, HandlerId::is_handler) != LinkResult::done) std::abort();
     const LinkTiming& t = linkTiming();
     Run run;
     run.packets = packets;
@@ -86,6 +97,7 @@ void BM_SocketTransport(benchmark::State& state) {
         TlCt.regtype = 370;
         TlCt.Winsock = &socket;
         bindSocketEvents(socket, TlCt);
+        prepare(TlCt, reg);
         QElapsedTimer clock;
         clock.start();
         const Run run = sendAndRead(TlCt);
@@ -108,6 +120,7 @@ void BM_SerialTransport(benchmark::State& state) {
         TlCt.MSComm = &port;
         TlCt.regno = QStringLiteral("000042");
         TlCt.regtype = 370;
+        prepare(TlCt, reg);
         QElapsedTimer clock;
         clock.start();
         const Run run = sendAndRead(TlCt);
@@ -117,5 +130,5 @@ void BM_SerialTransport(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_SocketTransport)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SerialTransport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SocketTransport)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);
+BENCHMARK(BM_SerialTransport)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);

@@ -4,6 +4,7 @@
 // protocol's pauses and the program's own handling (timed in the dispatcher, the commit included);
 // and the program's database writes against raw sqlite3 prepared inserts of the same rows into the
 // same indexed table, measured in the same run.
+#include "BenchShort.h"
 #include "database/Session.h"
 #include "link/LinkTiming.h"
 #include "link/TcpTransport.h"
@@ -35,7 +36,7 @@ using namespace comms;
 
 namespace {
 
-constexpr int productCount = 10000;
+const int productCount = bench::fullOrShort(10000, 100);
 
 QString shippedDatabase() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Palquin.mdb"));
@@ -164,4 +165,4 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);

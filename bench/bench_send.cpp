@@ -5,6 +5,7 @@
 // the records, packing them and clearing the flags, timed with a link that only counts what it is
 // given) against the protocol; and the whole send against a raw send of 10,000 ready records of the
 // same size through the same link.
+#include "BenchShort.h"
 #include "database/Session.h"
 #include "link/SendSession.h"
 #include "link/TcpTransport.h"
@@ -33,7 +34,7 @@ using namespace comms;
 
 namespace {
 
-constexpr int productCount = 10000;
+const int productCount = bench::fullOrShort(10000, 100);
 const QList<int> pluFieldSizes = {34, 0, 21, 141, 0, 0, 21}; // with a 7-byte key: 224 bytes
 
 QString shippedDatabase() {
@@ -171,4 +172,4 @@ void BM_ProductsOverSocket(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ProductsOverSocket)->Unit(benchmark::kMillisecond)->Iterations(2)->Apply(bench::onceWhenShort);

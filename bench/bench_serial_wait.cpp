@@ -3,6 +3,7 @@
 // cable or USB adapter leaves it). A hung-up tty signals without end and delivers nothing; the
 // step must end at once on it and cost no more CPU than the silent one, which runs to its limit.
 // Counters: cpu_ms and wall_ms per step, and the reason code the step left.
+#include "BenchShort.h"
 #include "link/Conversation.h"
 #include "link/LinkTiming.h"
 #include "platform/serial/SerialControl.h"
@@ -82,7 +83,15 @@ void BM_StepOnAHungUpLine(benchmark::State& state) {
     stepOn(state, true);
 }
 
-BENCHMARK(BM_StepOnASilentLine)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StepOnAHungUpLine)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepOnASilentLine)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(bench::onceWhenShort);
+BENCHMARK(BM_StepOnAHungUpLine)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(bench::onceWhenShort);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BenchShort.h"
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,14 +21,12 @@
 // SQL on a copy of the same file, so the cost of the ladder can be read against plain row work.
 namespace {
 
-constexpr int kProducts = 100000;
+const int kProducts = bench::fullOrShort(100000, 1000);
 constexpr int kRegisters = 50;
 constexpr int kKeysPerRegister = 120;
 
 QString dataFile(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../data/") + QString::fromLatin1(name));
+    return QStringLiteral(PALQUIN_DATA_DIR "/") + QString::fromLatin1(name);
 }
 
 void loadSql(dao::Database& db, const QString& path) {
@@ -144,7 +142,10 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
     state.counters["products"] = kProducts;
 }
 
-BENCHMARK(BM_UpgradeVersion0ToCurrent)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpgradeVersion0ToCurrent)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(bench::onceWhenShort);
+BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
 
 } // namespace

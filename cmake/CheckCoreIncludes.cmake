@@ -1,10 +1,11 @@
 # Fails when a core source file (not a form, not a Qt-only seam) includes a widget header.
+include(${CMAKE_CURRENT_LIST_DIR}/PalquinFileKinds.cmake)
 file(GLOB_RECURSE files ${SRC}/*.cpp ${SRC}/*.h)
 set(bad "")
 foreach(f IN LISTS files)
   file(RELATIVE_PATH rel ${SRC} ${f})
-  get_filename_component(base ${f} NAME)
-  if(rel MATCHES "^app/" OR rel MATCHES "/gui/" OR base MATCHES "^(frm|fr[A-Z]|Qt)")
+  palquin_file_kind(${rel} kind)
+  if(NOT kind STREQUAL "core")
     continue()
   endif()
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtPrintSupport|QtGui/Q|QWidget|QDialog|QMessageBox|QApplication|QMainWindow|QLabel|QPushButton|QLineEdit|QComboBox|QCheckBox|QTableView|QPrinter|QPainter|QScreen|QGuiApplication)")

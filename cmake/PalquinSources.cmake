@@ -1,4 +1,6 @@
 # Splits src/ into the core and gui libraries by file name, so a new file needs no CMake edit.
+include(${CMAKE_CURRENT_LIST_DIR}/PalquinFileKinds.cmake)
+
 function(palquin_collect_sources core_var gui_var)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.ui
@@ -7,13 +9,10 @@ function(palquin_collect_sources core_var gui_var)
   set(gui "")
   foreach(f IN LISTS all)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${f})
-    if(rel MATCHES "^app/")
-      continue()
-    endif()
-    get_filename_component(base ${f} NAME)
-    if(base MATCHES "^(frm|fr[A-Z]|Qt)" OR rel MATCHES "/gui/")
+    palquin_file_kind(${rel} kind)
+    if(kind STREQUAL "gui")
       list(APPEND gui ${f})
-    else()
+    elseif(kind STREQUAL "core")
       list(APPEND core ${f})
     endif()
   endforeach()

@@ -1,5 +1,6 @@
 // The product, department and pharmacy row builders over any record: a row has a value for each of its
-// fields, or names a column of the record that cannot be stored.
+// fields, or names a column of the record that cannot be stored; each pharmacy value converts or says
+// why not, and names an input field of the line.
 #include "datafiles/CsvCodec.h"
 #include "datafiles/DepartmentCsv.h"
 #include "datafiles/PharmacyImport.h"
@@ -59,7 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(buildProductRow(record, pass, insertFieldsOf(productInsertFields(pass), types)),
                   productInsertFields(pass).size(), 50);
         check(buildDepartmentRow(record, departmentFields), departmentInsertFields().size(), 9);
-        check(buildPharmacyRow(record, options, pharmacyFields), pharmacyInsertFields().size(), 5);
+        const QList<PharmacyText> texts = pharmacyLineTexts(record, options);
+        if (texts.size() > pharmacyFields.size()) std::abort();
+        for (int i = 0; i < texts.size(); ++i) {
+            const FieldValue v = convertForField(texts[i].text, pharmacyFields[i]);
+            if (texts[i].inputField < 1 || texts[i].inputField > 5 ||
+                (!v.ok() && valueProblemText(v.problem, pharmacyFields[i]).isEmpty()))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -28,38 +28,38 @@
 namespace {
 
 struct Target {
-    int16_t handler;
+    comms::HandlerId handler;
     const char* table; // the rows its transfer adds; nullptr: none
 };
-const Target targets[] = {{1, "fds"},
-                          {2, "allram"},
-                          {3, "tblPluRetail"},
-                          {4, "tblDepartments"},
-                          {14, "tblPluRetail"},
-                          {19, nullptr},
-                          {20, nullptr},
-                          {28, nullptr},
-                          {30, nullptr},
-                          {31, "tblLinkedBarcodes"},
-                          {36, nullptr},
-                          {42, nullptr},
-                          {44, nullptr},
-                          {45, nullptr},
-                          {46, nullptr},
-                          {10, "FreeKey"},
-                          {11, "DirectKey"},
-                          {12, "FuncText"},
-                          {13, "tblLogoText"},
-                          {17, "CondimentTables"},
-                          {21, "PluMenuPreset"},
-                          {27, "SRVparameter"},
-                          {32, nullptr},
-                          {33, nullptr},
-                          {34, nullptr},
-                          {35, "allram"},
-                          {37, nullptr},
-                          {38, "tblAutoKey"},
-                          {39, "tblTcpConfig"}};
+const Target targets[] = {{comms::HandlerId::fds_handler, "fds"},
+                          {comms::HandlerId::allram_handler, "allram"},
+                          {comms::HandlerId::plu_handler, "tblPluRetail"},
+                          {comms::HandlerId::dept_handler, "tblDepartments"},
+                          {comms::HandlerId::ean_handler, "tblPluRetail"},
+                          {comms::HandlerId::status_handler, nullptr},
+                          {comms::HandlerId::preset160_handler, nullptr},
+                          {comms::HandlerId::count_handler, nullptr},
+                          {comms::HandlerId::presetTable_handler, nullptr},
+                          {comms::HandlerId::linked_ean_handler, "tblLinkedBarcodes"},
+                          {comms::HandlerId::rom_version_handler, nullptr},
+                          {comms::HandlerId::MaxNumbers130_handler, nullptr},
+                          {comms::HandlerId::MaxDepartment107_handler, nullptr},
+                          {comms::HandlerId::MemoryType107_handler, nullptr},
+                          {comms::HandlerId::OnLineStatus_handler, nullptr},
+                          {comms::HandlerId::freekey_handler, "FreeKey"},
+                          {comms::HandlerId::directkey_handler, "DirectKey"},
+                          {comms::HandlerId::functext_handler, "FuncText"},
+                          {comms::HandlerId::logo_handler, "tblLogoText"},
+                          {comms::HandlerId::condiment_handler, "CondimentTables"},
+                          {comms::HandlerId::plumenu_handler, "PluMenuPreset"},
+                          {comms::HandlerId::SRVparm_handler, "SRVparameter"},
+                          {comms::HandlerId::suckFds_handler, nullptr},
+                          {comms::HandlerId::suckFdsFile_handler, nullptr},
+                          {comms::HandlerId::suckFdsTable_handler, nullptr},
+                          {comms::HandlerId::graphic_logo_handler, "allram"},
+                          {comms::HandlerId::suckFdsFile2_handler, nullptr},
+                          {comms::HandlerId::autokey_handler, "tblAutoKey"},
+                          {comms::HandlerId::gamconfig_handler, "tblTcpConfig"}};
 const char* const tables[] = {"fds",          "allram",          "tblDepartments", "tblLinkedBarcodes",
                               "tblPluRetail", "FreeKey",         "DirectKey",      "FuncText",
                               "tblLogoText",  "CondimentTables", "PluMenuPreset",  "SRVparameter",
@@ -131,8 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<retrieve::TransferRows> rows;
     if (target.table)
         rows = std::make_unique<retrieve::TransferRows>(
-            ct.db, target.table, target.handler == 14 ? retrieve::eanColumns() : columnsOf(target.table),
-            target.handler == 11 ? QStringList{"RegisterNumber", "KeyNumber"} : QStringList{});
+            ct.db, target.table,
+            target.handler == comms::HandlerId::ean_handler ? retrieve::eanColumns()
+                                                            : columnsOf(target.table),
+            target.handler == comms::HandlerId::directkey_handler ? QStringList{"RegisterNumber", "KeyNumber"}
+                                                                  : QStringList{});
     // The dump's handlers write their lines to an output file that is never put in place.
     linkutil::ioFilePath = QDir(sink.dir.path()).filePath(QStringLiteral("Suck000001.txt"));
     if (!linkutil::createOutputFile()) return 0;
@@ -142,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t take = std::min(length, size - at);
         const QByteArray packet(reinterpret_cast<const char*>(data + at), qsizetype(take));
         at += take;
-        if (retrieve::handler_dispatch(ct, target.handler, index, packet) != 0) break;
+        if (retrieve::handler_dispatch(ct, target.handler, index, packet) != comms::HandlerVerdict::goOn)
+            break;
     }
     linkutil::ioTextStream.reset();
     return 0;

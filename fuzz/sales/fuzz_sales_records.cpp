@@ -13,7 +13,12 @@
 
 namespace {
 
-constexpr int16_t handlers[] = {5, 6, 7, 8, 9, 15, 16, 40, 41, 43};
+using comms::HandlerId;
+constexpr HandlerId handlers[] = {HandlerId::is_handler,          HandlerId::id_handler,
+                                  HandlerId::iz_handler,          HandlerId::ih_handler,
+                                  HandlerId::iw_handler,          HandlerId::clerkpreset_handler,
+                                  HandlerId::cust_sales_handler,  HandlerId::clerkpreset_handler1,
+                                  HandlerId::cust_preset_handler, HandlerId::clerkPLUSales_handler};
 constexpr int16_t types[] = {370, 380, 360, 390, 890, 120, 107, 5800};
 
 // The run's connection, where the socket form's file headers replace the register's directory row.
@@ -59,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QByteArray> packets =
         QByteArray(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3)).split('\n');
     for (qsizetype i = 0; i < packets.size(); ++i)
-        if (handler(ct, int32_t(i), packets[i]) != 0) break;
+        if (handler(ct, int32_t(i), packets[i]) != comms::HandlerVerdict::goOn) break;
     if (sales::custSales.empty()) __builtin_trap();
     return 0;
 }

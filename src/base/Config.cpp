@@ -28,7 +28,7 @@ ConfigState& state() {
     return s;
 }
 
-ConfigOption row(qint16 id, const char* name, int kind, QVariant defaultValue, quint16 mask,
+ConfigOption row(ConfigId id, const char* name, int kind, QVariant defaultValue, quint16 mask,
                  bool separator = false) {
     ConfigOption o;
     o.id = id;
@@ -90,47 +90,47 @@ QString descriptionOf(int id) {
 QList<ConfigOption> buildTable() {
     const QVariant none;
     QList<ConfigOption> t = {
-        row(2, "Debugging Mode", kindBoolean, false, 0x7FFF),
-        row(3, "Display Form", kindBoolean, false, 0x0001),
-        row(6, "Always Get Fds", kindBoolean, true, 0x0001),
-        row(22, "Always Do Comms Test", kindBoolean, false, 0x0001),
-        row(1, "Qld Pharmacy Code", kindText, none, 0x0004),
-        row(7, "Concession Price", kindReal, 0.0, 0x0004),
-        row(11, "Pharmacy Misc Plu Code", kindWhole, 9999, 0x0004),
-        row(30, "Exit Confirmation", kindBoolean, true, 0x0002),
-        row(0, "Use Term File", kindBoolean, false, 0x7FFF, true),
-        row(8, "TCP Proxy Name", kindText, none, 0x7FFF),
-        row(9, "TCP Proxy Port", kindWhole, none, 0x7FFF),
-        row(10, "TCP Timeout", kindWhole, 60, 0x7FFF),
-        row(27, "Realm User Name", kindText, QStringLiteral("register"), 0x0009),
-        row(28, "Realm Password", kindText, QStringLiteral("qowlem"), 0x0009),
-        row(16, "Force TCP Part 0", kindWhole, none, 0x0009),
-        row(17, "Force TCP Part 1", kindWhole, none, 0x0009),
-        row(18, "Force TCP Part 2", kindWhole, none, 0x0009),
-        row(19, "Force TCP Part 3", kindWhole, none, 0x0009),
-        row(26, "Override RS232 with TCP", kindTransport, 0, 0x0009),
-        row(31, "Synchronous TCPIP Comms", kindBoolean, false, 0x7FFF, true),
-        row(38, "Multiply Sales Qty By 1000", kindBoolean, false, 0x0009),
-        row(39, "Skip Duzuz ZRIC", kindBoolean, false, 0x0009),
-        row(29, "Duzuz Condiment Dept", kindWhole, 1, 0x0000),
-        row(15, "Send RN0", kindBoolean, false, 0x0008),
-        row(32, "Duzuz PLU Group File", kindText, QString(), 0x0008, true),
-        row(20, "Enable Get All Files", kindBoolean, false, 0x7FFF),
-        row(21, "Report Print Control", kindWhole, 3, 0x7FFF),
-        row(36, "PLU Report Print Control", kindWhole, 3, 0x7FFF),
-        row(37, "EAN Report Print Control", kindWhole, 3, 0x7FFF),
-        row(23, "Gaming Configuration", kindWhole, 0, 0x7FFF),
-        row(24, "Convert To TavikSmart", kindBoolean, false, 0x0002),
-        row(25, "Skip Barcode Formating", kindBoolean, false, 0x7FFF),
-        row(33, "Comms Result On Error Only", kindBoolean, false, 0x0002),
-        row(34, "Trim PLU Desc To 15", kindBoolean, false, 0x0009),
-        row(35, "Default Directory", kindText, QString(), 0x0002),
-        row(4, "Modem Setup String", kindText, none, 0x7FFF),
-        row(5, "Modem String First", kindBoolean, false, 0x7FFF),
-        row(12, "Serial Handshaking", kindWhole, 0, 0x7FFF),
-        row(13, "Serial DTR Enable", kindBoolean, false, 0x7FFF),
-        row(14, "Serial RTS Enable", kindBoolean, true, 0x7FFF),
-        row(40, "Location of the TLog Database", kindText, QString(), 0x0002),
+        row(cfgDebuggingMode, "Debugging Mode", kindBoolean, false, 0x7FFF),
+        row(cfgDisplayForm, "Display Form", kindBoolean, false, 0x0001),
+        row(cfgAlwaysGetFds, "Always Get Fds", kindBoolean, true, 0x0001),
+        row(cfgAlwaysDoCommsTest, "Always Do Comms Test", kindBoolean, false, 0x0001),
+        row(cfgQldPharmacyCode, "Qld Pharmacy Code", kindText, none, 0x0004),
+        row(cfgConcessionPrice, "Concession Price", kindReal, 0.0, 0x0004),
+        row(cfgPharmacyMiscPluCode, "Pharmacy Misc Plu Code", kindWhole, 9999, 0x0004),
+        row(cfgExitConfirmation, "Exit Confirmation", kindBoolean, true, 0x0002),
+        row(cfgUseTermFile, "Use Term File", kindBoolean, false, 0x7FFF, true),
+        row(cfgTcpProxyName, "TCP Proxy Name", kindText, none, 0x7FFF),
+        row(cfgTcpProxyPort, "TCP Proxy Port", kindWhole, none, 0x7FFF),
+        row(cfgTcpTimeout, "TCP Timeout", kindWhole, 60, 0x7FFF),
+        row(cfgRealmUserName, "Realm User Name", kindText, QStringLiteral("register"), 0x0009),
+        row(cfgRealmPassword, "Realm Password", kindText, QStringLiteral("qowlem"), 0x0009),
+        row(cfgForceTcpPart0, "Force TCP Part 0", kindWhole, none, 0x0009),
+        row(cfgForceTcpPart1, "Force TCP Part 1", kindWhole, none, 0x0009),
+        row(cfgForceTcpPart2, "Force TCP Part 2", kindWhole, none, 0x0009),
+        row(cfgForceTcpPart3, "Force TCP Part 3", kindWhole, none, 0x0009),
+        row(cfgOverrideRs232WithTcp, "Override RS232 with TCP", kindTransport, 0, 0x0009),
+        row(cfgSynchronousTcpipComms, "Synchronous TCPIP Comms", kindBoolean, false, 0x7FFF, true),
+        row(cfgMultiplySalesQtyBy1000, "Multiply Sales Qty By 1000", kindBoolean, false, 0x0009),
+        row(cfgSkipDuzuzZric, "Skip Duzuz ZRIC", kindBoolean, false, 0x0009),
+        row(cfgDuzuzCondimentDept, "Duzuz Condiment Dept", kindWhole, 1, 0x0000),
+        row(cfgSendRn0, "Send RN0", kindBoolean, false, 0x0008),
+        row(cfgDuzuzPluGroupFile, "Duzuz PLU Group File", kindText, QString(), 0x0008, true),
+        row(cfgEnableGetAllFiles, "Enable Get All Files", kindBoolean, false, 0x7FFF),
+        row(cfgReportPrintControl, "Report Print Control", kindWhole, 3, 0x7FFF),
+        row(cfgPluReportPrintControl, "PLU Report Print Control", kindWhole, 3, 0x7FFF),
+        row(cfgEanReportPrintControl, "EAN Report Print Control", kindWhole, 3, 0x7FFF),
+        row(cfgGamingConfiguration, "Gaming Configuration", kindWhole, 0, 0x7FFF),
+        row(cfgConvertToTavikSmart, "Convert To TavikSmart", kindBoolean, false, 0x0002),
+        row(cfgSkipBarcodeFormating, "Skip Barcode Formating", kindBoolean, false, 0x7FFF),
+        row(cfgCommsResultOnErrorOnly, "Comms Result On Error Only", kindBoolean, false, 0x0002),
+        row(cfgTrimPluDescTo15, "Trim PLU Desc To 15", kindBoolean, false, 0x0009),
+        row(cfgDefaultDirectory, "Default Directory", kindText, QString(), 0x0002),
+        row(cfgModemSetupString, "Modem Setup String", kindText, none, 0x7FFF),
+        row(cfgModemStringFirst, "Modem String First", kindBoolean, false, 0x7FFF),
+        row(cfgSerialHandshaking, "Serial Handshaking", kindWhole, 0, 0x7FFF),
+        row(cfgSerialDtrEnable, "Serial DTR Enable", kindBoolean, false, 0x7FFF),
+        row(cfgSerialRtsEnable, "Serial RTS Enable", kindBoolean, true, 0x7FFF),
+        row(cfgLocationOfTheTLogDatabase, "Location of the TLog Database", kindText, QString(), 0x0002),
     };
     for (auto& o : t)
         o.description = descriptionOf(o.id);
@@ -307,13 +307,13 @@ bool readConfigDevice(QIODevice& device, bool mustExist, const QString& fileName
     return readOpenDevice(device);
 }
 
-QVariant getConfig(int conf) {
+QVariant getConfig(ConfigId conf) {
     FS_FUNC_ARGS("getConfig", QStringLiteral("(conf=%1)").arg(conf));
     if (conf < 0 || conf >= configSlotCount) return false;
     return state().values[conf];
 }
 
-bool optionIsOn(int conf) {
+bool optionIsOn(ConfigId conf) {
     const QVariant value = getConfig(conf);
     return value.typeId() == QMetaType::Bool && value.toBool();
 }

@@ -7,13 +7,58 @@
 class QIODevice;
 
 // The 41 numbered options: the fixed option table, the value store read from the options file, and
-// the file itself ("key = value" lines). Everything else asks for an option by number.
+// the file itself ("key = value" lines). Everything else asks for an option by its ConfigId.
 namespace startup {
 
 enum ConfigKind : int { kindBoolean = 0, kindWhole = 1, kindReal = 2, kindText = 3, kindTransport = 4 };
 
+// The option numbers, each named after its option (the option table gives its name, kind and default).
+enum ConfigId : int {
+    cfgUseTermFile = 0,
+    cfgQldPharmacyCode = 1,
+    cfgDebuggingMode = 2,
+    cfgDisplayForm = 3,
+    cfgModemSetupString = 4,
+    cfgModemStringFirst = 5,
+    cfgAlwaysGetFds = 6,
+    cfgConcessionPrice = 7,
+    cfgTcpProxyName = 8,
+    cfgTcpProxyPort = 9,
+    cfgTcpTimeout = 10,
+    cfgPharmacyMiscPluCode = 11,
+    cfgSerialHandshaking = 12,
+    cfgSerialDtrEnable = 13,
+    cfgSerialRtsEnable = 14,
+    cfgSendRn0 = 15,
+    cfgForceTcpPart0 = 16,
+    cfgForceTcpPart1 = 17,
+    cfgForceTcpPart2 = 18,
+    cfgForceTcpPart3 = 19,
+    cfgEnableGetAllFiles = 20,
+    cfgReportPrintControl = 21,
+    cfgAlwaysDoCommsTest = 22,
+    cfgGamingConfiguration = 23,
+    cfgConvertToTavikSmart = 24,
+    cfgSkipBarcodeFormating = 25,
+    cfgOverrideRs232WithTcp = 26,
+    cfgRealmUserName = 27,
+    cfgRealmPassword = 28,
+    cfgDuzuzCondimentDept = 29,
+    cfgExitConfirmation = 30,
+    cfgSynchronousTcpipComms = 31,
+    cfgDuzuzPluGroupFile = 32,
+    cfgCommsResultOnErrorOnly = 33,
+    cfgTrimPluDescTo15 = 34,
+    cfgDefaultDirectory = 35,
+    cfgPluReportPrintControl = 36,
+    cfgEanReportPrintControl = 37,
+    cfgMultiplySalesQtyBy1000 = 38,
+    cfgSkipDuzuzZric = 39,
+    cfgLocationOfTheTLogDatabase = 40,
+};
+
 struct ConfigOption {
-    qint16 id = 0;
+    ConfigId id = cfgUseTermFile;
     QString name;
     int type = kindBoolean;
     QVariant value; // the default; an invalid QVariant is "no value"
@@ -26,20 +71,6 @@ struct ConfigOption {
 constexpr int configOptionCount = 41;
 constexpr int configSlotCount = 256;
 
-// Option numbers read by name.
-enum ConfigId : int {
-    cfgQldPharmacyCode = 1,
-    cfgDebuggingMode = 2,
-    cfgEnableGetAllFiles = 20,
-    cfgConvertToTavikSmart = 24,
-    cfgOverrideRs232WithTcp = 26,
-    cfgExitConfirmation = 30,
-    cfgSynchronousTcpipComms = 31,
-    cfgDuzuzPluGroupFile = 32,
-    cfgCommsResultOnErrorOnly = 33,
-    cfgDefaultDirectory = 35,
-};
-
 // Rows in position order: element 0 is position 1.
 const QList<ConfigOption>& configData();
 void initConfigDataArray();
@@ -51,9 +82,9 @@ QString fixConfDesc(const QString& desc);
 // The same read from an open device; fileName is only remembered for a later rewrite.
 [[nodiscard]] bool readConfigDevice(QIODevice& device, bool mustExist, const QString& fileName);
 
-QVariant getConfig(int conf);
+QVariant getConfig(ConfigId conf);
 // A Boolean option is on only when it reads True (a text or a number that converts is not True).
-bool optionIsOn(int conf);
+bool optionIsOn(ConfigId conf);
 QString MungRealmPassword(const QString& pass_word);
 
 QString configFileName(); // as the last read was given it

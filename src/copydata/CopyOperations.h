@@ -8,10 +8,10 @@
 #include <optional>
 
 // The copy operations: each replaces one thing of the register that TlCt names (the target) by the
-// source register's rows, inside its own transaction on the workspace, which nests inside the copy run's
-// transaction of the target. The target's rows are written under RNFormat of its number and its type
-// code; TlCt names the target again when they return. True after the commit; false after a roll-back,
-// which leaves the target's rows of that thing as they were. None shows a message or writes the log.
+// source register's rows, inside its own transaction on the workspace. The target's rows are written
+// under RNFormat of its number and its type code; TlCt names the target again when they return. True
+// after the commit; false after a roll-back, which leaves the target's rows of that thing as they
+// were. None shows a message or writes the log.
 namespace copydata {
 
 [[nodiscard]] bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress); // free and direct keys

@@ -1,6 +1,7 @@
 #include "copydata/CopyRules.h"
 
 #include "base/TlMiscNullSafe.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -8,38 +9,59 @@ namespace copydata {
 
 namespace {
 
-const QList<int32_t> kv5800s = {5800, 5801};
+using comms::CopyFamily;
 
-bool among(int32_t code, const QList<int32_t>& codes) {
-    return codes.contains(code);
+CopyFamily copyFamilyOf(int32_t code) {
+    const comms::ModelTraits* m = comms::modelTraitsOf(code);
+    return m ? m->copyFamily : CopyFamily::none;
+}
+
+bool inTouchFamily(CopyFamily f) {
+    return f == CopyFamily::kv380 || f == CopyFamily::mc870 || f == CopyFamily::kv890 ||
+           f == CopyFamily::kv5800;
+}
+
+bool has(int32_t code, comms::Ability a) {
+    return comms::modelHas(code, a);
+}
+
+// The types of the table that pass `keep`, in the table's order.
+template <typename Keep> QList<int32_t> typesWhere(Keep keep) {
+    QList<int32_t> out;
+    for (const comms::ModelTraits& m : comms::registerModels)
+        if (keep(m)) out << m.code;
+    return out;
 }
 
 // The types of the touch-screen family left once a source's own group is taken out.
 QList<int32_t> touchFamilyWithout(const QList<int32_t>& keep) {
-    static const QList<int32_t> all = {360, 380, 870, 871, 872, 890, 891, 5800, 5801};
-    QList<int32_t> rest;
-    for (int32_t t : all)
-        if (!keep.contains(t)) rest << t;
-    return rest;
+    return typesWhere(
+        [&](const comms::ModelTraits& m) { return inTouchFamily(m.copyFamily) && !keep.contains(m.code); });
+}
+
+QList<int32_t> copyFamilyMembers(CopyFamily f) {
+    if (f == CopyFamily::none) return {};
+    return typesWhere([&](const comms::ModelTraits& m) { return m.copyFamily == f; });
 }
 
 // The exclusions of the auto keys, which the SRV parameters and the function texts share.
 QList<int32_t> autoKeyExclusions(int32_t sourceType) {
-    if (among(sourceType, {360, 380})) return touchFamilyWithout({360, 380});
-    if (among(sourceType, {870, 871, 872})) return touchFamilyWithout({870, 871, 872});
-    if (among(sourceType, {890, 891})) return touchFamilyWithout({890, 891});
-    if (among(sourceType, kv5800s)) return touchFamilyWithout(kv5800s);
-    return {};
+    const CopyFamily f = copyFamilyOf(sourceType);
+    return inTouchFamily(f) ? touchFamilyWithout(copyFamilyMembers(f)) : QList<int32_t>{};
 }
 
 QList<int32_t> freeKeyExclusions(int32_t sourceType) {
-    if (among(sourceType, {371, 391})) return {370, 390};
-    if (among(sourceType, {360, 380})) return touchFamilyWithout({360, 380});
+    const CopyFamily f = copyFamilyOf(sourceType);
+    if (has(sourceType, comms::Ability::noFreeOrDirectKeys)) return {};
+    // The smart-card MC-B370s keep their keys from the plain ones.
+    if (f == CopyFamily::mc370 && has(sourceType, comms::Ability::smartCardVariant))
+        return typesWhere([](const comms::ModelTraits& m) {
+            return m.copyFamily == CopyFamily::mc370 && !has(m.code, comms::Ability::smartCardVariant);
+        });
+    if (!inTouchFamily(f)) return {};
     // An 870 may pass its keys to the 871 and 872, an 890 to the 891; the others keep them to their own type.
-    if (sourceType == 870) return touchFamilyWithout({870, 871, 872});
-    if (sourceType == 890) return touchFamilyWithout({890, 891});
-    if (among(sourceType, {871, 872, 891})) return touchFamilyWithout({sourceType});
-    return {};
+    if (has(sourceType, comms::Ability::freeKeysToFamily)) return touchFamilyWithout(copyFamilyMembers(f));
+    return touchFamilyWithout({sourceType});
 }
 
 } // namespace
@@ -68,18 +90,9 @@ const ThingInfo& thingInfo(int thing) {
 }
 
 QList<int32_t> familyOf(int32_t sourceType) {
-    static const QList<QList<int32_t>> families = {
-        {107, 160},
-        {120, 130},
-        {240, 244, 254},
-        {260, 270},
-        {350},
-        {370, 371, 390, 391},
-        {360, 380, 870, 871, 872, 890, 891, 5800, 5801},
-    };
-    for (const QList<int32_t>& family : families)
-        if (family.contains(sourceType)) return family;
-    return {};
+    const CopyFamily f = copyFamilyOf(sourceType);
+    if (inTouchFamily(f)) return touchFamilyWithout({});
+    return copyFamilyMembers(f);
 }
 
 QList<int32_t> thingExclusions(int thing, int32_t sourceType) {
@@ -91,13 +104,13 @@ QList<int32_t> thingExclusions(int thing, int32_t sourceType) {
     case thingFunctionText:
         return autoKeyExclusions(sourceType);
     case thingPluMenus:
-        if (among(sourceType, {360, 380, 890, 891, 5800, 5801})) return {870, 871, 872};
+        if (has(sourceType, comms::Ability::pluMenuCopySource)) return copyFamilyMembers(CopyFamily::mc870);
         return {};
     case thingTouchScreen:
-        if (among(sourceType, kv5800s)) return touchFamilyWithout({sourceType});
+        if (copyFamilyOf(sourceType) == CopyFamily::kv5800) return touchFamilyWithout({sourceType});
         return {};
     case thingTcpConfig:
-        if (among(sourceType, {370, 390})) return touchFamilyWithout({});
+        if (has(sourceType, comms::Ability::tcpConfigToTouchFamily)) return touchFamilyWithout({});
         return {};
     default:
         return {};
@@ -187,7 +200,7 @@ QList<TargetRow> targetRows(dao::Database& db, const QString& sourceRegno, const
 
 bool thingOffered(dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType) {
     if (thing < 1 || thing > thingCount) return false;
-    if (thing == thingTouchScreen && !kv5800s.contains(sourceType)) return false;
+    if (thing == thingTouchScreen && copyFamilyOf(sourceType) != CopyFamily::kv5800) return false;
     const QString sql =
         QStringLiteral("SELECT 1 FROM %1 WHERE RegisterNumber = ? LIMIT 1").arg(thingInfo(thing).sourceTable);
     return !db.scalar(sql, {sourceRegno}).isNull();

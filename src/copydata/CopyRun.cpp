@@ -98,11 +98,13 @@ public:
     Run(const CopyRunRequest& request, const RegTypeTable& types, CopyProgress& progress)
         : r(request), types(types), progress(progress) {}
 
-    // Copies everything ticked to one target; false when the target was skipped or rolled back.
+    // Copies every ticked thing to one target, each in its own transaction; false when one failed
+    // or the target could not take them.
     bool copyTo(const QString& marked);
 
 private:
-    bool targetTakesThings(const std::optional<TargetRegister>& target, const QString& marked);
+    bool targetAccepted(const std::optional<TargetRegister>& target, const QString& marked);
+    bool hasPluFileEntry(int thing, const TargetRegister& target);
     bool copyThing(int thing, const TargetRegister& target);
     void logEveryTicked(const QString& target, const QString& suffix);
 
@@ -117,26 +119,26 @@ void Run::logEveryTicked(const QString& target, const QString& suffix) {
         if (ticked(r, thing)) logLine(thingLine(thing, r.sourceRegno, target, suffix));
 }
 
-// A target that cannot take the ticked things is left alone: gone from the register list, the source
-// itself, a type the family and the ticks do not allow, or (for condiment tables and PLU menus) no
-// directory entry of its PLU file.
-bool Run::targetTakesThings(const std::optional<TargetRegister>& target, const QString& marked) {
-    if (!target || comms::RNFormat(target->regno) == comms::RNFormat(r.sourceRegno) ||
-        !types.isAllowedRegType(target->regtype)) {
-        logEveryTicked(target ? target->regno : marked, QStringLiteral(" - Failed"));
-        return false;
-    }
-    if (!ticked(r, thingCondiments) && !ticked(r, thingPluMenus)) return true;
+// A target gone from the register list, the source itself (its rows would be deleted before they are
+// read) or a type the family and the ticks do not allow is left alone.
+bool Run::targetAccepted(const std::optional<TargetRegister>& target, const QString& marked) {
+    if (target && comms::RNFormat(target->regno) != comms::RNFormat(r.sourceRegno) &&
+        types.isAllowedRegType(target->regtype))
+        return true;
+    logEveryTicked(target ? target->regno : marked, QStringLiteral(" - Failed"));
+    return false;
+}
+
+// The condiment tables and PLU menus need the target's PLU file entry: without it the thing is
+// skipped, with its message and line, and that alone is no error of the run.
+bool Run::hasPluFileEntry(int thing, const TargetRegister& target) {
     if (linkutil::GetFDSEntry(comms::TlCt, pluFile)) return true;
-    for (int thing : {int(thingCondiments), int(thingPluMenus)}) {
-        if (!ticked(r, thing)) continue;
-        platform::prompter().msgBox(
-            startup::programShortName +
-                QStringLiteral(" requires FDS Data for the target register before copying the ") +
-                thingNoun(thing) + QStringLiteral("."),
-            platform::vbExclamation, copyDataError);
-        logLine(thingLine(thing, r.sourceRegno, target->regno, QStringLiteral(" - Failed [No FDS]")));
-    }
+    platform::prompter().msgBox(
+        startup::programShortName +
+            QStringLiteral(" requires FDS Data for the target register before copying the ") +
+            thingNoun(thing) + QStringLiteral("."),
+        platform::vbExclamation, copyDataError);
+    logLine(thingLine(thing, r.sourceRegno, target.regno, QStringLiteral(" - Failed [No FDS]")));
     return false;
 }
 
@@ -180,48 +182,36 @@ bool Run::copyTo(const QString& marked) {
         comms::TlCt.regno = target->regno;
         comms::TlCt.regtype = target->regtype;
     }
-    if (!targetTakesThings(target, marked)) {
+    if (!targetAccepted(target, marked)) {
         if (target) setRegisterFlags(target->regno, false);
         return false;
     }
-    QStringList lines;
-    bool failed = false;
-    {
-        dao::Transaction transaction(database::dbWorkspace);
-        for (int thing = 1; thing <= thingCount && !failed; ++thing) {
-            if (!ticked(r, thing)) continue;
-            failed = !copyThing(thing, *target);
-            lines << thingLine(thing, r.sourceRegno, target->regno,
-                               failed ? QStringLiteral(" - Failed") : QString());
-        }
-        if (!failed) {
-            // The next Send takes the free keys with the direct keys only of a register that got them.
-            setRegisterFlags(target->regno, ticked(r, thingFreeKeys));
-            transaction.commit();
-        }
+    bool allCopied = true;
+    bool freeKeysCopied = false;
+    for (int thing = 1; thing <= thingCount; ++thing) {
+        if (!ticked(r, thing)) continue;
+        if ((thing == thingCondiments || thing == thingPluMenus) && !hasPluFileEntry(thing, *target))
+            continue;
+        const bool copied = copyThing(thing, *target);
+        logLine(
+            thingLine(thing, r.sourceRegno, target->regno, copied ? QString() : QStringLiteral(" - Failed")));
+        allCopied = allCopied && copied;
+        if (thing == thingFreeKeys) freeKeysCopied = copied;
     }
-    if (failed) {
-        // Nothing of this target stays: only the failing thing's line tells what happened.
-        lines = QStringList{lines.last()};
-        setRegisterFlags(target->regno, false);
-    }
-    for (const QString& line : lines)
-        logLine(line);
-    return !failed;
+    // The next Send takes the free keys with the direct keys only of a register that got them.
+    setRegisterFlags(target->regno, freeKeysCopied);
+    return allCopied;
 }
 
-void finalMessage(const CopyRunResult& result) {
+void finalMessage(bool errors) {
     const QString details = QStringLiteral("  The Log File (") + logFileName() +
                             QStringLiteral("), contains details of the copy operation.");
-    if (result.notCopied.isEmpty()) {
+    if (!errors)
         platform::prompter().msgBox(QStringLiteral("Copy completed.") + details, platform::vbInformation,
                                     QStringLiteral("Copy Keyboard Data"));
-        return;
-    }
-    platform::prompter().msgBox(QStringLiteral("Copy completed, but there were some errors.") + details +
-                                    crlf + crlf + QStringLiteral("Nothing was copied to ECR ") +
-                                    result.notCopied.join(QStringLiteral(", ")) + QStringLiteral("."),
-                                platform::vbExclamation, QStringLiteral("Copy Keyboard Data"));
+    else
+        platform::prompter().msgBox(QStringLiteral("Copy completed, but there were some errors.") + details,
+                                    platform::vbExclamation, QStringLiteral("Copy Keyboard Data"));
 }
 
 } // namespace
@@ -256,8 +246,8 @@ CopyRunResult runCopy(const CopyRunRequest& request, const RegTypeTable& types, 
     database::AppendHeaderToLogFile(false, true);
     Run run(request, types, progress);
     for (const QString& target : request.targets)
-        (run.copyTo(target) ? result.copied : result.notCopied) << target;
-    finalMessage(result);
+        if (!run.copyTo(target)) result.errors = true;
+    finalMessage(result.errors);
     progress.reset();
     if (database::logComms) database::CloseTheLogFile();
     database::logComms = false;

@@ -10,9 +10,10 @@
 #include <cstdint>
 
 // The copy run behind the copy form's Copy button: every ticked thing of the source to every marked
-// target, one transaction per target. A target either takes all its ticked things or keeps what it
-// had; a target that cannot take them is skipped before anything is written to it. One "Copy: " line
-// per thing and target goes to the comms log, and the final message names the targets not copied.
+// target, each thing in its own transaction. A thing that fails keeps the target's rows of it and the
+// run goes on with the next; a target without a PLU file entry skips the condiment tables and PLU
+// menus alone. One "Copy: " line per thing and target goes to the comms log, and the final message
+// says whether any thing failed.
 namespace copydata {
 
 struct CopyRunRequest {
@@ -31,8 +32,7 @@ enum class CopyRunEnd {
 
 struct CopyRunResult {
     CopyRunEnd end = CopyRunEnd::NoTarget;
-    QStringList copied;    // targets that took every ticked thing
-    QStringList notCopied; // targets skipped or rolled back
+    bool errors = false; // a thing failed, or a target could not take the things
 };
 
 // `types` is the form's table with the source's family and the ticks applied; a target whose type it

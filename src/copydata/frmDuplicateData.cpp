@@ -25,7 +25,7 @@
 #include <QTableView>
 
 using namespace copydata;
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int gridRowPixels = 18;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
               int height = 255) {
-    auto* l = named(new QLabel(text, parent), name);
+    auto* l = withObjectName(new QLabel(text, parent), name);
     platform::placeTwips(l, left, top, width, height);
     return l;
 }
@@ -51,7 +51,7 @@ QLabel* detailLabel(QWidget* parent, const QString& name, int left, int top, int
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
                     int left, int top, int width) {
-    auto* b = named(new QPushButton(caption, parent), name);
+    auto* b = withObjectName(new QPushButton(caption, parent), name);
     platform::placeTwips(b, left, top, width, 375);
     b->setToolTip(tip);
     QFont bold = b->font();
@@ -91,23 +91,23 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
                    Qt::WindowCloseButtonHint);
     setFixedSize(platform::twips(7500), platform::twips(7575));
 
-    Frame1 = named(new QGroupBox(QStringLiteral("Source ECR"), this), QStringLiteral("Frame1"));
+    Frame1 = withObjectName(new QGroupBox(QStringLiteral("Source ECR"), this), QStringLiteral("Frame1"));
     platform::placeTwips(Frame1, 120, 60, 7260, 1155);
     label(Frame1, QStringLiteral("lblRegisterNumber(0)"), QStringLiteral("Register:"), 120, 360, 855);
-    cbRegno = named(new QComboBox(Frame1), QStringLiteral("cbRegno"));
+    cbRegno = withObjectName(new QComboBox(Frame1), QStringLiteral("cbRegno"));
     platform::placeTwips(cbRegno, 1020, 300, 3615, 315);
     lblRegisterType = detailLabel(Frame1, QStringLiteral("lblRegisterType"), 4800, 300, 1215);
     lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
     lblRegisterName = detailLabel(Frame1, QStringLiteral("lblRegisterName"), 1020, 720, 4950);
 
-    fraThingsToCopy =
-        named(new QGroupBox(QStringLiteral("Things to Copy"), this), QStringLiteral("fraThingsToCopy"));
+    fraThingsToCopy = withObjectName(new QGroupBox(QStringLiteral("Things to Copy"), this),
+                                     QStringLiteral("fraThingsToCopy"));
     platform::placeTwips(fraThingsToCopy, 120, 1290, 7260, 1755);
     const int leftColumn[] = {thingTouchScreen, thingFreeKeys, thingAutoKeys, thingCondiments, thingPluMenus};
     const int rightColumn[] = {thingTcpConfig, thingSrvParameters, thingFunctionText, thingLogo};
     const auto place = [this](int thing, int left, int slot) {
-        auto* box = named(new QCheckBox(thingInfo(thing).caption, fraThingsToCopy),
-                          QStringLiteral("chkThingToCopy(%1)").arg(thing));
+        auto* box = withObjectName(new QCheckBox(thingInfo(thing).caption, fraThingsToCopy),
+                                   QStringLiteral("chkThingToCopy(%1)").arg(thing));
         platform::placeTwips(box, left, 300 + 270 * slot, 2835, 255);
         chkThingToCopy[size_t(thing)] = box;
         connect(box, &QCheckBox::toggled, this,
@@ -118,9 +118,10 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
     for (int i = 0; i < 4; ++i)
         place(rightColumn[i], 3720, i);
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Destination ECR(s)"), this), QStringLiteral("Frame2"));
+    Frame2 =
+        withObjectName(new QGroupBox(QStringLiteral("Destination ECR(s)"), this), QStringLiteral("Frame2"));
     platform::placeTwips(Frame2, 120, 3120, 7260, 3660);
-    vsFgTarget = named(new QTableView(Frame2), QStringLiteral("vsFgTarget"));
+    vsFgTarget = withObjectName(new QTableView(Frame2), QStringLiteral("vsFgTarget"));
     grid = new TargetGridModel(this);
     vsFgTarget->setModel(grid);
     vsFgTarget->verticalHeader()->hide();
@@ -144,7 +145,7 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
     cmdCopy = button(Frame2, QStringLiteral("cmdCopy"), QStringLiteral("Cop&y"),
                      QStringLiteral("Copy the selected things from the Source ECR to the Target ECR(s)."),
                      4920, 2160, 2160);
-    ProgressBar = named(new QProgressBar(Frame2), QStringLiteral("ProgressBar"));
+    ProgressBar = withObjectName(new QProgressBar(Frame2), QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
     ProgressBar->setValue(0);
 

@@ -24,10 +24,6 @@ constexpr int errPathFileAccess = 75;
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
-bool isStoreRefusal(int number) {
-    return number == dao::errc::DuplicateKey || number == dao::errc::RequiredField;
-}
-
 QString storeRefusalText(const fs::RuntimeError& e) {
     if (e.number() == dao::errc::DuplicateKey)
         return QStringLiteral("a row with the same key is already stored");
@@ -49,7 +45,27 @@ QString badRowDetail(const CsvRecord& record, const QString& reason) {
     return QStringLiteral("Line %1: ").arg(record.line) + reason;
 }
 
+// Lines of the bytes from line `first` on (from 1): CR LF, CR or LF end a line, and a last line may
+// have no end.
+int linesFrom(QByteArrayView bytes, int first) {
+    int line = 1;
+    int count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const bool lineEnds =
+            bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+        if (!lineEnds) continue;
+        if (line >= first) ++count;
+        ++line;
+    }
+    const bool unended = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
+    return count + (unended && line >= first ? 1 : 0);
+}
+
 } // namespace
+
+bool isStoreRefusal(int number) {
+    return number == dao::errc::DuplicateKey || number == dao::errc::RequiredField;
+}
 
 void reportImportFailure(const ImportTexts& texts, int number, const QString& path) {
     const QString& shortName = startup::programShortName;
@@ -97,9 +113,8 @@ void runImportCommand(const ImportCommand& command) {
     const ImportProgressClosed closed;
     ImportFile file;
     if (const int error = file.load(path)) return reportImportFailure(texts, error, path);
-    if (!file.check(texts)) return;
+    importLineTotal = file.records();
     startImportProgress(texts);
-    if (!file.confirmEmptying(texts)) return;
     {
         const database::BusyPointer busy;
         try {
@@ -201,48 +216,30 @@ int ImportFile::load(const QString& path) {
         return file.error() == QFileDevice::PermissionsError ? errPermissionDenied : errPathFileAccess;
     content = file.readAll();
     if (file.error() != QFileDevice::NoError) return errPathFileAccess;
-    return 0;
-}
-
-bool ImportFile::check(const ImportTexts& texts) {
-    FS_FUNC("ImportFile::check");
     CsvReader reader(content);
     CsvRecord record;
     recordCount = 0;
-    dataRecords = 0;
-    while (reader.next(record)) {
+    while (reader.next(record))
         ++recordCount;
-        const QString first = record.field(0);
-        const bool header = !texts.headerWord.isEmpty() && first.toLower() == texts.headerWord;
-        if (recordCount == 1 && !texts.headerWord.isEmpty() && !header) {
-            platform::prompter().msgBox(texts.notHeaderText, platform::vbExclamation, texts.notHeaderTitle);
-            return false;
+    if (reader.problem().error != CsvError::None) recordCount += linesFrom(content, record.line);
+    return 0;
+}
+
+LineStore storeBuiltRow(RowBuilder build, dao::Statement& insert, QStringList columnNames) {
+    return [build = std::move(build), &insert, names = std::move(columnNames)](const CsvRecord& record) {
+        const BuiltRow row = build(record);
+        if (!row.ok()) return LineResult{LineResult::Bad, badFieldDetail(record, row, names)};
+        try {
+            insert.execute(row.values);
+        } catch (const fs::RuntimeError& e) {
+            if (!isStoreRefusal(e.number())) throw;
+            return LineResult{LineResult::Bad, badRowDetail(record, storeRefusalText(e))};
         }
-        if (!header && !first.isEmpty()) ++dataRecords;
-    }
-    const CsvProblem& p = reader.problem();
-    if (p.error != CsvError::None) {
-        platform::prompter().msgBox(
-            QStringLiteral("There was a problem with line ") + QString::number(p.line) +
-                QStringLiteral(" of the input file. Its contents could not be understood!") + crlf2 +
-                QStringLiteral("Field %1 (column %2): ").arg(p.field + 1).arg(p.column) +
-                csvProblemText(p.error),
-            texts.unreadableStyle);
-        return false;
-    }
-    importLineTotal = recordCount;
-    return true;
+        return LineResult{};
+    };
 }
 
-bool ImportFile::confirmEmptying(const ImportTexts& texts) const {
-    if (dataRecords > 0) return true;
-    return platform::prompter().msgBox(texts.emptyQuestion,
-                                       platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
-                                       texts.emptyTitle) == platform::vbYes;
-}
-
-bool runImportPass(const ImportFile& file, const ImportTexts& texts, const RowBuilder& build,
-                   dao::Statement& insert, const QStringList& columnNames) {
+bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineStore& store) {
     FS_FUNC_ARGS("runImportPass", file.path());
     auto& ask = platform::prompter();
     const QString shownFile = QFileInfo(file.path()).fileName().toUpper();
@@ -256,34 +253,38 @@ bool runImportPass(const ImportFile& file, const ImportTexts& texts, const RowBu
     QString badLines;
     int badCount = 0;
     QString firstBad;
-    bool noDataShown = false;
     ProgressPacer pacer;
     CsvReader reader(file.bytes());
     CsvRecord record;
-    while (reader.next(record)) {
+    for (;;) {
+        if (!reader.next(record)) {
+            if (reader.problem().error == CsvError::None) break;
+            // OK keeps what was stored before this line; the lines after it are not read.
+            const int answer =
+                ask.msgBox(QStringLiteral("There was a problem with line ") + QString::number(record.line) +
+                               QStringLiteral(" of the input file. Its contents could not be "
+                                              "understood!"),
+                           texts.unreadableStyle);
+            if (answer == platform::vbCancel) return false;
+            break;
+        }
         const QString first = record.field(0);
-        if (!texts.headerWord.isEmpty() && first.toLower() == texts.headerWord) {
+        const bool header = !texts.headerWord.isEmpty() && first.toLower() == texts.headerWord;
+        if (record.line == 1 && !texts.headerWord.isEmpty() && !header) {
+            ask.msgBox(texts.notHeaderText, platform::vbExclamation, texts.notHeaderTitle);
+            return false;
+        }
+        if (header) {
             // a header line, wherever it stands
         } else if (first.isEmpty()) {
-            if (!noDataShown) ask.msgBox(texts.noDataText, platform::vbInformation, texts.noDataTitle);
-            noDataShown = true;
+            ask.msgBox(texts.noDataText, platform::vbInformation, texts.noDataTitle);
         } else {
-            QString detail;
-            BuiltRow row = build(record);
-            if (!row.ok()) {
-                detail = badFieldDetail(record, row, columnNames);
-            } else {
-                try {
-                    insert.execute(row.values);
-                } catch (const fs::RuntimeError& e) {
-                    if (!isStoreRefusal(e.number())) throw;
-                    detail = badRowDetail(record, storeRefusalText(e));
-                }
-            }
-            if (!detail.isEmpty()) {
+            const LineResult result = store(record);
+            if (result.outcome == LineResult::Cancelled) return false;
+            if (result.outcome == LineResult::Bad) {
                 badLines += QString::number(record.line) + u' ';
                 ++badCount;
-                if (firstBad.isEmpty()) firstBad = detail;
+                if (firstBad.isEmpty()) firstBad = result.detail;
                 if (badCount > maxBadLines) {
                     ask.msgBox(texts.tooManyText + crlf2 + QStringLiteral("Lines: ") + badLines + crlf2 +
                                    firstBad,

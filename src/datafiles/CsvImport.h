@@ -87,12 +87,10 @@ struct ImportTexts {
     QString tooManyText; // the 21st bad line; "Lines: " and the list follow
     QString tooManyTitle;
     QString questionTitle; // "Do you wish to import the rest anyway?"
-    QString emptyQuestion; // a file without data lines, before the table is emptied
-    QString emptyTitle;
-    int unreadableStyle;  // message style of the unreadable line
-    QString notFoundText; // the path in upper case and ". " follow
-    QString failedText;   // programShortName + " encountered error (" + n + ")" and this
-    QString failedLog;    // the number and "." follow
+    int unreadableStyle;   // the unreadable line's question: OK and Cancel, or OK alone
+    QString notFoundText;  // the path in upper case and ". " follow
+    QString failedText;    // programShortName + " encountered error (" + n + ")" and this
+    QString failedLog;     // the number and "." follow
 };
 
 // The message and log line of a failure outside the lines: 53 the file is missing, else the number.
@@ -113,16 +111,12 @@ public:
     ImportProgressClosed& operator=(const ImportProgressClosed&) = delete;
 };
 
-// The chosen file, read whole, and what a first reading found in it.
+// The chosen file, read whole, and the number of its lines.
 class ImportFile {
 public:
-    // 0, 53 when the file does not exist, or the run-time error number of the failed read.
+    // 0, 53 when the file does not exist, or the run-time error number of the failed read. Counts the
+    // records of the file: those before an unreadable one, then every line from it on.
     [[nodiscard]] int load(const QString& path);
-    // Counts the records (importLineTotal) and checks the file before anything changes: an unreadable
-    // record or a first line that is not a header is reported here and gives false.
-    [[nodiscard]] bool check(const ImportTexts& texts);
-    // A file without data lines: asks before its import empties the table (No gives false).
-    [[nodiscard]] bool confirmEmptying(const ImportTexts& texts) const;
 
     const QByteArray& bytes() const { return content; }
     QString path() const { return filePath; }
@@ -132,11 +126,10 @@ private:
     QString filePath;
     QByteArray content;
     int recordCount = 0;
-    int dataRecords = 0;
 };
 
-// One import command: the Open dialog, the file read and checked, the import inside the busy pointer,
-// then `succeeded` (message, log line) and the counts of the main window refreshed.
+// One import command: the Open dialog, the file read and counted (importLineTotal), the import inside
+// the busy pointer, then `succeeded` (message, log line) and the counts of the main window refreshed.
 struct ImportCommand {
     QString dialogTitle;
     QString dialogFolder;
@@ -149,12 +142,27 @@ struct ImportCommand {
 };
 void runImportCommand(const ImportCommand& command);
 
-using RowBuilder = std::function<BuiltRow(const CsvRecord& record)>;
+// How a data line was handled: stored, bad (with what the bad-line messages say of it), or the user
+// cancelled the import at it.
+struct LineResult {
+    enum Outcome { Stored, Bad, Cancelled };
+    Outcome outcome = Stored;
+    QString detail;
+};
+using LineStore = std::function<LineResult(const CsvRecord& record)>;
 
-// One pass over the records of the file into `insert`, inside a transaction the caller holds. False
-// when the pass ends the run: the 21st bad line, or No to importing the rest; the caller then rolls
-// back. `columnNames` name the file's columns in the message about the first bad line.
-[[nodiscard]] bool runImportPass(const ImportFile& file, const ImportTexts& texts, const RowBuilder& build,
-                                 dao::Statement& insert, const QStringList& columnNames);
+// A store refusal of a row (a key already stored, a required value missing), not a failure of the engine.
+bool isStoreRefusal(int number);
+
+using RowBuilder = std::function<BuiltRow(const CsvRecord& record)>;
+// The line built into a row and stored with `insert`; a row that cannot be built or stored is a bad
+// line. `columnNames` name the file's columns in the message about the first bad line.
+LineStore storeBuiltRow(RowBuilder build, dao::Statement& insert, QStringList columnNames);
+
+// One pass over the lines of the file, inside a transaction the caller holds. An unreadable line is
+// asked about at that line: OK ends the pass with the lines stored before it, Cancel ends the run. A
+// first line that is not the header, the 21st bad line, No to importing the rest after bad lines, or a
+// line whose store was cancelled end the run too: false, and the caller rolls back.
+[[nodiscard]] bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineStore& store);
 
 } // namespace datafiles

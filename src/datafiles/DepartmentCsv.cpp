@@ -56,11 +56,7 @@ ImportTexts departmentTexts(const QString& path) {
                        "again.");
     t.tooManyTitle = QStringLiteral("Errors Importing Departments");
     t.questionTitle = QStringLiteral("Department Import Error");
-    t.emptyQuestion = QStringLiteral("The file [") + path +
-                      QStringLiteral("] holds no departments.  Importing it will delete every department of "
-                                     "the database.  Do you wish to continue?");
-    t.emptyTitle = QStringLiteral("Database Import");
-    t.unreadableStyle = platform::vbExclamation;
+    t.unreadableStyle = platform::vbOKCancel + platform::vbExclamation;
     t.notFoundText = QStringLiteral(" cannot find the Import File ");
     t.failedText = QStringLiteral("during Department Import.");
     t.failedLog = QStringLiteral("Error: Import of Department Data failed - ");
@@ -74,7 +70,7 @@ bool importDepartments(const ImportFile& file, const ImportTexts& texts) {
     db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
     dao::Statement insert = db.Prepare(insertStatement(departmentTable, departmentInsertFields()));
     const auto build = [&](const CsvRecord& r) { return buildDepartmentRow(r, fields); };
-    if (!runImportPass(file, texts, build, insert, departmentHeaders())) return false;
+    if (!runImportPass(file, texts, storeBuiltRow(build, insert, departmentHeaders()))) return false;
     transaction.commit();
     return true;
 }

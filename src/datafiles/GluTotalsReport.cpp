@@ -33,9 +33,9 @@ QString gluColumn(const QString& glu) {
     return glu.rightJustified(8, u'0').right(8);
 }
 
-// The balance as the user's regional settings write money; a longer text widens the column.
+// The balance as the user's regional settings write money; a longer text keeps its last 14.
 QString balanceColumn(double balance) {
-    return QLocale().toCurrencyString(balance, QString(), 2).rightJustified(14);
+    return QLocale().toCurrencyString(balance, QString(), 2).rightJustified(14).right(14);
 }
 
 int countRecords(QByteArrayView input) {
@@ -64,19 +64,26 @@ void reportBadFile(const QString& shownPath, const GluTotals& totals) {
     logIfWanted(QStringLiteral("Info: GLU Totals Export Failed"));
 }
 
-// Writes the report beside the database and opens it; false when it could not be written.
-void saveAndShow(const QString& name, const QByteArray& report) {
-    auto& ask = platform::prompter();
-    const QString path = QDir(startup::databaseFolder).filePath(name);
+QString reportPath(const QString& name) {
+    return QDir(startup::databaseFolder).filePath(name);
+}
+
+// Writes the report beside the database; false, after saying so, when it could not be written.
+bool saveReport(const QString& name, const QByteArray& report) {
+    const QString path = reportPath(name);
     linkutil::ExportFile file;
     int error = file.open(path);
     if (error == 0) error = file.write(report);
     if (error == 0) error = file.commit();
-    if (error != 0) {
-        linkutil::reportExportFileError(error, path.toUpper());
-        logIfWanted(QStringLiteral("Info: GLU Totals Export Failed"));
-        return;
-    }
+    if (error == 0) return true;
+    linkutil::reportExportFileError(error, path.toUpper());
+    logIfWanted(QStringLiteral("Info: GLU Totals Export Failed"));
+    return false;
+}
+
+void showReport(const QString& name) {
+    auto& ask = platform::prompter();
+    const QString path = reportPath(name);
     logIfWanted(QStringLiteral("Info: GLU Totals Report saved to ") + name);
     ask.msgBox(QStringLiteral("A GLU Totals report was saved to ") + name + u'.', platform::vbInformation,
                exportResult);
@@ -117,11 +124,10 @@ void reportFile(const QString& path) {
                  QStringLiteral("Exporting GLU Data to file ") + name.toUpper(),
                  QStringLiteral("Record %1 of %2 records").arg(totals.lines).arg(total), totals.lines);
     comms::ResetProgressForm(true);
-    if (totals.badLine > 0) {
-        reportBadFile(shownPath, totals);
-        return;
-    }
-    saveAndShow(name, totals.report);
+    if (!saveReport(name, totals.report)) return;
+    // After a bad line the report keeps the lines before it, and it is not opened.
+    if (totals.badLine > 0) return reportBadFile(shownPath, totals);
+    showReport(name);
 }
 
 } // namespace
@@ -129,6 +135,10 @@ void reportFile(const QString& path) {
 GluTotals buildGluTotals(QByteArrayView input) {
     GluTotals out;
     QStringList lines{reportHeader};
+    const auto reportSoFar = [&] {
+        out.report = linkutil::toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return out;
+    };
     QString lastUsedDate, lastUsedTime;
     CsvReader reader(input);
     CsvRecord record;
@@ -145,7 +155,7 @@ GluTotals buildGluTotals(QByteArrayView input) {
                 out.badLine = record.line;
                 out.badField = 4;
                 out.problem = QStringLiteral("the new balance is not a number");
-                return out;
+                return reportSoFar();
             }
             if (*balance > 0)
                 lines << gluColumn(record.field(0)) + u',' + balanceColumn(*balance) + u',' +
@@ -156,10 +166,8 @@ GluTotals buildGluTotals(QByteArrayView input) {
         out.badLine = p.line;
         out.badField = p.field + 1;
         out.problem = csvProblemText(p.error);
-        return out;
     }
-    out.report = linkutil::toAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    return out;
+    return reportSoFar();
 }
 
 QString gluTotalsReportName(const QString& pickedFile) {

@@ -10,7 +10,7 @@
 namespace datafiles {
 
 struct GluTotals {
-    QByteArray report; // the header and the lines, Windows-1252 with CR LF
+    QByteArray report; // the header and the lines (those before a bad line), Windows-1252 with CR LF
     int lines = 0;     // lines of the input
     // The first line that cannot be read: its number (from 1), the field (from 1) and why.
     int badLine = 0;

@@ -14,42 +14,65 @@ namespace {
 
 const QString productTable = QStringLiteral("tblPluRetail");
 
-enum PharmacyOption : int { optQldPharmacyCode = 1, optConcessionPrice = 7, optPharmacyMiscPluCode = 11 };
-
 // A code of at most this many characters may grow by a "9" when the miscellaneous code is taken.
 constexpr int maxMiscCodeToGrow = 5;
 
-const QStringList& pharmacyColumnNames() {
-    static const QStringList names{QStringLiteral("Code"), QStringLiteral("UserCode"),
-                                   QStringLiteral("Description"), QStringLiteral("PricingQty"),
-                                   QStringLiteral("Price")};
-    return names;
-}
-
 ImportTexts pharmacyTexts(const QString& path) {
-    const QString& shortName = startup::programShortName;
+    (void)path; // the pharmacy's messages name no file
     ImportTexts t;
     t.preparing = QStringLiteral("Preparing to import Qld Pharmacy Data . . .");
     t.importing = QStringLiteral("Importing Qld Pharmacy Data from file ");
     t.recordsWord = false;
     t.noDataText = QStringLiteral("Sorry, the Pharmacy Data File has no data!");
     t.noDataTitle = QStringLiteral("Error Importing Pharmacy Data");
-    t.tooManyText =
-        QStringLiteral("There have been 20 lines in the Qld Pharmacy Data File ") + path +
-        QStringLiteral(" that couldn't be imported.  ") + shortName +
-        QStringLiteral(" will cancel this import.  Please check the file before trying the import "
-                       "again.");
-    t.tooManyTitle = QStringLiteral("Errors Importing Pharmacy Data");
-    t.questionTitle = QStringLiteral("Pharmacy Import Error");
-    t.emptyQuestion = QStringLiteral("The file [") + path +
-                      QStringLiteral("] holds no products.  Importing it will delete every product of the "
-                                     "database.  Do you wish to continue?");
-    t.emptyTitle = QStringLiteral("Database Import");
     t.unreadableStyle = platform::vbOKOnly;
     t.notFoundText = QStringLiteral(" cannot find the Qld Pharmacy Data File ");
     t.failedText = QStringLiteral("during Pharmacy Import.");
     t.failedLog = QStringLiteral("Error: Pharmacy import failed - Error ");
     return t;
+}
+
+// The question at a value that cannot be stored: true for OK, which goes on without it.
+bool goOnAfterConversionError(int line, int inputField) {
+    return platform::prompter().msgBox(
+               QStringLiteral("The contents of line %1 field %2 of the input file had a "
+                              "conversion error!")
+                   .arg(line)
+                   .arg(inputField),
+               platform::vbOKCancel + platform::vbExclamation,
+               QStringLiteral("Pharmacy Data Import")) == platform::vbOK;
+}
+
+// One line of the file as a product. A value that cannot be stored is asked about: OK leaves it unset
+// (the field keeps the table's default), Cancel ends the import; a product that cannot be saved (its
+// code already stored, for example) is asked about too, and OK drops the line.
+LineResult storePharmacyLine(const CsvRecord& record, const PharmacyOptions& options,
+                             const InsertFields& fields, dao::Statement& insert) {
+    const QStringList allNames = pharmacyInsertFields();
+    QStringList names;
+    QVariantList values;
+    const QList<PharmacyText> texts = pharmacyLineTexts(record, options);
+    for (int i = 0; i < texts.size(); ++i) {
+        const FieldValue v = convertForField(texts[i].text, fields[i]);
+        if (v.ok()) {
+            names << allNames[i];
+            values << v.value;
+        } else if (!goOnAfterConversionError(record.line, texts[i].inputField)) {
+            return {LineResult::Cancelled, {}};
+        }
+    }
+    names << allNames.mid(int(texts.size()));
+    values << options.concessionPrice << qlonglong(1) << qlonglong(3);
+    try {
+        if (names.size() == allNames.size())
+            insert.execute(values);
+        else
+            database::dbWorking.Execute(insertStatement(productTable, names), values);
+    } catch (const fs::RuntimeError& e) {
+        if (!isStoreRefusal(e.number())) throw;
+        if (!goOnAfterConversionError(record.line, 1)) return {LineResult::Cancelled, {}};
+    }
+    return {};
 }
 
 void addPharmacyDepartment(dao::Database& db) {
@@ -99,16 +122,17 @@ void addMiscProduct(dao::Statement& insert, const PharmacyOptions& options, cons
     }
 }
 
+// Department 1 is added before the transaction: it stays when the rest is rolled back.
 bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
     auto& db = database::dbWorking;
     const InsertFields fields = insertFieldsOf(pharmacyInsertFields(), fieldTypesOf(db, productTable));
     const PharmacyOptions options = pharmacyOptions();
-    dao::Transaction transaction(database::dbWorkspace);
     addPharmacyDepartment(db);
+    dao::Transaction transaction(database::dbWorkspace);
     db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
     dao::Statement insert = db.Prepare(insertStatement(productTable, pharmacyInsertFields()));
-    const auto build = [&](const CsvRecord& r) { return buildPharmacyRow(r, options, fields); };
-    if (!runImportPass(file, texts, build, insert, pharmacyColumnNames())) return false;
+    const auto store = [&](const CsvRecord& r) { return storePharmacyLine(r, options, fields, insert); };
+    if (!runImportPass(file, texts, store)) return false;
     addMiscProduct(insert, options, fields);
     transaction.commit();
     return true;
@@ -118,9 +142,9 @@ bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
 
 PharmacyOptions pharmacyOptions() {
     PharmacyOptions o;
-    o.pharmacyCode = startup::getConfig(optQldPharmacyCode).toString();
-    o.concessionPrice = startup::getConfig(optConcessionPrice).toDouble();
-    o.miscCode = startup::getConfig(optPharmacyMiscPluCode).toString();
+    o.pharmacyCode = startup::getConfig(startup::cfgQldPharmacyCode).toString();
+    o.concessionPrice = startup::getConfig(startup::cfgConcessionPrice).toDouble();
+    o.miscCode = startup::getConfig(startup::cfgPharmacyMiscPluCode).toString();
     return o;
 }
 
@@ -132,21 +156,16 @@ QStringList pharmacyInsertFields() {
             QStringLiteral("DeptNum"),      QStringLiteral("ProgramAmountEntry")};
 }
 
-BuiltRow buildPharmacyRow(const CsvRecord& record, const PharmacyOptions& options,
-                          const InsertFields& fields) {
-    const auto type = [&](int i) { return fields[i]; };
+QList<PharmacyText> pharmacyLineTexts(const CsvRecord& record, const PharmacyOptions& options) {
     const QString code = record.field(0);
     const QString description = record.field(2);
-    BuiltRow row;
-    appendValue(code, type(0), 0, row);
-    if (row.ok()) appendValue(code14Of(code), type(1), 0, row);
-    if (row.ok()) appendValue(record.field(1), type(2), 1, row);
-    if (row.ok()) appendValue(description, type(3), 2, row);
-    if (row.ok()) appendValue(description.left(9) + u' ' + options.pharmacyCode, type(4), 2, row);
-    if (row.ok()) appendValue(record.field(3), type(5), 3, row);
-    if (row.ok()) appendValue(record.field(4), type(6), 4, row);
-    if (row.ok()) row.values << options.concessionPrice << qlonglong(1) << qlonglong(3);
-    return row;
+    return {{code, 1},
+            {code14Of(code), 1},
+            {record.field(1), 2},
+            {description, 3},
+            {description.left(9) + u' ' + options.pharmacyCode, 3},
+            {record.field(3), 4},
+            {record.field(4), 5}};
 }
 
 void mnuImportQldPharmacyData_Click() {

@@ -18,11 +18,18 @@ struct PharmacyOptions {
 };
 PharmacyOptions pharmacyOptions();
 
-// The fields of a stored pharmacy product in the order buildPharmacyRow gives their values.
+// The fields of a stored pharmacy product: the seven that pharmacyLineTexts fills from a line, then
+// Price2, DeptNum and ProgramAmountEntry.
 QStringList pharmacyInsertFields();
-// `fields`: insertFieldsOf(pharmacyInsertFields(), ...).
-BuiltRow buildPharmacyRow(const CsvRecord& record, const PharmacyOptions& options,
-                          const InsertFields& fields);
+
+// A text of a line for one field, and the input field (from 1) that the conversion-error question
+// names for it.
+struct PharmacyText {
+    QString text;
+    int inputField = 1;
+};
+// Code, Code14, UserCode, LongDescription, Description1, PricingQty and Price1 of a line.
+QList<PharmacyText> pharmacyLineTexts(const CsvRecord& record, const PharmacyOptions& options);
 
 void mnuImportQldPharmacyData_Click();
 

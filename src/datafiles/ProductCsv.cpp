@@ -7,6 +7,7 @@
 #include "datafiles/CsvExport.h"
 #include "link/LinkWait.h"
 #include "platform/Prompter.h"
+#include "runstate/Progress.h"
 
 #include <cmath>
 
@@ -105,11 +106,7 @@ ImportTexts productTexts(const QString& path, bool scale) {
                        "again.");
     t.tooManyTitle = QStringLiteral("Errors Importing Products");
     t.questionTitle = QStringLiteral("Product Import Error");
-    t.emptyQuestion = QStringLiteral("The file [") + path +
-                      QStringLiteral("] holds no products.  Importing it will delete every product of the "
-                                     "database.  Do you wish to continue?");
-    t.emptyTitle = QStringLiteral("Database Import");
-    t.unreadableStyle = platform::vbExclamation;
+    t.unreadableStyle = platform::vbOKCancel + platform::vbExclamation;
     t.notFoundText = QStringLiteral(" cannot find the Import File ");
     t.failedText = QStringLiteral("during Product Import.");
     t.failedLog = QStringLiteral("Error: Import of product Data failed - ");
@@ -121,21 +118,23 @@ QList<ProductPass> passesOf(bool scale) {
     return {ProductPass::Plain};
 }
 
-// Both passes of a scale import share one transaction: the run stores all its rows or none.
+// Each pass is a transaction of its own: the first replaces the table, the second of a scale import
+// adds the scale codes to what the first committed.
 bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale) {
     auto& db = database::dbWorking;
     const FieldTypes types = fieldTypesOf(db, productTable);
-    dao::Transaction transaction(database::dbWorkspace);
-    db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
     for (const ProductPass pass : passesOf(scale)) {
         if (pass == ProductPass::ScaleSecond) startImportProgress(texts);
+        dao::Transaction transaction(database::dbWorkspace);
+        if (pass != ProductPass::ScaleSecond) db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
         const QStringList names = productInsertFields(pass);
         const InsertFields fields = insertFieldsOf(names, types);
         dao::Statement insert = db.Prepare(insertStatement(productTable, names));
         const auto build = [&](const CsvRecord& r) { return buildProductRow(r, pass, fields); };
-        if (!runImportPass(file, texts, build, insert, productHeaders())) return false;
+        if (!runImportPass(file, texts, storeBuiltRow(build, insert, productHeaders()))) return false;
+        transaction.commit();
+        comms::ResetProgressForm(true);
     }
-    transaction.commit();
     return true;
 }
 

@@ -15,29 +15,22 @@
 
 namespace datafiles {
 
-namespace {
-
-constexpr int optCommsResultOnErrorOnly = 33;
-
-} // namespace
-
 void mnuExportAllRam_Click() {
     FS_SUB("mnuExportAllRam_Click");
     registers::bExporting = true;
-    registers::operationTitle = QStringLiteral("Export All RAM Data to Register");
-    registers::operationVerb = QStringLiteral("Export");
-    registers::bRegSelectOk = false;
     struct Cleared {
         ~Cleared() {
             registers::bExporting = false;
             setOverallProgressStepping(false);
         }
     } cleared;
+    registers::RegisterSelection picked;
     {
         const database::BusyPointer busy;
-        registers::ShowRegSelect();
+        picked = registers::selectRegisters(QStringLiteral("Export All RAM Data to Register"),
+                                            QStringLiteral("Export"));
     }
-    if (!registers::bRegSelectOk) return;
+    if (!picked) return;
 
     comms::commsStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     comms::operationWord = QStringLiteral("Export");
@@ -49,7 +42,7 @@ void mnuExportAllRam_Click() {
     // Option 33 closes the window after an export without failures: this export's, as the runs count them.
     comms::bCommsError = false;
     const database::BusyPointer busy;
-    for (const registers::SelectedRegister& r : registers::selectedRegisters) {
+    for (const registers::SelectedRegister& r : *picked) {
         comms::TlCt.regno = r.regno;
         comms::TlCt.regtype = r.regtype;
         (void)sending::ExportAllRamData(comms::TlCt);
@@ -57,7 +50,8 @@ void mnuExportAllRam_Click() {
     comms::ResetProgressForm(true);
     results.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).rightJustified(11) +
                    QString(59, u' ') + QStringLiteral("Finished"));
-    if (dao::isYes(startup::getConfig(optCommsResultOnErrorOnly)) && !comms::bCommsError) results.unload();
+    if (dao::isYes(startup::getConfig(startup::cfgCommsResultOnErrorOnly)) && !comms::bCommsError)
+        results.unload();
 }
 
 } // namespace datafiles

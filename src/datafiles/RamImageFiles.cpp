@@ -239,14 +239,12 @@ AreName readAreName(const QString& name) {
 }
 
 bool isAcceptedRamImageType(int type) {
-    static const QSet<int> accepted{107, 120, 130, 160, 240, 244, 254, 260, 270, 350,  360,  370,
-                                    371, 380, 390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899};
-    return accepted.contains(type);
+    return comms::modelHas(type, comms::Ability::supportedModel);
 }
 
 int logoWidthForType(int type) {
     if (const int fixed = retrieve::logoFileOf(type).lineWidth) return fixed;
-    return comms::isTerminalGroup(type) && type != 5899 ? 30 : 0;
+    return comms::modelHas(type, comms::Ability::logoWidthSetting) ? 30 : 0;
 }
 
 RamImage readRamImage(const QByteArray& bytes) {

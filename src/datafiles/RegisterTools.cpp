@@ -7,6 +7,7 @@
 #include "datafiles/DataFilesForms.h"
 #include "platform/Prompter.h"
 #include "registers/RegSelectList.h"
+#include "runstate/ModelGroups.h"
 
 #include <QStringList>
 
@@ -32,10 +33,13 @@ void mnuChangeType_Click() {
 void ShowChangeTypeForm() {
     FS_SUB("ShowChangeTypeForm");
     // The models that have a smart-card type: MC-B370, MC-B390, MC-B870, MC-B890 and KV-5800.
+    QStringList types;
+    for (int code : comms::modelsWith(comms::Ability::hasSmartCardType))
+        types << QString::number(code);
     const bool convertible =
         database::dbWorking
-            .scalar(QStringLiteral(
-                "SELECT count(*) FROM RegisterParameters WHERE regtype IN (370, 390, 870, 890, 5800)"))
+            .scalar(QStringLiteral("SELECT count(*) FROM RegisterParameters WHERE regtype IN (%1)")
+                        .arg(types.join(QStringLiteral(", "))))
             .toInt() > 0;
     if (!convertible) {
         platform::prompter().msgBox(

@@ -20,14 +20,14 @@
 
 #include <cmath>
 
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
 QLineEdit* box(QWidget* parent, const char* name, const char* label, const QString& tip, int top, int width) {
     auto* caption = new QLabel(QString::fromLatin1(label), parent);
     platform::placeTwips(caption, 120, top + 45, 1095, 255);
-    auto* edit = named(new QLineEdit(parent), QString::fromLatin1(name));
+    auto* edit = withObjectName(new QLineEdit(parent), QString::fromLatin1(name));
     edit->setToolTip(tip);
     platform::placeTwips(edit, 1260, top, width, 315);
     return edit;
@@ -46,7 +46,8 @@ frmAddEditLocations::frmAddEditLocations(frmLocations& owner) : platform::FormDi
     setWindowTitle(QStringLiteral("Add Locations"));
     setFixedSize(platform::twips(7200), platform::twips(2460));
 
-    auto* frame = named(new QGroupBox(QStringLiteral("Location Details"), this), QStringLiteral("Frame1"));
+    auto* frame =
+        withObjectName(new QGroupBox(QStringLiteral("Location Details"), this), QStringLiteral("Frame1"));
     platform::placeTwips(frame, 120, 60, 6960, 1695);
     mebLocNum = box(frame, "mebLocNum", "Number:", QStringLiteral("The Location Number"), 300, 1095);
     mebLocNum->setMaxLength(64);
@@ -58,13 +59,14 @@ frmAddEditLocations::frmAddEditLocations(frmLocations& owner) : platform::FormDi
                                          "linked to this location."),
                           1140, 5055);
     txtDatabaseName->setMaxLength(datafiles::locationTextLength);
-    cmdOpenDialog = named(new QPushButton(QStringLiteral(". . ."), frame), QStringLiteral("cmdOpenDialog"));
+    cmdOpenDialog =
+        withObjectName(new QPushButton(QStringLiteral(". . ."), frame), QStringLiteral("cmdOpenDialog"));
     platform::placeTwips(cmdOpenDialog, 6360, 1140, 435, 315);
 
-    btOk = named(new QPushButton(QStringLiteral("O&k"), this), QStringLiteral("btOk"));
+    btOk = withObjectName(new QPushButton(QStringLiteral("O&k"), this), QStringLiteral("btOk"));
     btOk->setToolTip(QStringLiteral("Accept the changes"));
     platform::placeTwips(btOk, 4320, 1920, 1215, 375);
-    btCancel = named(new QPushButton(QStringLiteral("Ca&ncel"), this), QStringLiteral("btCancel"));
+    btCancel = withObjectName(new QPushButton(QStringLiteral("Ca&ncel"), this), QStringLiteral("btCancel"));
     btCancel->setToolTip(QStringLiteral("Cancel the changes"));
     platform::placeTwips(btCancel, 5760, 1920, 1215, 375);
     setDefaultButton(btOk);

@@ -1,7 +1,6 @@
 #include "datafiles/frmDeleteData.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Counts.h"
 #include "database/RegisterOps.h"
 #include "datafiles/DataFilesForms.h"
@@ -11,7 +10,7 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
+#include "registers/RegisterContext.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -21,14 +20,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
 enum DeleteOption { stockOption = 0, registerOption = 1, nothingOption = 2 };
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
-    auto* l = named(new QLabel(text, parent), name);
+    auto* l = withObjectName(new QLabel(text, parent), name);
     platform::placeTwips(l, left, top, width, 255);
     return l;
 }
@@ -42,16 +41,17 @@ frmDeleteData::frmDeleteData(QWidget* parent) : platform::FormDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(platform::twips(5040), platform::twips(4320));
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Current ECR"), this), QStringLiteral("Frame2"));
+    Frame2 = withObjectName(new QGroupBox(QStringLiteral("Current ECR"), this), QStringLiteral("Frame2"));
     platform::placeTwips(Frame2, 120, 60, 4800, 1335);
     label(Frame2, QStringLiteral("lblRegisterNumber(0)"), QStringLiteral("Register:"), 120, 360, 855);
-    cbRegno = named(new QComboBox(Frame2), QStringLiteral("cbRegno"));
+    cbRegno = withObjectName(new QComboBox(Frame2), QStringLiteral("cbRegno"));
     platform::placeTwips(cbRegno, 1020, 300, 3615, 315);
     lblRegisterName = label(Frame2, QStringLiteral("lblRegisterName"), {}, 1020, 780, 2775);
     lblRegisterType = label(Frame2, QStringLiteral("lblRegisterType"), {}, 3900, 780, 735);
     lblRegisterType->setToolTip(QStringLiteral("The selected Register Type"));
 
-    Frame5 = named(new QGroupBox(QStringLiteral("Delete Data Options"), this), QStringLiteral("Frame5"));
+    Frame5 =
+        withObjectName(new QGroupBox(QStringLiteral("Delete Data Options"), this), QStringLiteral("Frame5"));
     platform::placeTwips(Frame5, 120, 1500, 4800, 1455);
     const struct {
         const char* caption;
@@ -62,8 +62,8 @@ frmDeleteData::frmDeleteData(QWidget* parent) : platform::FormDialog(parent) {
         {"Don't Delete Any Data", "Do nothing"},
     };
     for (int i = 0; i < 3; ++i) {
-        optDeleteData[i] = named(new QRadioButton(QString::fromLatin1(options[i].caption), Frame5),
-                                 QStringLiteral("optDeleteData(%1)").arg(i));
+        optDeleteData[i] = withObjectName(new QRadioButton(QString::fromLatin1(options[i].caption), Frame5),
+                                          QStringLiteral("optDeleteData(%1)").arg(i));
         optDeleteData[i]->setToolTip(QString::fromLatin1(options[i].tip));
         platform::placeTwips(optDeleteData[i], 240, 300 + 360 * i, 4335, 315);
     }
@@ -71,9 +71,9 @@ frmDeleteData::frmDeleteData(QWidget* parent) : platform::FormDialog(parent) {
 
     lblNoData = label(this, QStringLiteral("lblNoData"), {}, 120, 3060, 4800);
     lblNoData->setAlignment(Qt::AlignCenter);
-    btDelete = named(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("btDelete"));
+    btDelete = withObjectName(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("btDelete"));
     platform::placeTwips(btDelete, 1440, 3480, 1575, 375);
-    btCancel = named(new QPushButton(QStringLiteral("Ca&ncel"), this), QStringLiteral("btCancel"));
+    btCancel = withObjectName(new QPushButton(QStringLiteral("Ca&ncel"), this), QStringLiteral("btCancel"));
     platform::placeTwips(btCancel, 3240, 3480, 1575, 375);
     setDefaultButton(btCancel);
     setCancelButton(btCancel);
@@ -161,7 +161,7 @@ void frmDeleteData::btDelete_Click() {
 void frmDeleteData::btCancel_Click() {
     FS_SUB("btCancel_Click");
     // The editors' current register is remembered, not the one picked here.
-    if (!bFirstActivate) registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    if (!bFirstActivate) registers::lastRegisterNumberUsed = registers::editorsLastRegister().formatted();
     Unload();
 }
 

@@ -16,12 +16,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left) {
-    auto* b = named(new QPushButton(caption, parent), QString::fromLatin1(name));
+    auto* b = withObjectName(new QPushButton(caption, parent), QString::fromLatin1(name));
     platform::placeTwips(b, left, 4440, 1215, 375);
     return b;
 }
@@ -33,9 +33,9 @@ frmLocations::frmLocations(QWidget* parent) : platform::FormDialog(parent) {
     setWindowTitle(QStringLiteral("Edit ECR Locations"));
     setFixedSize(platform::twips(9840), platform::twips(5040));
 
-    lblLocInfo = named(new QLabel(this), QStringLiteral("lblLocInfo"));
+    lblLocInfo = withObjectName(new QLabel(this), QStringLiteral("lblLocInfo"));
     platform::placeTwips(lblLocInfo, 120, 60, 9600, 255);
-    vsFgLocations = named(new platform::FlexGrid(this), QStringLiteral("vsFgLocations"));
+    vsFgLocations = withObjectName(new platform::FlexGrid(this), QStringLiteral("vsFgLocations"));
     vsFgLocations->setSortable(false);
     datLocations =
         std::make_unique<platform::RecordGridModel>(database::dbWorking, datafiles::locationsSource());
@@ -45,8 +45,8 @@ frmLocations::frmLocations(QWidget* parent) : platform::FormDialog(parent) {
     vsFgLocations->setRecordModel(datLocations.get());
     vsFgLocations->setColumnWidths({platform::twips(735), platform::twips(3600), platform::twips(4800)});
     vsFgLocations->verticalHeader()->hide();
-    lblInfo = named(new QLabel(QStringLiteral("DoubleClick in the grid to Add/Edit the data"), this),
-                    QStringLiteral("lblInfo"));
+    lblInfo = withObjectName(new QLabel(QStringLiteral("DoubleClick in the grid to Add/Edit the data"), this),
+                             QStringLiteral("lblInfo"));
     platform::placeTwips(lblInfo, 120, 4080, 9600, 255);
 
     btAdd = button(this, "btAdd", QStringLiteral("&Add"), 4800);

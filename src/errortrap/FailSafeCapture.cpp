@@ -91,11 +91,6 @@ const CategoryRow kCategories[] = {
     {14, {{31999, 32767}}},
 };
 
-QString leadingText(const QString& text, const QString& separator) {
-    const qsizetype at = text.indexOf(separator);
-    return at < 0 ? text : text.left(at);
-}
-
 double valueOf(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
     const auto m = number.match(text);

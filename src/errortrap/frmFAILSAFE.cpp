@@ -6,6 +6,7 @@
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/FailSafeText.h"
+#include "platform/gui/FormFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +60,7 @@ QString expandTabs(const QString& text) {
 } // namespace
 
 frmFAILSAFE::frmFAILSAFE(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmFAILSAFE"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(7395 / kTwipsPerPixel, 3825 / kTwipsPerPixel);

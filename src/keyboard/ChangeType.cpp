@@ -4,12 +4,13 @@
 #include "database/Session.h"
 #include "keyboard/KbdUpdate.h"
 #include "registers/RegSelectList.h"
+#include "runstate/ModelGroups.h"
 
 namespace keyboard {
 
 namespace {
 
-constexpr int16_t keyboardModel = 5800;
+constexpr int16_t keyboardModel = comms::kv5800;
 
 void markChanged(dao::Database& db, const QString& regno, int16_t to) {
     const int changed = db.Execute(
@@ -24,7 +25,7 @@ void rewriteTables(dao::Database& db, const QString& regno, int16_t from, int16_
     db.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {regno});
     markChanged(db, regno, to);
     QStringList tables{QStringLiteral("tblLogoText")};
-    if (from == 870) tables << QStringLiteral("CondimentTables");
+    if (from == comms::mcB870) tables << QStringLiteral("CondimentTables");
     tables << QStringLiteral("FreeKey") << QStringLiteral("tblAutoKey") << QStringLiteral("FuncText")
            << QStringLiteral("DirectKey");
     for (const QString& t : tables)
@@ -48,16 +49,8 @@ private:
 } // namespace
 
 std::optional<int16_t> smartCardType(int regtype) {
-    switch (regtype) {
-    case 370:
-    case 390:
-    case 870:
-    case 890:
-    case keyboardModel:
-        return int16_t(regtype + 1);
-    default:
-        return std::nullopt;
-    }
+    if (!comms::modelHas(regtype, comms::Ability::hasSmartCardType)) return std::nullopt;
+    return int16_t(regtype + 1);
 }
 
 bool changeToSmartCard(dao::Workspace& ws, const QString& regno, int16_t from) {
@@ -75,14 +68,12 @@ bool changeToSmartCard(dao::Workspace& ws, const QString& regno, int16_t from) {
         db.scalar(QStringLiteral("SELECT count(*) FROM KeyAttribute5800 WHERE RegisterNumber = ?"), {regno})
             .toInt();
     const bool alreadySmart = attributes == 609 || attributes == 610;
-    Upgrade upgraded = Upgrade::failed;
+    bool upgraded = false;
     {
         TavikSmartTarget target;
         upgraded = KBDupgrade(ws, db, regno, alreadySmart, true, true);
     }
-    if (upgraded == Upgrade::failed) return false;
-    if (upgraded == Upgrade::nothingToConvert && !upgradeAllDatabase(db, regno))
-        throw dao::DaoError(0, QStringLiteral("The directory and RAM image could not be deleted."));
+    if (!upgraded) return false;
     markChanged(db, regno, *to);
     transaction.commit();
     return true;

@@ -137,19 +137,15 @@ void renumber(dao::Database& db, const QString& table, const QVariant& n, const 
     }
 }
 
-// Adds the template rows of the step with the type code the register's keyboard had; their number.
-int addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, const QVariant& registerType,
-                const QList<TemplateRow>& rows, const Step& step) {
+// Adds the template rows of the step with the type code the register's keyboard had.
+void addNewAttrs(dao::Database& db, const QString& table, const QVariant& n, const QVariant& registerType,
+                 const QList<TemplateRow>& rows, const Step& step) {
     dao::Statement insert = db.Prepare(QStringLiteral("INSERT INTO ") + table +
                                        QStringLiteral(" (RegisterNumber, AttributeIndex, Attribute, KeyName, "
                                                       "RegType) VALUES (?, ?, ?, ?, ?)"));
-    int added = 0;
-    for (const TemplateRow& r : rows) {
-        if (!r.steps.contains(step.column)) continue;
-        insert.execute({n, r.attributeIndex, r.attribute, r.keyName, registerType});
-        ++added;
-    }
-    return added;
+    for (const TemplateRow& r : rows)
+        if (r.steps.contains(step.column))
+            insert.execute({n, r.attributeIndex, r.attribute, r.keyName, registerType});
 }
 
 QString currentRegister() {
@@ -233,13 +229,12 @@ bool upgradeAllDatabase(dao::Database&, const QString& reg) {
     return true;
 }
 
-Upgrade KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool, bool isTavikLinkDB,
-                   bool) {
+bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool, bool isTavikLinkDB, bool) {
     FS_FUNC_ARGS("KBDupgrade", reg);
     const std::optional<Target> target = targetOf(registers::kbdConversion);
     if (!target) {
         reportFailure();
-        return Upgrade::failed;
+        return false;
     }
     const QString attributes =
         isTavikLinkDB ? QStringLiteral("KeyAttribute5800") : QStringLiteral("KeyAttribute");
@@ -250,40 +245,34 @@ Upgrade KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, b
                                             QStringLiteral(" WHERE RegisterNumber = ?"),
                                         {n})
                                   .toInt();
+        // A keyboard at a version without a step towards the target keeps its rows; its directory and
+        // RAM image go all the same, and the conversion is reported done.
         const QList<Step> steps = stepsFrom(*target, codeFromAttributeCount(count));
-        if (steps.isEmpty()) {
-            QString comment = QStringLiteral("Nothing to convert");
-            comms::RefreshCommsResult(currentRegister(), operation, true, comment);
-            startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                        QStringLiteral(" keyboard has nothing to convert to ") +
-                                        target->failureName);
-            return Upgrade::nothingToConvert;
-        }
         // The type code of the register's first attribute: the added attributes take it.
         const QVariant registerType =
             db.scalar(QStringLiteral("SELECT RegType FROM ") + attributes +
                           QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
                       {n});
-        const QList<TemplateRow> rows = templateRows(db, target->templateTable, steps);
+        const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
         dao::Transaction transaction(wrk);
-        int added = 0;
         for (const Step& s : steps) {
             renumber(db, attributes, n, s);
-            added += addNewAttrs(db, attributes, n, registerType, rows, s);
+            addNewAttrs(db, attributes, n, registerType, rows, s);
         }
         for (const Step& s : steps)
             renumber(db, freeKeys, n, s);
         if (!upgradeAllDatabase(db, reg)) throw dao::DaoError(0, QStringLiteral("upgradeAllDatabase"));
         transaction.commit();
+        // The count is that of the whole template table, whatever rows the steps added.
         QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
-                          QString::number(added) + QStringLiteral(" keys added");
+                          QString::number(rows.size()) + QStringLiteral(" keys added");
         comms::RefreshCommsResult(currentRegister(), operation, true, comment);
         startup::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                     QStringLiteral(" keyboard converted to ") + target->failureName);
-        return Upgrade::converted;
+        return true;
     } catch (const dao::DaoError&) {
         reportFailure();
-        return Upgrade::failed;
+        return false;
     }
 }
 
@@ -292,22 +281,20 @@ bool ConvertKeyboard(int16_t) {
     bool result = false;
     const std::optional<Target> target = targetOf(registers::kbdConversion);
     if (!target) return false;
-    registers::operationTitle = target->runTitle;
-    registers::operationVerb = QStringLiteral("Convert");
     comms::operationWord = QStringLiteral("Converting");
-    registers::bRegSelectOk = false;
     comms::bCommsError = false;
     comms::bStopComms = false;
     registers::bKbdConversionSelect = true;
     comms::CommsResultWindow& results = comms::CommsResultWindow::instance();
     if (results.isLoaded()) results.unload();
-    registers::ShowRegSelect();
-    if (registers::bRegSelectOk) {
+    const registers::RegisterSelection picked =
+        registers::selectRegisters(target->runTitle, QStringLiteral("Convert"));
+    if (picked) {
         comms::commsStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
         results.setCaption(target->runTitle);
         results.show();
         const QString title = QStringLiteral("Convert Keyboard");
-        for (const registers::SelectedRegister& r : registers::selectedRegisters) {
+        for (const registers::SelectedRegister& r : *picked) {
             comms::TlCt.regno = r.regno;
             const int answer = platform::prompter().msgBox(
                 QStringLiteral("You are about to convert the Touch Screen Keyboard of register ") + r.regno +
@@ -322,27 +309,20 @@ bool ConvertKeyboard(int16_t) {
                 continue;
             }
             const QString about = QStringLiteral("The Touch Screen Keyboard for register ") + r.regno;
-            switch (KBDupgrade(database::dbWorkspace, database::dbWorking, r.regno, false, true, true)) {
-            case Upgrade::converted:
+            if (KBDupgrade(database::dbWorkspace, database::dbWorking, r.regno, false, true, true)) {
                 result = true;
                 platform::prompter().msgBox(about + QStringLiteral(" was successfully converted to ") +
                                                 target->name,
                                             platform::vbInformation, title);
-                break;
-            case Upgrade::nothingToConvert:
-                platform::prompter().msgBox(about + QStringLiteral(" has nothing to convert to ") +
-                                                target->name,
-                                            platform::vbInformation, title);
-                break;
-            case Upgrade::failed:
+            } else {
                 platform::prompter().msgBox(about + QStringLiteral(" was NOT successfully converted to ") +
                                                 target->failureName,
                                             platform::vbCritical, title);
-                break;
             }
         }
         results.append(comms::formatFinishedLine(QTime::currentTime()));
-        if (startup::getConfig(33).toBool() && !comms::bCommsError) results.unload();
+        if (startup::getConfig(startup::cfgCommsResultOnErrorOnly).toBool() && !comms::bCommsError)
+            results.unload();
     }
     registers::bKbdConversionSelect = false;
     return result;

@@ -17,17 +17,14 @@ namespace keyboard {
 // register was converted.
 bool ConvertKeyboard(int16_t kbd_Conv);
 
-enum class Upgrade {
-    failed,           // rolled back; reported as a failure row and a comms-log block
-    converted,        // committed; reported as a success row and a comms-log block
-    nothingToConvert, // the keyboard has no step towards the target: nothing changed, reported so
-};
-
 // Converts the keyboard of register `reg` to the target of registers::kbdConversion in a transaction
-// of its own on `wrk` (a savepoint inside the caller's). isTavikLinkDB selects the tables with the
-// model number. The result rows name the register as TlCt.regno.
-Upgrade KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg, bool isAlreadyTavikSmart,
-                   bool isTavikLinkDB, bool display_Progress = true);
+// of its own on `wrk` (a savepoint inside the caller's): True when it was committed, with a success
+// row and a comms-log block; False when it was rolled back, reported as a failure the same ways. A
+// keyboard at a version with no step towards the target keeps its rows, yet loses its directory and
+// RAM image and is reported converted. isTavikLinkDB selects the tables with the model number. The
+// result rows name the register as TlCt.regno.
+[[nodiscard]] bool KBDupgrade(dao::Workspace& wrk, dao::Database& db, const QString& reg,
+                              bool isAlreadyTavikSmart, bool isTavikLinkDB, bool display_Progress = true);
 
 // The version code of a keyboard with `ac` key-attribute rows: 0 standard, 100 Gaming, 1 to 4 the
 // TavikSmart versions, -1 any other count.

@@ -17,6 +17,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -71,7 +72,8 @@ void showStored(const comms::comms_t& ct, const QString& command) {
 // packet out first. A byte that does not follow the open unit's last one closes that unit unstored, so
 // only units whose every byte arrived in order become rows.
 template <typename OnByte>
-int16_t eachByte(comms::comms_t& ct, int32_t packet, const QByteArray& buf, int unitBytes, OnByte byte) {
+comms::HandlerVerdict eachByte(comms::comms_t& ct, int32_t packet, const QByteArray& buf, int unitBytes,
+                               OnByte byte) {
     if (packet == 0) return retrieve::takeFileHeader(ct, buf);
     const std::optional<retrieve::DataPacket> p = retrieve::readBytePacket(ct, buf);
     if (!p) return stopTransfer;
@@ -102,7 +104,7 @@ void startKeyboardRequest() {
     openUnit = OpenUnit{};
 }
 
-int16_t freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("freekey_handler5800");
     // Columns after the register: KeySize, KeyBoard, Keye, the six byte values, SKSN, AttributeIndex.
     constexpr int firstByteColumn = 5, sksnColumn = 11, attributeColumn = 12;
@@ -126,7 +128,7 @@ int16_t freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray
     });
 }
 
-int16_t keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("keysize_handler5800");
     return eachByte(ct, packet, buf, keySizeUnit, [&](int32_t address, int, int16_t v) {
         if (!store(ct, head(ct) + dao::Params{address, v, now()})) return false;
@@ -135,7 +137,7 @@ int16_t keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray
     });
 }
 
-int16_t screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("screenname_handler5800");
     return eachByte(ct, packet, buf, screenNameUnit, [&](int32_t screen, int at, int16_t v) {
         openUnit.text += ansiText(v); // NUL bytes fill a name, they are no part of it
@@ -146,7 +148,7 @@ int16_t screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteAr
     });
 }
 
-int16_t keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("keyattribute_handler5800");
     return eachByte(ct, packet, buf, keyAttributeUnit, [&](int32_t index, int at, int16_t v) {
         if (at == 0) {
@@ -193,10 +195,10 @@ void keepInMatrix(int32_t position, int32_t block, const std::array<Level, direc
 
 } // namespace
 
-int16_t directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("directkey_handler5800");
     if (retrieve::isFileHeader(packet, buf)) {
-        const int16_t laidOut = retrieve::takeFileHeader(ct, buf);
+        const comms::HandlerVerdict laidOut = retrieve::takeFileHeader(ct, buf);
         ct.staticInt1 = ct.fdsByte21;
         return laidOut;
     }
@@ -228,11 +230,11 @@ int16_t directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArr
 
 void installKeyboardRecordHandlers() {
     FS_SUB("installKeyboardRecordHandlers");
-    retrieve::registerRecordHandler(freeKeyHandler, freekey_handler5800);
-    retrieve::registerRecordHandler(keyAttributeHandler, keyattribute_handler5800);
-    retrieve::registerRecordHandler(screenNameHandler, screenname_handler5800);
-    retrieve::registerRecordHandler(directKeyHandler, directkey_handler5800);
-    retrieve::registerRecordHandler(keySizeHandler, keysize_handler5800);
+    retrieve::registerRecordHandler(comms::HandlerId::freekey_handler5800, freekey_handler5800);
+    retrieve::registerRecordHandler(comms::HandlerId::keyattribute_handler5800, keyattribute_handler5800);
+    retrieve::registerRecordHandler(comms::HandlerId::screenname_handler5800, screenname_handler5800);
+    retrieve::registerRecordHandler(comms::HandlerId::directkey_handler5800, directkey_handler5800);
+    retrieve::registerRecordHandler(comms::HandlerId::keysize_handler5800, keysize_handler5800);
 }
 
 namespace {
@@ -241,7 +243,7 @@ struct FileStep {
     QString table;
     QString command;
     int16_t file;
-    int16_t handler;
+    comms::HandlerId handler;
     QString logText;
     QStringList columns;
 };
@@ -260,16 +262,18 @@ QStringList codeLevels() {
 
 const QList<FileStep>& fileSteps() {
     static const QList<FileStep> steps{
-        {"FreeKey5800", "Retrieving Free Keys", freeKeyFile, freeKeyHandler, "Free Key = ",
+        {"FreeKey5800", "Retrieving Free Keys", freeKeyFile, comms::HandlerId::freekey_handler5800,
+         "Free Key = ",
          withHead({"KeySize", "KeyBoard", "Keye", "Xpos", "Ypos", "Height", "Width", "DataHeight",
                    "DataWidth", "SKSN", "AttributeIndex"})},
-        {"KeySize5800", "Retrieving Key Sizes", keySizeFile, keySizeHandler,
+        {"KeySize5800", "Retrieving Key Sizes", keySizeFile, comms::HandlerId::keysize_handler5800,
          "Keysize = ", withHead({"Address", "Data"})},
-        {"KeyboardName5800", "Retrieving Screen Names", screenNameFile, screenNameHandler,
-         "KbdName = ", withHead({"KeyBoard", "Description"})},
-        {"KeyAttribute5800", "Retrieving Key Attributes", keyAttributeFile, keyAttributeHandler,
+        {"KeyboardName5800", "Retrieving Screen Names", screenNameFile,
+         comms::HandlerId::screenname_handler5800, "KbdName = ", withHead({"KeyBoard", "Description"})},
+        {"KeyAttribute5800", "Retrieving Key Attributes", keyAttributeFile,
+         comms::HandlerId::keyattribute_handler5800,
          "KeyAttr = ", withHead({"AttributeIndex", "Attribute", "KeyName"})},
-        {"DirectKey5800", "Retrieving Direct Keys", directKeyFile, directKeyHandler,
+        {"DirectKey5800", "Retrieving Direct Keys", directKeyFile, comms::HandlerId::directkey_handler5800,
          "Direct Key = ", withHead(QStringList{"BlockNumber", "KeyPosition", "RowType"} + codeLevels())},
     };
     return steps;
@@ -277,7 +281,7 @@ const QList<FileStep>& fileSteps() {
 
 // Key attributes a keyboard of this register holds: the progress bar's share for them.
 int expectedAttributes(const comms::comms_t& ct) {
-    if (ct.regtype == 5800 || ct.regtype == 5899) return ct.hasTcpConfig ? 571 : 569;
+    if (ct.regtype == comms::kv5800 || ct.regtype == comms::kv5899) return ct.hasTcpConfig ? 571 : 569;
     return 613;
 }
 
@@ -288,28 +292,28 @@ void showRequest(const comms::comms_t& ct, const QString& command) {
                           true, true);
 }
 
-void logResult(const QString& text, int16_t result) {
-    if (retrieve::recordTraceOn()) linkutil::logTrace(text + QString::number(result));
+void logResult(const QString& text, comms::LinkResult result) {
+    if (retrieve::recordTraceOn()) linkutil::logTrace(text + QString::number(comms::resultNumber(result)));
 }
 
-int16_t readDirectory(comms::comms_t& ct) {
+comms::LinkResult readDirectory(comms::comms_t& ct) {
     retrieve::TransferRows rows(ct.db, QStringLiteral("fds"), retrieve::fdsColumns());
     showRequest(ct, QStringLiteral("Retrieving File Data Structure"));
     ct.job = "/90-00/";
     ct.currentFile = 0;
-    const int16_t result = comms::establishRecvComms(ct, 1, true, true);
+    const comms::LinkResult result = comms::establishRecvComms(ct, comms::HandlerId::fds_handler, true, true);
     logResult(QStringLiteral("FDS = "), result);
     return result;
 }
 
-int16_t readFile(comms::comms_t& ct, const FileStep& step) {
+comms::LinkResult readFile(comms::comms_t& ct, const FileStep& step) {
     std::optional<retrieve::TransferRows> rows;
     if (!fileTransport(ct)) rows.emplace(ct.db, step.table, step.columns);
     showRequest(ct, step.command);
     startKeyboardRequest();
     const bool twentyOne = step.file != directKeyFile;
     comms::comms_params_init(ct, twentyOne, 0, step.file, false, false, 1, -1);
-    const int16_t result = comms::establishRecvComms(ct, step.handler, false, true);
+    const comms::LinkResult result = comms::establishRecvComms(ct, step.handler, false, true);
     logResult(step.logText, result);
     return result;
 }
@@ -335,16 +339,17 @@ bool GetFreeKeyTable5800(comms::comms_t& ct, bool Progress) {
         pr.setMaximum(expectedAttributes(ct) + otherExpectedRows + directorySteps);
     }
     OverallProgress stepping(Progress);
-    int16_t result = fileTransport(ct) ? 1 : readDirectory(ct);
+    using comms::LinkResult;
+    LinkResult result = fileTransport(ct) ? LinkResult::done : readDirectory(ct);
     linkutil::invalidateFdsCache(ct);
-    if (result == 1 && Progress && pr.value() != directorySteps)
+    if (result == LinkResult::done && Progress && pr.value() != directorySteps)
         pr.setMaximum(pr.value() + (pr.maximum() - directorySteps));
     for (const FileStep& step : fileSteps()) {
-        if (result != 1) break;
+        if (result != LinkResult::done) break;
         result = readFile(ct, step);
     }
     startKeyboardRequest();
-    return result == 1;
+    return result == LinkResult::done;
 }
 
 } // namespace keyboard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -12,20 +13,16 @@
 // The record handlers of the touch-screen keyboard retrieval (GetFreeKeyTable5800 in Keyboard.h).
 namespace keyboard {
 
-// Handler numbers of the dispatcher.
-inline constexpr int16_t freeKeyHandler = 22, keyAttributeHandler = 23, screenNameHandler = 24,
-                         directKeyHandler = 25, keySizeHandler = 26;
-
 // Installs handlers 22 to 26 in the retrieval's dispatcher.
 void installKeyboardRecordHandlers();
 
-// 0 goes on; 1 stops the request when the register sent what no row can hold (a level that is not
+// goOn; stopTransfer ends the request when the register sent what no row can hold (a level that is not
 // decimal digits, a unit the table already holds: lastLinkError 55 or 50).
-int16_t freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict freekey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict keyattribute_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict screenname_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict directkey_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict keysize_handler5800(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The direct keys read from keyboard files (the file transport stores no rows): element
 // [key position - 1][block] for the preset keys of the direct-key editor, which sizes it. Keys or

@@ -167,7 +167,7 @@ std::optional<linkutil::dataSize_t> directKeySizesFor(comms::comms_t& ct, const 
     }
     const linkutil::dataSize_t sizes = comms::fds_data_sizes(ct, directKeyFile, {1});
     if (2 * (ct.fds.labelSize + sizes.sizes[0]) != f.records.first().hex.size()) {
-        comms::lastLinkError = comms::linkerr::fdsRefused;
+        comms::lastLinkError = comms::errRecordRefused;
         return std::nullopt;
     }
     return sizes;

@@ -10,7 +10,6 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -24,7 +23,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-using registers::named;
+using registers::withObjectName;
 
 namespace {
 
@@ -35,12 +34,14 @@ const QString changeTitle = QStringLiteral("Change ECR Type");
 
 frmChangeType::frmChangeType(QWidget* parent)
     : platform::FormDialog(parent),
-      lblRegisterNumber(named(new QLabel(QStringLiteral("Register:")), "lblRegisterNumber(0)")),
-      cbRegno(named(new QComboBox, "cbRegno")), lblRegisterType(named(new QLabel, "lblRegisterType")),
-      lblRegisterName(named(new QLabel, "lblRegisterName")), txtNewType(named(new QLineEdit, "txtNewType")),
-      cmdConvert(named(new QPushButton(QStringLiteral("&Convert")), "cmdConvert")),
-      lblInfo(named(new QLabel, "lblInfo")),
-      cmdExit(named(new QPushButton(QStringLiteral("&Close")), "cmdExit")) {
+      lblRegisterNumber(withObjectName(new QLabel(QStringLiteral("Register:")), "lblRegisterNumber(0)")),
+      cbRegno(withObjectName(new QComboBox, "cbRegno")),
+      lblRegisterType(withObjectName(new QLabel, "lblRegisterType")),
+      lblRegisterName(withObjectName(new QLabel, "lblRegisterName")),
+      txtNewType(withObjectName(new QLineEdit, "txtNewType")),
+      cmdConvert(withObjectName(new QPushButton(QStringLiteral("&Convert")), "cmdConvert")),
+      lblInfo(withObjectName(new QLabel, "lblInfo")),
+      cmdExit(withObjectName(new QPushButton(QStringLiteral("&Close")), "cmdExit")) {
     setObjectName(QStringLiteral("frmChangeType"));
     setWindowTitle(QStringLiteral("Change ECR to SmartCard Type"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -116,11 +117,10 @@ void frmChangeType::Form_Activate() {
 
 void frmChangeType::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
-    registers::LoadRegDetailsFrame(*this);
-    comms::TlCt.regno = registers::GetRegisterNumber(*this);
-    comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, comms::TlCt.regno).toInt());
-    const std::optional<int16_t> to = keyboard::smartCardType(comms::TlCt.regtype);
-    txtNewType->setText(to ? QString::number(*to) : QString());
+    current = registers::takeChosenRegister(*this);
+    // A register that cannot be converted leaves the box showing what it showed before.
+    const std::optional<int16_t> to = keyboard::smartCardType(current.regtype);
+    if (to) txtNewType->setText(QString::number(*to));
 }
 
 void frmChangeType::enableButtons(bool on) {
@@ -131,8 +131,8 @@ void frmChangeType::enableButtons(bool on) {
 void frmChangeType::cmdConvert_Click() {
     FS_SUB("cmdConvert_Click");
     enableButtons(false);
-    const QString regno = comms::TlCt.regno;
-    const int16_t from = comms::TlCt.regtype;
+    const QString regno = current.regno;
+    const int16_t from = current.regtype;
     const std::optional<int16_t> to = keyboard::smartCardType(from);
     platform::Prompter& p = platform::prompter();
     if (!to) {

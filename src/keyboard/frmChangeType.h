@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/FormDialog.h"
+#include "registers/RegisterContext.h"
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,8 @@ private:
     void enableButtons(bool on);
 
     bool bFirstActivation = true;
+    // The register to convert: the one chosen in cbRegno, or the editors' last until then.
+    registers::EditedRegister current = registers::editorsLastRegister();
     QLabel* lblRegisterNumber;
     QComboBox* cbRegno;
     QLabel* lblRegisterType;

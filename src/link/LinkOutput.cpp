@@ -7,13 +7,14 @@
 #include "runstate/LinkFlags.h"
 
 #include "platform/socket/SocketControl.h"
+#include "runstate/ModelGroups.h"
 
 namespace comms {
 namespace {
 
 // The older models take one character per write.
 bool writesCharByChar(int regtype) {
-    return regtype == 107 || regtype == 120 || regtype == 130;
+    return modelHas(regtype, Ability::ramImageInHalves);
 }
 
 bool charAt(QByteArrayView job, qsizetype pos1, char c) {

@@ -3,13 +3,14 @@
 #include "base/FailSafe.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
+#include "runstate/ModelGroups.h"
 
 #include <cstdlib>
 
 namespace comms {
 
 bool highKeyIsRecordCount(int regtype, int32_t high) {
-    return high == -2 || (high < 0 && (regtype == 107 || regtype == 160));
+    return high == -2 || (high < 0 && layoutGroupOf(regtype) == LayoutGroup::A);
 }
 
 namespace {
@@ -32,7 +33,7 @@ QByteArray keyRangeText(const ReadJobRequest& r) {
 } // namespace
 
 QByteArray readJobText(const ReadJobRequest& r) {
-    const bool twentyOne = r.twentyOneJob && r.regtype != 360 && r.regtype != 380 && r.commsType != 2;
+    const bool twentyOne = r.twentyOneJob && !modelHas(r.regtype, Ability::kv380Series) && r.commsType != 2;
     QByteArray job = twentyOne ? "/21-" : "/20-";
     job += NNFormat(r.jobType, QStringLiteral("00")).toLatin1() + "/" + numToHex(std::abs(r.file), 2) + "/";
     if (r.keyRange) job += keyRangeText(r);

@@ -12,10 +12,8 @@
 namespace comms {
 
 namespace {
-constexpr int16_t loopBackHandler = 19, onlineStatusHandler = 46;
-
-int16_t defaultDispatch(comms_t&, int16_t handler, int32_t, const QByteArray&) {
-    return handler > 46 ? 1 : 0;
+HandlerVerdict defaultDispatch(comms_t&, HandlerId handler, int32_t, const QByteArray&) {
+    return handlerNumber(handler) >= handlerCount ? HandlerVerdict::stopTransfer : HandlerVerdict::goOn;
 }
 
 RecordHandlerDispatch& dispatcher() {
@@ -23,8 +21,8 @@ RecordHandlerDispatch& dispatcher() {
     return d;
 }
 
-int16_t failureResult(int16_t step) {
-    return step == 0 ? -2 : 0;
+LinkResult failureResult(int16_t step) {
+    return step == 0 ? LinkResult::noAnswer : LinkResult::failed;
 }
 
 void endReceive(comms_t& ct) {
@@ -36,7 +34,7 @@ void endReceive(comms_t& ct) {
 }
 
 // The packet loop after the line is turned round; the step result that ended it.
-int16_t receivePackets(comms_t& ct, int16_t handler, bool gettingFDS, bool& handlerStopped) {
+int16_t receivePackets(comms_t& ct, HandlerId handler, bool gettingFDS, bool& handlerStopped) {
     for (int32_t index = 0;; ++index) {
         // A stop that came in while the previous step ended well still says why the receive ended.
         if (bStopComms) {
@@ -48,7 +46,7 @@ int16_t receivePackets(comms_t& ct, int16_t handler, bool gettingFDS, bool& hand
         if (step != 1 && step != 5 && step != 6) return step;
         // An empty end frame carries no record: it only ends the transmission.
         const bool emptyEnd = step == 6 && packet.isEmpty();
-        if (!emptyEnd && dispatcher()(ct, handler, index, packet) != 0) {
+        if (!emptyEnd && dispatcher()(ct, handler, index, packet) != HandlerVerdict::goOn) {
             (void)sendEot(ct, false);
             handlerStopped = true;
             return 0;
@@ -62,7 +60,7 @@ int16_t receivePackets(comms_t& ct, int16_t handler, bool gettingFDS, bool& hand
     }
 }
 
-int16_t receive(comms_t& ct, int16_t handler, bool gettingFDS) {
+LinkResult receive(comms_t& ct, HandlerId handler, bool gettingFDS) {
     ct.recordCount = 0;
     if (linkTraceOn())
         linkutil::logTrace(QStringLiteral("Send: ") + QString::fromLatin1(ct.job) + " for receive");
@@ -70,14 +68,14 @@ int16_t receive(comms_t& ct, int16_t handler, bool gettingFDS) {
     if (step != 1) return failureResult(step);
     ct.send.block = 0;
     step = sendJob(ct, ct.job);
-    if (step == 2) return -1;
+    if (step == 2) return LinkResult::refused;
     if (step != 1) return failureResult(step);
     step = sendEot(ct, true);
     if (step != 1) return failureResult(step);
     bool handlerStopped = false;
     step = receivePackets(ct, handler, gettingFDS, handlerStopped);
-    if (handlerStopped) return -4;
-    return step == 2 ? 1 : failureResult(step);
+    if (handlerStopped) return LinkResult::handlerStopped;
+    return step == 2 ? LinkResult::done : failureResult(step);
 }
 } // namespace
 
@@ -85,11 +83,11 @@ void setRecordHandlerDispatch(RecordHandlerDispatch dispatch) {
     dispatcher() = dispatch ? std::move(dispatch) : RecordHandlerDispatch(defaultDispatch);
 }
 
-int16_t establishRecvComms(comms_t& ct, int16_t Handler, bool gettingFDS, bool ResetProgressForm) {
-    FS_FUNC_ARGS("establishRecvComms", QStringLiteral("%1, %2").arg(Handler).arg(gettingFDS));
+LinkResult establishRecvComms(comms_t& ct, HandlerId Handler, bool gettingFDS, bool ResetProgressForm) {
+    FS_FUNC_ARGS("establishRecvComms", QStringLiteral("%1, %2").arg(handlerNumber(Handler)).arg(gettingFDS));
     (void)ResetProgressForm; // accepted and without effect
     try {
-        const int16_t result = receive(ct, Handler, gettingFDS);
+        const LinkResult result = receive(ct, Handler, gettingFDS);
         endReceive(ct);
         return result;
     } catch (const fs::RuntimeError& e) {
@@ -98,38 +96,38 @@ int16_t establishRecvComms(comms_t& ct, int16_t Handler, bool gettingFDS, bool R
         setCaughtLinkError(0, QStringLiteral("Establish Recv Comms"));
     }
     endReceive(ct);
-    return 0;
+    return LinkResult::failed;
 }
 
-int16_t establishLoopBackComms(comms_t& ct) {
+LinkResult establishLoopBackComms(comms_t& ct) {
     FS_FUNC("establishLoopBackComms");
     ct.job = ct.commsType == commsWeb ? QByteArray("ct") : QByteArray("/99-00/");
-    return establishRecvComms(ct, loopBackHandler, false, true);
+    return establishRecvComms(ct, HandlerId::status_handler, false, true);
 }
 
-int16_t registerCommsTest(comms_t& ct) {
+LinkResult registerCommsTest(comms_t& ct) {
     FS_FUNC("registerCommsTest");
-    const int16_t result = establishLoopBackComms(ct);
+    const LinkResult result = establishLoopBackComms(ct);
+    const bool ok = result == LinkResult::done;
     if (comms::progressForm) {
-        comms::progressForm->setLedColour(result == 1 ? 65280 : 255);
-        comms::progressForm->setCurrentCmd(result == 1 ? QStringLiteral("Comms OK")
-                                                       : QStringLiteral("Comms Failed"));
+        comms::progressForm->setLedColour(ok ? 65280 : 255);
+        comms::progressForm->setCurrentCmd(ok ? QStringLiteral("Comms OK") : QStringLiteral("Comms Failed"));
         comms::progressForm->setInfo(QString());
     }
     Wait(0.5);
     return result;
 }
 
-int16_t CheckOnLineStatus(comms_t& ct, int16_t discernmentCode) {
+LinkResult CheckOnLineStatus(comms_t& ct, int16_t discernmentCode) {
     FS_FUNC("CheckOnLineStatus");
     ct.job = "/99-01/";
     ct.onlineStatusFound = false;
     ct.staticInt1 = discernmentCode;
-    const int16_t result = establishRecvComms(ct, onlineStatusHandler, false, false);
-    return result == 1 && !ct.onlineStatusFound ? -6 : result;
+    const LinkResult result = establishRecvComms(ct, HandlerId::OnLineStatus_handler, false, false);
+    return result == LinkResult::done && !ct.onlineStatusFound ? LinkResult::noStatusMatch : result;
 }
 
-int16_t registerOnLineStatusCheck(comms_t& ct, int16_t discernmentCode) {
+LinkResult registerOnLineStatusCheck(comms_t& ct, int16_t discernmentCode) {
     FS_FUNC("registerOnLineStatusCheck");
     return CheckOnLineStatus(ct, discernmentCode);
 }

@@ -11,6 +11,7 @@
 #include "link/TcpTransport.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
+#include "runstate/ModelGroups.h"
 
 namespace comms {
 
@@ -186,7 +187,7 @@ int16_t SendSession::establishSendFDSComms() {
     result = link.sendJob(job);
     s.block = 1;
     if (result != 1) return openingFailure(result);
-    const bool slowModel = target.regtype == 244 || target.regtype == 254;
+    const bool slowModel = modelHas(target.regtype, Ability::mc240sSeries);
     if (slowModel) link.pause(1.0);
     result = sendFDSHeader();
     if (result != 1) return openingFailure(result);

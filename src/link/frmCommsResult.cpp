@@ -1,6 +1,7 @@
 #include "link/frmCommsResult.h"
 
 #include "link/CommsResult.h"
+#include "platform/gui/FormFit.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -22,13 +23,15 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       model(m), headings(new QLabel(this)), results(new QPlainTextEdit(this)), note(new QLabel(this)),
       close(new QPushButton(QStringLiteral("&Ok"), this)) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmCommsResult"));
     setModal(false);
     setFixedSize(11580 / kTwipsPerPixel, 5295 / kTwipsPerPixel);
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setPointSizeF(8.25);
+    // The headings and the rows in one fixed-pitch font, so the rows' columns stand under the headings.
+    const QFont fixed = platform::fixedPitchFont(QStringLiteral("Courier New"), 8.25);
     setFont(fixed);
+    headings->setFont(fixed);
+    results->setFont(fixed);
 
     headings->setObjectName(QStringLiteral("lblResultHeadings"));
     results->setObjectName(QStringLiteral("txtCommsResults"));

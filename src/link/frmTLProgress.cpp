@@ -1,6 +1,7 @@
 #include "link/frmTLProgress.h"
 
 #include "link/StopRequest.h"
+#include "platform/gui/FormFit.h"
 #include "runstate/Progress.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ frmTLProgress::frmTLProgress(ProgressForm& m, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), model(m),
       curCmd(new QLabel(this)), bar(new QProgressBar(this)), info(new QLabel(this)), led(new QLabel(this)),
       stop(new QPushButton(QStringLiteral("&Stop"), this)) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmTLProgress"));
     setModal(false);
     setFixedSize(9570 / kTwipsPerPixel, 1785 / kTwipsPerPixel);

@@ -26,7 +26,7 @@ WithheldTrace::~WithheldTrace() {
 
 void logTrace(const QString& trace) {
     FS_SUB("logTrace");
-    if (!startup::optionIsOn(optionDebuggingMode)) return;
+    if (!startup::optionIsOn(startup::cfgDebuggingMode)) return;
     // Callers test that the log is open; a closed log still takes nothing rather than failing.
     if (database::commsLogOpen)
         database::AppendCommsLogLine(withheld > 0 ? trace.left(6) + withheldTraceText : trace);

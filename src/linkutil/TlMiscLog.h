@@ -7,8 +7,6 @@
 // Lines of the comms log, and the totals of the sales collected in one step.
 namespace linkutil {
 
-inline constexpr int optionDebuggingMode = 2;
-
 void WriteToTavikLinkCommsLog(const QString& str_to_write);
 void logTrace(const QString& trace);
 

@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "linkutil/TlMiscFds.h"
+#include "runstate/ModelGroups.h"
 
 namespace linkutil {
 
@@ -38,7 +39,8 @@ QString kvFormattedCode(const QString& code) {
 }
 
 bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
-    if (!startup::optionIsOn(optionUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields) return false;
+    if (!startup::optionIsOn(startup::cfgUseTermFile) || fieldNum < 0 || fieldNum >= maxFdsFields)
+        return false;
     return GetFDSEntry(ct, file) && ct.fds.fieldSizes[fieldNum] != 0;
 }
 
@@ -46,11 +48,11 @@ bool ninthFieldHasSize(comms::comms_t& ct, int16_t file, int16_t fieldNum) {
 
 QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number) {
     FS_FUNC_ARGS("FormatPluNumber", code + QStringLiteral(", ") + QString::number(file_Number));
-    if (startup::optionIsOn(optionSkipBarcodeFormatting)) return code;
+    if (startup::optionIsOn(startup::cfgSkipBarcodeFormating)) return code;
     QString c = code.trimmed();
     removeBarcodeFormatChr(c, false);
     c = removeLeadingZeros(c);
-    if (ct.regtype == 360 || ct.regtype == 380) return kvFormattedCode(c);
+    if (comms::modelHas(ct.regtype, comms::Ability::kv380Series)) return kvFormattedCode(c);
     if (file_Number != pluFile) FormatedBarcode(c);
     return c;
 }

@@ -9,8 +9,6 @@
 // Product codes between their stored forms (code, code14) and the register's 14-digit key.
 namespace linkutil {
 
-inline constexpr int optionUseTermFile = 0;
-inline constexpr int optionSkipBarcodeFormatting = 25;
 inline constexpr int16_t pluFile = 17;
 
 QString FormatPluNumber(comms::comms_t& ct, const QString& code, int16_t file_Number);

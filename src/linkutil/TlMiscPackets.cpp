@@ -41,17 +41,14 @@ const std::array<ModelCounts, 13>& countTable() {
 }
 
 int16_t modelCount(Kind kind, const comms::comms_t& ct) {
-    const bool kvOnSocket = (ct.regtype == 360 || ct.regtype == 380) && ct.commsType == comms::commsMws;
+    const bool kvOnSocket =
+        comms::modelHas(ct.regtype, comms::Ability::kv380Series) && ct.commsType == comms::commsMws;
     if (kvOnSocket && kind == functionText) return 3;
     if (kvOnSocket && kind == allRam) return 248;
     for (const ModelCounts& row : countTable())
         if (std::find(row.types.begin(), row.types.end(), ct.regtype) != row.types.end())
             return row.counts[kind];
     return 0;
-}
-
-bool oneOf(int v, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), v) != list.end();
 }
 
 // Length of a packet counted in hex digits, as positions count on every transport.
@@ -108,7 +105,7 @@ bool getNrecs(const comms::comms_t& ct, const QByteArray& buf, int32_t& nrecs, i
     const bool socket = ct.commsType == comms::commsMws;
     const bool wideRamCount = ct.scanFile <= 0 && comms::packetLimitsFor(ct.regtype).countWidth == 4;
     const bool narrowRamCount =
-        ct.scanFile <= 0 && oneOf(ct.regtype, {240, 250, 260, 270, 350, 370, 371, 390, 391, 870, 871});
+        ct.scanFile <= 0 && comms::modelHas(ct.regtype, comms::Ability::narrowRamCount);
     if (socket || wideRamCount) {
         const int low = byteAt(ct, buf, 7);
         if (low < 0) return fail(reason, QStringLiteral("Bad packet header"));

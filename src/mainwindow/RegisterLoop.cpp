@@ -100,13 +100,12 @@ void clearRunState() {
 }
 
 bool selectRunRegisters(const QString& title, const QString& verb) {
-    registers::operationTitle = title;
-    registers::operationVerb = verb;
-    registers::bRegSelectOk = false;
     clearRunState();
     comms::CommsResultWindow::instance().unload();
-    registers::ShowRegSelect();
-    return registers::bRegSelectOk;
+    const registers::RegisterSelection picked = registers::selectRegisters(title, verb);
+    if (!picked) return false;
+    registers::selectedRegisters = *picked;
+    return true;
 }
 
 SectionsConnection::SectionsConnection() {

@@ -42,8 +42,9 @@ void hangupAfterRegister();
 // left from an earlier one.
 void clearRunState();
 
-// The start of a Send or Retrieve run: the operation's title and verb, a clean run state, the last
-// run's results closed and the register selection; false when nothing was picked.
+// The start of a Send or Retrieve run: a clean run state, the last run's results closed and the register
+// selection under the operation's title and verb, whose registers become the run's (selectedRegisters);
+// false when nothing was picked.
 [[nodiscard]] bool selectRunRegisters(const QString& title, const QString& verb);
 
 // The run's second connection to the working database, open for one register's sections. Its end

@@ -30,6 +30,7 @@
 #include "retrieve/TextRetrieval.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/TlRJE.h"
@@ -42,15 +43,15 @@ namespace {
 using retrieve::RetrieveSection;
 
 // The model sets of the sections, by register type code.
-const QList<int> kGluModels = {360, 370, 371, 380, 390, 391, 890, 891, 5800, 5801};
-const QList<int> kWithoutSrvParameters = {107, 160};
-const QList<int> kWithoutKeys = {107, 160, 5800, 5801};
-const QList<int> kTouchScreenModels = {5800, 5801};
-const QList<int> kWithoutEans = {107, 120, 130, 160, 240, 260, 270,  350, 360,
-                                 380, 870, 871, 872, 890, 891, 5800, 5801};
-const QList<int> kWithoutLinkedEans = {107, 120, 130, 160, 240, 260, 270, 350,
-                                       360, 380, 870, 871, 872, 891, 5801};
-const QList<int> kLinkedEanModels = {370, 390, 890, 5800, 5899};
+using comms::Ability;
+using comms::modelsWith;
+const QList<int> kGluModels = modelsWith(Ability::gluSection);
+const QList<int> kWithoutSrvParameters = modelsWith(Ability::noSrvParameters);
+const QList<int> kWithoutKeys = modelsWith(Ability::noFreeOrDirectKeys);
+const QList<int> kTouchScreenModels = modelsWith(Ability::touchScreenKeyboard);
+const QList<int> kWithoutEans = modelsWith(Ability::noEanRead);
+const QList<int> kWithoutLinkedEans = modelsWith(Ability::noLinkedEanRead);
+const QList<int> kLinkedEanModels = modelsWith(Ability::eanLinksB2h) + modelsWith(Ability::eanLinks0Dh);
 
 const QString kUserAborted = retrieve::userAborted;
 const QString kNoFds = retrieve::notSupportedNoFds;
@@ -140,7 +141,7 @@ private:
     void gluBuffer();
     void salesReadOrClearing();
     void ramImage();
-    void allFiles();
+    bool allFiles();
     void table(const TableSection& s);
 
     void row(const QString& operation, bool ok, QString comment = {}) {
@@ -242,12 +243,14 @@ void RetrieveSections::ramImage() {
                                                    retrieve::GetAllRamData));
 }
 
-// The dump, after the user agreed to it. A Cancel stops the register: a failed row for the dump and
-// "User Aborted" for every later ticked section.
-void RetrieveSections::allFiles() {
-    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck)) return;
+// The dump, after the user agreed to it. A Cancel ends the register's sections without a row; false
+// then.
+bool RetrieveSections::allFiles() {
+    if (!startup::optionIsOn(startup::cfgEnableGetAllFiles) || !window.getBoxTicked(GetBox::Suck))
+        return true;
     RetrieveSection dump = retrieve::allFilesSection();
-    dump.procedure = [this](comms::comms_t& c) {
+    if (!comms::bStopComms && dump.offeredTypes.contains(ct.regtype)) {
+        progress(dump.progressText);
         const int answer = platform::prompter().msgBox(
             QStringLiteral("This operation attempts to get all files from the register EXCEPT PLUs, EANs and "
                            "Departments.  The File Structure of the target register MUST MATCH the File "
@@ -258,12 +261,15 @@ void RetrieveSections::allFiles() {
             comms::bStopComms = true;
             return false;
         }
+    }
+    dump.procedure = [this](comms::comms_t& c) {
         if (retrieve::dumpAllFiles(c)) return true;
         // A stopped dump has its own failed row before the "User Aborted" one.
         if (comms::bStopComms) row(QStringLiteral("All ECR Files"), false);
         return false;
     };
     (void)retrieve::runRetrieveSection(ct, dump);
+    return true;
 }
 
 void RetrieveSections::table(const TableSection& s) {
@@ -281,7 +287,7 @@ void RetrieveSections::run() {
     gluBuffer();
     salesReadOrClearing();
     ramImage();
-    allFiles();
+    if (!allFiles()) return;
     for (const TableSection& s : tableSections())
         table(s);
 }

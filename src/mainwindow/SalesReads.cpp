@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
+#include "database/CommsLog.h"
 #include "link/CommsResult.h"
 #include "linkutil/KelvoLinkMainFileNames.h"
 #include "linkutil/TlMiscFiles.h"
@@ -10,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "sales/GLUhdlr.h"
@@ -48,13 +50,14 @@ void writeRow(const QString& operation, bool ok, const QString& comment = {}) {
 
 // The models that may hold open GLUs, whose clearing of clerk and cashier sales the user decides.
 bool mayHaveOpenGlus(int regtype) {
-    return sales::hasGluBuffer(regtype) || regtype == 360 || regtype == 380;
+    return sales::hasGluBuffer(regtype) || comms::modelHas(regtype, comms::Ability::kv380Series);
 }
 
 bool askIncludeClerks(int regtype) {
     if (!mayHaveOpenGlus(regtype)) return true;
     return platform::prompter().msgBox(
-               QStringLiteral("You may have open GLU's.  Do you wish to include clearing of Clerk/Cashier Sales?"),
+               QStringLiteral(
+                   "You may have open GLU's.  Do you wish to include clearing of Clerk/Cashier Sales?"),
                platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton1,
                QStringLiteral("Z Read Options")) == platform::vbYes;
 }
@@ -72,8 +75,9 @@ bool CallInGLUBuffer(const QString& regnum, const QDate& today) {
     readFileTitle = linkutil::BuildRtvFileName(regnum, false, true, today);
     const QString path = askForFile(QStringLiteral("GLU Sales"), readFileTitle);
     if (path.isEmpty()) {
-        // The comms log stays open: the register's later rows belong in it.
+        // The register's later rows are not logged; the next register with its log on opens it again.
         writeRow(operation, false, QStringLiteral("User Cancelled"));
+        database::CloseTheLogFile();
         runWindow().ChangeStateCommandButtons(false);
         return true;
     }

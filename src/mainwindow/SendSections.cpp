@@ -9,6 +9,7 @@
 #include "database/Session.h"
 #include "keyboard/Keyboard.h"
 #include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
@@ -23,6 +24,7 @@
 #include "retrieve/RomVersion.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "runstate/comms_t.h"
 #include "send/TlSend.h"
@@ -30,46 +32,42 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <initializer_list>
-
 namespace mainwindow {
 namespace {
 
-bool isOneOf(int regtype, std::initializer_list<int> codes) {
-    for (int c : codes)
-        if (c == regtype) return true;
-    return false;
+bool has(int regtype, comms::Ability a) {
+    return comms::modelHas(regtype, a);
 }
 
 // The model families of the sections.
 bool isEanFileModel(int t) {
-    return isOneOf(t, {244, 254, 370, 371, 390, 391});
+    return has(t, comms::Ability::eanFile);
 }
 bool isLogoWidthModel(int t) {
-    return isOneOf(t, {360, 380, 870, 871, 872, 890, 891, 5800, 5801});
+    return has(t, comms::Ability::logoWidthSetting);
 }
 bool lacksSrvParameters(int t) {
-    return isOneOf(t, {107, 160});
+    return has(t, comms::Ability::noSrvParameters);
 }
 bool lacksKeys(int t) {
-    return isOneOf(t, {107, 160, 5800, 5801});
+    return has(t, comms::Ability::noFreeOrDirectKeys);
 }
 bool lacksCondiments(int t) {
-    return isOneOf(t, {107, 120, 130, 160, 240, 244, 254, 260, 270, 350, 370, 371, 390, 391});
+    return has(t, comms::Ability::noCondiments);
 }
 bool lacksPluMenus(int t) {
-    return lacksCondiments(t) || isOneOf(t, {870, 871, 872});
+    return has(t, comms::Ability::noPluMenus);
 }
 bool lacksTouchScreen(int t) {
-    return lacksPluMenus(t) || isOneOf(t, {360, 361, 362, 380, 381, 382, 890, 891, 892});
+    return has(t, comms::Ability::noTouchScreenSent);
 }
 bool isAllFilesModel(int t) {
-    return isOneOf(t, {360, 370, 380, 390, 890, 5800});
+    return has(t, comms::Ability::allFilesSection);
 }
 // The file of the EAN-to-PLU links, 0 for a model that keeps none.
 int linkFileOf(int t) {
-    if (isOneOf(t, {370, 390})) return 178;
-    if (isOneOf(t, {890, 5800, 5899})) return 13;
+    if (has(t, comms::Ability::eanLinksB2h)) return 178;
+    if (has(t, comms::Ability::eanLinks0Dh)) return 13;
     return 0;
 }
 
@@ -77,6 +75,18 @@ const QString kUserAborted = QStringLiteral("User Aborted");
 const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
 const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
+
+// The reason of a product or department send that left records out: the last-error text, then the
+// first of them, so the row says what did not reach the register.
+QString leftOutComment() {
+    const QStringList records = sending::lastLeftOut();
+    if (comms::lastLinkError != comms::errValueDoesNotFit || records.isEmpty()) return {};
+    constexpr int named = 10;
+    QString comment = comms::GetErrorReason(QString(), false) + QStringLiteral(", not sent: ") +
+                      records.mid(0, named).join(QStringLiteral(", "));
+    if (records.size() > named) comment += QStringLiteral(" and %1 more").arg(records.size() - named);
+    return comment;
+}
 
 int countOf(const QString& sql, const dao::Params& params = {}) {
     return database::dbWorking.scalar(sql, params).toInt();
@@ -242,11 +252,11 @@ bool SendSections::plusAndEans() {
         row(operation, false,
             comms::bStopComms            ? kUserAborted
             : comms::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
-                                         : QString());
+                                         : leftOutComment());
         return true;
     }
     QString comment;
-    if (ct.regtype == 107) {
+    if (ct.regtype == comms::lzC107) {
         const int rows = modifiedOnly ? modifiedPluCount + modifiedEanCount : pluCount + eanCount;
         const int capacity = comms::fds_file_size(ct, 17);
         comment = capacity >= rows ? QStringLiteral("%1 records").arg(rows)
@@ -290,7 +300,8 @@ bool SendSections::departments() {
     }
     const Room room = roomAfterDirectoryOnly(1, deptCount, operation);
     if (room != Room::Enough) return false;
-    senderResult(operation, sending::sendDEPTFile(ct, false), QStringLiteral("%1 records").arg(deptCount));
+    const bool ok = sending::sendDEPTFile(ct, false);
+    senderResult(operation, ok, QStringLiteral("%1 records").arg(deptCount), false, leftOutComment());
     return true;
 }
 
@@ -325,7 +336,7 @@ bool SendSections::functionText() {
         !begin(operation, QStringLiteral("Send Function Text")))
         return true;
     if (!hasRows(QStringLiteral("FuncText"), R)) {
-        row(operation, false, kNoData);
+        row(operation, false); // the last-error text, not "No data to send"
         return true;
     }
     senderResult(operation, sending::SendFuncTextTable(ct));
@@ -526,9 +537,8 @@ bool SendSections::allFiles() {
             "Structure of the source register.  "),
         platform::vbOKCancel + platform::vbInformation + platform::vbDefaultButton2,
         QStringLiteral("Please be aware . . ."));
-    if (answer == platform::vbCancel) {
+    if (answer == platform::vbCancel) { // no row: the register's sections end here
         comms::bStopComms = true;
-        row(operation, false, kUserAborted);
         return false;
     }
     linkutil::ioFilePath = linkutil::dumpFileName(R); // a bare name: the current folder's

@@ -15,6 +15,7 @@
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
 #include "registers/CommsParams.h"
@@ -71,8 +72,8 @@ QLabel* picture(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
+using mainform::findOwnChild;
 using mainform::kTickAllTip;
-using mainform::named;
 
 frmMain* mainForm() {
     return theMainForm().data();
@@ -81,6 +82,7 @@ frmMain* mainForm() {
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent), serialControl(std::make_unique<platform::SerialControl>()),
       socketControl(std::make_unique<platform::SocketControl>()) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmMain"));
     comms::bindSocketEvents(*socketControl, comms::TlCt);
     registers::setModemWindow(this);
@@ -108,16 +110,16 @@ frmMain::~frmMain() {
 }
 
 void frmMain::setTotalPLURecords(const QString& text) {
-    named<QLineEdit>(this, "txtTotalPLURecords")->setText(text);
+    findOwnChild<QLineEdit>(this, "txtTotalPLURecords")->setText(text);
 }
 void frmMain::setModifiedPLURecords(const QString& text) {
-    named<QLineEdit>(this, "txtModifiedPLURecords")->setText(text);
+    findOwnChild<QLineEdit>(this, "txtModifiedPLURecords")->setText(text);
 }
 void frmMain::setProductsToolTip(const QString& text) {
-    named<QPushButton>(this, "cmdEditProducts")->setToolTip(text);
+    findOwnChild<QPushButton>(this, "cmdEditProducts")->setToolTip(text);
 }
 void frmMain::setDepartmentsToolTip(const QString& text) {
-    named<QPushButton>(this, "cmdEditDepartments")->setToolTip(text);
+    findOwnChild<QPushButton>(this, "cmdEditDepartments")->setToolTip(text);
 }
 
 // Unloading the main window ends the program, after its closing question when option 30 is on.
@@ -215,34 +217,34 @@ QGroupBox* frmMain::buildModemFrame() {
 }
 
 void frmMain::fitToEdition() {
-    named<QLabel>(this, "picPalquinMain")->show();
-    named<QLabel>(this, "picKelvoLinkMain")->hide();
-    named<QLabel>(this, "picTavikLink")->hide();
+    findOwnChild<QLabel>(this, "picPalquinMain")->show();
+    findOwnChild<QLabel>(this, "picKelvoLinkMain")->hide();
+    findOwnChild<QLabel>(this, "picTavikLink")->hide();
     for (const char* name :
          {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
-        named<QCheckBox>(this, name)->hide();
-    named<QPushButton>(this, "cmdTcpConfig")->hide();
-    named<QPushButton>(this, "cmdLocations")->hide();
+        findOwnChild<QCheckBox>(this, name)->hide();
+    findOwnChild<QPushButton>(this, "cmdTcpConfig")->hide();
+    findOwnChild<QPushButton>(this, "cmdLocations")->hide();
     for (const char* name :
          {"mnuTcpConfig", "mnuImportScalePLUData", "mnuScaleSeparator", "mnuSupportSeparator", "mnuSupport"})
-        named<QAction>(this, name)->setVisible(false);
-    named<QAction>(this, "mnuChangeType")
+        findOwnChild<QAction>(this, name)->setVisible(false);
+    findOwnChild<QAction>(this, "mnuChangeType")
         ->setVisible(startup::getConfig(startup::cfgConvertToTavikSmart).toBool());
     setWindowTitle(startup::mainWindowCaption());
-    named<QAction>(this, "mnuH_About")->setText(startup::aboutMenuCaption());
+    findOwnChild<QAction>(this, "mnuH_About")->setText(startup::aboutMenuCaption());
 }
 
 void frmMain::setInitialStates() {
     setPharmacyImportVisible(!startup::getConfig(startup::cfgQldPharmacyCode).toString().isEmpty());
 
-    named<QGroupBox>(this, "fraModemStatus")->hide();
+    findOwnChild<QGroupBox>(this, "fraModemStatus")->hide();
     Timer1->setInterval(1000);
     Timer1->stop();
-    named<QGroupBox>(this, "Frame3")->setTitle(startup::editDatabaseCaption());
-    named<QAction>(this, "mnuHangupModem")->setEnabled(false);
-    named<QTabWidget>(this, "sstGet")->setCurrentIndex(0);
-    named<QTabWidget>(this, "sstSend")->setCurrentIndex(0);
-    named<QMenu>(this, "mnuKelvoranPrograms")->menuAction()->setVisible(false);
+    findOwnChild<QGroupBox>(this, "Frame3")->setTitle(startup::editDatabaseCaption());
+    findOwnChild<QAction>(this, "mnuHangupModem")->setEnabled(false);
+    findOwnChild<QTabWidget>(this, "sstGet")->setCurrentIndex(0);
+    findOwnChild<QTabWidget>(this, "sstSend")->setCurrentIndex(0);
+    findOwnChild<QMenu>(this, "mnuKelvoranPrograms")->menuAction()->setVisible(false);
 }
 
 void frmMain::reportDatabaseState(bool opened) {
@@ -273,9 +275,9 @@ void frmMain::Form_Load() {
     comms::stepOverallProgress = false;
     database::commsLogOpen = false;
     bDebugMode = getConfig(cfgDebuggingMode).toBool();
-    named<QLabel>(this, "picPalquinMain")->setToolTip(versionToolTip(database::dbVersionNumber));
-    named<QPushButton>(this, "cmdClearGet")->setToolTip(kTickAllTip);
-    named<QPushButton>(this, "cmdClearSend")->setToolTip(kTickAllTip);
+    findOwnChild<QLabel>(this, "picPalquinMain")->setToolTip(versionToolTip(database::dbVersionNumber));
+    findOwnChild<QPushButton>(this, "cmdClearGet")->setToolTip(kTickAllTip);
+    findOwnChild<QPushButton>(this, "cmdClearSend")->setToolTip(kTickAllTip);
     setInitialStates();
     SetAppHelp(static_cast<quintptr>(winId()));
     unloadSplash();
@@ -286,7 +288,7 @@ void frmMain::Form_Load() {
     comms::frmCommsResult::install(this);
     datafiles::setDatabaseSwitchWindow(this);
     comms::setBraskLabelWriter([](const QString& text) {
-        if (frmMain* main = mainForm()) named<QLabel>(main, "lbInfo")->setText(text);
+        if (frmMain* main = mainForm()) findOwnChild<QLabel>(main, "lbInfo")->setText(text);
     });
 }
 
@@ -407,15 +409,16 @@ platform::SocketControl& frmMain::Winsock1() {
 }
 
 void frmMain::setModemFrameVisible(bool visible) {
-    named<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
+    findOwnChild<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
 }
 
 void frmMain::setHangupCaption(const QString& caption) {
-    named<QPushButton>(this, "cmdHangupModem")->setText(caption);
+    findOwnChild<QPushButton>(this, "cmdHangupModem")->setText(caption);
+    hangupStopping = false;
 }
 
 void frmMain::setModemStatusText(const QString& text) {
-    named<QLabel>(this, "lblModemStatus")->setText(text);
+    findOwnChild<QLabel>(this, "lblModemStatus")->setText(text);
 }
 
 void frmMain::setTimer1Enabled(bool on) {
@@ -429,7 +432,7 @@ void frmMain::setTimer1Enabled(bool on) {
 void frmMain::setRunButtonsEnabled(bool on) {
     if (mainwindow::RunGuard::active()) return;
     for (const char* name : {"cmdSend", "cmdRetrieve"})
-        named<QPushButton>(this, name)->setEnabled(on);
+        findOwnChild<QPushButton>(this, name)->setEnabled(on);
 }
 
 void frmMain::setModemResult(bool ok) {
@@ -451,17 +454,13 @@ void frmMain::handleModemHangup(const registers::TextSink& lab, bool force_Hangu
     } else if (serialControl->portOpen()) {
         serialControl->setPortOpen(false);
     }
-    named<QAction>(this, "mnuHangupModem")->setEnabled(params.modemConnected);
+    findOwnChild<QAction>(this, "mnuHangupModem")->setEnabled(params.modemConnected);
 }
 
 void frmMain::cmdHangupModem_Click() {
     FS_SUB("cmdHangupModem_Click");
-    auto* hangup = named<QPushButton>(this, "cmdHangupModem");
-    if (hangup->text() == QLatin1String("Stopping...")) return; // hung up already, no dial since
-    if (hangup->text() != QLatin1String("&Hangup")) {
-        database::logComms = false;
-        return;
-    }
+    auto* hangup = findOwnChild<QPushButton>(this, "cmdHangupModem");
+    if (hangupStopping) return; // hung up already, no dial since
     setRunButtonsEnabled(false);
     registers::StopTiming();
     comms::bStopComms = true;
@@ -470,6 +469,7 @@ void frmMain::cmdHangupModem_Click() {
     small.setPointSize(8);
     hangup->setFont(small);
     hangup->setText(QStringLiteral("Stopping..."));
+    hangupStopping = true;
     handleModemHangup([this](const QString& text) { setModemStatusText(text); }, true);
     setModemFrameVisible(false);
     // The user stopped the comms: the rest of a run sends and reads nothing more, so the hidden
@@ -496,5 +496,5 @@ void frmMain::mnuHangupModem_Click() {
 // The connection clock: no event pumping of its own, the timer's event is one already.
 void frmMain::Timer1_Timer() {
     setModemStatusText(registers::connectionTimeText());
-    named<QLabel>(this, "lblConnectedTo")->setText(registers::lastDialledNumber);
+    findOwnChild<QLabel>(this, "lblConnectedTo")->setText(registers::lastDialledNumber);
 }

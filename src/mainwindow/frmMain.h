@@ -129,8 +129,8 @@ private:
     void cmdClearGet_Click();
     void optGetAllRegisterData_Click(int Index);
     void sstSend_Click();
-    enum class TickAll { Tick, Untick };
-    void setTickAllState(QPushButton* button, TickAll state);
+    enum class TickAll { Tick, Untick }; // what a panel's Tick All button does next, as it reads
+    void setTickAllState(mainwindow::Panel panel, TickAll state);
     void setBox(const char* name, bool ticked);
     bool ticked(const char* name) const;
     void choose(QButtonGroup* group, int index);
@@ -185,7 +185,11 @@ private:
     std::function<void()> splashUnloader;
     bool configOnlyMode = false;
     bool shownOnce = false;
-    bool bLauncherBusy = false; // a launcher is checking its data or its editor is open
+    bool bLauncherBusy = false;          // a launcher is checking its data or its editor is open
+    TickAll sendTickAll = TickAll::Tick; // cmdClearSend
+    TickAll getTickAll = TickAll::Tick;  // cmdClearGet
+    // The Hangup button has hung up and reads "Stopping..." until the next dial gives it its caption back.
+    bool hangupStopping = false;
 
     QGroupBox* fraMainForm = nullptr;
     QLabel* lblStatus = nullptr;

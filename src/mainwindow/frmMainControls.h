@@ -8,11 +8,24 @@
 #include <QRadioButton>
 #include <QString>
 
+#include <type_traits>
+
 // The small builders of the main window's controls, shared by its files.
 namespace mainform {
 
-template <typename T> T* named(const QObject* parent, const char* name) {
-    auto* child = parent->findChild<T*>(QString::fromLatin1(name));
+// The control of that name on the window itself, not on a window it owns (the progress form has a
+// "Frame3" too, and the window's own controls may sit in a page that scrolls, after the owned windows).
+template <typename T> T* findOwnChild(const QObject* parent, const char* name) {
+    const QList<T*> found = parent->findChildren<T*>(QString::fromLatin1(name));
+    T* child = found.value(0);
+    if constexpr (std::is_base_of_v<QWidget, T>) {
+        auto* window = qobject_cast<const QWidget*>(parent);
+        for (T* c : found)
+            if (window && c->window() == window->window()) {
+                child = c;
+                break;
+            }
+    }
     Q_ASSERT(child);
     return child;
 }

@@ -193,7 +193,7 @@ void frmMain::launch(mainwindow::EditorForm form) {
 
 void frmMain::connectLaunchers() {
     for (const Launcher& l : kLaunchers)
-        connect(mainform::named<QPushButton>(this, l.button), &QPushButton::clicked, this,
+        connect(mainform::findOwnChild<QPushButton>(this, l.button), &QPushButton::clicked, this,
                 [this, click = l.click] { startup::runHandler([this, click] { (this->*click)(); }); });
 }
 

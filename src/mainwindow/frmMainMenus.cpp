@@ -30,7 +30,7 @@
 
 #include <functional>
 
-using mainform::named;
+using mainform::findOwnChild;
 
 namespace {
 
@@ -209,16 +209,16 @@ void frmMain::setMainCaption(const QString& caption) {
 }
 
 void frmMain::setEditDatabaseCaption(const QString& caption) {
-    named<QGroupBox>(this, "Frame3")->setTitle(caption);
+    findOwnChild<QGroupBox>(this, "Frame3")->setTitle(caption);
 }
 
 void frmMain::setAllFilesBoxesVisible(bool visible) {
-    named<QCheckBox>(this, "chkBlow")->setVisible(visible);
-    named<QCheckBox>(this, "chkSuck")->setVisible(visible);
+    findOwnChild<QCheckBox>(this, "chkBlow")->setVisible(visible);
+    findOwnChild<QCheckBox>(this, "chkSuck")->setVisible(visible);
 }
 
 void frmMain::setPharmacyImportVisible(bool visible) {
-    named<QLabel>(this, "lblQuilbyHospital")->setVisible(visible);
-    named<QAction>(this, "zzz")->setVisible(visible);
-    named<QAction>(this, "mnuImportQldPharmacyData")->setVisible(visible);
+    findOwnChild<QLabel>(this, "lblQuilbyHospital")->setVisible(visible);
+    findOwnChild<QAction>(this, "zzz")->setVisible(visible);
+    findOwnChild<QAction>(this, "mnuImportQldPharmacyData")->setVisible(visible);
 }

@@ -388,7 +388,7 @@ QGroupBox* frmMain::buildEditFrame() {
 
 void frmMain::connectPanelRules() {
     const auto onToggle = [this](const char* name, auto rule) {
-        connect(named<QCheckBox>(this, name), &QCheckBox::toggled, this,
+        connect(findOwnChild<QCheckBox>(this, name), &QCheckBox::toggled, this,
                 [rule](bool on) { startup::runHandler([&] { rule(on); }); });
     };
     for (const char* name : kSendSectionBoxes)
@@ -416,34 +416,37 @@ void frmMain::connectPanelRules() {
     connect(optGetAllRegisterData, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) startup::runHandler([&] { optGetAllRegisterData_Click(id); });
     });
-    connect(named<QPushButton>(this, "cmdClearSend"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdClearSend"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdClearSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdClearGet"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdClearGet"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdClearGet_Click(); }); });
-    connect(named<QTabWidget>(this, "sstSend"), &QTabWidget::currentChanged, this,
+    connect(findOwnChild<QTabWidget>(this, "sstSend"), &QTabWidget::currentChanged, this,
             [this] { startup::runHandler([this] { sstSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdSend"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdSend"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { CmdSend_Click(); }); });
-    connect(named<QPushButton>(this, "cmdRetrieve"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdRetrieve"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdRetrieve_Click(); }); });
-    connect(named<QPushButton>(this, "cmdEditECR"), &QPushButton::clicked, this,
+    connect(findOwnChild<QPushButton>(this, "cmdEditECR"), &QPushButton::clicked, this,
             [this] { startup::runHandler([this] { cmdEditECR_Click(); }); });
 }
 
 bool frmMain::ticked(const char* name) const {
-    return named<QCheckBox>(this, name)->isChecked();
+    return findOwnChild<QCheckBox>(this, name)->isChecked();
 }
 
 // Setting a box to the state it has runs nothing; a change runs its rule at once.
 void frmMain::setBox(const char* name, bool on) {
-    named<QCheckBox>(this, name)->setChecked(on);
+    findOwnChild<QCheckBox>(this, name)->setChecked(on);
 }
 
 void frmMain::choose(QButtonGroup* group, int index) {
     group->button(index)->setChecked(true);
 }
 
-void frmMain::setTickAllState(QPushButton* button, TickAll state) {
+void frmMain::setTickAllState(mainwindow::Panel panel, TickAll state) {
+    const bool send = panel == mainwindow::Panel::Send;
+    (send ? sendTickAll : getTickAll) = state;
+    auto* button = findOwnChild<QPushButton>(this, send ? "cmdClearSend" : "cmdClearGet");
     const bool tick = state == TickAll::Tick;
     button->setText(tick ? QStringLiteral("Tick All") : QStringLiteral("UnTick All"));
     button->setToolTip(tick ? kTickAllTip : kUntickAllTip);
@@ -460,7 +463,7 @@ void frmMain::chkSendAllRamData_Click(bool on) {
         for (const char* name : kSendSectionBoxes)
             if (ticked(name)) setBox(name, false);
     }
-    setTickAllState(named<QPushButton>(this, "cmdClearSend"), TickAll::Tick);
+    setTickAllState(mainwindow::Panel::Send, TickAll::Tick);
     if (on && mainwindow::pluSendOption != 3) {
         mainwindow::pluSendOption = 3;
         choose(optSendPluOption, 3);
@@ -487,25 +490,23 @@ void frmMain::optSendPluOption_Click(int Index) {
 
 void frmMain::cmdClearSend_Click() {
     FS_SUB("cmdClearSend_Click");
-    auto* button = named<QPushButton>(this, "cmdClearSend");
-    if (button->text() == QLatin1String("Tick All")) {
+    if (sendTickAll == TickAll::Tick) {
         ChangeValueSendChkBoxes(QStringLiteral("1"), false, false);
-        setTickAllState(button, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Send, TickAll::Untick);
     } else {
         ChangeValueSendChkBoxes(QStringLiteral("0"), true, false);
-        setTickAllState(button, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Send, TickAll::Tick);
     }
 }
 
 void frmMain::cmdClearGet_Click() {
     FS_SUB("cmdClearGet_Click");
-    auto* button = named<QPushButton>(this, "cmdClearGet");
-    if (button->text() == QLatin1String("Tick All")) {
+    if (getTickAll == TickAll::Tick) {
         ChangeValueGetChkBoxes(QStringLiteral("1"), false, false);
-        setTickAllState(button, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
     } else {
         ChangeValueGetChkBoxes(QStringLiteral("0"), true, true);
-        setTickAllState(button, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         choose(optCallingSales, 2);
         choose(optGluBuffer, 0);
     }
@@ -513,29 +514,28 @@ void frmMain::cmdClearGet_Click() {
 
 void frmMain::optGetAllRegisterData_Click(int Index) {
     FS_SUB_ARGS("optGetAllRegisterData_Click", QStringLiteral("(Index=%1)").arg(Index));
-    auto* tickAll = named<QPushButton>(this, "cmdClearGet");
     const auto setProducts = [this](bool on) {
         for (const char* name : {"chkGetDepartments", "chkGetPLUs", "chkGetEANs"})
             setBox(name, on);
-        if (named<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
     };
     switch (Index) {
     case 0:
         ChangeValueGetChkBoxes(QStringLiteral("1"), true, false);
-        setTickAllState(tickAll, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
         break;
     case 1:
-        setTickAllState(tickAll, TickAll::Untick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Untick);
         ChangeValueGetChkBoxes(QStringLiteral("1"), false, false);
         setProducts(false);
         break;
     case 2:
         ChangeValueGetChkBoxes(QStringLiteral("0"), true, true);
-        setTickAllState(tickAll, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         break;
     case 3:
         ChangeValueGetChkBoxes(QStringLiteral("0"), false, false);
-        setTickAllState(tickAll, TickAll::Tick);
+        setTickAllState(mainwindow::Panel::Get, TickAll::Tick);
         setProducts(true);
         break;
     default:
@@ -565,7 +565,7 @@ void frmMain::ChangeValueSendChkBoxes(const QString& Value, bool include_product
         setBox(name, on);
     if (include_products) {
         setBox("chkSendDept", on);
-        if (named<QCheckBox>(this, "chkSendEanLinks")->isEnabled()) setBox("chkSendEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkSendEanLinks")->isEnabled()) setBox("chkSendEanLinks", on);
         choose(optSendPluOption, 3);
     }
 }
@@ -580,7 +580,7 @@ void frmMain::ChangeValueGetChkBoxes(const QString& Value, bool include_products
     if (include_products) {
         setBox("chkGetPLUs", on);
         setBox("chkGetEANs", on);
-        if (named<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
+        if (findOwnChild<QCheckBox>(this, "chkGetEanLinks")->isEnabled()) setBox("chkGetEanLinks", on);
         setBox("chkGetDepartments", on);
     }
     for (const char* name :
@@ -607,9 +607,9 @@ void frmMain::ChangeControlState(bool state) {
           "chkGetDirectKeys",     "chkGetFreekeys",     "chkGetTcpConfig",     "chkSuck",
           "chkGetFunctionText",   "chkGetlogo",         "chkGetPluMenus",      "chkGetPLUs",
           "chkGetEANs",           "chkGetEanLinks",     "chkGetSRVParameters", "chkGetTouchScreen"})
-        named<QCheckBox>(this, name)->setEnabled(state);
+        findOwnChild<QCheckBox>(this, name)->setEnabled(state);
     for (const char* name : {"cmdRetrieve", "cmdSend", "cmdClearGet", "cmdClearSend"})
-        named<QPushButton>(this, name)->setEnabled(state);
+        findOwnChild<QPushButton>(this, name)->setEnabled(state);
 }
 
 // The menus and editor buttons; the modem frame's Hangup button stays usable.
@@ -617,11 +617,11 @@ void frmMain::ChangeStateCommandButtons(bool state) {
     FS_SUB_ARGS("ChangeStateCommandButtons",
                 state ? QStringLiteral("(state=True)") : QStringLiteral("(state=False)"));
     for (const char* name : {"mnuEdit", "mnuTools", "mnuFile", "mnuHelp", "mnuReports"})
-        named<QMenu>(this, name)->menuAction()->setEnabled(state);
+        findOwnChild<QMenu>(this, name)->menuAction()->setEnabled(state);
     for (const char* name : {"cmdLogoText", "cmdFunctionText", "cmdFreeKey", "cmdDirectKeys", "cmdAutoKeys",
                              "cmdEditProducts", "cmdEditDepartments", "cmdCondiments", "cmdPluMenus",
                              "cmdModemConfig", "cmdTcpConfig", "cmdEditECR"})
-        named<QPushButton>(this, name)->setEnabled(state);
+        findOwnChild<QPushButton>(this, name)->setEnabled(state);
 }
 
 bool frmMain::sendBoxTicked(mainwindow::SendBox box) const {
@@ -633,9 +633,7 @@ void frmMain::tickSendBox(mainwindow::SendBox box) {
 }
 
 void frmMain::sendTickAllToTickState(mainwindow::Panel panel) {
-    setTickAllState(
-        named<QPushButton>(this, panel == mainwindow::Panel::Send ? "cmdClearSend" : "cmdClearGet"),
-        TickAll::Tick);
+    setTickAllState(panel, TickAll::Tick);
 }
 
 void frmMain::untickAfterRun(mainwindow::Panel panel) {

@@ -28,15 +28,15 @@ void frmMain::cmdEditECR_Click() {
     FS_SUB("cmdEditECR_Click");
     if (mainwindow::RunGuard::active()) return;
     mainwindow::RunGuard guard;
-    registers::operationTitle = QStringLiteral("Configure ECR's");
-    registers::operationVerb = QStringLiteral("Test Comms");
-    registers::bRegSelectOk = false;
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
+    bool picked = false;
     {
-        registers::frCommSettings settings(this);
+        registers::frCommSettings settings(QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"),
+                                           this);
         settings.exec();
+        picked = settings.bRegSelectOk;
     }
-    mainwindow::testRegisterComms(registers::bRegSelectOk);
+    mainwindow::testRegisterComms(picked);
 }
 
 bool frmMain::showModemStatus() {

@@ -9,6 +9,7 @@
 #include "registers/ModemStatus.h"
 #include "registers/ModemWindow.h"
 #include "runstate/CommsLogRegister.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 
 using platform::SerialControl;
 
-constexpr int16_t keyboardFileType = 5899;
+constexpr int16_t keyboardFileType = comms::kv5899;
 
 // A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
 // for the field keeps its limit rather than stopping the program.
@@ -36,7 +37,7 @@ QString storedText(const QVariant& v) {
 // The transport of a TCP/IP register without a usable stored one: the socket protocol for the
 // KV-360 and KV-380, HTTP for the others.
 int16_t defaultTcpTransport(int16_t regtype) {
-    return regtype == 360 || regtype == 380 ? comms::commsMws : comms::commsWeb;
+    return comms::modelHas(regtype, comms::Ability::kv380Series) ? comms::commsMws : comms::commsWeb;
 }
 
 QString settingsText(const commsParams_t& p) {

@@ -67,7 +67,7 @@ bool CommsTest(bool display_Message) {
         QStringLiteral("Test Comms to ECR ") + ecr, QStringLiteral("Checking Status of Register . . ."),
         QStringLiteral("Establishing ") + GetCommsType(ct) + QStringLiteral(" Communications . . ."), true,
         true);
-    if (comms::registerCommsTest(ct) == 1) {
+    if (comms::registerCommsTest(ct) == comms::LinkResult::done) {
         writeRow(ecr, true, {});
         progress().setLedColour(kGreen);
         progress().setCurrentCmd(QStringLiteral("Comms OK"));

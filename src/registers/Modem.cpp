@@ -27,8 +27,6 @@ using platform::SerialControl;
 const QString kDialing = QStringLiteral("Dialing Modem");
 const QString kHangup = QStringLiteral("Hangup Modem");
 const QByteArray kOK = "OK";
-constexpr int optionSetupString = 4;
-constexpr int optionStringFirst = 5;
 
 // Counts the hang-ups begun: a dial whose wait a hang-up ran inside (a Hangup button) sees it changed,
 // also when its own checks ran nested inside the hang-up's pauses.
@@ -200,14 +198,6 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
         writeRow(ct, kDialing, false, reason);
         return false;
     };
-    // A stop or a hang-up between the steps: the row says which.
-    const auto interrupted = [&] {
-        if (comms::modemAbort)
-            writeRow(ct, kDialing, true, QStringLiteral("Cancelled"));
-        else
-            writeRow(ct, kDialing, false, QStringLiteral("Hangup Requested"));
-        return false;
-    };
 
     SerialControl& port = comms::serialOf(ct);
     port.setHandshaking(SerialControl::comRTS);
@@ -216,13 +206,12 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     if (hasControlCharacters(number)) return fail(QStringLiteral("Invalid Modem Number"));
     const QByteArray dialCommand = "ATD" + linkutil::toAnsi(number) + '\r';
 
-    const QString setupOption = startup::getConfig(optionSetupString).toString();
+    const QString setupOption = startup::getConfig(startup::cfgModemSetupString).toString();
     QString setupText = extra_string;
     if (!setupOption.isEmpty())
-        setupText = startup::getConfig(optionStringFirst).toBool() ? setupOption + extra_string
-                                                                   : extra_string + setupOption;
-    if (!setupRateMatchesPort(setupOption, port))
-        return fail(QStringLiteral("Modem rate does not match port"));
+        setupText = startup::getConfig(startup::cfgModemStringFirst).toBool() ? setupOption + extra_string
+                                                                              : extra_string + setupOption;
+    if (!setupRateMatchesPort(setupOption, port)) return false; // nothing sent, shown or written
     setupText = modemSetupStringSubstitution(port, setupText).toUpper();
     if (hasControlCharacters(setupText)) return fail(QStringLiteral("Invalid Modem Setup String"));
     const QByteArray setupCommand = "AT" + linkutil::toAnsi(setupText) + '\r';
@@ -244,7 +233,8 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     }
     status(QStringLiteral("Modem Detected"));
     pause(modemTiming().settleMs);
-    if (!port.portOpen() || comms::modemAbort) return interrupted();
+    // A stop, or a hang-up that closed the port, between the steps: the caller says what happened.
+    if (!port.portOpen() || comms::modemAbort) return false;
 
     status(QStringLiteral("Sending Setup String"));
     send(port, setupCommand);
@@ -266,15 +256,15 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
     if (!comms::modemAbort && database::logComms)
         linkutil::WriteToTavikLinkCommsLog(QStringLiteral("Send: To Modem ") +
                                            QString::fromLatin1(dialCommand));
-    if (!port.portOpen() || comms::modemAbort) return interrupted();
+    if (!port.portOpen() || comms::modemAbort) return false;
     send(port, dialCommand);
     if (!WaitForModemOutputToFlush(port)) {
         status(QStringLiteral("Modem Not Responding"));
         return fail(QStringLiteral("Modem Not Responding"));
     }
 
-    // The result words that count are those after the modem's last "OK": a modem that says "OK" to
-    // the dial and then "CONNECT" or "BUSY" has still answered it.
+    // Once the modem has said "OK" to the dial it is ringing: no result word is looked at any more,
+    // and only the time-out (or a stop) ends the wait.
     const DialWord* found = nullptr;
     bool hungUp = false;
     bool lineLost = false;
@@ -292,14 +282,13 @@ bool DialModem(comms::comms_t& ct, const QString& number, const QString& extra_s
         }
         if (port.inBufferCount() == 0) return false;
         takeInput(port);
-        const qsizetype ok = modemResponse.lastIndexOf(kOK);
-        if (ok >= 0 && !ringing) {
+        if (ringing || modemResponse.contains(kOK)) {
+            if (!ringing) status(QStringLiteral("Ringing"));
             ringing = true;
-            status(QStringLiteral("Ringing"));
+            return false;
         }
-        const QByteArray words = ok >= 0 ? modemResponse.mid(ok + kOK.size()) : modemResponse;
         for (const DialWord& w : dialWords())
-            if (words.contains(w.word)) {
+            if (modemResponse.contains(w.word)) {
                 found = &w;
                 return true;
             }

@@ -13,25 +13,6 @@ EditCycle::~EditCycle() {
     release();
 }
 
-bool EditCycle::addSaves() const {
-    return add && add->text() != captions.add;
-}
-
-bool EditCycle::changeSaves() const {
-    return change->text() != captions.change;
-}
-
-EditCycle::Step EditCycle::cancelling() const {
-    if (captions.cancelAdd == captions.cancel && captions.cancelChange == captions.cancel) {
-        if (current == editAdding) return Step::Adding;
-        if (current == editEditing) return Step::Changing;
-        return Step::Browsing;
-    }
-    if (cancel->text() == captions.cancelAdd) return Step::Adding;
-    if (cancel->text() == captions.cancelChange) return Step::Changing;
-    return Step::Browsing;
-}
-
 void EditCycle::setState(int32_t state) {
     current = state;
     editState = state;
@@ -47,12 +28,14 @@ void EditCycle::beginAdd() {
     if (add) add->setText(captions.saveAdd);
     cancel->setText(captions.cancelAdd);
     cancel->setEnabled(true);
+    opened = Step::Adding;
     setState(editAdding);
 }
 
 void EditCycle::beginChange() {
     change->setText(captions.saveChange);
     cancel->setText(captions.cancelChange);
+    opened = Step::Changing;
     setState(editEditing);
 }
 
@@ -61,6 +44,7 @@ void EditCycle::endEdit() {
     change->setText(captions.change);
     cancel->setText(captions.cancel);
     cancel->setEnabled(true);
+    opened = Step::Browsing;
     setState(editBrowsing);
 }
 

@@ -7,8 +7,9 @@
 class QPushButton;
 
 // The two-step buttons of an editor form: Add and Change enter their state on the first click and save
-// on the second, and Cancel's caption names what it cancels. Each handler decides from its own button's
-// caption; the cycle keeps the captions and the shared editState in step.
+// on the second, and Cancel's caption names what it cancels. Each handler decides by the step the cycle
+// has open (browsing, adding or changing), never by a caption; the cycle keeps the captions and the
+// shared editState in step with it.
 //
 // Each form keeps its own state here as well (0 browsing, 1 editing, 2 adding), written through to the
 // shared editState. A form opened over another (the linked-EAN editor over the product editor) sets
@@ -33,16 +34,16 @@ public:
     EditCycle(const EditCycle&) = delete;
     EditCycle& operator=(const EditCycle&) = delete;
 
-    bool addSaves() const;    // the Add button's next click saves
-    bool changeSaves() const; // the Change button's next click saves
-    // What the Cancel button cancels: by its caption, or by the form's state where the caption stays
-    // the same in every state (the record editors' "Ca&ncel").
-    Step cancelling() const;
+    bool addSaves() const { return opened == Step::Adding; }      // the Add button's next click saves
+    bool changeSaves() const { return opened == Step::Changing; } // the Change button's next click saves
+    Step openStep() const { return opened; }                      // what the Cancel button cancels
 
-    void beginAdd();    // Add reads as its save, Cancel as "Cancel Add", editState 2
-    void beginChange(); // Change reads as its save, Cancel as "Cancel Change", editState 1
-    void endEdit();     // the captions of browsing, editState 0
+    void beginAdd();    // adding: Add reads as its save, Cancel as "Cancel Add", editState 2
+    void beginChange(); // changing: Change reads as its save, Cancel as "Cancel Change", editState 1
+    void endEdit();     // browsing: the captions of browsing, editState 0
 
+    // The form's state number, which a form may mark (the register settings' type change) without
+    // opening or closing a step.
     int32_t state() const { return current; }
     void setState(int32_t state); // this form's state and the shared editState
     void release();               // editState back to the value found; once
@@ -52,6 +53,7 @@ private:
     QPushButton* change;
     QPushButton* cancel;
     Captions captions;
+    Step opened = Step::Browsing;
     int32_t current = 0;
     int32_t found;
     bool released = false;

@@ -9,7 +9,7 @@ class QWidget;
 namespace registers {
 
 // A new control given its objectName: the forms' procedures and their tests find controls by name.
-template <typename T> T* named(T* control, const QString& name) {
+template <typename T> T* withObjectName(T* control, const QString& name) {
     control->setObjectName(name);
     return control;
 }

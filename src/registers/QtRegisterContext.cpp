@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/RegisterContext.h"
+#include "runstate/comms_t.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -62,6 +63,15 @@ void LoadRegDetailsFrame(QWidget& current_Form) {
     control<QLabel>(current_Form, "lblRegisterName")->setText(details ? details->name : QString());
     control<QLabel>(current_Form, "lblRegisterType")
         ->setText(details ? QString::number(details->regtype) : QString());
+}
+
+EditedRegister takeChosenRegister(QWidget& current_Form) {
+    LoadRegDetailsFrame(current_Form);
+    const QString regno = GetRegisterNumber(current_Form);
+    const EditedRegister chosen{regno, int16_t(GetRegisterType(current_Form, true, regno).toInt())};
+    comms::TlCt.regno = chosen.regno;
+    comms::TlCt.regtype = chosen.regtype;
+    return chosen;
 }
 
 void SelectGridRow(platform::FlexGrid* grid, bool no_highlight) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/RegisterContext.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +36,10 @@ QString GetRegisterName(const QWidget& current_Form, bool Get_From_Database = fa
                         const QString& reg_Num = {});
 // Shows the selected register's name and type code in the two labels; both empty without a register.
 void LoadRegDetailsFrame(QWidget& current_Form);
+// The register now chosen in the form's combo, with its stored type, shown in the two labels. The choice
+// is left in the comms record too (TlCt.regno and regtype): the editors' last register, where the next
+// form starts and which the comms record's own helpers (the file directory entries) look up.
+EditedRegister takeChosenRegister(QWidget& current_Form);
 
 // Selects the whole current row of a grid that has a data row, highlighted unless no_highlight.
 void SelectGridRow(platform::FlexGrid* grid, bool no_highlight = false);

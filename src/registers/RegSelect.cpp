@@ -10,8 +10,9 @@ void setRegSelectForm(RegSelectForm show) {
     installedForm = show;
 }
 
-void ShowRegSelect() {
-    if (installedForm) installedForm();
+RegisterSelection selectRegisters(const QString& title, const QString& verb) {
+    if (!installedForm) return std::nullopt;
+    return installedForm(title, verb);
 }
 
 } // namespace registers

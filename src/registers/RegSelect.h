@@ -4,9 +4,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
-// What a caller of the register selection form sets before it shows the form, and what the form leaves
-// for it afterwards. The form itself (frmRegSelect) belongs to the gui library, which installs it.
+// The register selection form as the core reaches it, the mode flags it lists by, and the registers a run
+// serves. The form itself (frmRegSelect) belongs to the gui library, which installs it.
 namespace registers {
 
 struct SelectedRegister {
@@ -14,19 +15,24 @@ struct SelectedRegister {
     int16_t regtype = 0; // its type code
 };
 
-inline QList<SelectedRegister> selectedRegisters; // the ticked registers in grid order, from 0
-inline QString operationTitle;                    // the form's caption ("s" added for two or more)
-inline QString operationVerb;                     // the action button's caption
-inline bool bRegSelectOk = false;                 // the action button closed the form
+// The ticked registers in grid order; no value when the form closed without its action button (or with
+// nothing ticked).
+using RegisterSelection = std::optional<QList<SelectedRegister>>;
+
+// The registers the run going on serves, in order, from 0: the Send and Retrieve runs' selection, the
+// copy's targets.
+inline QList<SelectedRegister> selectedRegisters;
 // An export is running: the form lists the registers that hold a RAM image (an allram row 0).
 inline bool bExporting = false;
 inline bool bKbdConversionSelect = false;
 // The register picked last in any form; register combos and the selection preselect it.
 inline QString lastRegisterNumberUsed;
 
-using RegSelectForm = void (*)();
+// Shows the form modally with `title` as its caption ("s" added for two or more ticked) and `verb` on its
+// action button, and gives what was ticked.
+using RegSelectForm = RegisterSelection (*)(const QString& title, const QString& verb);
 void setRegSelectForm(RegSelectForm show);
-// Shows the form modally; without an installed form nothing happens and bRegSelectOk stays as it was.
-void ShowRegSelect();
+// The installed form's selection; without an installed form nothing is selected.
+RegisterSelection selectRegisters(const QString& title, const QString& verb);
 
 } // namespace registers

@@ -1,13 +1,23 @@
 #include "registers/RegisterContext.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "base/TlMiscNullSafe.h"
 #include "database/Session.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
 #include "registers/RegSelect.h"
+#include "runstate/comms_t.h"
 
 namespace registers {
+
+QString EditedRegister::formatted() const {
+    return comms::RNFormat(regno);
+}
+
+EditedRegister editorsLastRegister() {
+    return {comms::TlCt.regno, comms::TlCt.regtype};
+}
 
 bool listsEveryRegister(int16_t fds_File) {
     return fds_File == 164 || fds_File == 179 || fds_File == 195 || fds_File == 210 || fds_File == 212;

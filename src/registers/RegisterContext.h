@@ -26,6 +26,18 @@ bool listsEveryRegister(int16_t fds_File);
 // The register number of a combo entry: the text before its first blank.
 QString registerNumberOfEntry(const QString& entry);
 
+// The register an editor form works on: the one chosen in its register combo, with its stored type. The
+// form holds it and hands it to the dialogs and pickers it opens.
+struct EditedRegister {
+    QString regno;             // as the combo lists it; "" when none is chosen
+    int16_t regtype = 0;       // 0 for a Null type or no row
+    QString formatted() const; // as the register's rows store it (RNFormat)
+};
+
+// The register the editors chose last, which the choice leaves in the comms record (TlCt.regno and
+// regtype): a form starts on it until a register is chosen in its own combo.
+EditedRegister editorsLastRegister();
+
 // A register's stored name and type code; no value when it has no row. Null reads as "" and 0.
 struct RegisterDetails {
     QString name;

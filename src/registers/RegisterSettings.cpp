@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "linkutil/RegisterNumbers.h"
 #include "registers/CommsParams.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <iterator>
@@ -86,10 +87,11 @@ std::optional<StoredRegister> readStoredRegister(const QString& regno) {
     s.ECRDeveloperVersion = text(rs, "ECRDeveloperVersion");
     s.ECRBuildOptions = text(rs, "ECRBuildOptions");
     s.ECRSoftwareBuildDate = text(rs, "ECRSoftwareBuildDate");
-    // As the comms record uses it: an address stored without HTTP or the socket protocol (an old row,
-    // or a register renumbered from a serial one) shows its type's default.
-    s.transport =
-        registerTransport(kindOf(regno), s.regtype, rs.value(QStringLiteral("RegisterTransportType")));
+    // The stored transport as it is; a row written before the column existed shows the one its kind of
+    // number and its type give.
+    const QVariant transport = rs.value(QStringLiteral("RegisterTransportType"));
+    s.transport = linkutil::isVbNull(transport) ? registerTransport(kindOf(regno), s.regtype, transport)
+                                                : small(rs, "RegisterTransportType");
     rs.Close();
     return s;
 }
@@ -130,24 +132,11 @@ void saveRegisterDetails(const QString& regno, const RegisterEntries& entries, b
 }
 
 bool mayChangeToTcp(int32_t regtype) {
-    switch (regtype) {
-    case 370:
-    case 390:
-    case 890:
-    case 5800:
-    case 5899:
-    case 360:
-    case 380:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::mayMoveToTcp);
 }
 
 bool isAcceptedRegisterType(int32_t code) {
-    static constexpr int32_t accepted[] = {107, 160, 120, 130, 240, 244, 254, 260,  270,  350,  370, 371,
-                                           390, 391, 870, 871, 872, 890, 891, 5800, 5801, 5899, 360, 380};
-    return std::find(std::begin(accepted), std::end(accepted), code) != std::end(accepted);
+    return comms::modelHas(code, comms::Ability::supportedModel);
 }
 
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,
@@ -156,12 +145,6 @@ void renumberToAddress(const QString& newAddress, const QString& oldNumber, int1
     const bool renumberOnly = kindOf(oldNumber) == comms::regnoIpAddress;
     dao::Transaction txn(database::dbWorkspace);
     (void)database::ChangeRegisterNumber(newAddress, oldNumber, regtype, renumberOnly, includeSrvAndFuncText);
-    const QVariant stored = database::dbWorking.scalar(
-        QStringLiteral("SELECT RegisterTransportType FROM RegisterParameters WHERE RegisterNumber = ?"),
-        {newAddress});
-    database::dbWorking.Execute(
-        QStringLiteral("UPDATE RegisterParameters SET RegisterTransportType = ? WHERE RegisterNumber = ?"),
-        {registerTransport(comms::regnoIpAddress, regtype, stored), newAddress});
     database::MarkRegisterModified(newAddress, true);
     txn.commit();
 }

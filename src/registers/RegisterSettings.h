@@ -17,7 +17,7 @@ struct StoredRegister {
     int32_t baudRate = 0;
     int16_t regtype = 0;
     bool modemHangup = false;
-    int16_t transport = transportSerial; // a Null column by the kind of number and the type
+    int16_t transport = transportSerial; // as stored; a Null column by the kind of number and the type
     QString netName, netPassword;
     QString ECRDeveloperName, ECRModel, ECRTavikBaseVersion, ECRDeveloperVersion, ECRBuildOptions,
         ECRSoftwareBuildDate;
@@ -51,8 +51,9 @@ bool mayChangeToTcp(int32_t regtype);
 bool isAcceptedRegisterType(int32_t code);
 
 // Gives a register an address as its number, in one transaction: the clearing and renumbering of
-// ChangeRegisterNumber (nothing cleared when the old number is an address already), the transport its
-// comms record uses, and the modified mark, so no register ends up renumbered but unmarked.
+// ChangeRegisterNumber (nothing cleared when the old number is an address already) and the modified
+// mark, so no register ends up renumbered in some tables only, or renumbered but unmarked. The
+// transport, realm user name and password stay as they were: the user sets them afterwards.
 void renumberToAddress(const QString& newAddress, const QString& oldNumber, int16_t regtype,
                        bool includeSrvAndFuncText);
 

@@ -52,19 +52,19 @@ const QString kAddTitle = QStringLiteral("Add New Register");
 const QString kSelectValid = QStringLiteral("Please select a valid register number");
 
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = named(new QComboBox(parent), QString::fromLatin1(name));
+    auto* c = withObjectName(new QComboBox(parent), QString::fromLatin1(name));
     c->addItems(items);
     return c;
 }
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength = 32767) {
-    auto* t = named(new QLineEdit(parent), QString::fromLatin1(name));
+    auto* t = withObjectName(new QLineEdit(parent), QString::fromLatin1(name));
     t->setMaxLength(maxLength);
     return t;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    return named(new QPushButton(caption, parent), QString::fromLatin1(name));
+    return withObjectName(new QPushButton(caption, parent), QString::fromLatin1(name));
 }
 
 QString beforeFirstBlank(const QString& entry) {
@@ -96,7 +96,8 @@ QString selectedText(const QComboBox* cb) {
 
 } // namespace
 
-frCommSettings::frCommSettings(QWidget* parent) : platform::FormDialog(parent) {
+frCommSettings::frCommSettings(QString caption, QString action, QWidget* parent)
+    : platform::FormDialog(parent), title(std::move(caption)), verb(std::move(action)) {
     setObjectName(QStringLiteral("frCommSettings"));
     setWindowTitle(QStringLiteral("Register Communication Settings"));
     buildControls();
@@ -105,7 +106,7 @@ frCommSettings::frCommSettings(QWidget* parent) : platform::FormDialog(parent) {
 void frCommSettings::buildControls() {
     auto* grid = new QGridLayout(this);
     const auto label = [this](const char* name, const QString& caption) {
-        return named(new QLabel(caption, this), QString::fromLatin1(name));
+        return withObjectName(new QLabel(caption, this), QString::fromLatin1(name));
     };
     const auto indexed = [](const char* base, int i) {
         return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
@@ -120,7 +121,7 @@ void frCommSettings::buildControls() {
     lblRegType = label("lblRegType", QStringLiteral("Register &Type:"));
     cbRegisterType = list(this, "cbRegisterType", {});
 
-    frTransportType = named(new QGroupBox(this), QStringLiteral("frTransportType"));
+    frTransportType = withObjectName(new QGroupBox(this), QStringLiteral("frTransportType"));
     frTransportType->setFlat(true);
     frTransportType->setStyleSheet(QStringLiteral("QGroupBox#frTransportType { border: none; }"));
     auto* transportRow = new QHBoxLayout(frTransportType);
@@ -129,8 +130,9 @@ void frCommSettings::buildControls() {
     const char* transportCaptions[] = {"Serial", "Web", "MWS"};
     const char* transportTips[] = {"Serial Communications", "HTTP Protocol", "Manager Workstation Protocol"};
     for (int i = 0; i < 3; ++i) {
-        opTransport[i] = named(new QRadioButton(QString::fromLatin1(transportCaptions[i]), frTransportType),
-                               indexed("opTransport", i));
+        opTransport[i] =
+            withObjectName(new QRadioButton(QString::fromLatin1(transportCaptions[i]), frTransportType),
+                           indexed("opTransport", i));
         opTransport[i]->setToolTip(QString::fromLatin1(transportTips[i]));
         transports->addButton(opTransport[i], i);
         transportRow->addWidget(opTransport[i]);
@@ -141,7 +143,8 @@ void frCommSettings::buildControls() {
     // A label array: "lblSerial(0)", "lblSerial(1)", ...
     const auto labelArray = [&](auto& labels, const char* base, const auto& captions) {
         for (std::size_t i = 0; i < labels.size(); ++i)
-            labels[i] = named(new QLabel(QString::fromLatin1(captions[i]), this), indexed(base, int(i)));
+            labels[i] =
+                withObjectName(new QLabel(QString::fromLatin1(captions[i]), this), indexed(base, int(i)));
     };
     const char* serialCaptions[] = {"&Port:",      "&Baud Rate:", "&Modem Number:", "P&arity:",
                                     "&Data Bits:", "&Stop Bits:", "M&odemTimeout:"};
@@ -159,8 +162,8 @@ void frCommSettings::buildControls() {
     cbCommsLog = list(this, "cbCommsLog", {"Yes", "No"});
     cbLogoWidth = list(this, "cbLogoWidth", {"30", "40"});
     tbModemNumber = box(this, "tbModemNumber");
-    chkModemHangup = named(new QCheckBox(QStringLiteral("&Hangup Modem when done?"), this),
-                           QStringLiteral("chkModemHangup"));
+    chkModemHangup = withObjectName(new QCheckBox(QStringLiteral("&Hangup Modem when done?"), this),
+                                    QStringLiteral("chkModemHangup"));
     chkModemHangup->setLayoutDirection(Qt::RightToLeft); // caption on the left, box on the right
     tbRegisterName = box(this, "tbRegisterName", 30);
     cbParity = list(this, "cbParity", {"Odd", "Even", "None"});
@@ -232,6 +235,22 @@ void frCommSettings::buildControls() {
         buttons->addWidget(order[i], i / 4, i % 4);
     grid->addLayout(buttons, row, 0, 1, 4);
 
+    // The Tab key runs down the left column, then down the right one, then along the buttons.
+    platform::chainTabOrder({cbRegno,          tbRegno,
+                             tbRegisterName,   cbRegisterType,
+                             opTransport[0],   opTransport[1],
+                             opTransport[2],   cbCommsLog,
+                             cbLogoWidth,      cbRetries,
+                             tbNetworkName,    tbNetworkPassword,
+                             cbPortNumber,     cbBaudRate,
+                             cbParity,         cbDataBits,
+                             cbStopBits,       tbModemNumber,
+                             cbModemTimeout,   chkModemHangup,
+                             cmdChangeRegType, btChangeSerialToTcp,
+                             btDeleteRegister, btAddRegister,
+                             btChangeDetails,  btROMVersion,
+                             btCancel,         btCommand});
+
     const auto handler = [this](void (frCommSettings::*slot)()) {
         return [this, slot] { startup::runHandler([&] { (this->*slot)(); }); };
     };
@@ -272,6 +291,9 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
             bool cancel = false;
             startup::runHandler([&] { tbRegno_Validate(cancel); });
             if (cancel) QTimer::singleShot(0, tbRegno, [box = tbRegno] { box->setFocus(); });
+            // The check disables and enables the fields again: the focus stays where it was going.
+            else if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
+                next->setFocus(Qt::TabFocusReason);
         }
     }
     return platform::FormDialog::eventFilter(watched, event);
@@ -279,8 +301,8 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
 
 void frCommSettings::Form_Load() {
     FS_SUB("Form_Load");
-    setWindowTitle(operationTitle);
-    btCommand->setText(operationVerb);
+    setWindowTitle(title);
+    btCommand->setText(verb);
     LoadFormDefaults();
     populate_cbRegno();
     const QString localIP = hasModemWindow() ? modemWindow().Winsock1().localIP() : QString();
@@ -629,7 +651,7 @@ void frCommSettings::btChangeDetails_Click() {
 void frCommSettings::btCancel_Click() {
     FS_SUB("btCancel_Click");
     usrCancel = true;
-    const EditCycle::Step pending = cycle->cancelling();
+    const EditCycle::Step pending = cycle->openStep();
     if (pending == EditCycle::Step::Adding) {
         btChangeSerialToTcp->setEnabled(true);
         tbRegno->hide();
@@ -797,18 +819,17 @@ void frCommSettings::cmdChangeRegType_Click() {
         platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
         return;
     }
-    // The stored settings only: the type is in the row, and opening the port would fail where it is
-    // missing and disturb a modem call.
     setCommsParamsForRegno(number);
-    const QString regno = CommsParams.regno;
-    const QString oldType = QString::number(CommsParams.regtype);
+    if (!setTlCtFromCommsParams()) return;
+    const QString regno = comms::TlCt.regno;
+    const QString oldType = QString::number(comms::TlCt.regtype);
     const QString answer = platform::prompter().inputBox(QStringLiteral("Current ECR Type is ") + oldType +
                                                              QStringLiteral(".  Please enter a new Type."),
                                                          title, oldType);
     if (answer.isEmpty()) return;
     bool isNumber = false;
     const int newType = answer.trimmed().toInt(&isNumber);
-    if (isNumber && newType == CommsParams.regtype) {
+    if (isNumber && newType == comms::TlCt.regtype) {
         platform::prompter().msgBox(
             QStringLiteral("Well that would be a waste of time.  The register is already a ") + oldType +
                 QStringLiteral("!"),

@@ -19,13 +19,13 @@ namespace registers {
 
 // "Register Communication Settings": the register list with each register's comms settings. Browses a
 // register, adds and changes one with the two-step buttons of the edit cycle, deletes one with its data, and
-// picks one for the operation that opened it (operationTitle, operationVerb; bRegSelectOk says a register was
-// picked). Some procedures pick controls by the first letters of their names ("bt", "cb", "tb"), so the names
-// are part of the form's behaviour.
+// picks one for the operation that opened it (its caption `title`, its command button's `verb`; bRegSelectOk
+// says a register was picked). Some procedures pick controls by the first letters of their names ("bt", "cb",
+// "tb"), so the names are part of the form's behaviour.
 class frCommSettings : public platform::FormDialog {
     Q_OBJECT
 public:
-    explicit frCommSettings(QWidget* parent = nullptr);
+    frCommSettings(QString title, QString verb, QWidget* parent = nullptr);
 
     void LoadFormDefaults();
     void populate_cbRegno();
@@ -47,6 +47,7 @@ public:
     void btChangeSerialToTcp_Click();
     void cmdChangeRegType_Click();
 
+    bool bRegSelectOk = false; // the command button closed the form with the comms record of a register
     bool usrCancel = false;
     bool regnoAlreadyDefined = false;
     QString ECRDeveloperName, ECRModel, ECRTavikBaseVersion, ECRDeveloperVersion, ECRBuildOptions,
@@ -87,6 +88,8 @@ private:
     QLabel* labelLocalIP;
     QPushButton *cmdChangeRegType, *btChangeSerialToTcp, *btDeleteRegister, *btAddRegister, *btChangeDetails,
         *btROMVersion, *btCancel, *btCommand;
+    const QString title;
+    const QString verb;
     bool checkingNumber = false;
     std::unique_ptr<EditCycle> cycle;
 };

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "registers/EditState.h"
 #include "registers/ModemProgramming.h"
 #include "registers/QtFormHelpers.h"
@@ -38,14 +39,14 @@ const QString kNameTitle = QStringLiteral("Add New Setup");
 const QString kDeleteTitle = QStringLiteral("Delete Modem Config");
 
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items, const char* tip) {
-    auto* c = named(new QComboBox(parent), QString::fromLatin1(name));
+    auto* c = withObjectName(new QComboBox(parent), QString::fromLatin1(name));
     c->addItems(items);
     c->setToolTip(QString::fromLatin1(tip));
     return c;
 }
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, bool bold = false) {
-    auto* f = named(new QGroupBox(caption, parent), QString::fromLatin1(name));
+    auto* f = withObjectName(new QGroupBox(caption, parent), QString::fromLatin1(name));
     if (bold) {
         QFont font = f->font();
         font.setBold(true);
@@ -55,7 +56,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, bool
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const char* tip) {
-    auto* b = named(new QPushButton(caption, parent), QString::fromLatin1(name));
+    auto* b = withObjectName(new QPushButton(caption, parent), QString::fromLatin1(name));
     b->setToolTip(QString::fromLatin1(tip));
     b->setAutoDefault(false);
     return b;
@@ -83,6 +84,7 @@ bool keptByName(const QString& name) {
 } // namespace
 
 frModemConfig::frModemConfig(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frModemConfig"));
     setWindowTitle(QStringLiteral("Modem Setup Utility"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -97,9 +99,9 @@ frModemConfig::~frModemConfig() = default;
 void frModemConfig::buildControls() {
     auto* stored = frame(this, "fraConfigNumber", QStringLiteral("Stored Modem Setups"));
     auto* storedGrid = new QGridLayout(stored);
-    cboModemConfigName = named(new QComboBox(stored), QStringLiteral("cboModemConfigName"));
+    cboModemConfigName = withObjectName(new QComboBox(stored), QStringLiteral("cboModemConfigName"));
     cboModemConfigName->setToolTip(QStringLiteral("Select the setup stored in the database"));
-    txtModemConfigName = named(new QLineEdit(stored), QStringLiteral("txtModemConfigName"));
+    txtModemConfigName = withObjectName(new QLineEdit(stored), QStringLiteral("txtModemConfigName"));
     txtModemConfigName->hide();
     storedGrid->addWidget(cboModemConfigName, 0, 0); // the name box lies exactly over the combo
     storedGrid->addWidget(txtModemConfigName, 0, 0);
@@ -115,13 +117,13 @@ void frModemConfig::buildControls() {
     auto* preGroup = new QButtonGroup(pre);
     for (int i = 0; i < preambleCount; ++i) {
         optPreamble[i] =
-            named(new QRadioButton(preCaptions[i], pre), QStringLiteral("optPreamble(%1)").arg(i));
+            withObjectName(new QRadioButton(preCaptions[i], pre), QStringLiteral("optPreamble(%1)").arg(i));
         preGroup->addButton(optPreamble[i], i);
         preGrid->addWidget(optPreamble[i], i / 2, i % 2);
     }
     optPreamble[0]->setChecked(true);
     chkWaitPreamble =
-        named(new QCheckBox(QStringLiteral("Wait for OK?"), pre), QStringLiteral("chkWaitPreamble"));
+        withObjectName(new QCheckBox(QStringLiteral("Wait for OK?"), pre), QStringLiteral("chkWaitPreamble"));
     chkWaitPreamble->setToolTip(QStringLiteral("Wait for an OK response from sending the preamble"));
     preGrid->addWidget(chkWaitPreamble, 0, 2);
     stringsGrid->addWidget(pre, 0, 0, 1, 3);
@@ -130,15 +132,15 @@ void frModemConfig::buildControls() {
                                   QStringLiteral("Wait for an OK response from sending String 2"),
                                   QStringLiteral("Wait for an OK response from sending String 3")};
     for (int i = 0; i < 3; ++i) {
-        auto* label = named(new QLabel(QStringLiteral("String %1").arg(i + 1), strings),
-                            QStringLiteral("Label1(%1)").arg(i));
+        auto* label = withObjectName(new QLabel(QStringLiteral("String %1").arg(i + 1), strings),
+                                     QStringLiteral("Label1(%1)").arg(i));
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        txtString[i] = named(new QLineEdit(strings), QStringLiteral("txtString(%1)").arg(i + 1));
+        txtString[i] = withObjectName(new QLineEdit(strings), QStringLiteral("txtString(%1)").arg(i + 1));
         txtString[i]->setToolTip(QStringLiteral("Enter modem programming commands here WITHOUT the AT"));
-        chkWaitString[i] = named(new QCheckBox(QStringLiteral("Wait for OK?"), strings),
-                                 QStringLiteral("chkWaitString(%1)").arg(i + 1));
+        chkWaitString[i] = withObjectName(new QCheckBox(QStringLiteral("Wait for OK?"), strings),
+                                          QStringLiteral("chkWaitString(%1)").arg(i + 1));
         chkWaitString[i]->setToolTip(waitTips[i]);
         stringsGrid->addWidget(label, i + 1, 0);
         stringsGrid->addWidget(txtString[i], i + 1, 1);
@@ -152,8 +154,8 @@ void frModemConfig::buildControls() {
                                       QStringLiteral("Store Current Configuration as Profile")};
     auto* postGroup = new QButtonGroup(post);
     for (int i = 0; i < postambleCount; ++i) {
-        optPostamble[i] =
-            named(new QRadioButton(postCaptions[i], post), QStringLiteral("optPostamble(%1)").arg(i));
+        optPostamble[i] = withObjectName(new QRadioButton(postCaptions[i], post),
+                                         QStringLiteral("optPostamble(%1)").arg(i));
         postGroup->addButton(optPostamble[i], i);
         postGrid->addWidget(optPostamble[i], i, 0);
     }
@@ -161,8 +163,8 @@ void frModemConfig::buildControls() {
     cboProfileNumber =
         list(post, "cboProfileNumber", modemProfiles, "The profile number to store this setup in the modem");
     postGrid->addWidget(cboProfileNumber, 2, 1);
-    chkWaitPostamble =
-        named(new QCheckBox(QStringLiteral("Wait for OK?"), post), QStringLiteral("chkWaitPostamble"));
+    chkWaitPostamble = withObjectName(new QCheckBox(QStringLiteral("Wait for OK?"), post),
+                                      QStringLiteral("chkWaitPostamble"));
     chkWaitPostamble->setToolTip(QStringLiteral("Wait for an OK response from sending the postamble"));
     postGrid->addWidget(chkWaitPostamble, 0, 1);
     stringsGrid->addWidget(post, 4, 0, 1, 3);
@@ -192,7 +194,7 @@ void frModemConfig::buildControls() {
     btChangeDetails->setEnabled(false);
     btCommand->setEnabled(false);
 
-    lblModemStatus = named(new QLabel(this), QStringLiteral("lblModemStatus"));
+    lblModemStatus = withObjectName(new QLabel(this), QStringLiteral("lblModemStatus"));
     lblModemStatus->setAlignment(Qt::AlignCenter);
     lblModemStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblModemStatus->setMinimumHeight(20);
@@ -498,7 +500,7 @@ void frModemConfig::btChangeDetails_Click() {
 
 void frModemConfig::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    const EditCycle::Step pending = cycle->cancelling();
+    const EditCycle::Step pending = cycle->openStep();
     editState = editBrowsing;
     usrCancel = true;
     if (pending == EditCycle::Step::Browsing) {
@@ -548,7 +550,7 @@ void frModemConfig::btDeleteSetup_Click() {
 
 void frModemConfig::btCommand_Click() {
     FS_SUB("btCommand_Click");
-    if (btCommand->text() == kWorking) return; // a run is going on
+    if (programming) return; // a run is going on
     btCommand->setText(kWorking);
     // The buttons go back as they were: Change and Delete stay off when no setup is shown.
     const std::array<QWidget*, 5> locked{btCancel, btAddSetup, btChangeDetails, btDeleteSetup,

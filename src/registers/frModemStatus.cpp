@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkWait.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "registers/ModemWindow.h"
 #include "runstate/LinkFlags.h"
 #include "startup/QtStartupSupport.h"
@@ -21,6 +22,7 @@ constexpr int kUnloadedByUser = 0;
 } // namespace
 
 frModemStatus::frModemStatus(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frModemStatus"));
     setWindowTitle(QStringLiteral("Modem Status"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -95,7 +97,8 @@ void frModemStatus::unload() {
 
 void frModemStatus::cmdFrModemHangup_Click() {
     FS_SUB("cmdFrModemHangup_Click");
-    if (cmdFrModemHangup->text() != kHangup) return; // a hang-up is already asked for
+    if (hangupAsked) return;
+    hangupAsked = true;
     cmdFrModemHangup->setText(QStringLiteral("Stopping . . ."));
     lblFrModemStatus->setText(QStringLiteral("Hangup requested . . ."));
     const int answer =
@@ -104,6 +107,7 @@ void frModemStatus::cmdFrModemHangup_Click() {
                                     QStringLiteral("Hangup Requested"));
     if (answer != platform::vbYes) {
         cmdFrModemHangup->setText(kHangup);
+        hangupAsked = false;
         return;
     }
     ModemWindow& main = modemWindow();

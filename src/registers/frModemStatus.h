@@ -38,6 +38,8 @@ private:
     QLabel* lblFrModemInfo;
     QLabel* lblFrModemStatus;
     QPushButton* cmdFrModemHangup;
+    bool hangupAsked =
+        false; // the hang-up is being confirmed or carried out: the button reads "Stopping . . ."
     bool activated = false; // one dial for each form
     bool unloading = false; // the form closes once, whoever asks first
 };

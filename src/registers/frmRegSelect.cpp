@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscNumbers.h"
+#include "platform/grid/gui/FlexGrid.h"
 #include "registers/RegSelect.h"
 #include "registers/RegSelectList.h"
 #include "registers/RowMarking.h"
@@ -30,7 +31,8 @@ QPushButton* formButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
+frmRegSelect::frmRegSelect(QString caption, QString action, QWidget* parent)
+    : platform::FormDialog(parent), title(std::move(caption)), verb(std::move(action)) {
     setObjectName(QStringLiteral("frmRegSelect"));
     setFixedSize(platform::twips(8325), platform::twips(7200));
 
@@ -47,6 +49,7 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     vsFgRegisters->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsFgRegisters->setSelectionMode(QAbstractItemView::NoSelection);
     vsFgRegisters->setFocusPolicy(Qt::NoFocus); // rows are marked with the mouse and the two buttons only
+    platform::fitRowsToFont(vsFgRegisters);
     vsFgRegisters->viewport()->installEventFilter(this);
 
     lblInfoMessage = new QLabel(this);
@@ -80,28 +83,44 @@ frmRegSelect::frmRegSelect(QWidget* parent) : platform::FormDialog(parent) {
     handle(btCommand, &frmRegSelect::btCommand_Click);
 }
 
+registers::RegisterSelection frmRegSelect::select(const QString& title, const QString& verb) {
+    frmRegSelect form(title, verb, QApplication::activeWindow());
+    form.exec();
+    if (!form.bRegSelectOk) return std::nullopt;
+    return form.selectedRegisters;
+}
+
 void frmRegSelect::install() {
-    registers::setRegSelectForm([] {
-        frmRegSelect form(QApplication::activeWindow());
-        form.exec();
-    });
+    registers::setRegSelectForm(&frmRegSelect::select);
 }
 
 void frmRegSelect::Form_Load() {
     FS_SUB("Form_Load");
-    setWindowTitle(registers::operationTitle);
-    btCommand->setText(registers::operationVerb);
+    setWindowTitle(title);
+    btCommand->setText(verb);
     // Room for the heading and 24 register rows.
     const int rowHeight = vsFgRegisters->verticalHeader()->defaultSectionSize();
     const int headingHeight = vsFgRegisters->horizontalHeader()->sizeHint().height();
     vsFgRegisters->setGeometry(platform::twips(120), platform::twips(120), platform::twips(8055),
                                headingHeight + rowHeight * 24 + 2 * vsFgRegisters->frameWidth());
+    placeUnderGrid();
     vsFgRegisters->horizontalHeaderItem(3)->setText(
         registers::bKbdConversionSelect ? QStringLiteral("Keyboard State") : QStringLiteral("Modem Number"));
     populateGrid();
     btnSelectAll->show();
     btnUnselectAll->show();
     startup::setScreenPointer(startup::ScreenPointer::Default);
+}
+
+// The grid's rows are as high as the platform's font: the label and the buttons keep their distance
+// from the grid's foot, and the form ends as far under them as it does in its design.
+void frmRegSelect::placeUnderGrid() {
+    const int shift = vsFgRegisters->geometry().bottom() + 1 + platform::twips(70) - lblInfoMessage->y();
+    for (QWidget* w : {static_cast<QWidget*>(lblInfoMessage), static_cast<QWidget*>(btnSelectAll),
+                       static_cast<QWidget*>(btnUnselectAll), static_cast<QWidget*>(btCancel),
+                       static_cast<QWidget*>(btCommand)})
+        w->move(w->x(), w->y() + shift);
+    setFixedSize(width(), height() + shift);
 }
 
 void frmRegSelect::populateGrid() {
@@ -115,6 +134,7 @@ void frmRegSelect::populateGrid() {
     }
     vsFgRegisters->setUpdatesEnabled(false);
     vsFgRegisters->setRowCount(int(rows.size()));
+    marks = QList<bool>(rows.size(), false);
     const QString lastUsed = linkutil::removeLeadingZeros(registers::lastRegisterNumberUsed);
     int preselected = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -137,7 +157,7 @@ int frmRegSelect::Rows() const {
 }
 
 bool frmRegSelect::isMarked(int r) const {
-    return vsFgRegisters->item(r - 1, selectedColumn)->text() == yes;
+    return marks.value(r - 1);
 }
 
 int frmRegSelect::markedCount() const {
@@ -159,6 +179,7 @@ void frmRegSelect::setRowSelect(int r, int s) {
         return;
     }
     const bool mark = s == selectMark;
+    marks[r - 1] = mark;
     vsFgRegisters->item(r - 1, selectedColumn)->setText(mark ? yes : QString());
     for (int c = 0; c < columnCount; ++c) {
         QTableWidgetItem* item = vsFgRegisters->item(r - 1, c);
@@ -180,7 +201,7 @@ void frmRegSelect::unselectAll(int notThisRow) {
 void frmRegSelect::condEnableActionButton() {
     const int count = markedCount();
     btCommand->setEnabled(count >= 1);
-    setWindowTitle(count >= 2 ? registers::operationTitle + QLatin1Char('s') : registers::operationTitle);
+    setWindowTitle(count >= 2 ? title + QLatin1Char('s') : title);
 }
 
 QString frmRegSelect::selectedRegister() const {
@@ -246,24 +267,24 @@ void frmRegSelect::btnUnselectAll_Click() {
 
 void frmRegSelect::btCommand_Click() {
     FS_SUB("btCommand_Click");
-    registers::bRegSelectOk = true;
+    bRegSelectOk = true;
     QList<registers::SelectedRegister> picked;
     for (int r = 1; r < Rows(); ++r)
         if (isMarked(r))
             picked.push_back({vsFgRegisters->item(r - 1, 0)->text(),
                               int16_t(vsFgRegisters->item(r - 1, 1)->text().toInt())});
     if (picked.isEmpty()) {
-        registers::bRegSelectOk = false;
+        bRegSelectOk = false;
         picked.push_back({});
     } else if (picked.size() == 1) {
         registers::lastRegisterNumberUsed = picked.front().regno;
     }
-    registers::selectedRegisters = picked;
+    selectedRegisters = picked;
     Unload();
 }
 
 void frmRegSelect::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    registers::bRegSelectOk = false;
+    bRegSelectOk = false;
     Unload();
 }

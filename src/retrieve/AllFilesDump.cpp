@@ -12,6 +12,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDir>
@@ -21,22 +22,22 @@ namespace retrieve {
 
 namespace {
 
-constexpr int16_t directoryHandler = 32, fileHandler = 33, tableHandler = 34;
 constexpr int firstTable = 0xC0, lastTable = 0xFE;
 
 bool dumpsModel(int regtype) {
-    return QList<int>{370, 371, 360, 390, 391, 380, 890, 891, 5800, 5801}.contains(regtype);
+    return comms::modelHas(regtype, comms::Ability::allFilesDump);
 }
 
 // The terminal models keep their program, product and keyboard-name files out of the dump.
 bool fileLeftOut(int regtype, int file) {
-    const bool terminal = QList<int>{360, 380, 890, 891, 5800, 5801}.contains(regtype);
+    const bool terminal =
+        comms::isTerminalGroup(regtype) && comms::modelHas(regtype, comms::Ability::allFilesDump);
     return terminal && (file == 0x01 || file == 0x11 || file == 0xAD);
 }
 
 // A request the dump goes on after: the answer came, or the register refused it with EOT.
-bool goesOn(int16_t result) {
-    return result == 1 || result == -1;
+bool goesOn(comms::LinkResult result) {
+    return result == comms::LinkResult::done || result == comms::LinkResult::refused;
 }
 
 QString caption(const comms::comms_t& ct) {
@@ -72,7 +73,7 @@ void showStep(const comms::comms_t& ct, const QString& info) {
 }
 
 // One request of the dump: the progress, the log line, the read job of `number`, the receive.
-int16_t request(comms::comms_t& ct, int number, const QString& what, int16_t handler) {
+comms::LinkResult request(comms::comms_t& ct, int number, const QString& what, comms::HandlerId handler) {
     dumpStepText = QStringLiteral("Retrieving ") + what + QStringLiteral(" No. ") + upperHex(number);
     showStep(ct, QStringLiteral("Searching for data . . ."));
     logLine(QStringLiteral("Send: Get ") + what + QStringLiteral(" No. ") + upperHex(number));
@@ -106,25 +107,27 @@ bool suck_Tavik_register(comms::comms_t& ct) {
     comms::SetProgressBarStartValues(steps);
 
     ct.job = "/90-00/";
-    int16_t result = comms::establishRecvComms(ct, directoryHandler, true, true);
-    logLine(result == 1 ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
-    if (result == 1) {
+    comms::LinkResult result = comms::establishRecvComms(ct, comms::HandlerId::suckFds_handler, true, true);
+    const bool received = result == comms::LinkResult::done;
+    logLine(received ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
+    if (received) {
         const int32_t last = suckFdsCount;
         for (int32_t i = 0; i <= last && i < suckFdsEntries.size(); ++i) {
             const int file = suckFdsEntries[i].fileNumber;
             if (fileLeftOut(ct.regtype, file)) continue;
-            result = request(ct, file, QStringLiteral("FDS File"), fileHandler);
+            result = request(ct, file, QStringLiteral("FDS File"), comms::HandlerId::suckFdsFile_handler);
             if (!goesOn(result)) break;
         }
     }
     if (!goesOn(result)) return false;
     // A stop or a lost line during the tables fails the dump too: its file would lack tables.
     for (int table = firstTable; table <= lastTable; ++table)
-        if (!goesOn(request(ct, table, QStringLiteral("Table"), tableHandler))) return false;
+        if (!goesOn(request(ct, table, QStringLiteral("Table"), comms::HandlerId::suckFdsTable_handler)))
+            return false;
     return true;
 }
 
-int16_t suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsFile_handler", QString::number(packet));
     if (buf.startsWith("/HDR1/")) {
         if (takeFileHeader(ct, buf) != goOn) return stopTransfer;
@@ -145,7 +148,7 @@ int16_t suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray
     });
 }
 
-int16_t suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsTable_handler", QString::number(packet));
     ++ct.recordCount;
     if (packet == 0) {
@@ -178,7 +181,7 @@ RetrieveSection allFilesSection() {
     s.operation = QStringLiteral("All ECR Files");
     s.progressText = QStringLiteral("Retrieving All ECR Files");
     s.procedure = dumpAllFiles;
-    s.offeredTypes = {370, 360, 390, 380, 890, 5800};
+    s.offeredTypes = comms::modelsWith(comms::Ability::allFilesSection);
     s.refusalComment = notSupportedNoFds;
     s.useTransaction = false;
     return s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "retrieve/RetrieveSection.h"
 #include "runstate/comms_t.h"
 
@@ -24,8 +25,8 @@ inline QString dumpStepText;
 [[nodiscard]] bool suck_Tavik_register(comms::comms_t& ct);
 
 // Handlers 33 (and 37) and 34: one file section, one table section.
-int16_t suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFdsFile_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFdsTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The dump of the register of `ct` into "Suck" + its number + ".txt" in the current folder. The new
 // file takes the place of the earlier one only when the dump completed; otherwise that one stays.

@@ -21,12 +21,13 @@ bool GetAllRamData(comms::comms_t& ct) {
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AllRam"), ct);
     comms::SetProgressBarStartValues(packets);
     ct.job = "/50-00/";
-    const bool ok = comms::establishRecvComms(ct, 2, false) == 1;
+    const bool ok =
+        comms::establishRecvComms(ct, comms::HandlerId::allram_handler, false) == comms::LinkResult::done;
     comms::stepOverallProgress = false;
     return ok;
 }
 
-int16_t allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("allram_handler");
     const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
     ++ct.recordCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -13,6 +14,6 @@ namespace retrieve {
 [[nodiscard]] bool GetAllRamData(comms::comms_t& ct);
 
 // Record handler 2: stores the packet as upper-case hexadecimal text (the socket's bytes converted).
-int16_t allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict allram_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

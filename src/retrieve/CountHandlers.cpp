@@ -5,7 +5,7 @@
 
 namespace retrieve {
 
-int16_t count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("count_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);
@@ -14,7 +14,7 @@ int16_t count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf)
     return goOn;
 }
 
-int16_t presetTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict presetTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("presetTable_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@ namespace retrieve {
 // Records counted by count_handler over the program's run.
 inline int32_t recordTotal = 0;
 
-int16_t count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 28
-int16_t presetTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 30
+comms::HandlerVerdict count_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 28
+comms::HandlerVerdict presetTable_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 30
 
 } // namespace retrieve

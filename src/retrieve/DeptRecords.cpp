@@ -1,6 +1,7 @@
 #include "retrieve/DeptRecords.h"
 
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -32,16 +33,20 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
     }
     case LayoutGroup::B:
     case LayoutGroup::C:
-    case LayoutGroup::D:
         d.groupCode = bcd(s, 1);
+        d.halo = bcd(s, 3);
         d.programByte = hexByteAt(s, 5);
         d.taxByte = hexByteAt(s, 7);
+        d.commission = bcd(s, 9);
+        break;
+    case LayoutGroup::D:
+        // The 350 keeps its printers after the halo, as in its PLU records.
+        d.groupCode = bcd(s, 1);
         d.halo = bcd(s, 3);
-        if (layout != LayoutGroup::D) d.commission = bcd(s, 9);
-        if (layout == LayoutGroup::D) {
-            d.kp1 = digitAt(s, 9);
-            d.kp2 = digitAt(s, 10);
-        }
+        d.kp1 = digitAt(s, 5);
+        d.kp2 = digitAt(s, 6);
+        d.programByte = hexByteAt(s, 7);
+        d.taxByte = hexByteAt(s, 9);
         break;
     case LayoutGroup::E:
         d.groupCode = bcd(s, 1);
@@ -77,19 +82,7 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
 // The smart-card variants end the status field with a promotion group; the others may end it with
 // the gaming tail.
 bool endsWithPromotionGroup(int16_t regtype) {
-    switch (regtype) {
-    case 361:
-    case 371:
-    case 381:
-    case 391:
-    case 871:
-    case 891:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::deptPromoGroup);
 }
 
 } // namespace
@@ -111,6 +104,7 @@ DeptRecord decodeDeptRecord(const DeptFields& f, const DeptContext& context) {
     r.ProgramItemVP = bitsOf(d.programByte, 7, 1);
     r.ProgramTax = d.taxByte;
     r.PS2PrintOnReceipt = bitsOf(d.ps2Byte, 0, 1);
+    r.PS21to7 = bitsOf(d.ps2Byte, 1, 7);
     r.TareTableTareNo = bitsOf(d.tareByte, 0, 4);
     r.TareTableScaleEntry = bitsOf(d.tareByte, 4, 2);
     r.TareTable6to7 = bitsOf(d.tareByte, 6, 2);

@@ -20,7 +20,8 @@ struct DeptRecord {
     QString DEPTDescription, DEPTDispDesc;
     double Price = 0;
     int16_t halo = 0, ProgramSICS = 0, ProgramAmountEntry = 0, ProgramReceiptType = 0, Program3 = 0;
-    int16_t ProgramPrintOnClerkReport = 0, PS2PrintOnReceipt = 0, ProgramItemVP = 0, ProgramTax = 0;
+    int16_t ProgramPrintOnClerkReport = 0, PS2PrintOnReceipt = 0, PS21to7 = 0, ProgramItemVP = 0,
+            ProgramTax = 0;
     int16_t TareTableTareNo = 0, TareTableScaleEntry = 0, TareTable6to7 = 0;
     int16_t CommissionNo = 0, KP1 = 0, KP2 = 0, PromoGroup = 0, KeyAttribute = 10;
     bool Discount = false; // a minus department: group code 10

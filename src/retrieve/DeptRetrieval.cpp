@@ -10,6 +10,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ namespace retrieve {
 namespace {
 
 bool hasDisplayDescriptionField(int16_t regtype) {
-    return regtype == 5800 || regtype == 5801 || regtype == 5899;
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
 
 QVariantList deptRow(const DeptRecord& r) {
@@ -33,6 +34,7 @@ QVariantList deptRow(const DeptRecord& r) {
             r.Program3,
             r.ProgramPrintOnClerkReport,
             r.PS2PrintOnReceipt,
+            r.PS21to7,
             r.ProgramItemVP,
             r.ProgramTax,
             r.TareTableTareNo,
@@ -66,6 +68,7 @@ const QStringList& deptColumns() {
                                      QStringLiteral("Program3"),
                                      QStringLiteral("ProgramPrintOnClerkReport"),
                                      QStringLiteral("PS2PrintOnReceipt"),
+                                     QStringLiteral("PS21to7"),
                                      QStringLiteral("ProgramItemVP"),
                                      QStringLiteral("ProgramTax"),
                                      QStringLiteral("TareTableTareNo"),
@@ -104,10 +107,11 @@ bool getDepts(comms::comms_t& ct) {
         comms::add_field_list(ct, {1, 3, 4, 20});
     else
         comms::add_field_list(ct, {1, 3, 4});
-    return comms::establishRecvComms(ct, 4, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::dept_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("dept_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -15,8 +16,8 @@ inline constexpr int16_t departmentFile = 1;
 // False with lastLinkError 26 when the directory has no file 01h, nothing deleted.
 [[nodiscard]] bool getDepts(comms::comms_t& ct);
 
-// Record handler 4; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handler 4; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict dept_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The columns its handler writes.
 const QStringList& deptColumns();

@@ -1,28 +1,19 @@
 #include "retrieve/EanRecords.h"
 
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
 bool hasEanFile(int16_t regtype) {
-    switch (regtype) {
-    case 244:
-    case 254:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::eanFile);
 }
 
 EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
     EanRecord r;
     r.code = productCodeOf(f.key);
     const QByteArrayView s = f.status;
-    const bool family370 = regtype != 244 && regtype != 254;
+    const bool family370 = !comms::modelHas(regtype, comms::Ability::mc240sSeries);
     r.DeptNum = int16_t(decimalAt(s, 1, 2));
     r.BaseQty = int16_t(decimalAt(s, 3, 2));
     const int16_t programByte = hexByteAt(s, 9);
@@ -35,11 +26,18 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
     if (family370) {
         r.KP1 = digitAt(s, 5);
         r.KP2 = digitAt(s, 6);
+        // The print station byte, which the sender writes as for a PLU of the family.
+        const int16_t ps2Byte = hexByteAt(s, 7);
+        r.PS2PrintOnReceipt = bitsOf(ps2Byte, 0, 1);
+        r.PS21to7 = bitsOf(ps2Byte, 1, 7);
         const int16_t tareByte = hexByteAt(s, 15);
         r.TareTableTareNo = bitsOf(tareByte, 0, 4);
         r.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
+        r.TareTable6to7 = bitsOf(tareByte, 6, 2);
         r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
-        if (regtype == 371 || regtype == 391) r.PromoGroup = int16_t(decimalAt(s, 19, 2));
+        // The variants end field 1 with their promotion group: c19-20 in a field of ten bytes.
+        if (comms::modelHas(regtype, comms::Ability::eanPromoGroup))
+            r.PromoGroup = int16_t(decimalFromEnd(s, 2));
     }
     // Prices 2 and 3 only when the field is wide enough to hold them; further prices are not read.
     const std::array<double, rowSlots> prices = moneyValues(f.prices, 6);

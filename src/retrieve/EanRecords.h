@@ -23,8 +23,10 @@ struct EanRecord {
     int16_t DeptNum = 0, BaseQty = 0, KP1 = 0, KP2 = 0;
     int16_t ProgramPrintOnClerkReport = 0, ProgramPriceShift = 0, Program3to4 = 0;
     int16_t ProgramAmountEntry = 2; // fixed for every EAN
-    int16_t ProgramNonAccessedRecord = 0, ProgramTax = 0, CommissionNo = 0;
-    int16_t TareTableTareNo = 0, TareTableScaleEntry = 0, MixMatchTableNo = 0, PromoGroup = 0;
+    int16_t ProgramNonAccessedRecord = 0, ProgramTax = 0, CommissionNo = 0, PS2PrintOnReceipt = 0,
+            PS21to7 = 0;
+    int16_t TareTableTareNo = 0, TareTableScaleEntry = 0, TareTable6to7 = 0, MixMatchTableNo = 0,
+            PromoGroup = 0;
     std::array<double, 3> prices{};
     QString description;
     std::array<int16_t, 2> points{};

@@ -9,6 +9,7 @@
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -32,6 +33,7 @@ QVariantList eanRow(const EanRecord& r) {
             r.CommissionNo,
             r.TareTableTareNo,
             r.TareTableScaleEntry,
+            r.TareTable6to7,
             0,
             0,
             0,
@@ -48,6 +50,8 @@ QVariantList eanRow(const EanRecord& r) {
             r.KP2,
             0,
             r.PromoGroup,
+            r.PS2PrintOnReceipt,
+            r.PS21to7,
             r.prices[0],
             r.prices[1],
             r.prices[2],
@@ -74,6 +78,7 @@ const QStringList& eanColumns() {
                                      QStringLiteral("CommissionNo"),
                                      QStringLiteral("TareTableTareNo"),
                                      QStringLiteral("TareTableScaleEntry"),
+                                     QStringLiteral("TareTable6to7"),
                                      QStringLiteral("CondimentProgram"),
                                      QStringLiteral("CondimentTableNo"),
                                      QStringLiteral("LinkSetType"),
@@ -90,6 +95,8 @@ const QStringList& eanColumns() {
                                      QStringLiteral("KP2"),
                                      QStringLiteral("PintQty"),
                                      QStringLiteral("PromoGroup"),
+                                     QStringLiteral("PS2PrintOnReceipt"),
+                                     QStringLiteral("PS21to7"),
                                      QStringLiteral("Price1"),
                                      QStringLiteral("Price2"),
                                      QStringLiteral("Price3"),
@@ -117,14 +124,15 @@ bool GetEANs(comms::comms_t& ct) {
     comms::comms_params_init(ct, false, 0, eanFile, false, false, 1, -1);
     ct.job += "//";
     // The variants also ask for the file's last field: their points.
-    if (ct.regtype == 371 || ct.regtype == 391)
+    if (comms::modelHas(ct.regtype, comms::Ability::eanPromoGroup))
         comms::add_field_list(ct, {1, 3, 4, ct.fds.numFields});
     else
         comms::add_field_list(ct, {1, 3, 4});
-    return comms::establishRecvComms(ct, 14, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::ean_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("ean_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         auto at = [&](int16_t position) { return fieldAtPosition(ct, buf, base, position); };

@@ -15,6 +15,7 @@
 #include "retrieve/SmallModelFds.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 namespace retrieve {
@@ -37,54 +38,41 @@ private:
     comms::comms_t& ct;
 };
 
-int16_t readCapacityFile(comms::comms_t& ct, int16_t file, int16_t handler) {
+comms::LinkResult readCapacityFile(comms::comms_t& ct, int16_t file, comms::HandlerId handler) {
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
     return comms::establishRecvComms(ct, handler, true);
 }
 
-// A value the rows need did not come: the directory cannot be built.
-int16_t capacityMissing() {
-    comms::lastLinkError = comms::errMalformedReply;
-    return 0;
-}
-
-int16_t readLzc107(comms::comms_t& ct) {
-    int16_t result = readCapacityFile(ct, capacityFile, 44);
-    if (result != 1) return result;
-    result = readCapacityFile(ct, memoryTypeFile, 45);
-    if (result != 1) return result;
-    if (!lzc107CapacityArrived()) return capacityMissing();
+comms::LinkResult readLzc107(comms::comms_t& ct) {
+    comms::LinkResult result = readCapacityFile(ct, capacityFile, comms::HandlerId::MaxDepartment107_handler);
+    if (result != comms::LinkResult::done) return result;
+    result = readCapacityFile(ct, memoryTypeFile, comms::HandlerId::MemoryType107_handler);
+    if (result != comms::LinkResult::done) return result;
     FdsRecordset rows(ct);
-    return linkutil::Save107FdsData(ct) ? int16_t(1) : int16_t(0);
+    return linkutil::Save107FdsData(ct) ? comms::LinkResult::done : comms::LinkResult::failed;
 }
 
-int16_t readMcb130(comms::comms_t& ct) {
-    const int16_t result = readCapacityFile(ct, capacityFile, 42);
-    if (result != 1) return result;
+comms::LinkResult readMcb130(comms::comms_t& ct) {
+    const comms::LinkResult result =
+        readCapacityFile(ct, capacityFile, comms::HandlerId::MaxNumbers130_handler);
+    if (result != comms::LinkResult::done) return result;
     FdsRecordset rows(ct);
-    return linkutil::Save130FdsData(ct) ? int16_t(1) : int16_t(0);
+    return linkutil::Save130FdsData(ct) ? comms::LinkResult::done : comms::LinkResult::failed;
 }
 
-int16_t readDirectory(comms::comms_t& ct) {
+comms::LinkResult readDirectory(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
     ct.job = "/90-00/";
-    return comms::establishRecvComms(ct, 1, true);
+    return comms::establishRecvComms(ct, comms::HandlerId::fds_handler, true);
 }
 
-// The link result of the model's method; for the small models 0 also when their rows were not built.
-int16_t readByModel(comms::comms_t& ct) {
-    clearCapacityValues();
-    switch (ct.regtype) {
-    case 107:
-        return readLzc107(ct);
-    case 160:
-        return get160FDS(ct);
-    case 120:
-    case 130:
-        return readMcb130(ct);
-    default:
-        return readDirectory(ct);
-    }
+// The link result of the model's method; for the small models failed also when their rows were not built.
+comms::LinkResult readByModel(comms::comms_t& ct) {
+    if (ct.regtype == comms::lzC107) return readLzc107(ct);
+    if (ct.regtype == comms::mcB160)
+        return get160FDS(ct) == 1 ? comms::LinkResult::done : comms::LinkResult::failed;
+    if (comms::modelHas(ct.regtype, comms::Ability::mc130Series)) return readMcb130(ct);
+    return readDirectory(ct);
 }
 
 } // namespace
@@ -95,13 +83,13 @@ bool GetAndUpdateFDS(comms::comms_t& ct) {
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {comms::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
     comms::SetProgressBarStartValues(packets);
-    const bool ok = readByModel(ct) == 1 && !comms::bStopComms;
+    const bool ok = readByModel(ct) == comms::LinkResult::done && !comms::bStopComms;
     if (ok) transaction.commit();
     linkutil::invalidateFdsCache(ct);
     return ok;
 }
 
-int16_t fds_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
+comms::HandlerVerdict fds_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("fds_handler");
     const std::optional<comms::FdsHeader> record =
         comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -17,6 +18,6 @@ namespace retrieve {
 [[nodiscard]] bool GetAndUpdateFDS(comms::comms_t& ct);
 
 // Record handler 1: one directory record per packet, added to the transfer's fds rows.
-int16_t fds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict fds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

@@ -26,10 +26,14 @@
 
 namespace retrieve {
 
+using comms::handlerCount;
+using comms::HandlerId;
+using comms::HandlerVerdict;
+
 namespace {
 
-int16_t acceptEveryPacket(comms::comms_t&, int32_t, const QByteArray&) {
-    return 0;
+HandlerVerdict acceptEveryPacket(comms::comms_t&, int32_t, const QByteArray&) {
+    return HandlerVerdict::goOn;
 }
 
 std::array<RecordHandler, handlerCount>& table() {
@@ -44,61 +48,66 @@ HandlingTime& handlingTime() {
     return t;
 }
 
-int16_t handler_dispatch(comms::comms_t& ct, int16_t Handler, int32_t packet, const QByteArray& buf) {
-    if (Handler < 0 || Handler >= handlerCount) return 1;
-    const RecordHandler handler = Handler == 0 ? acceptEveryPacket : table()[Handler];
+HandlerVerdict handler_dispatch(comms::comms_t& ct, HandlerId Handler, int32_t packet,
+                                const QByteArray& buf) {
+    const int16_t number = comms::handlerNumber(Handler);
+    if (number < 0 || number >= handlerCount) return HandlerVerdict::stopTransfer;
+    const RecordHandler handler =
+        Handler == HandlerId::acceptEveryPacket ? acceptEveryPacket : table()[number];
     if (!handler) {
         comms::lastLinkError = comms::errNoRecordHandler;
-        return 1;
+        return HandlerVerdict::stopTransfer;
     }
     QElapsedTimer clock;
     clock.start();
-    const int16_t result = handler(ct, packet, buf);
+    const HandlerVerdict result = handler(ct, packet, buf);
     HandlingTime& t = handlingTime();
     t.handlerNs += clock.nsecsElapsed();
     ++t.packets;
     return result;
 }
 
-void registerRecordHandler(int16_t number, RecordHandler handler) {
+void registerRecordHandler(HandlerId id, RecordHandler handler) {
+    const int16_t number = comms::handlerNumber(id);
     if (number >= 1 && number < handlerCount) table()[number] = handler;
 }
 
-RecordHandler recordHandler(int16_t number) {
+RecordHandler recordHandler(HandlerId id) {
+    const int16_t number = comms::handlerNumber(id);
     return number >= 1 && number < handlerCount ? table()[number] : nullptr;
 }
 
 void installRetrievalHandlers() {
     FS_SUB("installRetrievalHandlers");
-    registerRecordHandler(1, fds_handler);
-    registerRecordHandler(2, allram_handler);
-    registerRecordHandler(3, plu_handler);
-    registerRecordHandler(4, dept_handler);
-    registerRecordHandler(10, freekey_handler);
-    registerRecordHandler(11, directkey_handler);
-    registerRecordHandler(12, functext_handler);
-    registerRecordHandler(13, logo_handler);
-    registerRecordHandler(14, ean_handler);
-    registerRecordHandler(17, condiment_handler);
-    registerRecordHandler(19, status_handler);
-    registerRecordHandler(20, preset160_handler);
-    registerRecordHandler(21, plumenu_handler);
-    registerRecordHandler(27, SRVparm_handler);
-    registerRecordHandler(28, count_handler);
-    registerRecordHandler(30, presetTable_handler);
-    registerRecordHandler(31, linked_ean_handler);
-    registerRecordHandler(32, suckFds_handler);
-    registerRecordHandler(33, suckFdsFile_handler);
-    registerRecordHandler(34, suckFdsTable_handler);
-    registerRecordHandler(35, graphic_logo_handler);
-    registerRecordHandler(36, rom_version_handler);
-    registerRecordHandler(37, suckFdsFile_handler);
-    registerRecordHandler(38, autokey_handler);
-    registerRecordHandler(39, gamconfig_handler);
-    registerRecordHandler(42, MaxNumbers130_handler);
-    registerRecordHandler(44, MaxDepartment107_handler);
-    registerRecordHandler(45, MemoryType107_handler);
-    registerRecordHandler(46, OnLineStatus_handler);
+    registerRecordHandler(HandlerId::fds_handler, fds_handler);
+    registerRecordHandler(HandlerId::allram_handler, allram_handler);
+    registerRecordHandler(HandlerId::plu_handler, plu_handler);
+    registerRecordHandler(HandlerId::dept_handler, dept_handler);
+    registerRecordHandler(HandlerId::freekey_handler, freekey_handler);
+    registerRecordHandler(HandlerId::directkey_handler, directkey_handler);
+    registerRecordHandler(HandlerId::functext_handler, functext_handler);
+    registerRecordHandler(HandlerId::logo_handler, logo_handler);
+    registerRecordHandler(HandlerId::ean_handler, ean_handler);
+    registerRecordHandler(HandlerId::condiment_handler, condiment_handler);
+    registerRecordHandler(HandlerId::status_handler, status_handler);
+    registerRecordHandler(HandlerId::preset160_handler, preset160_handler);
+    registerRecordHandler(HandlerId::plumenu_handler, plumenu_handler);
+    registerRecordHandler(HandlerId::SRVparm_handler, SRVparm_handler);
+    registerRecordHandler(HandlerId::count_handler, count_handler);
+    registerRecordHandler(HandlerId::presetTable_handler, presetTable_handler);
+    registerRecordHandler(HandlerId::linked_ean_handler, linked_ean_handler);
+    registerRecordHandler(HandlerId::suckFds_handler, suckFds_handler);
+    registerRecordHandler(HandlerId::suckFdsFile_handler, suckFdsFile_handler);
+    registerRecordHandler(HandlerId::suckFdsTable_handler, suckFdsTable_handler);
+    registerRecordHandler(HandlerId::graphic_logo_handler, graphic_logo_handler);
+    registerRecordHandler(HandlerId::rom_version_handler, rom_version_handler);
+    registerRecordHandler(HandlerId::suckFdsFile2_handler, suckFdsFile_handler);
+    registerRecordHandler(HandlerId::autokey_handler, autokey_handler);
+    registerRecordHandler(HandlerId::gamconfig_handler, gamconfig_handler);
+    registerRecordHandler(HandlerId::MaxNumbers130_handler, MaxNumbers130_handler);
+    registerRecordHandler(HandlerId::MaxDepartment107_handler, MaxDepartment107_handler);
+    registerRecordHandler(HandlerId::MemoryType107_handler, MemoryType107_handler);
+    registerRecordHandler(HandlerId::OnLineStatus_handler, OnLineStatus_handler);
     comms::setRecordHandlerDispatch(handler_dispatch);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/HandlerIds.h"
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -10,20 +12,19 @@
 // record handler of this subsystem, of the sales subsystem or of the touch-screen keyboard.
 namespace retrieve {
 
-// A record handler: 0 goes on, anything else stops the transfer (setting lastLinkError first when it
-// has a reason to report).
-using RecordHandler = int16_t (*)(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// A record handler: goOn, or stop the transfer (setting lastLinkError first when it has a reason to
+// report).
+using RecordHandler = comms::HandlerVerdict (*)(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
-inline constexpr int16_t handlerCount = 47; // numbers 0 to 46
-
-// Runs handler `Handler` on the packet: 1 for a number outside 0 to 46, and for a number whose
-// handler is not installed (with lastLinkError errNoRecordHandler); number 0 accepts every packet.
-int16_t handler_dispatch(comms::comms_t& ct, int16_t Handler, int32_t packet, const QByteArray& buf);
+// Runs handler `Handler` on the packet: stopTransfer for a number outside 0 to 46, and for a number
+// whose handler is not installed (with lastLinkError errNoRecordHandler); number 0 accepts every packet.
+comms::HandlerVerdict handler_dispatch(comms::comms_t& ct, comms::HandlerId Handler, int32_t packet,
+                                       const QByteArray& buf);
 
 // The sales and keyboard subsystems install their handlers by number at start-up; nullptr empties
 // an entry. Numbers outside 1 to 46 are ignored.
-void registerRecordHandler(int16_t number, RecordHandler handler);
-RecordHandler recordHandler(int16_t number);
+void registerRecordHandler(comms::HandlerId id, RecordHandler handler);
+RecordHandler recordHandler(comms::HandlerId id);
 
 // Fills this subsystem's entries and hands handler_dispatch to the receive loop.
 void installRetrievalHandlers();

@@ -22,7 +22,7 @@ bool isFileHeader(int32_t packet, const QByteArray& buf) {
     return packet == 0 || buf.startsWith("/HDR1/");
 }
 
-int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf) {
+comms::HandlerVerdict takeFileHeader(comms::comms_t& ct, const QByteArray& buf) {
     return comms::scan_fds(ct, buf) ? goOn : stopTransfer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -12,8 +13,7 @@
 // of a data packet and its records, the progress line.
 namespace retrieve {
 
-inline constexpr int16_t goOn = 0;
-inline constexpr int16_t stopTransfer = 1;
+using enum comms::HandlerVerdict; // goOn, stopTransfer
 
 // lastLinkError of a retrieval that sends nothing: the register's directory has no entry for the
 // file, or the model has no such file. The Retrieve run shows both as "Not Supported (No FDS)".
@@ -35,7 +35,7 @@ struct DataPacket {
 bool isFileHeader(int32_t packet, const QByteArray& buf);
 
 // Lays out the records that follow a header (scan_fds); stopTransfer when the header is refused.
-int16_t takeFileHeader(comms::comms_t& ct, const QByteArray& buf);
+comms::HandlerVerdict takeFileHeader(comms::comms_t& ct, const QByteArray& buf);
 
 // The packet's head when it and the records it announces fit the packet; otherwise none, with
 // lastLinkError set, and the handler stops the transfer.
@@ -52,7 +52,8 @@ inline int16_t recordBase(const comms::comms_t& ct, const DataPacket& p, int32_t
 
 // Each record of a data packet, counted in ct.recordCount and handed to `record` with where it starts
 // (recordBase); the transfer stops at the first record `record` refuses (false).
-template <typename Record> int16_t eachRecord(comms::comms_t& ct, const DataPacket& p, Record record) {
+template <typename Record>
+comms::HandlerVerdict eachRecord(comms::comms_t& ct, const DataPacket& p, Record record) {
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
         if (!record(recordBase(ct, p, k))) return stopTransfer;
@@ -62,7 +63,8 @@ template <typename Record> int16_t eachRecord(comms::comms_t& ct, const DataPack
 
 // The handler of a file of keyed records: a header laid out, the records of a data packet as eachRecord.
 template <typename Record>
-int16_t eachFileRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, Record record) {
+comms::HandlerVerdict eachFileRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+                                     Record record) {
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);
     if (!p) return stopTransfer;

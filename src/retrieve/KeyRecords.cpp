@@ -7,7 +7,7 @@ namespace retrieve {
 
 namespace {
 bool lowByteFirst(int regtype) {
-    return regtype == 120 || regtype == 130;
+    return comms::modelHas(regtype, comms::Ability::mc130Series);
 }
 
 bool decimalDigits(QByteArrayView text) {
@@ -23,35 +23,23 @@ int32_t byteWeight(int regtype, bool firstOfPair) {
 }
 
 DirectKeyFile directKeyFileOf(int regtype) {
-    switch (regtype) {
-    case 5800:
-    case 5801:
-    case 5899:
-        return {};
-    case 360:
-    case 380:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-        return {0xB3, DirectKeyLayout::fieldRecords};
-    case 120:
-    case 130:
+    if (comms::modelHas(regtype, comms::Ability::kv5800Family)) return {};
+    if (comms::modelHas(regtype, comms::Ability::directKeysB3h)) return {0xB3, DirectKeyLayout::fieldRecords};
+    if (regtype == comms::mcB350) return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
+    switch (comms::layoutGroupOf(regtype)) {
+    case comms::LayoutGroup::B:
         return {0xD5, DirectKeyLayout::nineByteKeys};
-    case 350:
-        return {0xD5, DirectKeyLayout::levelMajor, 2, 999};
-    case 260:
-    case 270:
-        return {0xD5, DirectKeyLayout::levelMajor, 3, 120};
-    case 370:
-    case 371:
-    case 390:
-    case 391:
+    case comms::LayoutGroup::C:
+        // The 260 and 270 keep 120 keys; the one-level models as many as the file holds.
+        if (!comms::modelHas(regtype, comms::Ability::oneKeyboardLevel))
+            return {0xD5, DirectKeyLayout::levelMajor, 3, 120};
+        break;
+    case comms::LayoutGroup::E:
         return {0xD5, DirectKeyLayout::levelMajor, 3, 160};
     default:
-        return {0xD5, DirectKeyLayout::levelMajor, 3, 999};
+        break;
     }
+    return {0xD5, DirectKeyLayout::levelMajor, 3, 999};
 }
 
 DirectKeyByte directKeyByteAt(const DirectKeyFile& f, int32_t address) {
@@ -89,16 +77,7 @@ int16_t autoKeyFileOf(int regtype) {
 }
 
 bool autoKeysHaveLayoutBytes(int regtype) {
-    switch (regtype) {
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-    case 5899:
-        return true;
-    default:
-        return false;
-    }
+    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::G;
 }
 
 std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayView codes, int regtype) {
@@ -107,7 +86,9 @@ std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayVi
     r.keyNumber = int32_t(decimalOf(key));
     for (int s = 0; s < autoKeySteps; ++s)
         r.steps[s] = hexAt(codes, 1 + 4 * s, 4);
-    if (autoKeysHaveLayoutBytes(regtype)) {
+    // The layout bytes follow the codes on every model whose field 1 has room for them, as the sender
+    // writes them; the 890 family, without them, gets 0.
+    if (autoKeysHaveLayoutBytes(regtype) || codes.size() > 100) {
         std::array<int32_t, autoKeySteps> layouts{};
         if (codes.size() > 100)
             for (int s = 0; s < autoKeySteps; ++s)

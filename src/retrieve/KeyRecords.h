@@ -54,8 +54,8 @@ struct AutoKeyRecord {
     std::optional<std::array<int32_t, autoKeySteps>> layouts; // only where the model sends them
 };
 // A field record: the key number in decimal digits, field 1 holding 25 codes of four hex digits and,
-// on the models that have them, 25 layout bytes. Digits beyond field 1 read 0. None when the key
-// number is not decimal digits.
+// where the field has room for them, 25 layout bytes (on the 890 family always read, 0 without room). Digits
+// beyond field 1 read 0. None when the key number is not decimal digits.
 std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayView codes, int regtype);
 
 // SRV parameters: two bytes each, high byte first on every model, from job 901.

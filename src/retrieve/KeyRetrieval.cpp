@@ -21,7 +21,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int16_t freeKeyHandler = 10, directKeyHandler = 11, autoKeyHandler = 38, srvHandler = 27;
 // Column positions of the rows the handlers build.
 constexpr int keyValueColumn = 3, freeKeyDateColumn = 4;
 constexpr int firstLevelColumn = 3, directKeyDateColumn = 13;
@@ -45,9 +44,9 @@ dao::Params headOf(const comms::comms_t& ct) {
 }
 
 // The read job of a whole file and the receive; true when the register sent all of it.
-bool readWholeFile(comms::comms_t& ct, int16_t file, int16_t handler) {
+bool readWholeFile(comms::comms_t& ct, int16_t file, comms::HandlerId handler) {
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
-    return comms::establishRecvComms(ct, handler, false, true) == 1;
+    return comms::establishRecvComms(ct, handler, false, true) == comms::LinkResult::done;
 }
 
 QVariant now() {
@@ -56,7 +55,8 @@ QVariant now() {
 
 // The two bytes of a key code or SRV value: the first opens the row of the pair, the second writes it.
 template <typename Start, typename Finish>
-int16_t pairBytes(comms::comms_t& ct, const QByteArray& buf, int32_t packet, Start start, Finish finish) {
+comms::HandlerVerdict pairBytes(comms::comms_t& ct, const QByteArray& buf, int32_t packet, Start start,
+                                Finish finish) {
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readBytePacket(ct, buf);
     if (!p) return stopTransfer;
@@ -120,12 +120,12 @@ bool GetFreeKeyTable(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("FreeKey"), freeKeyColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FreeKey"), ct);
     comms::SetProgressBarStartValues(packets);
-    if (!readWholeFile(ct, freeKeyFile, freeKeyHandler)) return false;
+    if (!readWholeFile(ct, freeKeyFile, comms::HandlerId::freekey_handler)) return false;
     markPresetDirectKeys(ct);
     return true;
 }
 
-int16_t freekey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict freekey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("freekey_handler");
     const int regtype = ct.regtype;
     return pairBytes(
@@ -165,7 +165,7 @@ bool GetDirectKeyTable(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("DirectKey"), directKeyColumns(), keys);
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("DirectKey"), ct);
     comms::SetProgressBarStartValues(packets);
-    if (!readWholeFile(ct, f.file, directKeyHandler)) return false;
+    if (!readWholeFile(ct, f.file, comms::HandlerId::directkey_handler)) return false;
     markPresetDirectKeys(ct);
     return true;
 }
@@ -184,7 +184,7 @@ void showDirectKeyProgress(const comms::comms_t& ct) {
     showRecordProgress(ct, QStringLiteral("Retrieving Direct Keys"), recordsUploaded(ct));
 }
 
-int16_t directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
     return eachRecord(ct, p, [&](int16_t base) {
         dao::Params row = emptyDirectKey(ct, hexByteAt(fieldAtPosition(ct, buf, base, 0), 1));
         const QList<QByteArray> codes =
@@ -199,8 +199,8 @@ int16_t directKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const D
 
 // Byte-wise layouts: the nine bytes of a key (three levels of three bytes, the others inhibited), or
 // the codes of one level after another.
-int16_t directKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p,
-                       const DirectKeyFile& f) {
+comms::HandlerVerdict directKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p,
+                                     const DirectKeyFile& f) {
     const bool nineByte = f.layout == DirectKeyLayout::nineByteKeys;
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
@@ -232,7 +232,7 @@ int16_t directKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPack
 
 } // namespace
 
-int16_t directkey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict directkey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("directkey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const DirectKeyFile f = directKeyFileOf(ct.regtype);
@@ -256,7 +256,7 @@ bool GetAutoKeys(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("tblAutoKey"), autoKeyColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("AutoKeys"), ct);
     comms::SetProgressBarStartValues(packets);
-    return readWholeFile(ct, autoKeyFileOf(ct.regtype), autoKeyHandler);
+    return readWholeFile(ct, autoKeyFileOf(ct.regtype), comms::HandlerId::autokey_handler);
 }
 
 namespace {
@@ -275,7 +275,7 @@ void showAutoKeyProgress(const comms::comms_t& ct) {
     showRecordProgress(ct, QStringLiteral("Retrieving Auto Sequencing Keys"), recordsUploaded(ct));
 }
 
-int16_t autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
     return eachRecord(ct, p, [&](int16_t base) {
         const std::optional<AutoKeyRecord> r = autoKeyFieldRecord(
             fieldAtPosition(ct, buf, base, 0), fieldAtPosition(ct, buf, base, 1), ct.regtype);
@@ -294,7 +294,7 @@ int16_t autoKeyFieldRecords(comms::comms_t& ct, const QByteArray& buf, const Dat
 }
 
 // Fifty bytes a key, two a step.
-int16_t autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
+comms::HandlerVerdict autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p) {
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
         const int32_t address = p.address + k;
@@ -315,7 +315,7 @@ int16_t autoKeyBytes(comms::comms_t& ct, const QByteArray& buf, const DataPacket
 
 } // namespace
 
-int16_t autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("autokey_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const bool records = comms::isTerminalGroup(ct.regtype);
@@ -330,10 +330,10 @@ bool GetSRVparameters(comms::comms_t& ct) {
     TransferRows rows(ct.db, QStringLiteral("SRVparameter"), srvColumns());
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("SRVparameters"), ct);
     comms::SetProgressBarStartValues(packets);
-    return readWholeFile(ct, srvParameterFile, srvHandler);
+    return readWholeFile(ct, srvParameterFile, comms::HandlerId::SRVparm_handler);
 }
 
-int16_t SRVparm_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict SRVparm_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("SRVparm_handler");
     return pairBytes(
         ct, buf, packet,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -20,11 +21,11 @@ namespace retrieve {
 [[nodiscard]] bool GetAutoKeys(comms::comms_t& ct);
 [[nodiscard]] bool GetSRVparameters(comms::comms_t& ct);
 
-// Record handlers 10, 11, 38 and 27; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t freekey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t directkey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t SRVparm_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handlers 10, 11, 38 and 27; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict freekey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict directkey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict autokey_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict SRVparm_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // Sets IsPreset on the register's direct keys whose number a keyboard position below 256 holds.
 void markPresetDirectKeys(comms::comms_t& ct);

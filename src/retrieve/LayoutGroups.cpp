@@ -5,48 +5,6 @@
 
 namespace retrieve {
 
-namespace {
-constexpr int gamingConfigurationOption = 23;
-}
-
-LayoutGroup layoutGroupOf(int regtype) {
-    switch (regtype) {
-    case 107:
-    case 160:
-        return LayoutGroup::A;
-    case 120:
-    case 130:
-        return LayoutGroup::B;
-    case 240:
-    case 244:
-    case 254:
-    case 260:
-    case 270:
-        return LayoutGroup::C;
-    case 350:
-        return LayoutGroup::D;
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return LayoutGroup::E;
-    case 360:
-    case 380:
-    case 870:
-    case 871:
-    case 872:
-        return LayoutGroup::F;
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-    case 5899:
-        return LayoutGroup::G;
-    default:
-        return LayoutGroup::none;
-    }
-}
-
 GamingSupport gamingSupportOf(int option23) {
     switch (option23) {
     case 1:
@@ -59,7 +17,7 @@ GamingSupport gamingSupportOf(int option23) {
 }
 
 GamingSupport configuredGamingSupport() {
-    const QVariant value = startup::getConfig(gamingConfigurationOption);
+    const QVariant value = startup::getConfig(startup::cfgGamingConfiguration);
     bool ok = false;
     const int number = value.toInt(&ok);
     return gamingSupportOf(ok ? number : 0);

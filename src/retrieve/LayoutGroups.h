@@ -1,16 +1,17 @@
 #pragma once
 
+#include "runstate/ModelGroups.h"
+
 #include <QByteArrayView>
 
 #include <cstdint>
 
-// The seven layout groups into which the product and department record decoders sort the register
-// type codes, and the gaming options both read.
+// The layout groups of the product and department record decoders (the models' table gives each
+// code its group), and the gaming options both read.
 namespace retrieve {
 
-enum class LayoutGroup { A, B, C, D, E, F, G, none };
-
-LayoutGroup layoutGroupOf(int regtype);
+using comms::LayoutGroup;
+using comms::layoutGroupOf;
 
 // Option 23 "Gaming Configuration": 1 points multiplier only, 2 multiplier and gaming flags.
 enum class GamingSupport { none, pointsOnly, pointsAndFlags };

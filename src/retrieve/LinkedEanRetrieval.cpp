@@ -9,6 +9,7 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -16,15 +17,7 @@
 namespace retrieve {
 
 int16_t linkFileOf(int16_t regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-        return 0xB2;
-    default:
-        return 0x0D;
-    }
+    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::E ? 0xB2 : 0x0D;
 }
 
 bool GetEanPluLinks(comms::comms_t& ct) {
@@ -43,10 +36,11 @@ bool GetEanPluLinks(comms::comms_t& ct) {
     comms::comms_params_init(ct, false, 0, file, false, false, 1, -1);
     ct.job += "//";
     comms::add_field_list(ct, {1});
-    return comms::establishRecvComms(ct, 31, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::linked_ean_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("linked_ean_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const QString ean = productCodeOf(fieldAtPosition(ct, buf, base, 0)).code14;

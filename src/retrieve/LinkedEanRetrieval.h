@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@ int16_t linkFileOf(int16_t regtype);
 // False with lastLinkError 26 when the directory has no link file, nothing deleted.
 [[nodiscard]] bool GetEanPluLinks(comms::comms_t& ct);
 
-// Record handler 31; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handler 31; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict linked_ean_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

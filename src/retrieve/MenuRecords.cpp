@@ -1,6 +1,7 @@
 #include "retrieve/MenuRecords.h"
 
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -49,39 +50,11 @@ QString menuPluNum(QByteArrayView slot) {
 }
 
 bool offersCondimentTables(int regtype) {
-    switch (regtype) {
-    case 360:
-    case 361:
-    case 362:
-    case 380:
-    case 381:
-    case 382:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 892:
-    case 5800:
-    case 5801:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::condimentsRead);
 }
 
 bool offersPluMenus(int regtype) {
-    switch (regtype) {
-    case 360:
-    case 380:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::pluMenusRead);
 }
 
 } // namespace retrieve

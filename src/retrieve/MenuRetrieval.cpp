@@ -19,11 +19,9 @@ namespace retrieve {
 
 namespace {
 
-constexpr int16_t condimentHandler = 17, pluMenuHandler = 21;
-
 struct MenuFile {
     int16_t file;
-    int16_t handler;
+    comms::HandlerId handler;
     QString table;
     const QStringList& columns;
     bool (*offered)(int regtype);
@@ -48,7 +46,7 @@ bool getMenuFile(comms::comms_t& ct, const MenuFile& m) {
     comms::comms_params_init(ct, false, 0, m.file, false, false, 1, -1);
     ct.job += "//";
     comms::add_field_list(ct, {1, 4});
-    return comms::establishRecvComms(ct, m.handler, false, true) == 1;
+    return comms::establishRecvComms(ct, m.handler, false, true) == comms::LinkResult::done;
 }
 
 // Each record's number (the key, decimal), field 1 and description (field 4, read as field 2).
@@ -59,8 +57,8 @@ struct MenuRecord {
 };
 
 template <typename Store>
-int16_t eachMenuRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, const QString& command,
-                       Store store) {
+comms::HandlerVerdict eachMenuRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+                                     const QString& command, Store store) {
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const MenuRecord r{int32_t(decimalOf(fieldAtPosition(ct, buf, base, 0))),
                            fieldAtPosition(ct, buf, base, 1),
@@ -91,17 +89,17 @@ const QStringList& pluMenuColumns() {
 
 bool GetCondimentFile(comms::comms_t& ct) {
     FS_FUNC("GetCondimentFile");
-    return getMenuFile(ct, {condimentFile, condimentHandler, QStringLiteral("CondimentTables"),
-                            condimentColumns(), offersCondimentTables});
+    return getMenuFile(ct, {condimentFile, comms::HandlerId::condiment_handler,
+                            QStringLiteral("CondimentTables"), condimentColumns(), offersCondimentTables});
 }
 
 bool GetPluMenuFile(comms::comms_t& ct) {
     FS_FUNC("GetPluMenuFile");
-    return getMenuFile(
-        ct, {pluMenuFile, pluMenuHandler, QStringLiteral("PluMenuPreset"), pluMenuColumns(), offersPluMenus});
+    return getMenuFile(ct, {pluMenuFile, comms::HandlerId::plumenu_handler, QStringLiteral("PluMenuPreset"),
+                            pluMenuColumns(), offersPluMenus});
 }
 
-int16_t condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("condiment_handler");
     return eachMenuRecord(
         ct, packet, buf, QStringLiteral("Retrieving Condiment Tables"), [&](const MenuRecord& r) {
@@ -118,7 +116,7 @@ int16_t condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& 
         });
 }
 
-int16_t plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("plumenu_handler");
     if (!offersPluMenus(ct.regtype)) return goOn;
     return eachMenuRecord(ct, packet, buf, QStringLiteral("Retrieving PLU Menus"), [&](const MenuRecord& r) {

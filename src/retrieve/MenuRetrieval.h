@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -16,9 +17,9 @@ namespace retrieve {
 [[nodiscard]] bool GetCondimentFile(comms::comms_t& ct);
 [[nodiscard]] bool GetPluMenuFile(comms::comms_t& ct);
 
-// Record handlers 17 and 21; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handlers 17 and 21; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict condiment_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict plumenu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 const QStringList& condimentColumns();
 const QStringList& pluMenuColumns();

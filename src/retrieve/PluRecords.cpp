@@ -3,6 +3,7 @@
 #include "linkutil/TlMiscCodecs.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "retrieve/FieldReaders.h"
+#include "runstate/ModelGroups.h"
 
 namespace retrieve {
 
@@ -83,19 +84,11 @@ constexpr Row keyAttr     {_,     _,        _,     _,     _,        _,        X(
 constexpr Row happyHour   {_,     _,        _,     _,     _,        _,        X(67)};
 // clang-format on
 
+// The smart-card variants end field 1 with their promotion group, where the sender puts it: its last
+// byte, c21-22 on the 371 and 391, c49-50 on the 871 and c67-68 on the 891 and 5801 when field 1 has
+// the size of their layout and that byte.
 int16_t promotionGroup(QByteArrayView s, int16_t regtype) {
-    switch (regtype) {
-    case 371:
-    case 391:
-        return int16_t(decimalAt(s, 21, 2));
-    case 871:
-        return int16_t(decimalAt(s, 49, 2));
-    case 891:
-    case 5801:
-        return int16_t(decimalAt(s, 67, 2));
-    default:
-        return 0;
-    }
+    return comms::modelHas(regtype, comms::Ability::pluPromoGroup) ? int16_t(decimalFromEnd(s, 2)) : 0;
 }
 
 // The tail is read on the even type codes and on 107 (the odd smart-card variants have none).
@@ -121,11 +114,14 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         st.BaseQty = int16_t(v(baseQty));
         st.KP1 = int16_t(v(kp1));
         st.KP2 = int16_t(v(kp2));
-        st.PS2PrintOnReceipt = bitsOf(int16_t(v(ps2)), 0, 1);
+        const auto ps2Byte = int16_t(v(ps2));
+        st.PS2PrintOnReceipt = bitsOf(ps2Byte, 0, 1);
+        st.PS21to7 = bitsOf(ps2Byte, 1, 7);
         st.CommissionNo = int16_t(v(commission));
         const auto tareByte = int16_t(v(tare));
         st.TareTableTareNo = bitsOf(tareByte, 0, 4);
         st.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
+        st.TareTable6to7 = bitsOf(tareByte, 6, 2);
         st.CondimentProgram = int16_t(v(condProgram));
         st.CondimentTableNo = int16_t(v(condTable));
         st.LinkSetType = bitsOf(int16_t(v(linkValue)), 0, 2);
@@ -156,10 +152,10 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
 namespace {
 
 bool hasDescriptionCount(int16_t regtype) {
-    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;
+    return comms::modelHas(regtype, comms::Ability::descriptionsByWidth);
 }
 bool hasDisplayDescriptions(int16_t regtype) {
-    return regtype == 5800 || regtype == 5801 || regtype == 5899;
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
 
 // `count` equal slices of whole bytes, of which the first seven are kept; a byte left over at the

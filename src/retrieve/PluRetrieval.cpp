@@ -10,6 +10,7 @@
 #include "retrieve/PluRecords.h"
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 
 #include <QDateTime>
@@ -19,49 +20,28 @@ namespace retrieve {
 namespace {
 
 bool countsDescriptions(int16_t regtype) {
-    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 891;
+    return comms::modelHas(regtype, comms::Ability::descriptionsByWidth);
 }
 
+// Field 20 holds the display descriptions, field 47 the points.
 void addPluFieldList(comms::comms_t& ct) {
-    switch (ct.regtype) {
-    case 5801:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
-    case 361:
-    case 371:
-    case 381:
-    case 391:
-    case 871:
-    case 891:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 47});
-    case 5800:
-    case 5899:
-        return comms::add_field_list(ct, {1, 3, 4, 7, 20});
-    default:
-        return comms::add_field_list(ct, {1, 3, 4, 7});
-    }
+    const bool display = comms::modelHas(ct.regtype, comms::Ability::kv5800Family);
+    const bool points = comms::modelHas(ct.regtype, comms::Ability::pluPointsRead);
+    if (display && points) return comms::add_field_list(ct, {1, 3, 4, 7, 20, 47});
+    if (points) return comms::add_field_list(ct, {1, 3, 4, 7, 47});
+    if (display) return comms::add_field_list(ct, {1, 3, 4, 7, 20});
+    comms::add_field_list(ct, {1, 3, 4, 7});
 }
 
 QVariantList pluRow(const PluRecord& r) {
     const PluStatus& s = r.status;
-    QVariantList row{r.code.code,
-                     r.code.code14,
-                     r.code.code14,
-                     s.DeptNum,
-                     s.BaseQty,
-                     s.ProgramPrintOnClerkReport,
-                     s.ProgramPriceShift,
-                     s.Program3to4,
-                     s.ProgramAmountEntry,
-                     s.ProgramTax,
-                     s.PS2PrintOnReceipt,
-                     s.CommissionNo,
-                     s.TareTableTareNo,
-                     s.TareTableScaleEntry,
-                     s.CondimentProgram,
-                     s.CondimentTableNo,
-                     s.LinkSetType,
-                     s.LinkSetTableNo,
-                     s.MixMatchTableNo};
+    QVariantList row{r.code.code,         r.code.code14,       r.code.code14,
+                     s.DeptNum,           s.BaseQty,           s.ProgramPrintOnClerkReport,
+                     s.ProgramPriceShift, s.Program3to4,       s.ProgramAmountEntry,
+                     s.ProgramTax,        s.PS2PrintOnReceipt, s.PS21to7,
+                     s.CommissionNo,      s.TareTableTareNo,   s.TareTableScaleEntry,
+                     s.TareTable6to7,     s.CondimentProgram,  s.CondimentTableNo,
+                     s.LinkSetType,       s.LinkSetTableNo,    s.MixMatchTableNo};
     for (int n = 0; n < rowSlots; ++n)
         row << r.prices[n] << s.RecipeTableNo[n] << r.displayDescriptions[n];
     row << s.HourlyGroup[0] << s.HourlyGroup[1] << s.HourlyGroup[2] << s.GroupNumber << s.KP1 << s.KP2
@@ -93,9 +73,11 @@ const QStringList& pluColumns() {
                       QStringLiteral("ProgramAmountEntry"),
                       QStringLiteral("ProgramTax"),
                       QStringLiteral("PS2PrintOnReceipt"),
+                      QStringLiteral("PS21to7"),
                       QStringLiteral("CommissionNo"),
                       QStringLiteral("TareTableTareNo"),
                       QStringLiteral("TareTableScaleEntry"),
+                      QStringLiteral("TareTable6to7"),
                       QStringLiteral("CondimentProgram"),
                       QStringLiteral("CondimentTableNo"),
                       QStringLiteral("LinkSetType"),
@@ -131,29 +113,27 @@ bool GetPLUs(comms::comms_t& ct) {
         return false;
     }
     if (countsDescriptions(ct.regtype)) {
+        // Widths that fit no rule: the link's last code stands, and the product list is untouched.
         const int16_t count = pluDescriptionCountFor(ct.fds.sizeByField[3], ct.fds.sizeByField[4]);
-        if (count < 0) {
-            comms::lastLinkError = errPluFileSetup;
-            return false;
-        }
+        if (count < 0) return false;
         pluDescriptionCount = count;
     }
     ct.db.Execute(QStringLiteral("DELETE FROM tblPluRetail"));
     TransferRows rows(ct.db, QStringLiteral("tblPluRetail"), pluColumns());
-    return getPLUsCommon(ct) == 1;
+    return getPLUsCommon(ct) == comms::LinkResult::done;
 }
 
-int16_t getPLUsCommon(comms::comms_t& ct) {
+comms::LinkResult getPLUsCommon(comms::comms_t& ct) {
     FS_FUNC("getPLUsCommon");
     comms::comms_params_init(ct, false, 0, pluFile, false, false, 1, -1);
     ct.job += "//";
     addPluFieldList(ct);
     int records = comms::fds_file_size(ct, pluFile);
     comms::SetProgressBarStartValues(records);
-    return comms::establishRecvComms(ct, 3, false, true);
+    return comms::establishRecvComms(ct, comms::HandlerId::plu_handler, false, true);
 }
 
-int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("plu_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const std::optional<DataPacket> p = readDataPacket(ct, buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -17,14 +18,14 @@ inline int16_t pluDescriptionCount = 0;
 
 inline constexpr int32_t errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
 
-// False with lastLinkError 26 (no file 11h) or 53 (description widths that fit no rule), nothing
-// deleted; otherwise every product row is replaced by the file's records.
+// False with lastLinkError 26 (no file 11h), or with lastLinkError as it was (description widths that
+// fit no rule), nothing deleted; otherwise every product row is replaced by the file's records.
 [[nodiscard]] bool GetPLUs(comms::comms_t& ct);
 // The read job with the model's field list and the receive; the link result.
-int16_t getPLUsCommon(comms::comms_t& ct);
+comms::LinkResult getPLUsCommon(comms::comms_t& ct);
 
-// Record handler 3; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handler 3; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict plu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The product list's columns as the PLU and EAN retrievals write them.
 const QStringList& pluColumns();

@@ -74,7 +74,8 @@ bool getRomVersionInfo(comms::comms_t& ct) {
     comms::SetProgressBarStartValues(packets);
     receivedTexts = {};
     comms::comms_params_init(ct, false, 0, romVersionFile, false, false, 1, -1);
-    const bool ok = comms::establishRecvComms(ct, 36, false) == 1;
+    const bool ok = comms::establishRecvComms(ct, comms::HandlerId::rom_version_handler, false) ==
+                    comms::LinkResult::done;
     if (ok) storeReceivedTexts(ct);
     receivedTexts = {};
     return ok;
@@ -96,7 +97,7 @@ FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& t
             withoutLeadingBlanks(linkutil::hextoasc(QString::fromLatin1(textField)))};
 }
 
-int16_t rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("rom_version_handler");
     return eachFileRecord(ct, packet, buf, [&](int16_t base) {
         const FirmwareRecord r =
@@ -107,16 +108,17 @@ int16_t rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray
     });
 }
 
-int16_t status_handler(comms::comms_t&, int32_t, const QByteArray&) {
+comms::HandlerVerdict status_handler(comms::comms_t&, int32_t, const QByteArray&) {
     return goOn;
 }
 
-int16_t OnLineStatus_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
+comms::HandlerVerdict OnLineStatus_handler(comms::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("OnLineStatus_handler");
-    // Bytes 2 and 3 of the record, as hexadecimal pairs or, on the socket, as the bytes themselves.
+    // Bytes 2 and 3 of the record: hexadecimal pairs, or on the socket, whose packets hold one
+    // character per byte, the bytes themselves. A pair that is not hexadecimal reads -1, which is set.
     const int32_t code = comms::bufferByte(ct, buf, 5, 1);
     const int32_t set = comms::bufferByte(ct, buf, 7, 1);
-    if (code == ct.staticInt1 && set > 0) ct.onlineStatusFound = true;
+    if (code == ct.staticInt1 && set != 0) ct.onlineStatusFound = true;
     return goOn;
 }
 

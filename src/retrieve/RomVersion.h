@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ struct FirmwareRecord {
 };
 FirmwareRecord firmwareRecordOf(const QByteArray& kindField, const QByteArray& textField);
 
-int16_t rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);  // 36
-int16_t status_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 19
-int16_t OnLineStatus_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 46
+comms::HandlerVerdict rom_version_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);  // 36
+comms::HandlerVerdict status_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);       // 19
+comms::HandlerVerdict OnLineStatus_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf); // 46
 
 } // namespace retrieve

@@ -1,7 +1,6 @@
 #include "retrieve/SmallModelFds.h"
 
 #include "base/FailSafe.h"
-#include "link/LinkFaults.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
@@ -21,18 +20,15 @@ namespace {
 constexpr int16_t presetFile160 = 0xD1;
 constexpr int16_t templateFields = 15;
 
-bool departments107Arrived = false;
-bool memoryType107Arrived = false;
-bool departments160Arrived = false;
-
 // The capacity files hold one-byte records, whatever record width their header gives.
 constexpr int16_t capacityRecordWidth = 2;
 
 // Runs `rule` (address, the record's two hexadecimal characters) on every record of the packet.
 template <typename Rule>
-int16_t eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf, Rule rule) {
+comms::HandlerVerdict eachCapacityRecord(comms::comms_t& ct, int32_t packet, const QByteArray& buf,
+                                         Rule rule) {
     if (isFileHeader(packet, buf)) {
-        const int16_t result = takeFileHeader(ct, buf);
+        const comms::HandlerVerdict result = takeFileHeader(ct, buf);
         ct.recordWidth = capacityRecordWidth;
         return result;
     }
@@ -54,30 +50,11 @@ int16_t twoDigits(const QByteArray& pair) {
 
 } // namespace
 
-void clearCapacityValues() {
-    linkutil::maxNumbers130 = {};
-    linkutil::maxDepartments107 = 0;
-    linkutil::pluCapacity107 = 0;
-    maxDepartments160 = 0;
-    departments107Arrived = memoryType107Arrived = departments160Arrived = false;
-}
-
-bool lzc107CapacityArrived() {
-    return departments107Arrived && memoryType107Arrived;
-}
-
-bool mcb160CapacityArrived() {
-    return departments160Arrived;
-}
-
 int16_t get160FDS(comms::comms_t& ct) {
     FS_FUNC("get160FDS");
     comms::comms_params_init(ct, false, 0, presetFile160, false, false, 1, -1);
-    if (comms::establishRecvComms(ct, 20, false) != 1) return 0;
-    if (!mcb160CapacityArrived()) {
-        comms::lastLinkError = comms::errMalformedReply;
+    if (comms::establishRecvComms(ct, comms::HandlerId::preset160_handler, false) != comms::LinkResult::done)
         return 0;
-    }
     dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
     TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
     const QString registerNumber = comms::RNFormat(ct.regno);
@@ -96,16 +73,15 @@ int16_t get160FDS(comms::comms_t& ct) {
     return 1;
 }
 
-int16_t preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict preset160_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("preset160_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 4) return;
         maxDepartments160 = bitsOf(hexByteAt(pair, 1), 7, 1) ? int16_t(30) : int16_t(15);
-        departments160Arrived = true;
     });
 }
 
-int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxNumbers130_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         auto& counts = linkutil::maxNumbers130;
@@ -138,21 +114,19 @@ int16_t MaxNumbers130_handler(comms::comms_t& ct, int32_t packet, const QByteArr
     });
 }
 
-int16_t MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MaxDepartment107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MaxDepartment107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;
         linkutil::maxDepartments107 = twoDigits(pair);
-        departments107Arrived = true;
     });
 }
 
-int16_t MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict MemoryType107_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("MemoryType107_handler");
     return eachCapacityRecord(ct, packet, buf, [](int32_t address, const QByteArray& pair) {
         if (address != 0) return;
         linkutil::pluCapacity107 = twoDigits(pair) == 1 ? int16_t(200) : int16_t(1200);
-        memoryType107Arrived = true;
     });
 }
 

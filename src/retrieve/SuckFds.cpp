@@ -30,13 +30,13 @@ QString directoryLine(const linkutil::FDSEntry& e, int16_t regtype) {
 
 } // namespace
 
-int16_t suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFds_handler", QString::number(packet));
     ++ct.recordCount;
     const std::optional<comms::FdsHeader> h = comms::parseFdsHeader(ct.commsType == comms::commsMws, buf);
     if (!h || packet < 0 || packet >= maxDirectoryPackets) {
         comms::lastLinkError = comms::errBadFileHeader;
-        return 1;
+        return comms::HandlerVerdict::stopTransfer;
     }
     linkutil::FDSEntry e;
     e.registerNumber = comms::RNFormat(ct.regno);
@@ -54,7 +54,7 @@ int16_t suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& bu
     list[packet] = e;
     (forSend ? registerFdsCount : suckFdsCount) = packet;
     if (!forSend && linkutil::ioTextStream) linkutil::ioTextStream->writeLine(directoryLine(e, ct.regtype));
-    return 0;
+    return comms::HandlerVerdict::goOn;
 }
 
 } // namespace retrieve

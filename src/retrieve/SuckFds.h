@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/FDSEntry.h"
 #include "runstate/comms_t.h"
 
@@ -22,8 +23,8 @@ inline int32_t registerFdsCount = -1;
 // 0: the handler fills suckFdsEntries and writes the dump's directory line; 1: registerFdsEntries only.
 inline int16_t useRegisterFds = 0;
 
-// Handler 32. 0 goes on; a packet that is no file header (or holds more than 79 fields) stops the
+// Handler 32. goOn; a packet that is no file header (or holds more than 79 fields) stops the
 // receive with lastLinkError 56.
-int16_t suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict suckFds_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

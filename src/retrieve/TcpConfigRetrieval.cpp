@@ -20,7 +20,6 @@ namespace retrieve {
 
 namespace {
 
-constexpr int16_t tcpHandler = 39;
 // The completion marker in ct.staticInt1: before the transfer, while a data packet is handled, and
 // once the end record stored the row.
 constexpr int32_t notStarted = -1, inPacket = 42, stored = 0;
@@ -64,13 +63,15 @@ bool GetTcpConfig(comms::comms_t& ct) {
     bool ok = false;
     {
         const linkutil::WithheldTrace secret; // record 6 holds the internet provider's password
-        ok = comms::establishRecvComms(ct, tcpHandler, false, true) == 1 && ct.staticInt1 == stored;
+        ok = comms::establishRecvComms(ct, comms::HandlerId::gamconfig_handler, false, true) ==
+                 comms::LinkResult::done &&
+             ct.staticInt1 == stored;
     }
     rowInProgress.reset();
     return ok;
 }
 
-int16_t gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("gamconfig_handler");
     // The header is told by its marker, which the socket transport sends as text too.
     if (buf.startsWith("/HDR1/")) return takeFileHeader(ct, buf);

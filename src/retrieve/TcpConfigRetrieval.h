@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@ namespace retrieve {
 // transfer ended normally and its last data packet held the end record, which stored the row.
 [[nodiscard]] bool GetTcpConfig(comms::comms_t& ct);
 
-// Record handler 39; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handler 39; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict gamconfig_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 } // namespace retrieve

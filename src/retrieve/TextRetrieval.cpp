@@ -22,15 +22,14 @@ namespace retrieve {
 
 namespace {
 
-constexpr int16_t funcTextHandler = 12, logoHandler = 13;
 constexpr int textColumn = 3; // functext and logotext
 constexpr int funcTextOrgColumn = 4, funcTextDateColumn = 5, logoDateColumn = 4;
 
 // A stream of characters, `width` a text: the first character opens the text's row, the last one
 // completes it (`finish`) and writes it. Every byte is a character, 00 and blanks included.
 template <typename Open, typename Finish>
-int16_t characterStream(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p, int width, Open open,
-                        Finish finish, const QString& command) {
+comms::HandlerVerdict characterStream(comms::comms_t& ct, const QByteArray& buf, const DataPacket& p,
+                                      int width, Open open, Finish finish, const QString& command) {
     for (int32_t k = 0; k < p.count; ++k) {
         ++ct.recordCount;
         const int32_t address = p.address + k;
@@ -85,10 +84,11 @@ bool GetFuncText(comms::comms_t& ct) {
     comms::SetProgressBarStartValues(maximum);
     comms::comms_params_init(ct, false, 0, f.file, f.keyRange, true, 1, -1);
     if (f.firstFieldOnly) ct.job += "//8000/";
-    return comms::establishRecvComms(ct, funcTextHandler, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::functext_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("functext_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const bool stream = funcTextFileOf(ct.regtype).stream;
@@ -130,10 +130,11 @@ bool GetLogo(comms::comms_t& ct) {
     int lines = 6;
     comms::SetProgressBarStartValues(lines);
     comms::comms_params_init(ct, false, 0, f.file, f.keyed, true, 1, -1);
-    return comms::establishRecvComms(ct, logoHandler, false, true) == 1;
+    return comms::establishRecvComms(ct, comms::HandlerId::logo_handler, false, true) ==
+           comms::LinkResult::done;
 }
 
-int16_t logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("logo_handler");
     if (isFileHeader(packet, buf)) return takeFileHeader(ct, buf);
     const LogoFile f = logoFileOf(ct.regtype);
@@ -166,7 +167,7 @@ int16_t logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) 
     });
 }
 
-int16_t graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("graphic_logo_handler");
     const QByteArray data = ct.commsType == comms::commsMws ? buf.toHex().toUpper() : buf;
     if (!addTransferRow({comms::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -16,11 +17,11 @@ namespace retrieve {
 // False, nothing deleted: lastLinkError 30 on the models whose logo has no line width.
 [[nodiscard]] bool GetLogo(comms::comms_t& ct);
 
-// Record handlers 12, 13 and 35; 1 stops the transfer after a refused row (lastLinkError 50).
-int16_t functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-int16_t logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+// Record handlers 12, 13 and 35; stopTransfer after a refused row (lastLinkError 50).
+comms::HandlerVerdict functext_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 // Every packet, the header included, as one row of the RAM image's columns into the transfer's rows.
-int16_t graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict graphic_logo_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 const QStringList& funcTextColumns();
 const QStringList& logoColumns();

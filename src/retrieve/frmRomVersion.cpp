@@ -1,4 +1,5 @@
 #include "retrieve/frmRomVersion.h"
+#include "platform/gui/FormFit.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -49,6 +50,7 @@ frmRomVersion::frmRomVersion(const RomVersionDetails& d, QWidget* parent)
       lblName(valueLabel("lblName", this)), lblVersion(valueLabel("lblVersion", this)),
       lblBuildOptions(valueLabel("lblBuildOptions", this)), lblBuildDate(valueLabel("lblBuildDate", this)),
       cmdOK(new QPushButton(QStringLiteral("&Ok"), this)) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmRomVersion"));
     setWindowTitle(QStringLiteral("Firmware Version Info"));
     setModal(true);

@@ -13,6 +13,7 @@
 #include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/SalesModels.h"
 #include "sales/SalesState.h"
@@ -31,22 +32,7 @@ bool notSupported() {
 } // namespace
 
 bool hasGluBuffer(int regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return true;
-    default:
-        return false;
-    }
+    return comms::modelHas(regtype, comms::Ability::gluBuffer);
 }
 
 bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
@@ -60,12 +46,13 @@ bool GetGLUBuffer(comms::comms_t& ct, bool zed_to_follow) {
     comms::stageLabel = QStringLiteral("GLUG GLU BUFFER");
     comms::comms_params_init(ct, zed_to_follow, 0, gluBufferFile, false, false, 0, 0);
     unreadableRecords = 0;
-    const int16_t result = comms::establishRecvComms(ct, gluHandler, false, true);
+    const bool received =
+        comms::establishRecvComms(ct, comms::HandlerId::glu_handler, false, true) == comms::LinkResult::done;
     // The file is put in place whatever happened, keeping the lines that came; but only a whole
     // buffer, every record read and on disk, lets the caller clear the register's copy.
     const bool committed = linkutil::closeOutputFile();
-    if (result == 1 && unreadableRecords > 0) comms::lastLinkError = comms::errBadFileHeader;
-    return result == 1 && committed && unreadableRecords == 0;
+    if (received && unreadableRecords > 0) comms::lastLinkError = comms::errBadFileHeader;
+    return received && committed && unreadableRecords == 0;
 }
 
 bool ZedGLUs(comms::comms_t& ct, bool doing_progress) {

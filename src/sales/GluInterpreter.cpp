@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "linkutil/TlMiscCodecs.h"
+#include "runstate/ModelGroups.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
 
@@ -18,27 +19,20 @@ enum class WidthClass : int { Mc370, Kv380, Kv890, Mc870, Other };
 constexpr int widthClassCount = 5;
 
 WidthClass widthClassOf(int regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
+    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
+    switch (m ? m->gluWidth : comms::GluWidth::other) {
+    case comms::GluWidth::mc370:
         return WidthClass::Mc370;
-    case 360:
-    case 380:
+    case comms::GluWidth::kv380:
         return WidthClass::Kv380;
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
+    case comms::GluWidth::kv890:
         return WidthClass::Kv890;
-    case 870:
-    case 871:
-    case 872:
+    case comms::GluWidth::mc870:
         return WidthClass::Mc870;
-    default:
-        return WidthClass::Other;
+    case comms::GluWidth::other:
+        break;
     }
+    return WidthClass::Other;
 }
 
 bool inAny(int n, std::initializer_list<std::pair<int, int>> ranges) {
@@ -317,26 +311,20 @@ QString process380TLOG(const comms::comms_t& ct, QByteArrayView tlogstr) {
     return interpretGluRecord(GluTable::TLog380, ct.regtype, tlogstr);
 }
 
+// The KV-5800s read the MC-B890's widths but have a table of their own; the KV-360s have none.
 std::optional<GluTable> gluTableOf(int regtype) {
-    switch (regtype) {
-    case 370:
-    case 371:
-    case 390:
-    case 391:
+    switch (widthClassOf(regtype)) {
+    case WidthClass::Mc370:
         return GluTable::Mc370;
-    case 870:
-    case 871:
-    case 872:
+    case WidthClass::Mc870:
         return GluTable::Mc870;
-    case 890:
-    case 891:
-        return GluTable::Kv890;
-    case 5800:
-    case 5801:
-        return GluTable::Kv5800;
-    default:
-        return std::nullopt;
+    case WidthClass::Kv890:
+        return comms::modelHas(regtype, comms::Ability::kv5800Family) ? GluTable::Kv5800 : GluTable::Kv890;
+    case WidthClass::Kv380:
+    case WidthClass::Other:
+        break;
     }
+    return std::nullopt;
 }
 
 } // namespace sales

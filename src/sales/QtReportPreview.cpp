@@ -105,9 +105,14 @@ ReportPreview::ReportPreview(QWidget* parent)
     zoom->setFixedWidth(90);
     printButton = new QPushButton(QStringLiteral("Print"), strip);
     printButton->setObjectName(QStringLiteral("btnPrint"));
+    // Tool button 0 stands on the strip after the zoom list, 30 x 14 pixels.
+    picBtn = new ToolButtonBox(strip);
+    picBtn->setObjectName(QStringLiteral("picBtn(0)"));
+    picBtn->setFixedSize(30, 14);
     stripLayout->addWidget(pages);
     stripLayout->addWidget(zoom);
-    stripLayout->addSpacing(46); // room for the tool buttons, which sit on the strip
+    stripLayout->addSpacing(8);
+    stripLayout->addWidget(picBtn, 0, Qt::AlignVCenter);
     stripLayout->addStretch();
     stripLayout->addWidget(printButton);
 
@@ -118,12 +123,6 @@ ReportPreview::ReportPreview(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(strip);
     layout->addWidget(view, 1);
-
-    // Tool button 0: about 209 pixels from the strip's left edge, 30 x 14 pixels.
-    picBtn = new ToolButtonBox(strip);
-    picBtn->setObjectName(QStringLiteral("picBtn(0)"));
-    picBtn->setGeometry(int((0 + 1.2) * 24 + 180 + 0.5), 2 + (stripHeight - 14) / 2, 30, 14);
-    picBtn->raise();
 
     connect(view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         if (doc) paintReport(*doc, *printer);
@@ -167,8 +166,8 @@ int ReportPreview::pageCount() const {
 }
 
 void ReportPreview::showPageCount() {
-    pages->setText(doc ? QString::number(doc->pageCount()) + (doc->pageCount() == 1 ? QStringLiteral(" page")
-                                                                                    : QStringLiteral(" pages"))
+    pages->setText(doc ? QString::number(doc->pageCount()) +
+                             (doc->pageCount() == 1 ? QStringLiteral(" page") : QStringLiteral(" pages"))
                        : QStringLiteral("No report"));
 }
 

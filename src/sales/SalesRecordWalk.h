@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkFaults.h"
+#include "link/ReceiveResults.h"
 #include "link/RecordAccess.h"
 #include "link/ScanFds.h"
 #include "linkutil/TlMiscFiles.h"
@@ -21,14 +22,15 @@
 namespace sales::walk {
 
 using comms::comms_t;
+using enum comms::HandlerVerdict; // goOn, stopTransfer
 
 inline bool isHeaderPacket(int32_t packet, const QByteArray& buf, bool firstPacketIsHeader) {
     return buf.startsWith("/HDR1/") || (firstPacketIsHeader && packet == 0);
 }
 
-// Lays out the records that follow; 1 (stop the transfer) for a header the layout cannot hold.
-inline int16_t takeHeader(comms_t& ct, const QByteArray& buf) {
-    return comms::scan_fds(ct, buf) ? 0 : 1;
+// Lays out the records that follow; stopTransfer for a header the layout cannot hold.
+inline comms::HandlerVerdict takeHeader(comms_t& ct, const QByteArray& buf) {
+    return comms::scan_fds(ct, buf) ? goOn : stopTransfer;
 }
 
 inline QByteArray wholeField(const comms_t& ct, const QByteArray& buf, int16_t base, int16_t index) {
@@ -52,16 +54,17 @@ inline void reportUnreadable(const comms_t& ct, const QByteArray& buf, int16_t b
 
 enum class Keys { Required, NotNeeded };
 
-// Calls onRecord with the hex position of each record of a data packet, counting each one. 1 when
-// the packet's head or records do not fit it: nothing of it is decoded and the transfer stops.
+// Calls onRecord with the hex position of each record of a data packet, counting each one.
+// stopTransfer when the packet's head or records do not fit it: nothing of it is decoded.
 template <class OnRecord>
-int16_t forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord, Keys keys = Keys::Required) {
+comms::HandlerVerdict forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord,
+                                    Keys keys = Keys::Required) {
     int32_t count = 0, address = 0;
     int16_t base = 0;
     if (!linkutil::getNrecs(ct, buf, count, base, address) ||
         int64_t(base) + int64_t(count) * ct.recordWidth > std::numeric_limits<int16_t>::max()) {
         comms::lastLinkError = comms::errRecordDoesNotFit;
-        return 1;
+        return stopTransfer;
     }
     // Without a key every field would be taken for the one before it.
     const bool keyless = keys == Keys::Required && ct.sizeByField[0] == 0;
@@ -73,7 +76,7 @@ int16_t forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord onRecord, Key
         else
             onRecord(at);
     }
-    return 0;
+    return goOn;
 }
 
 inline bool outputOpen() {

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, customerFile = 0x92,
                   kv380CustomerFile = 0x5F;
-constexpr int optionReportPrintControl = 21, optionPluReportPrintControl = 36,
-              optionEanReportPrintControl = 37, optionSkipDuzuzZric = 39;
 constexpr int printNeither = 3;
 constexpr int statusPolls = 10;
 constexpr int errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
@@ -63,12 +61,12 @@ QString operationOf(ClearKind kind) {
 }
 
 bool fixedJobModel(int regtype) {
-    return regtype == 107 || regtype == 160;
+    return comms::layoutGroupOf(regtype) == comms::LayoutGroup::A;
 }
 
 // Models whose PLU job (and customer job) names a range of PLU codes.
 bool usesPluCodeRange(int regtype) {
-    return !fixedJobModel(regtype) && regtype != 350 && !isKv360Or380(regtype);
+    return !fixedJobModel(regtype) && regtype != comms::mcB350 && !isKv360Or380(regtype);
 }
 
 bool hasEanClearing(int regtype) {
@@ -87,14 +85,16 @@ void pause(int ms) {
     (void)comms::pauseFor(ms, comms::WaitOn{.stopComms = true, .modemAbort = true});
 }
 
+// The rows that are always written: a skipped or left-out kind, and the open-GLU refusal.
 void writeRow(const comms_t& ct, const QString& operation, bool ok, QString reason = {}) {
-    // Ok rows go with the comms log, as they always have; a failure is always shown.
-    if (ok && !database::commsLogOpen) return;
     comms::RefreshCommsResult(comms::RNFormat(ct.regno), operation, ok, reason);
 }
 
-void writeFailedRow(const comms_t& ct, const QString& operation, const QString& reason) {
-    writeRow(ct, operation, false, comms::bStopComms ? userAborted : reason);
+// The row of a section that ran, written only while the comms log is open; a failure without a stop
+// shows the text of the last link error.
+void writeSectionRow(const comms_t& ct, const QString& operation, bool ok) {
+    if (!database::logComms) return;
+    writeRow(ct, operation, ok, ok || !comms::bStopComms ? QString() : userAborted);
 }
 
 void showProgress(const comms_t& ct, ClearKind kind) {
@@ -145,30 +145,29 @@ int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAb
     return result;
 }
 
-// Polls a KV-360 or KV-380 until it reports the job of `code` done. False, with the reason, when a
-// poll failed, when it was stopped, or when ten polls passed without the code done.
-bool reportConfirmed(comms_t& ct, int16_t code, QString& reason) {
-    bool pollFailed = false;
+// Polls a KV-360 or KV-380 until it reports the job of `code` done, at most ten times; the job's
+// result as the polls leave it. A poll that fails (a stop among them) makes it 0; polls that only
+// found the code not yet done, or got no answer, leave it as the job left it.
+int16_t afterStatusPolls(comms_t& ct, int16_t code, int16_t jobResult) {
     for (int poll = 0; poll < statusPolls; ++poll) {
-        if (comms::bStopComms) return false;
-        const int16_t r = comms::registerOnLineStatusCheck(ct, code);
-        if (r == 1) return !pollFailed;
-        if (r == -6 || r == -2)
+        if (comms::bStopComms) return 0;
+        const comms::LinkResult r = comms::registerOnLineStatusCheck(ct, code);
+        if (r == comms::LinkResult::done) break;
+        if (r == comms::LinkResult::noStatusMatch || r == comms::LinkResult::noAnswer)
             pause(comms::linkTiming().statusPollPauseMs);
         else
-            pollFailed = true;
+            jobResult = 0;
     }
-    if (!pollFailed) reason = QStringLiteral("Report not confirmed by ECR");
-    return false;
+    return jobResult;
 }
 
 // One clearing call: the print digits, the PLU code digits and the outcome of the sections so far.
 class Clearing {
 public:
     explicit Clearing(comms_t& c) : ct(c) {
-        P = startup::getConfig(optionReportPrintControl).toInt();
-        Q = P == printNeither ? startup::getConfig(optionPluReportPrintControl).toInt() : P;
-        E = P == printNeither ? startup::getConfig(optionEanReportPrintControl).toInt() : P;
+        P = startup::getConfig(startup::cfgReportPrintControl).toInt();
+        Q = P == printNeither ? startup::getConfig(startup::cfgPluReportPrintControl).toInt() : P;
+        E = P == printNeither ? startup::getConfig(startup::cfgEanReportPrintControl).toInt() : P;
         attempts = isKv360Or380(ct.regtype) ? 1 : 10;
     }
 
@@ -176,22 +175,20 @@ public:
         return kind == ClearKind::Plu ? Q : kind == ClearKind::Ean ? E : P;
     }
 
-    // Progress, attempts, the status poll where the model has one, then the row. `minusOneIsOk`
-    // for the customer job of the models other than the KV-360 and KV-380.
+    // Progress, attempts, the status poll where the model has one, and the row: the clerk's row shows
+    // the job as it ended, the others' rows the outcome of the poll. `minusOneIsOk` for the customer
+    // job of the models other than the KV-360 and KV-380.
     void runSection(ClearKind kind, const QString& reportNumber, bool minusOneIsOk = false) {
         showProgress(ct, kind);
         const QByteArray job = clearingJobText(kind, ct.regtype, printDigit(kind), reportNumber, d);
         lastResult = attemptLoop(ct, job, attempts, kind == ClearKind::Clerk);
-        QString reason;
+        const auto row = [&] {
+            writeSectionRow(ct, operationOf(kind), lastResult == 1 || (minusOneIsOk && lastResult == -1));
+        };
+        if (kind == ClearKind::Clerk) row();
         const int16_t code = discernmentCode(kind, ct.regtype);
-        if (lastResult == 1 && code != 0 && !reportConfirmed(ct, code, reason)) lastResult = 0;
-        const bool ok = lastResult == 1 || (minusOneIsOk && lastResult == -1);
-        if (!ok) failed = true;
-        if (ok)
-            writeRow(ct, operationOf(kind), true);
-        else
-            writeFailedRow(ct, operationOf(kind), reason);
-        if (ok) lastResult = 1;
+        if (lastResult == 1 && code != 0) lastResult = afterStatusPolls(ct, code, lastResult);
+        if (kind != ClearKind::Clerk) row();
     }
 
     // The section's skipped row when an earlier one failed; true when the section may run.
@@ -206,7 +203,7 @@ public:
     int d = 0; // digits of a PLU code
     int attempts = 10;
     int16_t lastResult = 1;
-    bool failed = false;
+    bool customerResult = false; // the customer clearing of the KV-360 and KV-380
 };
 
 QString z(comms_t& ct, int16_t value, int16_t file) {
@@ -230,8 +227,7 @@ void clearCustomers(Clearing& c) {
     comms_t& ct = c.ct;
     if (!c.mayRun(ClearKind::Customer)) return;
     if (isKv360Or380(ct.regtype)) {
-        if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return;
-        if (!Clear380CustomerSales1(ct) || !Clear380CustomerSales2(ct)) c.failed = true;
+        c.customerResult = Clear380CustomerSales1(ct) && Clear380CustomerSales2(ct);
         return;
     }
     if (linkutil::GetFDSEntry(ct, customerFile))
@@ -239,18 +235,14 @@ void clearCustomers(Clearing& c) {
 }
 
 bool clear380CustomerPart(comms_t& ct, ClearKind part) {
-    const int P = startup::getConfig(optionReportPrintControl).toInt();
+    const int P = startup::getConfig(startup::cfgReportPrintControl).toInt();
     if (!linkutil::GetFDSEntry(ct, kv380CustomerFile)) return false;
     showProgress(ct, part);
     int16_t r = 0;
     if (!comms::bStopComms) r = comms::establishRptComms(ct, clearingJobText(part, ct.regtype, P, {}, 0));
     if (r != 1 && !comms::bStopComms) pause(comms::linkTiming().rjeRetryPauseMs);
-    QString reason;
-    if (r == 1 && !reportConfirmed(ct, discernmentCode(part, ct.regtype), reason)) r = 0;
-    if (r == 1)
-        writeRow(ct, operationOf(part), true);
-    else
-        writeFailedRow(ct, operationOf(part), reason);
+    if (r == 1) r = afterStatusPolls(ct, discernmentCode(part, ct.regtype), r);
+    writeSectionRow(ct, operationOf(part), r == 1);
     return r == 1;
 }
 
@@ -289,15 +281,15 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
     const QByteArray job = head(printDigit, reportNumber);
     switch (kind) {
     case ClearKind::Clerk:
-        if (regtype == 107) return "/32-11/0150/";
+        if (regtype == comms::lzC107) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Cashier:
-        if (regtype == 160) return "/32-11/0150/";
+        if (regtype == comms::mcB160) return "/32-11/0150/";
         return job + "/" + (kv380 ? "//" + kv380Suffix(kind) : QByteArray());
     case ClearKind::Plu:
-        if (regtype == 107) return "/32-11/0120///";
-        if (regtype == 160) return "/32-11/0120//0001-0500/";
-        if (regtype == 350) return job + "//0001-9999/";
+        if (regtype == comms::lzC107) return "/32-11/0120///";
+        if (regtype == comms::mcB160) return "/32-11/0120//0001-0500/";
+        if (regtype == comms::mcB350) return job + "//0001-9999/";
         if (kv380) return job + "///" + kv380Suffix(kind);
         return job + pluCodeRange(pluCodeDigits);
     case ClearKind::Ean:
@@ -321,13 +313,10 @@ QByteArray clearingJobText(ClearKind kind, int regtype, int printDigit, const QS
 
 bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     FS_FUNC_ARGS("ZedTheRegister", include_clerks ? QStringLiteral("True") : QStringLiteral("False"));
-    if (startup::getConfig(optionSkipDuzuzZric).toBool()) return true;
+    if (startup::getConfig(startup::cfgSkipDuzuzZric).toBool()) return true;
     int16_t clerkFile = 0, cashierFile = 0;
     linkutil::setClerkFileDefinitions(ct.regtype, clerkFile, cashierFile);
-    if (!linkutil::GetFDSEntry(ct, pluFile)) {
-        writeRow(ct, QStringLiteral("Clear ECR Sales"), false, QStringLiteral("Not Supported (No FDS)"));
-        return false;
-    }
+    if (!linkutil::GetFDSEntry(ct, pluFile)) return false; // nothing sent, no row
     Clearing c(ct);
     c.d = 2 * ct.fds.labelSize;
     if (c.d <= 0 && usesPluCodeRange(ct.regtype)) {
@@ -348,7 +337,7 @@ bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     if (c.mayRun(ClearKind::Transaction)) c.runSection(ClearKind::Transaction, z(ct, 100, departmentFile));
     if (c.mayRun(ClearKind::Hourly)) c.runSection(ClearKind::Hourly, QStringLiteral("0160"));
     clearCustomers(c);
-    return !c.failed && c.lastResult == 1;
+    return c.lastResult == 1 || c.lastResult == -1 || c.customerResult;
 }
 
 bool Clear380CustomerSales1(comms_t& ct) {

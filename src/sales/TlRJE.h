@@ -14,7 +14,9 @@ namespace sales {
 
 using comms::comms_t;
 
-// True when every section that ran went through (or option 39 "Skip Duzuz ZRIC" is on).
+// True when the last job ended accepted (1) or refused with -1, when the customer clearing of a
+// KV-360 or KV-380 went through, or when option 39 "Skip Duzuz ZRIC" is on; False when the register's
+// directory has no PLU file (nothing is sent then, and no row written).
 bool ZedTheRegister(comms_t& ct, bool include_clerks);
 // The two customer clearing jobs of the KV-360 and KV-380.
 bool Clear380CustomerSales1(comms_t& ct);

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "linkutil/RegisterNumbers.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "sales/GluInterpreter.h"
 #include "sales/SalesRecordWalk.h"
@@ -30,27 +31,28 @@ void showGluProgress(const comms::comms_t& ct) {
 } // namespace
 
 bool tlogAsCsv(int regtype) {
-    return regtype == 360 || regtype == 380 || regtype == 890 || regtype == 5800;
+    return comms::modelHas(regtype, comms::Ability::tlogCsvLines);
 }
 
-int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("glu_handler");
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     return forEachRecord(ct, buf, [&](int16_t at) {
-        linkutil::ioTextStream->writeLine(gluLineOf(ct, wholeField(ct, buf, at, 0), wholeField(ct, buf, at, 1)));
+        linkutil::ioTextStream->writeLine(
+            gluLineOf(ct, wholeField(ct, buf, at, 0), wholeField(ct, buf, at, 1)));
         showGluProgress(ct);
     });
 }
 
-int16_t tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("tlog_handler");
     if (isHeaderPacket(packet, buf, true)) {
         // The text of an earlier transfer's header record must not head this buffer's records.
         ct.staticString.clear();
         return takeHeader(ct, buf);
     }
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     const bool asCsv = tlogAsCsv(ct.regtype);
     return forEachRecord(
         ct, buf,
@@ -63,7 +65,8 @@ int16_t tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf) 
             } else {
                 linkutil::ioTextStream->writeLine(ct.staticString + u' ' + QString::fromLatin1(record));
             }
-            comms::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") + QString::number(ct.recordCount) +
+            comms::BraskProgressLabel(QStringLiteral("Retrieving T-Log Buffer [") +
+                                      QString::number(ct.recordCount) +
                                       QStringLiteral(" records up-loaded]"));
         },
         Keys::NotNeeded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -12,12 +13,10 @@ namespace sales {
 
 // 29: one line per GLU record: its key, a comma and the record as the model's table interprets it
 // ("?," and the record's hex text on a model without a table).
-int16_t glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
+comms::HandlerVerdict glu_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 // 18: on the KV-360, KV-380, MC-B890 and KV-5800 one CSV line per record; on the others each record
 // after the text of the last header record (code 0001), which itself gives no line.
-int16_t tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
-
-inline constexpr int16_t tlogHandler = 18, gluHandler = 29;
+comms::HandlerVerdict tlog_handler(comms::comms_t& ct, int32_t packet, const QByteArray& buf);
 
 // The type codes whose T-Log records come out as CSV lines.
 bool tlogAsCsv(int regtype);

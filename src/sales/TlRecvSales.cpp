@@ -30,10 +30,12 @@ constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, hourlyF
                   customerFile = 0x92, kv380CustomerFile = 0x5F;
 constexpr int16_t jobTypeAll = 0, jobTypeNonZero = 2;
 
+using comms::LinkResult;
+
 // One read step of the run: what the progress form says, the handler, the row.
 struct Step {
     QString info;
-    int16_t handler = 0;
+    comms::HandlerId handler = comms::HandlerId::acceptEveryPacket;
     QString operation;        // empty: the step writes no row (the preset steps)
     QString totalsLabel;      // the label handed to BraskLogTotalSales, empty for none
     bool totalInRow = false;  // the Ok row's reason is the first sum of totalSales
@@ -44,11 +46,12 @@ class SalesRun {
 public:
     SalesRun(comms::comms_t& c, bool clear) : ct(c), clearSales(clear) {}
 
-    // The last step's result allows the next step: done, or refused with EOT.
-    bool ok() const { return last == 1 || last == -1; }
-    bool readInFull() const { return inFull; }
-    int16_t lastResult() const { return last; }
-    void setLastResult(int16_t r) { last = r; }
+    // The last step's result allows the next step: done, or refused with EOT (a kind the register
+    // holds no file of). A failed step is never followed by another, so Ok at the end means every kind
+    // that ran ended Ok.
+    bool ok() const { return last == LinkResult::done || last == LinkResult::refused; }
+    LinkResult lastResult() const { return last; }
+    void setLastResult(LinkResult r) { last = r; }
 
     int16_t t(int16_t file) const { return linkutil::fileHasTermField(ct, file) ? 1 : 0; }
 
@@ -62,9 +65,8 @@ public:
         QString reason;
         if (ok() && unreadableRecords > 0) {
             reason = QString::number(unreadableRecords) + QStringLiteral(" records could not be read");
-            last = 0;
+            last = LinkResult::failed;
         }
-        if (last != 1) inFull = false;
         if (!step.operation.isEmpty()) {
             if (ok() && step.totalInRow) reason = dollarText(linkutil::totalSales.total);
             comms::RefreshCommsResult(comms::RNFormat(ct.regno), step.operation, ok(), reason);
@@ -78,8 +80,7 @@ public:
     const bool clearSales;
 
 private:
-    int16_t last = 1;
-    bool inFull = true; // every step that ran returned 1 and read every record
+    LinkResult last = LinkResult::done;
 };
 
 void job(comms::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
@@ -94,7 +95,7 @@ void job(comms::comms_t& ct, bool twentyOne, int16_t jobType, int16_t file,
 void readItems(SalesRun& run) {
     comms::comms_t& ct = run.ct;
     const int t = run.t(pluFile);
-    run.run({QStringLiteral("Searching for PLU sales . . ."), itemSalesHandler,
+    run.run({QStringLiteral("Searching for PLU sales . . ."), comms::HandlerId::is_handler,
              QStringLiteral("Collect PLU Sales"), QStringLiteral("PLU Sales"), true},
             [&] {
                 if (comms::isTerminalGroup(ct.regtype))
@@ -107,7 +108,7 @@ void readItems(SalesRun& run) {
         !linkutil::GetFDSEntry(ct, eanFile))
         return;
     const int te = run.t(eanFile);
-    run.run({QStringLiteral("Searching for EAN sales . . ."), itemSalesHandler,
+    run.run({QStringLiteral("Searching for EAN sales . . ."), comms::HandlerId::is_handler,
              QStringLiteral("Collect EAN Sales"), QStringLiteral("EAN Sales"), true},
             [&] {
                 job(ct, true, jobTypeNonZero, eanFile, {4, 8 + te, 24 + te}, {8 + te, 24 + te});
@@ -119,7 +120,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
     comms::comms_t& ct = run.ct;
     if (!run.ok()) return;
     const int td = run.t(departmentFile);
-    run.run({QStringLiteral("Searching for Department sales . . ."), departmentSalesHandler,
+    run.run({QStringLiteral("Searching for Department sales . . ."), comms::HandlerId::id_handler,
              QStringLiteral("Collect Dept Sales"), QStringLiteral("Dept Sales"), true},
             [&] {
                 job(ct, true, jobTypeNonZero, departmentFile, {4, 8 + td}, {8 + td});
@@ -128,7 +129,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
     const bool fromFile31 = isMcB120Or130(ct.regtype) || comms::isTerminalGroup(ct.regtype);
     const int16_t transactionFile = fromFile31 ? 0x31 : 0x21;
     const int tt = run.t(transactionFile);
-    run.run({QStringLiteral("Searching for Transaction sales . . ."), transactionSalesHandler,
+    run.run({QStringLiteral("Searching for Transaction sales . . ."), comms::HandlerId::iz_handler,
              QStringLiteral("Collect Transaction Sales")},
             [&] {
                 if (isMcB120Or130(ct.regtype))
@@ -137,7 +138,7 @@ void readDepartmentsTransactionsHours(SalesRun& run, bool callClerks) {
                     job(ct, true, jobTypeNonZero, transactionFile, {8 + tt}, {8 + tt});
             });
     if (!run.ok()) return;
-    run.run({QStringLiteral("Searching for Hourly sales . . ."), hourlySalesHandler,
+    run.run({QStringLiteral("Searching for Hourly sales . . ."), comms::HandlerId::ih_handler,
              QStringLiteral("Collect Hourly Sales"), QStringLiteral("Hourly Sales"), true},
             [&] { job(ct, callClerks, jobTypeNonZero, hourlyFile, {8}, {8}); });
 }
@@ -152,7 +153,7 @@ void readClerkKind(SalesRun& run, int16_t presetFile, bool cashiers) {
     const bool smallModel = isMcB120Or130(ct.regtype);
     if (run.ok()) {
         Step presets{QStringLiteral("Retrieving ") + who + QStringLiteral(" Presets . . ."),
-                     clerkPresetHandler};
+                     comms::HandlerId::clerkpreset_handler};
         presets.countsTotals = false;
         run.run(presets, [&] {
             resetClerkList();
@@ -166,8 +167,8 @@ void readClerkKind(SalesRun& run, int16_t presetFile, bool cashiers) {
     }
     if (run.ok()) {
         const int t = run.t(salesFile);
-        run.run({QStringLiteral("Searching for ") + who + QStringLiteral(" sales . . ."), clerkSalesHandler,
-                 QStringLiteral("Collect ") + who + QStringLiteral(" Sales")},
+        run.run({QStringLiteral("Searching for ") + who + QStringLiteral(" sales . . ."),
+                 comms::HandlerId::iw_handler, QStringLiteral("Collect ") + who + QStringLiteral(" Sales")},
                 [&] {
                     if (smallModel)
                         job(ct, run.clearSales, jobTypeAll, salesFile, {8 + t}, {}, false);
@@ -183,7 +184,7 @@ void readCustomers(SalesRun& run) {
     comms::comms_t& ct = run.ct;
     const int16_t file = isKv360Or380(ct.regtype) ? kv380CustomerFile : customerFile;
     if (!run.ok() || !linkutil::GetFDSEntry(ct, file)) return;
-    run.run({QStringLiteral("Searching for Customer sales . . ."), customerSalesHandler,
+    run.run({QStringLiteral("Searching for Customer sales . . ."), comms::HandlerId::cust_sales_handler,
              QStringLiteral("Collect Customer Sales")},
             [&] {
                 job(ct, false, jobTypeAll, file);
@@ -193,19 +194,6 @@ void readCustomers(SalesRun& run) {
     if (!run.ok()) return;
     for (const custSale_t& total : custSales)
         linkutil::ioTextStream->writeLine(customerLineText(total, salesDate, ct.regno));
-}
-
-// Clears the register when every kind was read in full; a refused kind was not read, so its
-// totals would be lost.
-void clearRegister(SalesRun& run, bool clearClerks) {
-    if (!run.readInFull()) {
-        QString reason = QStringLiteral("Not Cleared - sales not read in full");
-        comms::RefreshCommsResult(comms::RNFormat(run.ct.regno), QStringLiteral("Clear ECR Sales"), false,
-                                  reason);
-        run.setLastResult(0);
-        return;
-    }
-    run.setLastResult(ZedTheRegister(run.ct, clearClerks) ? 1 : 0);
 }
 
 } // namespace
@@ -238,8 +226,11 @@ bool CallInSales(comms::comms_t& ct, const QString& sales_FileName, const QDateT
                                   reason);
         return false;
     }
-    if (run.ok() && clearSales) clearRegister(run, clearClerks);
-    return run.lastResult() == 1;
+    // Every kind ended Ok (a kind that failed, a record that could not be read included, ended the
+    // reads): the register may be cleared of what was read.
+    if (run.ok() && clearSales)
+        run.setLastResult(ZedTheRegister(ct, clearClerks) ? LinkResult::done : LinkResult::failed);
+    return run.lastResult() == LinkResult::done;
 }
 
 } // namespace sales

@@ -31,7 +31,6 @@ namespace {
 
 using namespace walk;
 
-constexpr int optionMultiplySalesQty = 38;
 constexpr int itemQuantityDigits = 8;  // item and department counters
 constexpr int shortQuantityDigits = 6; // transaction, hourly, clerk and cashier counters
 
@@ -91,7 +90,7 @@ void itemRecord(comms_t& ct, const QByteArray& buf, int16_t base) {
         readable = readPair(ct, buf, base, int16_t(first + k), itemQuantityDigits, pairs[k], k == 0);
     if (!readable) return reportUnreadable(ct, buf, base);
     addToTotals(pairs);
-    if (startup::getConfig(optionMultiplySalesQty).toBool())
+    if (startup::getConfig(startup::cfgMultiplySalesQtyBy1000).toBool())
         for (SalesPair& pair : pairs)
             pair.quantity *= 1000;
     const QString description = terminal ? QString() : descriptionOf(ct, wholeField(ct, buf, base, 1));
@@ -127,9 +126,10 @@ void oneCounterRecord(comms_t& ct, const QByteArray& buf, int16_t base, const On
     writeSalesLine(line);
 }
 
-int16_t oneCounterHandler(comms_t& ct, int32_t packet, const QByteArray& buf, const OneCounterKind& kind) {
+comms::HandlerVerdict oneCounterHandler(comms_t& ct, int32_t packet, const QByteArray& buf,
+                                        const OneCounterKind& kind) {
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     return forEachRecord(ct, buf, [&](int16_t base) { oneCounterRecord(ct, buf, base, kind); });
 }
 
@@ -165,14 +165,14 @@ void clerkTotalRecord(comms_t& ct, const QByteArray& buf, int16_t base, bool pla
     writeSalesLine(text);
 }
 
-int16_t clerkTotalsHandler(comms_t& ct, int32_t packet, const QByteArray& buf, bool clerkPlus) {
+comms::HandlerVerdict clerkTotalsHandler(comms_t& ct, int32_t packet, const QByteArray& buf, bool clerkPlus) {
     (void)packet; // every block of the file starts with its own header, wherever it comes
     if (buf.startsWith("/HDR1/")) {
-        if (takeHeader(ct, buf) != 0) return 1;
+        if (takeHeader(ct, buf) != goOn) return stopTransfer;
         takeBlockHeaderClerk(ct);
-        return 0;
+        return goOn;
     }
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     return forEachRecord(ct, buf,
                          [&](int16_t base) { clerkTotalRecord(ct, buf, base, clerkPlus, clerkPlus); });
 }
@@ -327,7 +327,7 @@ void customerRecord(comms_t& ct, const QByteArray& buf, int16_t base, QString& l
     Decoded decoded = Decoded::Skipped;
     if (isKv360Or380(ct.regtype))
         decoded = decodeKv380Customer(data, place, r);
-    else if (ct.regtype == 370 || ct.regtype == 390)
+    else if (comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales))
         decoded = decodeB370Customer(data, place, r);
     if (decoded == Decoded::Unreadable) return reportUnreadable(ct, buf, base);
     if (decoded == Decoded::Skipped) return;
@@ -371,7 +371,7 @@ QStringList customerPresetLines(const comms_t& ct, const QString& customer, int 
         return {presetLine(customer, "C1", {p.values[0], p.values[1], p.values[2], p.values[3]}),
                 presetLine(customer, "C2", {p.texts[0], p.texts[1]})};
     }
-    if (ct.regtype != 370 && ct.regtype != 390) return {};
+    if (!comms::modelHas(ct.regtype, comms::Ability::mc370CustomerSales)) return {};
     switch (place) {
     case 1:
         p.values[0] = hexText(f1, 3, 4);
@@ -393,39 +393,39 @@ QStringList customerPresetLines(const comms_t& ct, const QString& customer, int 
 
 } // namespace
 
-int16_t is_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict is_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("is_handler");
     if (isHeaderPacket(packet, buf, false)) return takeHeader(ct, buf);
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     return forEachRecord(ct, buf, [&](int16_t base) { itemRecord(ct, buf, base); });
 }
 
-int16_t id_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict id_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("id_handler");
     return oneCounterHandler(ct, packet, buf, departmentKind);
 }
 
-int16_t iz_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict iz_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("iz_handler");
     return oneCounterHandler(ct, packet, buf, transactionKind);
 }
 
-int16_t ih_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict ih_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("ih_handler");
     return oneCounterHandler(ct, packet, buf, hourlyKind);
 }
 
-int16_t iw_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict iw_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("iw_handler");
     return clerkTotalsHandler(ct, packet, buf, false);
 }
 
-int16_t clerkPLUSales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict clerkPLUSales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("clerkPLUSales_handler");
     return clerkTotalsHandler(ct, packet, buf, true);
 }
 
-int16_t clerkpreset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict clerkpreset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("clerkpreset_handler");
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
     return forEachRecord(ct, buf, [&](int16_t base) {
@@ -435,13 +435,13 @@ int16_t clerkpreset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) 
     });
 }
 
-int16_t clerkpreset_handler1(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict clerkpreset_handler1(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("clerkpreset_handler1");
     if (isHeaderPacket(packet, buf, true)) return takeHeader(ct, buf);
     return forEachRecord(ct, buf, [](int16_t) {});
 }
 
-int16_t cust_sales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict cust_sales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("cust_sales_handler");
     if (isHeaderPacket(packet, buf, true)) {
         ct.staticString.clear();
@@ -451,13 +451,13 @@ int16_t cust_sales_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     return forEachRecord(ct, buf, [&](int16_t base) { customerRecord(ct, buf, base, lastDate); });
 }
 
-int16_t cust_preset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
+comms::HandlerVerdict cust_preset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("cust_preset_handler");
     if (isHeaderPacket(packet, buf, true)) {
         ct.staticString.clear();
         return takeHeader(ct, buf);
     }
-    if (!outputOpen()) return 1;
+    if (!outputOpen()) return stopTransfer;
     CustomerPreset preset;
     return forEachRecord(ct, buf, [&](int16_t base) {
         const std::optional<QString> customer = hexKey(wholeField(ct, buf, base, 0));
@@ -474,31 +474,32 @@ int16_t cust_preset_handler(comms_t& ct, int32_t packet, const QByteArray& buf) 
     });
 }
 
-SalesRecordHandler salesRecordHandler(int16_t number) {
-    switch (number) {
-    case 5:
+SalesRecordHandler salesRecordHandler(comms::HandlerId id) {
+    using comms::HandlerId;
+    switch (id) {
+    case HandlerId::is_handler:
         return is_handler;
-    case 6:
+    case HandlerId::id_handler:
         return id_handler;
-    case 7:
+    case HandlerId::iz_handler:
         return iz_handler;
-    case 8:
+    case HandlerId::ih_handler:
         return ih_handler;
-    case 9:
+    case HandlerId::iw_handler:
         return iw_handler;
-    case 15:
+    case HandlerId::clerkpreset_handler:
         return clerkpreset_handler;
-    case 16:
+    case HandlerId::cust_sales_handler:
         return cust_sales_handler;
-    case 40:
+    case HandlerId::clerkpreset_handler1:
         return clerkpreset_handler1;
-    case 41:
+    case HandlerId::cust_preset_handler:
         return cust_preset_handler;
-    case 43:
+    case HandlerId::clerkPLUSales_handler:
         return clerkPLUSales_handler;
-    case tlogHandler:
+    case HandlerId::tlog_handler:
         return tlog_handler;
-    case gluHandler:
+    case HandlerId::glu_handler:
         return glu_handler;
     default:
         return nullptr;
@@ -506,8 +507,13 @@ SalesRecordHandler salesRecordHandler(int16_t number) {
 }
 
 void installSalesRecordHandlers() {
-    for (const int16_t number : {5, 6, 7, 8, 9, 15, 16, 18, 29, 40, 41, 43})
-        retrieve::registerRecordHandler(number, salesRecordHandler(number));
+    using comms::HandlerId;
+    for (const HandlerId id :
+         {HandlerId::is_handler, HandlerId::id_handler, HandlerId::iz_handler, HandlerId::ih_handler,
+          HandlerId::iw_handler, HandlerId::clerkpreset_handler, HandlerId::cust_sales_handler,
+          HandlerId::tlog_handler, HandlerId::glu_handler, HandlerId::clerkpreset_handler1,
+          HandlerId::cust_preset_handler, HandlerId::clerkPLUSales_handler})
+        retrieve::registerRecordHandler(id, salesRecordHandler(id));
 }
 
 } // namespace sales

@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "sales/QtReportPreview.h"
 #include "sales/mdlTLog.h"
 
@@ -21,12 +22,12 @@ namespace sales {
 
 namespace {
 
-constexpr int optionTLogFolder = 40;
 constexpr int memberSummaryPosition = 3;
 
 } // namespace
 
 frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     FS_SUB("Form_Load");
     setObjectName(QStringLiteral("frmReportPrint"));
     setWindowTitle(QStringLiteral("KelvoLink Reports"));
@@ -168,7 +169,7 @@ void frmReportPrint::executeMemberSummary() {
     bool rebuilt = false;
     (void)doTLogReport(&rebuilt);
     if (!rebuilt) return; // a missing T-Log database or a stop at a location: nothing new to show
-    const QString folder = startup::getConfig(optionTLogFolder).toString();
+    const QString folder = startup::getConfig(startup::cfgLocationOfTheTLogDatabase).toString();
     const QString tlogPath = findTLogDatabase(folder);
     dao::Workspace ws;
     dao::Database tlog = ws.OpenDatabase(tlogPath, false, true);

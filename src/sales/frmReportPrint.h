@@ -15,8 +15,8 @@ namespace sales {
 
 class ReportPreview;
 
-// The report form "KelvoLink Reports": table reports of the department and product lists of the
-// working database, and the member summary of the T-Log database, previewed and printed.
+// The report form, captioned with the edition's name and " Reports": table reports of the department and
+// product lists of the working database, and the member summary of the T-Log database, previewed and printed.
 class frmReportPrint : public QDialog {
     Q_OBJECT
 public:

@@ -18,8 +18,6 @@ namespace sales {
 
 namespace {
 
-constexpr int optionTLogFolder = 40;
-
 // A location database and the lookup of its products by code.
 struct LocationDatabase {
     dao::Database db;
@@ -102,7 +100,7 @@ QString findTLogDatabase(const QString& folder) {
 bool doTLogReport(bool* rebuilt) {
     FS_FUNC("doTLogReport");
     if (rebuilt) *rebuilt = false;
-    const QString folder = startup::getConfig(optionTLogFolder).toString();
+    const QString folder = startup::getConfig(startup::cfgLocationOfTheTLogDatabase).toString();
     const QString path = findTLogDatabase(folder);
     if (path.isEmpty()) {
         // Without a folder there is nothing to look in: the root of the drive is not probed.

@@ -3,6 +3,7 @@
 #include "runstate/comms_t.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -34,6 +35,10 @@ namespace sending {
 // The departments (tblDepartments) to file 1: every row, whatever modifiedOnly says; send type 0 on
 // the 107 and 160, 1 elsewhere.
 [[nodiscard]] bool sendDEPTFile(comms::comms_t& ct, bool modifiedOnly);
+// The products or departments that the last of those two senders left out because a stored number
+// does not fit its field ("PLU 123", "Dept 105"); it sent the rest and returned False with
+// lastLinkError 62.
+QStringList lastLeftOut();
 // The links of EANs to PLUs (tblLinkedBarcodes, in PluNum order) to file B2h (370, 390) or 0Dh (890,
 // 5800, 5899); False for an empty table.
 [[nodiscard]] bool sendLinkedEanFile(comms::comms_t& ct, bool Progress, bool modifiedOnly);

@@ -9,6 +9,7 @@
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscLog.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
@@ -83,7 +84,7 @@ bool SendAllRamData(comms_t& ct, bool Progress) {
     int16_t last = comms::sendIdEnq(ct);
     if (last == 1) last = comms::sendJob(ct, allRamSendJob);
     if (last == 1) {
-        if (ct.regtype == 244 || ct.regtype == 254) comms::Wait(1.5);
+        if (comms::modelHas(ct.regtype, comms::Ability::mc240sSeries)) comms::Wait(1.5);
         ct.send.block = 0;
         const bool waitForStars =
             ct.commsType == comms::commsWeb && startup::getConfig(startup::cfgSynchronousTcpipComms).toBool();

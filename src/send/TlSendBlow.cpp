@@ -12,6 +12,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send/TlSendDump.h"
@@ -25,7 +26,6 @@ namespace sending {
 
 namespace {
 
-constexpr int16_t directoryHandler = 32;
 constexpr int firstTable = 192; // sections from C0h up are RAM tables, sent as raw jobs
 
 // Files of a model family that are left alone: not compared with the register's directory, not sent.
@@ -37,11 +37,11 @@ struct LeftAlone {
 LeftAlone leftAloneFor(int regtype) {
     // The 371 and 391 dump as the 370 and 390 do, and their TCP/IP settings, firmware version and SRV
     // parameters must not go back from another register's dump either.
-    if (isOneOf(regtype, {370, 371, 390, 391}))
+    if (comms::layoutGroupOf(regtype) == comms::LayoutGroup::E)
         return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
-    if (isOneOf(regtype, {360, 380, 870, 871, 890, 891}))
+    if (comms::modelHas(regtype, comms::Ability::allFilesSendKeepsTerminalFiles))
         return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
-    if (isOneOf(regtype, {5800, 5801, 5899}))
+    if (comms::modelHas(regtype, comms::Ability::kv5800Family))
         return {{14, 15, 16, 179, 195, 204, 205, 206, 252}, {14, 15, 16, 179, 195, 204, 205, 206, 247, 252}};
     return {};
 }
@@ -96,9 +96,10 @@ bool readRegisterDirectory(comms_t& ct) {
                      QStringLiteral("Updating File Data Structure . . ."));
     logLine(QStringLiteral("Send: Get FDS"));
     ct.job = "/90-00/";
-    const int16_t got = comms::establishRecvComms(ct, directoryHandler, true, true);
-    logLine(got == 1 ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
-    return got == 1;
+    const bool got = comms::establishRecvComms(ct, comms::HandlerId::suckFds_handler, true, true) ==
+                     comms::LinkResult::done;
+    logLine(got ? QStringLiteral("Recv: OK") : QStringLiteral("Recv: Fail"));
+    return got;
 }
 
 // The transfer of one section: a file in the dump's own layout (which the header then lists), or a raw

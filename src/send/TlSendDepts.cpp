@@ -5,6 +5,7 @@
 #include "linkutil/TcpConfigLayout.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/dao/Dao.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/Progress.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSend.h"
@@ -18,29 +19,29 @@ namespace sending {
 namespace {
 
 constexpr int16_t fileDepartments = 1;
-constexpr int optionGamingConfiguration = 23;
 
 bool isKv5800(int regtype) {
-    return isOneOf(regtype, {5800, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
-// The odd codes but the 107 end field 1 with the promotion group.
+// The smart-card variants end field 1 with the promotion group.
 bool endsWithPromoGroup(int regtype) {
-    return isOneOf(regtype, {371, 391, 871, 891, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::deptPromoGroup);
 }
 
 bool hasDeptLayout(int regtype) {
-    return isOneOf(regtype, {107, 160, 120, 130, 240, 260, 270, 244, 254, 350,  370,  371,
-                             390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+    return comms::layoutGroupOf(regtype) != comms::LayoutGroup::none;
 }
 
-// The attribute bytes of field 1 by model.
+// The attribute bytes of field 1 by model, each value where the department retrieval reads it. The
+// program, tax, tare and print station bytes are bytes of bits; the print station byte holds
+// PS2PrintOnReceipt in bit 0 and PS21to7 in bits 1-7, the tare byte TareTable6to7 in bits 6-7.
 void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     const bool minus = isYes(v(QStringLiteral("Discount")));
     const std::optional<qint64> group =
         minus ? std::optional<qint64>(10) : wholeNumber(v(QStringLiteral("Group")));
-    const std::optional<qint64> halo = t == 107   ? std::optional<qint64>(8)
-                                       : t == 160 ? std::optional<qint64>(7)
-                                                  : wholeNumber(v(QStringLiteral("Halo")));
+    const std::optional<qint64> halo = t == comms::lzC107   ? std::optional<qint64>(8)
+                                       : t == comms::mcB160 ? std::optional<qint64>(7)
+                                                            : wholeNumber(v(QStringLiteral("Halo")));
     const std::optional<qint64> status = weighted(v, {{"ProgramAmountEntry", 1},
                                                       {"ProgramReceiptType", 4},
                                                       {"Program3", 8},
@@ -53,30 +54,41 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.dec(v(QStringLiteral("KP1")), 1);
         r.dec(v(QStringLiteral("KP2")), 1);
     };
-    auto printFlags = [&] { r.dec(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
-    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+    auto printFlags = [&] { r.bin(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
+    auto tare = [&] {
+        r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
+    };
 
-    if (isOneOf(t, {107, 160})) {
-        r.dec(tax, 2);
+    const comms::LayoutGroup layout = comms::layoutGroupOf(t);
+    using enum comms::LayoutGroup;
+    if (layout == A) {
+        // The tax byte first; the SICS flag shares the last byte with the minus flag (bit 1), so the
+        // status byte goes without the SICS bits.
+        const std::optional<qint64> sics = wholeNumber(v(QStringLiteral("ProgramSICS")));
+        r.bin(tax, 2);
         r.zeros(1);
-        r.bin(status ? std::optional<qint64>(*status & 3) : std::nullopt, 2);
+        r.bin(status && sics ? std::optional<qint64>(*status - 16 * *sics) : std::nullopt, 2);
         r.dec(halo, 2);
-        r.dec(std::optional<qint64>(minus || (group && *group == 10) ? 2 : 0), 2);
-    } else if (isOneOf(t, {120, 130, 240, 260, 270, 244, 254})) {
+        r.bin(sics ? std::optional<qint64>((minus || (group && *group == 10) ? 2 : 0) + (*sics & 1))
+                   : std::nullopt,
+              2);
+    } else if (layout == B || layout == C) {
         r.dec(group, 2);
         r.dec(halo, 2);
         r.bin(status, 2);
         r.bin(tax, 2);
-        if (!isOneOf(t, {240, 260, 270})) r.dec(commission, 2);
-        r.zeros(isOneOf(t, {120, 130}) ? 1 : 2);
-    } else if (t == 350) {
+        // The 240, 260 and 270 too keep a commission where their retrieval reads it, in place of the
+        // first of their two zero bytes.
+        r.dec(commission, 2);
+        r.zeros(comms::modelHas(t, comms::Ability::mc240sSeries) ? 2 : 1);
+    } else if (layout == D) {
         r.dec(group, 2);
         r.dec(halo, 2);
         printers();
         r.bin(status, 2);
         r.bin(tax, 2);
         r.zeros(1);
-    } else if (isOneOf(t, {370, 371, 390, 391})) {
+    } else if (layout == E) {
         r.dec(group, 2);
         r.dec(halo, 2);
         printers();
@@ -94,8 +106,8 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.dec(group, 2);
         printers();
         printFlags();
-        if (isOneOf(t, {360, 380})) r.zeros(2);
-        if (isOneOf(t, {890, 891, 5800, 5801, 5899})) {
+        if (comms::modelHas(t, comms::Ability::kv380Series)) r.zeros(2);
+        if (layout == G) {
             const std::optional<qint64> a = wholeNumber(v(QStringLiteral("KeyAttribute")));
             r.bin(a && *a == 0 ? std::optional<qint64>(11) : a, 2);
         }
@@ -113,7 +125,7 @@ void deptFieldOne(RecordBuilder& r, const RowValue& v, int t, int S1, bool hasTc
         return;
     }
     const int trailer = !hasTcpConfig ? 0 : gaming == 1 ? 2 : gaming == 2 ? 3 : 0;
-    r.padTo(start, S1 - trailer - (t == 107 ? 1 : 0));
+    r.padTo(start, S1 - trailer);
     if (trailer == 3)
         r.bin(std::optional<qint64>(flagSum(
                   v, {{"GamingAllowAccrue", 1}, {"GamingAllowRedeem", 2}, {"GamingUseMultiplier", 4}})),
@@ -133,15 +145,16 @@ RowValue currentRow(const dao::Recordset& rs) {
 bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) {
     FS_FUNC("sendDEPTFile");
     SenderExit exit(ct);
+    clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const QList<int> fields = isKv5800(ct.regtype) ? QList<int>{1, 3, 4, 20} : QList<int>{1, 3, 4};
-    const int16_t sendtype = isOneOf(ct.regtype, {107, 160}) ? 0 : 1;
+    const int16_t sendtype = comms::modelHas(ct.regtype, comms::Ability::sendTypeZero) ? 0 : 1;
     const std::optional<Transfer> target = fileTarget(ct, fileDepartments, sendtype, fields);
     if (!target) return false;
     const int S1 = target->dsizes.sizes[0];
     const int F4 = target->dsizes.sizes[3];
     const int F20 = target->dsizes.sizes[19];
-    const int gaming = startup::getConfig(optionGamingConfiguration).toInt();
+    const int gaming = startup::getConfig(startup::cfgGamingConfiguration).toInt();
     const QString pad = isKv5800(ct.regtype) ? QStringLiteral("00") : QStringLiteral("20");
 
     dao::Recordset rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblDepartments"));
@@ -165,23 +178,27 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
                    F20, pad);
         }
         const std::optional<QByteArray> text = r.result();
-        if (!text) return refuseValueTooLarge();
+        if (!text) { // never sent cut: the register would sell at a price nobody entered
+            leaveOut(QStringLiteral("Dept ") + number.toString());
+            continue;
+        }
         const QString description = v(QStringLiteral("DEPTDescription")).toString().trimmed();
         records.append({*text, 1, 1,
                         QStringLiteral(" [Dept: ") + number.toString() + QStringLiteral(" - ") + description +
                             QStringLiteral("]")});
     }
     rs.Close();
-    return sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m});
+    if (!sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m})) return false;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
     FS_FUNC("sendLinkedEanFile");
     SenderExit exit(ct);
     comms::stepOverallProgress = Progress;
-    const int16_t file = isOneOf(ct.regtype, {370, 390})          ? 0xB2
-                         : isOneOf(ct.regtype, {890, 5800, 5899}) ? 0x0D
-                                                                  : 0;
+    const int16_t file = comms::modelHas(ct.regtype, comms::Ability::eanLinksB2h)   ? 0xB2
+                         : comms::modelHas(ct.regtype, comms::Ability::eanLinks0Dh) ? 0x0D
+                                                                                    : 0;
     if (file == 0) {
         comms::lastLinkError = comms::errNotSupportedByEcr;
         return false;

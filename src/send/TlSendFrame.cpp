@@ -10,11 +10,14 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
+#include "send/TlSend.h"
 #include "send/TlSendLayouts.h"
 
 namespace sending {
 
 namespace {
+
+QStringList leftOut;
 
 void stepBar() {
     comms::Step_Progress(comms::activeProgressBar());
@@ -38,15 +41,15 @@ void showRecord(const QString& caption, const Stage& stage, int32_t n, const QSt
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
 int16_t shapeFault(const Transfer& t, const Record& r) {
     if (!isHexText(r.text)) return comms::errBadTableData;
-    if (r.count < 1) return comms::linkerr::fdsRefused;
+    if (r.count < 1) return comms::errRecordRefused;
     const qint64 bytes = t.raw() ? qint64(r.count) : qint64(r.count) * t.recordBytes();
-    return r.text.size() == 2 * bytes ? 0 : comms::linkerr::fdsRefused;
+    return r.text.size() == 2 * bytes ? 0 : comms::errRecordRefused;
 }
 
 } // namespace
 
 int32_t Transfer::recordBytes() const {
-    int32_t n = labelsize;
+    int32_t n = keyBytes < 0 ? labelsize : keyBytes;
     for (int16_t s : dsizes.sizes)
         n += s;
     return n;
@@ -131,14 +134,14 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     const QString caption = sendCaption(ct);
     for (const Record& r : records) {
         shown += r.rows;
-        if (stage.progressFirst) {
+        if (stage.progressFirst && r.rows > 0) {
             showRecord(caption, stage, shown, r.info);
             stepBar();
         }
         result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
                                       t.raw() ? addr : 0, r.count);
         if (result != 1) break;
-        if (!stage.progressFirst) {
+        if (!stage.progressFirst && r.rows > 0) {
             showRecord(caption, stage, shown, r.info);
             stepBar();
         }
@@ -161,6 +164,18 @@ bool refuseTableData() {
 bool refuseValueTooLarge() {
     comms::lastLinkError = comms::errValueDoesNotFit;
     return false;
+}
+
+void clearLeftOut() {
+    leftOut.clear();
+}
+
+void leaveOut(const QString& record) {
+    leftOut.append(record);
+}
+
+QStringList lastLeftOut() {
+    return leftOut;
 }
 
 SenderExit::~SenderExit() {

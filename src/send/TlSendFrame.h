@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -29,9 +30,10 @@ struct Transfer {
     int32_t maxrecno = 0;
     int16_t labelsize = 0;
     dataSize_t dsizes;
+    int16_t keyBytes = -1; // the key inside each record where it is not the header's label size
 
     bool raw() const { return file < 0; }
-    int32_t recordBytes() const; // a file record: label and the declared fields
+    int32_t recordBytes() const; // a file record: its key and the declared fields
 };
 
 // A raw job into RAM area `area`.
@@ -41,8 +43,8 @@ Transfer rawTarget(int area);
                                                  const QList<int>& fields);
 
 // One record: its hex text, the count the link adds up, and how many rows it stands for in the
-// progress texts, with what follows "Record n of m records" for it (" [PLU: ...]"). Raw records run on
-// from address 0; file records go at address 0 with count 1.
+// progress texts (a record of none shows no progress), with what follows "Record n of m records" for
+// it (" [PLU: ...]"). Raw records run on from address 0; file records go at address 0 with count 1.
 struct Record {
     QByteArray text;
     int32_t count = 1;
@@ -82,8 +84,8 @@ struct Stage {
 };
 
 // Hands the records to the link and ends the transmission. Every record is first checked against the
-// transfer (hex of exactly its count, or of label and declared sizes: 48 otherwise), so a bad one
-// sends nothing. A refused record leaves the rest unsent and the transfer abandoned.
+// transfer (hex of exactly its count, or of key and declared sizes: lastLinkError 63 otherwise), so a
+// bad one sends nothing. A refused record leaves the rest unsent and the transfer abandoned.
 [[nodiscard]] bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records,
                                const Stage& stage);
 
@@ -95,6 +97,10 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 bool refuseTableData();
 // Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
 bool refuseValueTooLarge();
+// A record left out for such a number ("Dept 105"), which lastLeftOut() then names; a sender that
+// leaves records out starts with clearLeftOut() and ends with refuseValueTooLarge().
+void clearLeftOut();
+void leaveOut(const QString& record);
 
 // Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.
 class SenderExit {

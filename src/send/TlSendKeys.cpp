@@ -1,6 +1,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -18,23 +19,32 @@ constexpr int16_t fileAutoKeys = 0xB5;
 constexpr int autoKeySteps = 25;
 
 // How a model keeps its direct keys: three passes of 3-byte codes (level 1 of every key, then level 2,
-// then level 3), levels 1 to 3 in one 9-byte record, level 1 alone, or keyed records of file B3h.
+// then level 3), levels 1 to 3 in one 9-byte record, level 1 alone (3 bytes, 2 on the 350), or keyed
+// records of file B3h.
 enum class DirectKeyLayout { none, levelMajor, joinedNine, levelOne, fileB3 };
 
 DirectKeyLayout directKeyLayout(int regtype) {
-    if (isOneOf(regtype, {260, 270, 370, 371, 390, 391})) return DirectKeyLayout::levelMajor;
-    if (isOneOf(regtype, {120, 130})) return DirectKeyLayout::joinedNine;
-    if (isOneOf(regtype, {240, 244, 254, 350})) return DirectKeyLayout::levelOne;
-    if (isOneOf(regtype, {360, 380, 870, 871, 872, 890, 891})) return DirectKeyLayout::fileB3;
-    return DirectKeyLayout::none;
+    if (comms::modelHas(regtype, comms::Ability::directKeysB3h)) return DirectKeyLayout::fileB3;
+    if (comms::modelHas(regtype, comms::Ability::oneKeyboardLevel)) return DirectKeyLayout::levelOne;
+    switch (comms::layoutGroupOf(regtype)) {
+    case comms::LayoutGroup::B:
+        return DirectKeyLayout::joinedNine;
+    case comms::LayoutGroup::C:
+    case comms::LayoutGroup::E:
+        return DirectKeyLayout::levelMajor;
+    default:
+        return DirectKeyLayout::none;
+    }
 }
 
+// Groups A to E keep their auto keys in RAM, the terminal group in file B5h.
 bool autoKeysInRam(int regtype) {
-    return isOneOf(regtype, {107, 160, 120, 130, 240, 244, 254, 260, 270, 350, 370, 371, 390, 391});
+    const comms::LayoutGroup g = comms::layoutGroupOf(regtype);
+    return g != comms::LayoutGroup::none && !comms::isTerminalGroup(regtype);
 }
 
 bool autoKeysInFile(int regtype) {
-    return isOneOf(regtype, {360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+    return comms::isTerminalGroup(regtype);
 }
 
 // A stored code level: the hex text of one code, exactly as wide as the register's codes.
@@ -125,7 +135,7 @@ bool SendDirectKeyTable(comms_t& ct) {
         target = *file;
         levelsPerKey = target.dsizes.sizes[0] / *L17;
         if (levelsPerKey < 1 || levelsPerKey > 10) {
-            comms::lastLinkError = comms::linkerr::fdsRefused;
+            comms::lastLinkError = comms::errRecordRefused;
             return false;
         }
     }
@@ -146,8 +156,9 @@ bool SendDirectKeyTable(comms_t& ct) {
                 count = 9;
                 break;
             case DirectKeyLayout::levelOne:
-                text = codeLevel(ct, 1, 6);
-                count = 3;
+                // The 350 keeps two-byte codes, as its retrieval reads them.
+                count = ct.regtype == comms::mcB350 ? 2 : 3;
+                text = codeLevel(ct, 1, 2 * count);
                 break;
             case DirectKeyLayout::fileB3: {
                 const std::optional<QByteArray> key =

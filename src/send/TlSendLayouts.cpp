@@ -3,6 +3,7 @@
 #include "base/NumberTexts.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ QByteArray keyCodeHex(int32_t code, bool lowByteFirst) {
 }
 
 bool keysLowByteFirst(int regtype) {
-    return regtype == 120 || regtype == 130;
+    return comms::modelHas(regtype, comms::Ability::mc130Series);
 }
 
 std::optional<qint64> wholeNumber(const QVariant& v) {
@@ -194,12 +195,12 @@ QByteArray clockRecord(const QDateTime& when, int regtype) {
     const QTime t = when.time();
     auto two = [](int n) { return QByteArray::number(n % 100).rightJustified(2, '0'); };
     QByteArray r = two(d.year() % 100) + two(d.month()) + two(d.day());
-    if (regtype != 107 && regtype != 160) r += "00";
+    if (comms::layoutGroupOf(regtype) != comms::LayoutGroup::A) r += "00";
     return r + two(t.hour()) + two(t.minute());
 }
 
 QList<QByteArray> ramMessagePieces(const QByteArray& message, int regtype) {
-    if (!isOneOf(regtype, {107, 120, 130})) return {message};
+    if (!comms::modelHas(regtype, comms::Ability::ramImageInHalves)) return {message};
     if (message.size() < 8) return {};
     const qsizetype b = message.size() - 8;
     const qsizetype firstBytes = b / 4; // the halves meet at a byte, whatever b is

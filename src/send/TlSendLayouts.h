@@ -16,12 +16,6 @@
 // a sender then fails before anything is sent, rather than send a number cut to its last digits.
 namespace sending {
 
-inline bool isOneOf(int regtype, std::initializer_list<int> types) {
-    for (int t : types)
-        if (t == regtype) return true;
-    return false;
-}
-
 // Upper-case hex digits, two a byte: any even number of them, or exactly `digits`.
 bool isHexText(QByteArrayView text, qsizetype digits = -1);
 

@@ -1,6 +1,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -23,18 +24,33 @@ struct SlotColumns {
 // One condiment table or PLU menu: slots 1 to N, and what its slot-1 row holds for the whole table.
 struct SlotTable {
     QVariant number;
-    QMap<int, QVariant> codes; // by slot number; a slot without a row is empty
+    QMap<int, QVariant> codes; // by slot number; a slot between 1 and N without a row is empty
     QVariant link, desc;
-    int32_t rows = 0;
+    int32_t rows = 0; // the rows it stands for in the progress, those of tables not sent before it included
 };
 
-// The rows of ct.rs (ordered by table and slot) as tables. Each record is built from one table's rows
-// only: a table whose slot 1 is missing still starts a record of its own.
+// The rows of ct.rs (ordered by table and slot) as the tables to send. A record goes out when the row
+// of slot N ends it, so only a table with rows for slot 1 and slot N is sent; each is built from its
+// own rows.
 QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
     QList<SlotTable> tables;
+    int32_t rowsNotSent = 0;
+    const auto endTable = [&] {
+        SlotTable& t = tables.last();
+        if (t.codes.contains(1) && t.codes.contains(N)) {
+            t.rows += rowsNotSent;
+            rowsNotSent = 0;
+            return;
+        }
+        rowsNotSent += t.rows;
+        tables.removeLast();
+    };
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant number = ct.rs.value(c.number);
-        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) tables.append({number});
+        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) {
+            if (!tables.isEmpty()) endTable();
+            tables.append({number});
+        }
         SlotTable& t = tables.last();
         ++t.rows;
         const int seq = ct.rs.value(c.seq).toInt();
@@ -45,13 +61,15 @@ QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
             t.desc = ct.rs.value(c.desc);
         }
     }
+    if (!tables.isEmpty()) endTable();
     return tables;
 }
 
-// The label and the slot codes of a table; nothing when a value does not fit.
+// The label (the number as decimal digits filling the file's key, as the retrieval reads the whole key)
+// and the slot codes of a table; nothing when a value does not fit.
 template <class SlotText>
-std::optional<QByteArray> labelAndSlots(const SlotTable& t, int N, SlotText slotText) {
-    std::optional<QByteArray> text = decimalDigits(t.number, 2);
+std::optional<QByteArray> labelAndSlots(const SlotTable& t, int labelSize, int N, SlotText slotText) {
+    std::optional<QByteArray> text = decimalDigits(t.number, 2 * qMax(1, labelSize));
     for (int s = 1; text && s <= N; ++s) {
         const std::optional<QByteArray> code = slotText(t.codes.value(s));
         text = code ? std::optional<QByteArray>(*text + *code) : std::nullopt;
@@ -73,7 +91,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
     }
     const SlotShape shape{bytesForSlots / *L17, 2 * *L17};
     if (shape.N < 1) {
-        comms::lastLinkError = comms::linkerr::fdsRefused;
+        comms::lastLinkError = comms::errRecordRefused;
         return std::nullopt;
     }
     return shape;
@@ -84,7 +102,7 @@ std::optional<SlotShape> slotShape(const std::optional<int16_t>& L17, int bytesF
 bool TLSendCondimentFile(comms_t& ct) {
     FS_FUNC("TLSendCondimentFile");
     SenderExit exit(ct);
-    if (!isOneOf(ct.regtype, {360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899})) return false;
+    if (!comms::modelHas(ct.regtype, comms::Ability::condimentsSent)) return false;
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     const std::optional<Transfer> target = fileTarget(ct, fileCondiments, 1, {1, 4});
     if (!target) return false;
@@ -104,7 +122,8 @@ bool TLSendCondimentFile(comms_t& ct) {
                               QStringLiteral("CondoDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
         std::optional<QByteArray> text =
-            labelAndSlots(t, shape->N, [&](const QVariant& code) { return decimalDigits(code, shape->W); });
+            labelAndSlots(t, target->labelsize, shape->N,
+                          [&](const QVariant& code) { return decimalDigits(code, shape->W); });
         const std::optional<QByteArray> link = decimalDigits(t.link, 2);
         if (!text || !link) return refuseTableData();
         *text += *link;
@@ -119,7 +138,7 @@ bool TLSendPluMenuFile(comms_t& ct) {
     SenderExit exit(ct);
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
     if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
-    if (!isOneOf(ct.regtype, {360, 380, 890, 891, 5800, 5801, 5899})) return false;
+    if (!comms::modelHas(ct.regtype, comms::Ability::pluMenusSent)) return false;
     const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
     if (!target) return false;
     const std::optional<SlotShape> shape = slotShape(L17, target->dsizes.sizes[0]);
@@ -136,7 +155,8 @@ bool TLSendPluMenuFile(comms_t& ct) {
                               QStringLiteral("MenuPluNum"), QString(), QStringLiteral("MenuDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
         std::optional<QByteArray> text =
-            labelAndSlots(t, shape->N, [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
+            labelAndSlots(t, target->labelsize, shape->N,
+                          [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
         if (!text) return refuseTableData();
         if (descWidth > 0) *text += textField(t.desc, ct.regtype, descWidth);
         records.append({text->toUpper(), 1, t.rows});

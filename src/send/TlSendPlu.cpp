@@ -7,6 +7,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/PluRetrieval.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -19,9 +20,6 @@
 namespace sending {
 
 namespace {
-
-constexpr int optionGamingConfiguration = 23;
-constexpr int optionTrimDescription = 34;
 
 // The records of one pass and the rows they came from, whose flags are cleared once it is acknowledged.
 struct Pass {
@@ -55,8 +53,8 @@ std::optional<QString> placedCode(comms_t& ct, const QString& code, int16_t file
     const QString c = linkutil::FormatPluNumber(ct, code, file);
     if (linkutil::removeLeadingZeros(c).size() > 2 * labelSize) return std::nullopt;
     const double number = c.toDouble();
-    if (ct.regtype == 160 && number > 500) return std::nullopt;
-    if (ct.regtype == 107 && number > pluRecords) return std::nullopt;
+    if (ct.regtype == comms::mcB160 && number > 500) return std::nullopt;
+    if (ct.regtype == comms::lzC107 && number > pluRecords) return std::nullopt;
     return c;
 }
 
@@ -84,6 +82,7 @@ void clearModified(comms_t& ct, const QList<qint64>& rows) {
 bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     FS_FUNC("sendPLUFile");
     SenderExit exit(ct);
+    clearLeftOut();
     ct.hasTcpConfig = linkutil::GetFDSEntry(ct, linkutil::tcpConfigFile);
     const std::optional<int16_t> pluLabel = lookUpPluFile(ct);
     if (!pluLabel) {
@@ -96,9 +95,9 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     PluRecordShape shape;
     shape.regtype = ct.regtype;
     shape.hasTcpConfig = ct.hasTcpConfig;
-    shape.gaming = startup::getConfig(optionGamingConfiguration).toInt();
-    shape.trimDescription = startup::optionIsOn(optionTrimDescription);
-    if (isOneOf(ct.regtype, {360, 380, 890, 891})) {
+    shape.gaming = startup::getConfig(startup::cfgGamingConfiguration).toInt();
+    shape.trimDescription = startup::optionIsOn(startup::cfgTrimPluDescTo15);
+    if (comms::modelHas(ct.regtype, comms::Ability::descriptionsByWidth)) {
         const DescriptionFault fault =
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);
         if (fault == DescriptionFault::pricesNotThreeOrFour) return false;
@@ -108,10 +107,14 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         }
     }
 
-    const int16_t sendtype = (modifiedOnly || ct.regtype == 107 || ct.regtype == 160) ? 0 : 1;
+    const int16_t sendtype =
+        (modifiedOnly || comms::modelHas(ct.regtype, comms::Ability::sendTypeZero)) ? 0 : 1;
     const bool eanFile = keepsEanFile(ct.regtype) && linkutil::GetFDSEntry(ct, fileEans);
     std::optional<Transfer> eanTarget;
-    if (eanFile) eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true));
+    if (eanFile) {
+        shape.eanFieldCount = ct.fds.numFields;
+        eanTarget = fileTarget(ct, fileEans, sendtype, pluFieldList(ct.regtype, true, shape.eanFieldCount));
+    }
     const std::optional<Transfer> pluTarget =
         fileTarget(ct, linkutil::pluFile, sendtype, pluFieldList(ct.regtype, false));
     if (!pluTarget) return false;
@@ -126,7 +129,6 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     };
 
     Pass passes[2];
-    bool valueTooLarge = false;
     while (rows.next()) {
         // The pass goes by the code's length as the user sees it, blanks around not counted.
         const QString code = value(QStringLiteral("Code")).toString().trimmed();
@@ -143,7 +145,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         shape.sizes = target.dsizes;
         const std::optional<QByteArray> text = pluRecord(value, *c, shape);
         if (!text) {
-            valueTooLarge = true; // not sent; it stays modified
+            leaveOut(QStringLiteral("PLU ") + code); // not sent; it stays modified
             continue;
         }
         pass.records.append(
@@ -160,7 +162,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         if (!sendRecords(ct, p == 0 ? *pluTarget : *eanTarget, passes[p].records, stages[p])) return false;
         if (!DontClearModifiedFlag) clearModified(ct, passes[p].rows);
     }
-    return valueTooLarge ? refuseValueTooLarge() : true;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 } // namespace sending

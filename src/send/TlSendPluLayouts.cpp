@@ -1,6 +1,7 @@
 #include "send/TlSendPluLayouts.h"
 
 #include "linkutil/TlMiscCodecs.h"
+#include "runstate/ModelGroups.h"
 #include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
@@ -14,13 +15,21 @@ namespace {
 constexpr int rowSlots = 7; // a product has seven prices, descriptions, points, ...
 
 bool hasPromoGroup(int regtype) {
-    return isOneOf(regtype, {371, 391, 871, 891, 5801});
+    return comms::modelHas(regtype, comms::Ability::pluPromoGroup);
 }
 bool hasDisplayDescriptions(int regtype) {
-    return isOneOf(regtype, {5800, 5801, 5899});
+    return comms::modelHas(regtype, comms::Ability::kv5800Family);
 }
-bool hasPoints(int regtype, bool eanFile) {
-    return eanFile ? isOneOf(regtype, {371, 391}) : hasPromoGroup(regtype);
+bool eanHasPromoGroup(int regtype) {
+    return comms::modelHas(regtype, comms::Ability::eanPromoGroup);
+}
+bool isMc240s(int regtype) {
+    return comms::modelHas(regtype, comms::Ability::mc240sSeries);
+}
+// The field that holds the points: 47 of the PLU file, the last field of the EAN file; 0 for none.
+int pointsField(const PluRecordShape& s) {
+    if (s.eanFile) return eanHasPromoGroup(s.regtype) && s.eanFieldCount > 4 ? s.eanFieldCount : 0;
+    return hasPromoGroup(s.regtype) ? 47 : 0;
 }
 
 // The column names of the numbered families, made once: every product asks for the same ones.
@@ -34,30 +43,38 @@ QString col(const char* stem, int n) {
     return name;
 }
 
-// The program byte; on the 107 and 160 the amount entry alone, 0 to 3.
-std::optional<qint64> programByte(const ProductValue& v, int regtype) {
-    const auto entry = wholeNumber(v(QStringLiteral("ProgramAmountEntry")));
+// The program byte: print on clerk report bit 7, price shift bits 5-6, Program3to4 bits 3-4 and the
+// amount entry bits 0-1, as the retrieval reads them. The 107 and 160 keep the amount entry one lower
+// (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
+std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
+    std::optional<qint64> entry = wholeNumber(v(QString::fromLatin1(entryColumn)));
     if (!entry) return std::nullopt;
-    if (regtype == 107 || regtype == 160) {
-        if (*entry > 3) return std::nullopt;
-        return *entry == 1 ? 0 : 1;
+    if (comms::layoutGroupOf(regtype) == comms::LayoutGroup::A) {
+        if (*entry > 4) return std::nullopt;
+        entry = *entry == 0 ? 1 : *entry - 1;
     }
-    return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 4}},
+    return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 8}},
                     *entry);
 }
 
-// The values of a family's field 1, in order.
+// The values of a family's field 1, in order. The print station byte, like the program, tax and tare
+// bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7; the tare byte holds TareTable6to7
+// in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const int t = s.regtype;
+    const comms::LayoutGroup group = comms::layoutGroupOf(t);
+    using enum comms::LayoutGroup;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
     auto hex = [&](const char* column) { r.bin(v(QString::fromLatin1(column)), 2); };
-    auto program = [&] { r.bin(programByte(v, t), 2); };
+    auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
     auto kp = [&] {
         dec("KP1", 1);
         dec("KP2", 1);
     };
-    auto print = [&] { r.dec(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
-    auto tare = [&] { r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}}), 2); };
+    auto print = [&] { r.bin(weighted(v, {{"PS2PrintOnReceipt", 1}, {"PS21to7", 2}}), 2); };
+    auto tare = [&] {
+        r.bin(weighted(v, {{"TareTableTareNo", 1}, {"TareTableScaleEntry", 16}, {"TareTable6to7", 64}}), 2);
+    };
     auto hourly = [&] {
         for (int n = 1; n <= 3; ++n)
             r.dec(v(col("HourlyGroup", n)), 2);
@@ -72,48 +89,50 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
     };
 
     if (s.eanFile) {
+        // Both families keep the 370's places; the 240 family has no printers there. The low bits of
+        // an EAN's program byte are its non-accessed-record setting: its amount entry is always Preset.
         dec("DeptNum");
         dec("BaseQty");
-        if (isOneOf(t, {244, 254})) {
-            program();
-            hex("ProgramTax");
-            dec("CommissionNo");
-            r.zeros(1);
+        if (isMc240s(t)) {
+            r.zeros(2);
         } else {
             kp();
             print();
-            program();
-            hex("ProgramTax");
-            dec("CommissionNo");
+        }
+        r.bin(programByte(v, t, "ProgramNonAccessedRecord"), 2);
+        hex("ProgramTax");
+        dec("CommissionNo");
+        if (!isMc240s(t)) {
             tare();
             dec("MixMatchTableNo");
         }
         return;
     }
-    if (isOneOf(t, {107, 160})) {
+    if (group == A) {
         dec("DeptNum");
         program();
-    } else if (isOneOf(t, {120, 130})) {
+    } else if (group == B) {
+        // These two keep their commission and mix and match table as binary bytes.
         dec("DeptNum");
         dec("BaseQty");
         program();
         hex("ProgramTax");
-        dec("CommissionNo");
+        hex("CommissionNo");
         r.zeros(1);
-        dec("MixMatchTableNo");
-    } else if (isOneOf(t, {240, 244, 254, 260, 270})) {
+        hex("MixMatchTableNo");
+    } else if (group == C) {
         dec("DeptNum");
         dec("BaseQty");
         program();
         hex("ProgramTax");
         r.zeros(2);
-    } else if (t == 350) {
+    } else if (group == D) {
         dec("DeptNum");
         dec("BaseQty");
         kp();
         program();
         hex("ProgramTax");
-    } else if (isOneOf(t, {370, 371, 390, 391})) {
+    } else if (group == E) {
         dec("DeptNum");
         dec("BaseQty");
         kp();
@@ -125,7 +144,7 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         dec("GroupNumber");
         dec("PintQty");
     } else {
-        const bool long890 = isOneOf(t, {890, 891, 5800, 5801, 5899});
+        const bool long890 = group == G;
         dec("DeptNum");
         program();
         hex("ProgramTax");
@@ -150,21 +169,31 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
     }
 }
 
-// The bytes the gaming option adds at the end of field 1 when the register has TCP/IP settings.
+// What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and
+// 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
+// carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
+bool endsWithPromoGroup(const PluRecordShape& s) {
+    return s.eanFile ? eanHasPromoGroup(s.regtype) : hasPromoGroup(s.regtype);
+}
 int gamingBytes(const PluRecordShape& s) {
-    if (!s.hasTcpConfig) return 0;
+    if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
     return s.gaming == 1 ? 2 : s.gaming == 2 ? 3 : 0;
+}
+int trailerBytes(const PluRecordShape& s) {
+    return endsWithPromoGroup(s) ? 1 : gamingBytes(s);
 }
 
 void pluTrailer(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
-    if (hasPromoGroup(s.regtype) && (!s.eanFile || isOneOf(s.regtype, {371, 391})))
+    if (endsWithPromoGroup(s)) {
         r.dec(v(QStringLiteral("PromoGroup")), 2);
-    if (!s.hasTcpConfig || (s.gaming != 1 && s.gaming != 2)) return;
-    if (s.gaming == 2)
+        return;
+    }
+    const int bytes = gamingBytes(s);
+    if (bytes == 3)
         r.bin(std::optional<qint64>(flagSum(
                   v, {{"GamingAllowAccrue", 1}, {"GamingAllowRedeem", 2}, {"GamingUseMultiplier", 4}})),
               2);
-    r.dec(v(QStringLiteral("PointsX")), 4);
+    if (bytes > 0) r.dec(v(QStringLiteral("PointsX")), 4);
 }
 
 // `size` bytes of amounts of three bytes each; slots past the seventh hold 0.
@@ -193,20 +222,25 @@ bool isEmptyText(const QVariant& v) {
 } // namespace
 
 bool hasPluLayout(int regtype) {
-    return isOneOf(regtype, {107, 160, 120, 130, 240, 244, 254, 260, 270, 350,  370,  371,
-                             390, 391, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899});
+    return comms::layoutGroupOf(regtype) != comms::LayoutGroup::none;
 }
 
 bool keepsEanFile(int regtype) {
-    return isOneOf(regtype, {244, 254, 370, 371, 390, 391});
+    return comms::modelHas(regtype, comms::Ability::eanFile);
 }
 
-QList<int> pluFieldList(int regtype, bool eanFile) {
-    if (eanFile) return isOneOf(regtype, {371, 391}) ? QList<int>{1, 3, 4, 7, 47} : QList<int>{1, 3, 4, 7};
-    if (isOneOf(regtype, {891, 5801})) return {1, 3, 4, 7, 20, 47};
-    if (isOneOf(regtype, {371, 391, 871})) return {1, 3, 4, 7, 47};
-    if (isOneOf(regtype, {5800, 5899})) return {1, 3, 4, 7, 20};
-    return {1, 3, 4, 7};
+QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount) {
+    // The fields the EAN retrieval reads: an EAN has no pint prices, and the variants keep their points
+    // in the file's last field.
+    if (eanFile)
+        return eanHasPromoGroup(regtype) && eanFieldCount > 4 ? QList<int>{1, 3, 4, eanFieldCount}
+                                                              : QList<int>{1, 3, 4};
+    // The fields the product retrieval reads: the 891 has no display descriptions, so a field 20 of its
+    // file is neither read nor sent.
+    QList<int> fields{1, 3, 4, 7};
+    if (hasDisplayDescriptions(regtype)) fields << 20;
+    if (hasPromoGroup(regtype)) fields << 47;
+    return fields;
 }
 
 DescriptionFault descriptionLayoutOf(int16_t pricesBytes, int16_t descriptionBytes,
@@ -232,10 +266,7 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
 
     const qsizetype field1 = r.size();
     pluModelBytes(r, v, s);
-    if (!s.eanFile) {
-        const int lessOne = isOneOf(s.regtype, {107, 371, 391, 871, 891, 5801}) ? 1 : 0;
-        r.padTo(field1, size(1) - lessOne - gamingBytes(s));
-    }
+    r.padTo(field1, size(1) - trailerBytes(s));
     pluTrailer(r, v, s);
 
     amounts(r, v, "Price", size(3));
@@ -256,16 +287,17 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
         const QVariant d = v(col("DisplayDesc", n));
         displays.append(isEmptyText(d) ? QVariant(first) : d);
     }
-    const QString pad =
-        !s.eanFile && isOneOf(s.regtype, {120, 130}) ? QStringLiteral("20") : QStringLiteral("00");
+    const QString pad = !s.eanFile && comms::layoutGroupOf(s.regtype) == comms::LayoutGroup::B
+                            ? QStringLiteral("20")
+                            : QStringLiteral("00");
     texts(r, descriptions, count, size(4), s.regtype, pad);
     if (size(7) != 0) amounts(r, v, "PintPrice", size(7));
     if (!s.eanFile && hasDisplayDescriptions(s.regtype)) texts(r, displays, count, size(20), s.regtype, pad);
-    if (hasPoints(s.regtype, s.eanFile)) {
+    if (const int field = pointsField(s); field > 0) {
         const qsizetype start = r.size();
-        for (int n = 1; n <= size(47) / 2; ++n)
+        for (int n = 1; n <= size(field) / 2; ++n)
             r.dec(n <= rowSlots ? v(col("Points", n)) : QVariant(), 4);
-        r.padTo(start, size(47));
+        r.padTo(start, size(field));
     }
     return r.result();
 }

@@ -1,6 +1,7 @@
 #include "base/FailSafe.h"
 #include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/ModelGroups.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -23,19 +24,27 @@ struct TextTarget {
 };
 
 TextTarget funcTextTarget(int regtype) {
-    if (isOneOf(regtype, {107, 160})) return {0xA4, 0};
-    if (isOneOf(regtype, {370, 371, 390, 391})) return {0xA4, 1};
-    if (isOneOf(regtype, {120, 130, 360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899})) return {0xA2, 1};
-    if (isOneOf(regtype, {240, 244, 254, 260, 270, 350})) return {-areaFuncTexts, 0, funcTextWidthInRam};
+    switch (comms::layoutGroupOf(regtype)) {
+    case comms::LayoutGroup::A:
+        return {0xA4, 0};
+    case comms::LayoutGroup::E:
+        return {0xA4, 1};
+    case comms::LayoutGroup::B:
+    case comms::LayoutGroup::F:
+    case comms::LayoutGroup::G:
+        return {0xA2, 1};
+    case comms::LayoutGroup::C:
+    case comms::LayoutGroup::D:
+        return {-areaFuncTexts, 0, funcTextWidthInRam};
+    case comms::LayoutGroup::none:
+        break;
+    }
     return {};
 }
 
 TextTarget logoTarget(int regtype, bool update_logo) {
-    if (isOneOf(regtype, {107, 120, 130, 240, 244, 254, 260, 270})) return {-areaLogo, 0, 24};
-    if (regtype == 160) return {-areaLogo, 0, 30};
-    if (isOneOf(regtype, {350, 370, 371, 390, 391})) return {-areaLogo, 0, 21};
-    if (isOneOf(regtype, {360, 380, 870, 871, 872, 890, 891, 5800, 5801, 5899}))
-        return {fileLogo, int16_t(update_logo ? 0 : 1)};
+    if (const int width = comms::ramLogoCharsOf(regtype)) return {-areaLogo, 0, width};
+    if (comms::isTerminalGroup(regtype)) return {fileLogo, int16_t(update_logo ? 0 : 1)};
     return {};
 }
 
@@ -55,8 +64,10 @@ bool SendFuncTextTable(comms_t& ct) {
     if (!rows) return false;
     const TextTarget target = funcTextTarget(ct.regtype);
     if (target.file == 0) return false;
-    const std::optional<Transfer> transfer = textTransfer(ct, target);
+    std::optional<Transfer> transfer = textTransfer(ct, target);
     if (!transfer) return false;
+    // The key is as wide as the file's directory row says, also under the fixed header of file A4h.
+    if (!transfer->raw()) transfer->keyBytes = ct.fds.labelSize;
     QList<Record> records;
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant text = ct.rs.value(QStringLiteral("FuncText"));
@@ -64,9 +75,8 @@ bool SendFuncTextTable(comms_t& ct) {
             records.append({textField(text, ct.regtype, target.width), target.width});
             continue;
         }
-        // The key is as wide as the file header says (two bytes for A4h, whatever its directory row holds).
         const std::optional<QByteArray> key =
-            binaryDigits(ct.rs.value(QStringLiteral("FuncNo")), 2 * transfer->labelsize);
+            binaryDigits(ct.rs.value(QStringLiteral("FuncNo")), 2 * transfer->keyBytes);
         if (!key) return refuseTableData();
         records.append({*key + textField(text, ct.regtype, transfer->dsizes.sizes[0]), 1});
     }

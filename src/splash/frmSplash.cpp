@@ -6,6 +6,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "startup/PreviousInstance.h"
 #include "startup/StartupSequence.h"
 
@@ -74,6 +75,7 @@ QLabel* editionPicture(QWidget* parent, const char* name, const QString& text) {
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(kSplashWidth, kSplashHeight);
     setAutoFillBackground(true);
@@ -191,9 +193,7 @@ void frmSplash::Form_Activate() {
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->setSplashUnloader(&frmSplash::unloadSplash);
     main->Form_Load();
-    // Fill the screen also where no window manager acts on the maximised state.
-    if (const QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
-    main.release()->showMaximized();
+    platform::showMaximisedOnScreen(main.release());
 }
 
 void frmSplash::Form_Unload() {

@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormFit.h"
 #include "startup/ConfigEditing.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ protected:
 };
 
 frmConfig::frmConfig(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration Information"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -96,12 +98,15 @@ void frmConfig::makeForm(int& formHeight) {
     setWindowTitle(programShortName + QStringLiteral(" - Configuration Information"));
     const int mask = editorDisplayMask(bDeveloperMachine);
     const auto& table = configData();
+    // Rows as high as a text box in this platform's font needs, and never closer than the design's.
+    rowHeight = std::max(15, QLineEdit(rows).minimumSizeHint().height());
+    const int rowStep = std::max(kRowStep, rowHeight + 2);
     int y = 0;
     for (int n = 1; n <= table.size(); ++n) {
         const ConfigOption& option = table.at(n - 1);
         if (!rowShownInEditor(option, mask)) continue;
         addRow(n, y);
-        y += kRowStep;
+        y += rowStep;
         if (option.separatorAfter) {
             rows->separatorYs.append(y);
             y += 5;
@@ -117,14 +122,14 @@ void frmConfig::addRow(int n, int y) {
 
     auto* include = new QCheckBox(rows);
     include->setObjectName(QStringLiteral("Inc") + number);
-    include->setGeometry(5, y, 15, 15);
+    include->setGeometry(5, y, 15, rowHeight);
     include->setChecked(option.included);
     include->setProperty("tag", QString::number(n * 10 + option.type));
     includeBoxes.append(include);
 
     auto* label = new QLabel(option.name + QLatin1Char(':'), rows);
     label->setObjectName(QStringLiteral("Label") + number);
-    label->setGeometry(20, y, 240, 15);
+    label->setGeometry(20, y, 240, rowHeight);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont f = label->font();
     f.setBold(option.included);
@@ -134,7 +139,7 @@ void frmConfig::addRow(int n, int y) {
     if (option.type == kindBoolean) {
         auto* cb = new QCheckBox(rows);
         cb->setObjectName(QStringLiteral("Cb") + number);
-        cb->setGeometry(270, y, 15, 15);
+        cb->setGeometry(270, y, 15, rowHeight);
         cb->setChecked(value.isValid() && value.toBool());
         control = cb;
     } else if (option.type == kindTransport) {
@@ -147,7 +152,7 @@ void frmConfig::addRow(int n, int y) {
     } else {
         auto* tb = new QLineEdit(optionValueText(value), rows);
         tb->setObjectName(QStringLiteral("Tb") + number);
-        tb->setGeometry(270, y, 200, 15);
+        tb->setGeometry(270, y, 200, rowHeight);
         if (option.name == realmPasswordName) tb->setEchoMode(QLineEdit::Password);
         control = tb;
     }

@@ -38,6 +38,7 @@ private:
 
     class RowArea;
     RowArea* rows = nullptr;
+    int rowHeight = 15; // of every control of a row
     QComboBox* cboTransportOverride = nullptr;
     QList<QCheckBox*> includeBoxes; // in the order the rows were added
 };

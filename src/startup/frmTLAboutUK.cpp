@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
+#include "platform/gui/FormFit.h"
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupSequence.h"
@@ -24,6 +25,7 @@ const QString kContact = QStringLiteral(
 } // namespace
 
 frmTLAboutUK::frmTLAboutUK(QWidget* parent) : QDialog(parent) {
+    platform::fitOnFirstShow(this);
     setObjectName(QStringLiteral("frmTLAboutUK"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
 

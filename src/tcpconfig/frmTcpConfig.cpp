@@ -9,7 +9,6 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 #include "tcpconfig/TcpConfigRecord.h"
 
@@ -126,10 +125,7 @@ void frmTcpConfig::Form_QueryUnload(bool& Cancel, int UnloadMode) {
 
 void frmTcpConfig::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
-    registers::LoadRegDetailsFrame(*this);
-    const QString regno = registers::GetRegisterNumber(*this);
-    comms::TlCt.regno = regno;
-    comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, regno).toInt());
+    const QString regno = registers::takeChosenRegister(*this).regno;
     rsTcpConfig = tcpconfig::openTcpConfig(regno);
     if (hasRow()) {
         Primary2Text(rsTcpConfig);

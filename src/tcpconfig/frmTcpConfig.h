@@ -178,6 +178,7 @@ public:
     QComboBox* cboGamingPointsTab = nullptr;
     QGroupBox* fraTransactionIDs = nullptr;
     QPushButton* cmdEditTransactionID = nullptr;
+    bool transIdsUnlocked = false; // the ID boxes are open and the button reads "OK"
     QLabel* lblTransIdLow = nullptr;
     QLabel* lbltransIdHigh = nullptr;
     QLabel* lblTransIdCurrent = nullptr;

@@ -157,7 +157,8 @@ int frmTcpConfig::HandleTransIdValidate() {
 
 void frmTcpConfig::cmdEditTransactionID_Click() {
     FS_SUB("cmdEditTransactionID_Click");
-    if (cmdEditTransactionID->text() == kEditIds) {
+    if (!transIdsUnlocked) {
+        transIdsUnlocked = true;
         cmdEditTransactionID->setText(QStringLiteral("OK"));
         cmdEditTransactionID->setToolTip(kUnlockedTip);
         for (QLineEdit* box : {txtGamingTransIdCurrent, txtGamingTransIdHigh, txtGamingTransIdLow})
@@ -190,6 +191,7 @@ bool frmTcpConfig::acceptTransIds() {
 
 void frmTcpConfig::InitTransIdThings() {
     FS_SUB("InitTransIdThings");
+    transIdsUnlocked = false;
     cmdEditTransactionID->setText(kEditIds);
     cmdEditTransactionID->setToolTip(kLockedTip);
     for (QLineEdit* box : {txtGamingTransIdCurrent, txtGamingTransIdHigh, txtGamingTransIdLow}) {

@@ -67,7 +67,7 @@ TEST(CopyRun, CopiesEveryTickedThingToEveryTargetAndLogsEachOne) {
     f.prompts.answerMsg(platform::vbOK);
     const CopyRunResult result = run();
     EXPECT_EQ(result.end, CopyRunEnd::Ran);
-    EXPECT_EQ(result.copied, (QStringList{reg::r871, reg::r871b}));
+    EXPECT_FALSE(result.errors);
     EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
                                            "Copy: Free & Direct Keys - ECR 000011 to 000012",
                                            "Copy: Service Parameters - ECR 000011 to 000012",
@@ -94,59 +94,89 @@ TEST(CopyRun, CopiesEveryTickedThingToEveryTargetAndLogsEachOne) {
     EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
 }
 
-TEST(CopyRun, AFailureAtTheLastRowOfTheLastThingLeavesThatTargetAsItWas) {
-    CopyFixture f;
-    const QString ownRows =
-        "SELECT KeyNumber, KeyValue, RegType, DateUpdated FROM FreeKey WHERE RegisterNumber = ?";
-    const QStringList before = f.rows(ownRows, {reg::r871});
-    f.failInsertOf("tblLogoText", reg::r871, "NEW.LogoLine = 2");
-    CopyCase run(f, reg::r870, 870, {thingFreeKeys, thingLogo}, {reg::r871, reg::r871b});
-    f.prompts.answerMsg(platform::vbOK);
-    const CopyRunResult result = run();
-    EXPECT_EQ(result.notCopied, QStringList{reg::r871});
-    EXPECT_EQ(result.copied, QStringList{reg::r871b});
-    EXPECT_EQ(f.rows(ownRows, {reg::r871}), before);
-    EXPECT_EQ(
-        f.rows("SELECT DISTINCT LogoText FROM tblLogoText WHERE RegisterNumber = ?", {reg::r871}).size(), 2);
-    EXPECT_EQ(flags(f, reg::r871), "0|0"); // no keys reached it: the next Send must not take them
-    EXPECT_EQ(flags(f, reg::r871b), "0|-1");
-    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
-                                           "Copy: Logo - ECR 000011 to 000012 - Failed",
-                                           "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5",
-                                           "Copy: Logo - ECR 000011 to 10.0.0.5",
-                                       }));
-    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails +
-                                           "\r\n\r\nNothing was copied to ECR 000012.");
-    EXPECT_EQ(f.prompts.messages().last().style, platform::vbExclamation);
+// Each thing is copied in its own transaction: a failed one keeps the target's rows of it, writes its
+// " - Failed" line, and the run goes on with the next thing and the next target.
+TEST(CopyRun, AFailedThingWritesItsFailedLineAndTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        const char* failingTable;
+        const char* also;
+        QStringList lines;
+        const char* flags; // RegisterTicked|RegisterKbdCopied of the first target
+    };
+    const Case cases[] = {
+        {"the logo fails at its last row",
+         "tblLogoText",
+         "NEW.LogoLine = 2",
+         {"Copy: Free & Direct Keys - ECR 000011 to 000012", "Copy: Logo - ECR 000011 to 000012 - Failed",
+          "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5", "Copy: Logo - ECR 000011 to 10.0.0.5"},
+         "0|-1"},
+        {"the free keys fail",
+         "FreeKey",
+         "",
+         {"Copy: Free & Direct Keys - ECR 000011 to 000012 - Failed", "Copy: Logo - ECR 000011 to 000012",
+          "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5", "Copy: Logo - ECR 000011 to 10.0.0.5"},
+         "0|0"}, // no keys reached it: the next Send must not take them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString table = QString::fromLatin1(c.failingTable);
+        const QString ownRows = "SELECT * FROM " + table + " WHERE RegisterNumber = ?";
+        const QStringList before = f.rows(ownRows, {reg::r871});
+        f.failInsertOf(table, reg::r871, QString::fromLatin1(c.also));
+        CopyCase run(f, reg::r870, 870, {thingFreeKeys, thingLogo}, {reg::r871, reg::r871b});
+        f.prompts.answerMsg(platform::vbOK);
+        const CopyRunResult result = run();
+        EXPECT_TRUE(result.errors);
+        EXPECT_EQ(f.rows(ownRows, {reg::r871}), before);
+        EXPECT_EQ(copyLines(f.commsLog()), c.lines);
+        EXPECT_EQ(flags(f, reg::r871), QString::fromLatin1(c.flags));
+        EXPECT_EQ(flags(f, reg::r871b), "0|-1");
+        EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails);
+        EXPECT_EQ(f.prompts.messages().last().style, platform::vbExclamation);
+        EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+    }
 }
 
-TEST(CopyRun, TargetsThatCannotTakeTheThingsAreSkippedBeforeAnythingIsWritten) {
+// A target without the PLU file entry skips the condiment tables and PLU menus alone, each with its
+// message and line; that alone is no error of the run.
+TEST(CopyRun, ATargetWithoutAPluFileSkipsOnlyTheCondimentsAndMenus) {
     CopyFixture f;
-    const QString autoKeys = "SELECT SKSN1, RegType FROM tblAutoKey WHERE RegisterNumber = ?";
-    const QStringList before391 = f.rows(autoKeys, {reg::r391});
-    // The 391 has no PLU file entry; the 370 is not of the 371's family once the free keys are ticked.
+    const QString autoKeys = "SELECT SKSN1 FROM tblAutoKey WHERE RegisterNumber = ? ORDER BY KeyNumber";
     CopyCase noFds(f, reg::r390, 390, {thingAutoKeys, thingCondiments, thingPluMenus}, {reg::r391});
     f.prompts.answerMsg(platform::vbOK);
-    EXPECT_EQ(noFds().notCopied, QStringList{reg::r391});
-    EXPECT_EQ(f.rows(autoKeys, {reg::r391}), before391);
+    EXPECT_FALSE(noFds().errors);
+    EXPECT_EQ(f.rows(autoKeys, {reg::r391}), f.rows(autoKeys, {reg::r390}));
     EXPECT_EQ(f.messageTitles(), (QStringList{"Copy Keyboard Data Warning", "Copy Data Error",
                                               "Copy Data Error", "Copy Keyboard Data"}));
     EXPECT_EQ(f.prompts.messages()[1].prompt,
               "Palquin requires FDS Data for the target register before copying the Condiment Tables.");
+    EXPECT_EQ(f.prompts.messages()[2].prompt,
+              "Palquin requires FDS Data for the target register before copying the PLU Menu Presets.");
     EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Auto Keys - ECR 000003 to 000004",
                                            "Copy: Condiment Tables - ECR 000003 to 000004 - Failed [No FDS]",
                                            "Copy: PLU Menu Presets - ECR 000003 to 000004 - Failed [No FDS]",
                                        }));
+    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed." + logDetails);
+}
 
-    f.prompts.clear();
-    const QStringList before370 = f.rows(autoKeys, {reg::r370});
+// Targets outside the source's family, the source itself and a register gone from the list are not
+// written to: their lines fail and the final message reports errors.
+TEST(CopyRun, TargetsThatCannotTakeTheThingsAreLeftAlone) {
+    CopyFixture f;
     CopyCase others(f, reg::r371, 371, {thingFreeKeys}, {reg::r370, reg::r371, "999999", reg::r391});
     f.prompts.answerMsg(platform::vbOK);
-    const CopyRunResult result = others();
-    EXPECT_EQ(result.notCopied, (QStringList{reg::r370, reg::r371, "999999"}));
-    EXPECT_EQ(result.copied, QStringList{reg::r391}); // the free keys need no PLU file
+    EXPECT_TRUE(others().errors);
     EXPECT_EQ(f.count("FreeKey", "RegisterNumber = ? AND KeyValue = 101 AND RegType = 371", {reg::r370}), 0);
-    EXPECT_TRUE(f.prompts.lastMessage().endsWith("Nothing was copied to ECR 000001, 000002, 999999."));
+    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Free & Direct Keys - ECR 000002 to 000001 - Failed",
+                                           "Copy: Free & Direct Keys - ECR 000002 to 000002 - Failed",
+                                           "Copy: Free & Direct Keys - ECR 000002 to 999999 - Failed",
+                                           "Copy: Free & Direct Keys - ECR 000002 to 000004",
+                                       }));
+    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails);
 }
 
 TEST(CopyRun, NothingMarkedOrCancelledWritesNothing) {
@@ -181,7 +211,7 @@ TEST(CopyRun, TheSystemIdQuestionComesOnceForAllTargets) {
     CopyCase run(f, reg::r370, 370, {thingTcpConfig}, {reg::r371, reg::r390});
     f.prompts.answerMsg(platform::vbOK);
     f.prompts.answerMsg(platform::vbYes);
-    EXPECT_EQ(run().copied.size(), 2);
+    EXPECT_FALSE(run().errors);
     EXPECT_EQ(f.messageTitles(),
               (QStringList{"Copy Keyboard Data Warning", "TCP/IP Copy Settings", "Copy Keyboard Data"}));
     EXPECT_EQ(f.rows("SELECT GamingSystemID || '/' || GamingTransIdLow FROM tblTcpConfig WHERE "

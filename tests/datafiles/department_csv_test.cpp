@@ -10,6 +10,7 @@
 
 using namespace datafiles;
 using platform::vbNo;
+using platform::vbOK;
 using platform::vbYes;
 
 namespace {
@@ -145,4 +146,49 @@ TEST_F(DepartmentCsv, BadLinesAndRefusalsKeepTheOldDepartments) {
     EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum FROM tblDepartments")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Department Data successfully imported from [") +
                                     dir.file(QStringLiteral("depts.csv")) + QStringLiteral("] 3 records.")));
+}
+
+// The import's dialogue: an unreadable line asked about at that line (OK keeps the lines before it,
+// Cancel the old table), a file without departments empties the table with no further question, and
+// every blank line says it has no data.
+TEST_F(DepartmentCsv, TheImportAsksAtEachLineAsItComes) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int answer; // to the first question
+        QStringList departments;
+        QStringList titles;
+    };
+    const QString noData = QStringLiteral("Error Importing Departments");
+    const Case cases[] = {
+        {"unreadable line 3, OK",
+         header() + line({QStringLiteral("2")}) + "\"3\",\"open\r\n",
+         vbOK,
+         {QStringLiteral("2")},
+         {QString(), QStringLiteral("Database Import")}},
+        {"unreadable line 3, Cancel",
+         header() + line({QStringLiteral("2")}) + "\"3\",\"open\r\n",
+         platform::vbCancel,
+         {QStringLiteral("1")},
+         {QString()}},
+        {"the header alone", header(), 0, {}, {QStringLiteral("Database Import")}},
+        {"an empty file", QByteArray(), 0, {}, {QStringLiteral("Database Import")}},
+        {"two blank lines",
+         header() + "\r\n" + line({QStringLiteral("2")}) + "\r\n",
+         0,
+         {QStringLiteral("2")},
+         {noData, noData, QStringLiteral("Database Import")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tblDepartments"));
+        exec(QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription) VALUES (1, 'Old')"));
+        prompts.clear();
+        if (c.answer) prompts.answerMsg(c.answer);
+        import(c.file);
+        EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum FROM tblDepartments ORDER BY DeptNum")), c.departments);
+        EXPECT_EQ(titles(), c.titles);
+    }
+    EXPECT_EQ(texts().value(1), QStringLiteral("Sorry, [") + dir.file(QStringLiteral("depts.csv")) +
+                                    QStringLiteral("] has no data!"));
 }

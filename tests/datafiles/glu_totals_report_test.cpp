@@ -31,37 +31,44 @@ public:
 TEST(GluTotals, GoldenReportOfASmallBufferFile) {
     const UsLocale us;
     // A balance before any "0001" record, the "0001" record's date and time, a zero and a negative
-    // balance (no line), a nine-digit GLU, a balance wider than its column, and another record code.
+    // balance (no line), a nine-digit GLU, a balance wider than its column (its last 14 characters),
+    // and another record code.
     const GluTotals totals = buildGluTotals(fixtureBytes(QStringLiteral("20241215R000001XGLU.CSV")));
     EXPECT_EQ(totals.badLine, 0);
     EXPECT_EQ(totals.lines, 7);
     EXPECT_EQ(totals.report, QByteArray("     GLU,   New Balance,     Last Used,     Time\r\n"
                                         "00000007,         $3.25,              ,         \r\n"
                                         "00000012,        $25.50,    15/03/2024,    17:45\r\n"
-                                        "23456789,$123,456,789,012.50,    15/03/2024,    17:45\r\n"));
+                                        "23456789,456,789,012.50,    15/03/2024,    17:45\r\n"));
 
     // Every record of another code: the header alone.
     EXPECT_EQ(buildGluTotals("1,\"0002\",0,5\r\n").report,
               QByteArray("     GLU,   New Balance,     Last Used,     Time\r\n"));
 }
 
+// A bad line ends the report; the lines written before it stay.
 TEST(GluTotals, ABalanceThatIsNoNumberOrAnUnreadableLineIsABadLine) {
+    const QByteArray header = "     GLU,   New Balance,     Last Used,     Time\r\n";
     struct Case {
         QByteArray input;
         int line;
         int field;
+        QByteArray report;
     };
     const Case cases[] = {
-        {"1,\"0001\",0,\"150324\",0,\"1745\"\r\n12,\"0005\",0,abc\r\n", 2, 4},
-        {"12,\"0005\",0,\r\n", 1, 4},
-        {"12,\"0005\",0,5\r\n13,\"0005,0,5\r\n", 2, 2},
+        {"1,\"0001\",0,\"150324\",0,\"1745\"\r\n12,\"0005\",0,abc\r\n", 2, 4, header},
+        {"12,\"0005\",0,\r\n", 1, 4, header},
+        {"12,\"0005\",0,5\r\n13,\"0005,0,5\r\n", 2, 2,
+         header + "00000012,         $5.00,              ,         \r\n"},
     };
+    const UsLocale us;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         const GluTotals totals = buildGluTotals(c.input);
         EXPECT_EQ(totals.badLine, c.line);
         EXPECT_EQ(totals.badField, c.field);
         EXPECT_FALSE(totals.problem.isEmpty());
+        EXPECT_EQ(totals.report, c.report);
     }
 }
 
@@ -131,7 +138,7 @@ TEST_F(GluTotalsCommand, EmptyOrBadFilesAndAMissingViewer) {
     EXPECT_EQ(texts().last(), QStringLiteral("There was no GLU Data to Export."));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("A.TXT"))));
 
-    // A bad line keeps the report of an earlier run and starts no viewer.
+    // A bad line: the report keeps the lines written before it, and no viewer starts.
     dir.write(QStringLiteral("B.TXT"), "old");
     prompts.clear();
     const QString bad = pick(QStringLiteral("B.csv"), "12,\"0005\",0,5\r\n13,\"0005\",0,x\r\n");
@@ -141,7 +148,9 @@ TEST_F(GluTotalsCommand, EmptyOrBadFilesAndAMissingViewer) {
               QStringLiteral("There was a problem processing the file ") + bad.toUpper() +
                   QStringLiteral(".  It may not be a valid Palquin GLU Buffer file.\r\n\r\nLine 2, "
                                  "field 4: the new balance is not a number"));
-    EXPECT_EQ(dir.read(QStringLiteral("B.TXT")), QByteArray("old"));
+    EXPECT_EQ(dir.read(QStringLiteral("B.TXT")),
+              QByteArray("     GLU,   New Balance,     Last Used,     Time\r\n"
+                         "00000012,         $5.00,              ,         \r\n"));
     EXPECT_TRUE(started.isEmpty());
 
     // No viewer: the report stays and the user is told.

@@ -69,50 +69,71 @@ TEST_F(PharmacyImport, ATakenMiscellaneousCodeGrowsByANine) {
     EXPECT_EQ(titles().value(0), QStringLiteral("Error creating PLU"));
 }
 
-TEST_F(PharmacyImport, ABadValueIsABadLineNotAnUnsetValue) {
+// A value that cannot be stored is asked about at its line and field: OK keeps the product with that
+// value unset, and a product that cannot be saved (its code already taken) is dropped; Cancel rolls
+// the import back, while the department 1 it added stays.
+TEST_F(PharmacyImport, AConversionErrorIsAskedAboutAtItsLineAndField) {
     exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('old', '00000000000old')"));
-    prompts.answerMsg(vbYes);
     import("1,,A,1,3.50\r\n2,,B,1,abc\r\n1,,C\r\n");
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code14")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("9999")}));
-    ASSERT_EQ(titles().value(0), QStringLiteral("Pharmacy Import Error"));
-    EXPECT_TRUE(texts()[0].contains(QStringLiteral("Lines: 2 3 ")));
-    EXPECT_TRUE(texts()[0].contains(QStringLiteral("Line 2, field 5 (Price): not a number")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Price1, LongDescription FROM tblPluRetail ORDER BY Code14")),
+              (QStringList{QStringLiteral("1|3.5|A"), QStringLiteral("2|<null>|B"),
+                           QStringLiteral("9999|0|Miscellaneous Item")}));
+    EXPECT_EQ(
+        texts().mid(0, 2),
+        (QStringList{
+            QStringLiteral("The contents of line 2 field 5 of the input file had a conversion error!"),
+            QStringLiteral("The contents of line 3 field 1 of the input file had a conversion error!")}));
+    EXPECT_EQ(titles().mid(0, 2),
+              (QStringList{QStringLiteral("Pharmacy Data Import"), QStringLiteral("Pharmacy Data Import")}));
+    EXPECT_EQ(prompts.messages().value(0).style, platform::vbOKCancel + platform::vbExclamation);
+    EXPECT_EQ(texts().value(2),
+              QStringLiteral("Palquin database successfully updated from Qld Pharmacy Data File."));
 
-    // No: nothing changes, not even the department the import would have added.
+    // Cancel: the products are as they were, department 1 was added all the same.
     exec(QStringLiteral("DELETE FROM tblDepartments"));
     prompts.clear();
-    prompts.answerMsg(vbNo);
-    import("2,,B,1,abc\r\n");
-    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 2);
-    EXPECT_EQ(count(QStringLiteral("tblDepartments")), 0);
+    prompts.answerMsg(platform::vbCancel);
+    import("5,,E\r\n6,,F,1,abc\r\n");
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
+    EXPECT_EQ(count(QStringLiteral("tblDepartments"), QStringLiteral("DeptNum = 1")), 1);
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_FALSE(commsLog().contains(QStringLiteral("Info: Successfully imported 2 Product records.")));
 }
 
+// Every blank line says the file has no data; an empty file leaves the miscellaneous product alone,
+// with nothing asked.
 TEST_F(PharmacyImport, EmptyLinesAndFiles) {
-    prompts.answerMsg(vbOK);
     import("1,,A\r\n\r\n,x\r\n2,,B\r\n");
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
-    EXPECT_EQ(titles().value(0), QStringLiteral("Error Importing Pharmacy Data"));
-    EXPECT_EQ(titles().count(QStringLiteral("Error Importing Pharmacy Data")), 1);
+    EXPECT_EQ(titles().count(QStringLiteral("Error Importing Pharmacy Data")), 2);
+    EXPECT_EQ(texts().value(0), QStringLiteral("Sorry, the Pharmacy Data File has no data!"));
 
     prompts.clear();
-    prompts.answerMsg(vbYes);
     import("");
     EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail")), QStringList{QStringLiteral("9999")});
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Database Import")});
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 0 Product records.")));
 }
 
-TEST_F(PharmacyImport, ACancelledDialogIsLoggedAndAnUnreadableLineChangesNothing) {
-    mnuImportQldPharmacyData_Click();
+// An unreadable line, told with OK alone, ends the reading there: the lines before it and the
+// miscellaneous product are stored and the import reports success.
+TEST_F(PharmacyImport, AnUnreadableLineEndsTheReading) {
+    mnuImportQldPharmacyData_Click(); // the dialog cancelled
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Pharmacy import failed - Error 32755.")));
     EXPECT_EQ(prompts.asked().value(0).detail, QStringLiteral("Pharmacy.txt"));
 
     exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('old', '00000000000old')"));
     prompts.clear();
-    import("1,,A\r\n2,\"B\r\n");
-    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail")), QStringList{QStringLiteral("old")});
-    EXPECT_TRUE(
-        texts().value(0).startsWith(QStringLiteral("There was a problem with line 2 of the input file.")));
-    EXPECT_EQ(count(QStringLiteral("tblDepartments")), 0);
+    import("1,,A\r\n2,\"B\r\n3,,C\r\n");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code14")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("9999")}));
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_EQ(texts().value(0),
+              QStringLiteral("There was a problem with line 2 of the input file. Its contents "
+                             "could not be understood!"));
+    EXPECT_EQ(prompts.messages().value(0).style, platform::vbOKOnly);
+    EXPECT_EQ(texts().value(1),
+              QStringLiteral("Palquin database successfully updated from Qld Pharmacy Data File."));
+    EXPECT_EQ(count(QStringLiteral("tblDepartments"), QStringLiteral("DeptNum = 1")), 1);
 }

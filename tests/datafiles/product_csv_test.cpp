@@ -177,7 +177,7 @@ TEST_F(ProductCsv, StoresEachColumnByItsRule) {
     }
 }
 
-TEST_F(ProductCsv, ScaleImportAddsTheScaleCodesInTheSameTransaction) {
+TEST_F(ProductCsv, ScaleImportCommitsEachPass) {
     EXPECT_EQ(scaleCode(QStringLiteral("123")), QStringLiteral("200123000000"));
     EXPECT_EQ(scaleCode(QStringLiteral("9876543")), QStringLiteral("276543000000"));
     prompts.answerFile(importFile(productHeaderLine() + productLine(QStringLiteral("123"))));
@@ -189,15 +189,15 @@ TEST_F(ProductCsv, ScaleImportAddsTheScaleCodesInTheSameTransaction) {
     EXPECT_EQ(prompts.asked().value(0).detail, QStringLiteral("PalquinScaleProducts.csv"));
     EXPECT_FALSE(bScaleImport);
 
-    // 100123 and 200123 share a scale code: a bad line of the second pass; No drops both passes.
+    // 100123 and 200123 share a scale code: a bad line of the second pass. No rolls back that pass
+    // alone: the first pass replaced the table and stays.
     addProducts(db(), 1);
     prompts.clear();
     prompts.answerFile(importFile(productHeaderLine() + productLine(QStringLiteral("100123")) +
                                   productLine(QStringLiteral("200123"))));
     prompts.answerMsg(vbNo);
     mnuImportScalePLUData_Click();
-    EXPECT_EQ(codes(),
-              (QStringList{QStringLiteral("123"), QStringLiteral("1000"), QStringLiteral("200123000000")}));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("100123"), QStringLiteral("200123")}));
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Product Import Error")});
     EXPECT_TRUE(texts().value(0).contains(QStringLiteral("Lines: 3 ")));
 
@@ -252,55 +252,84 @@ TEST_F(ProductCsv, ADuplicateCodeIsABadLine) {
         texts().value(0).contains(QStringLiteral("Line 3: a row with the same key is already stored")));
 }
 
-TEST_F(ProductCsv, RefusalsBeforeTheImportChangeNothing) {
+TEST_F(ProductCsv, AFirstLineThatIsNoHeaderIsRefused) {
     addProducts(db(), 2);
     const QStringList old = codes();
+    import(productLine(QStringLiteral("1")) + productLine(QStringLiteral("2")));
+    EXPECT_EQ(codes(), old);
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Error Importing Products")});
+    EXPECT_TRUE(texts().value(0).endsWith(
+        QStringLiteral("doesn't appear to ba a valid Palquin Product import file.")));
+}
+
+// An unreadable line is asked about at that line: OK keeps and commits the lines stored before it and
+// reads no further, Cancel keeps the old table.
+TEST_F(ProductCsv, AnUnreadableLineIsAskedAboutAtThatLine) {
+    const QByteArray twoLines =
+        productHeaderLine() + productLine(QStringLiteral("1")) + productLine(QStringLiteral("2"));
+    const QByteArray tooManyFields = QByteArray("x,").repeated(256) + "\r\n";
+    const QStringList oneAndTwo{QStringLiteral("1"), QStringLiteral("2")};
     struct Case {
+        const char* name;
         QByteArray file;
-        const char* message;
+        int answer;
+        int line;
+        QStringList codes; // afterwards when the import succeeded
+        bool succeeded;
     };
     const Case cases[] = {
-        {productLine(QStringLiteral("1")), "doesn't appear to ba a valid Palquin Product import file."},
-        {productHeaderLine() + productLine(QStringLiteral("1")) + productLine(QStringLiteral("2")) +
-             "3,\"open\r\n",
-         "There was a problem with line 4 of the input file. Its contents could not be "
-         "understood!\r\n\r\nField 2 "
-         "(column 3): a quote is not closed"},
-        {"\"code\"," + QByteArray("x,").repeated(256) + "\r\n", "Field 257"},
+        {"257 fields on line 4, OK", twoLines + "3," + tooManyFields + productLine(QStringLiteral("5")), vbOK,
+         4, oneAndTwo, true},
+        {"257 fields on line 4, Cancel", twoLines + "3," + tooManyFields, platform::vbCancel, 4, {}, false},
+        {"a quote left open on line 4, OK", twoLines + "3,\"open\r\n", vbOK, 4, oneAndTwo, true},
+        {"line 1 unreadable, OK: the table is left empty", "\"code\"," + tooManyFields, vbOK, 1, {}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tblPluRetail"));
+        addProducts(db(), 2);
+        const QStringList old = codes();
+        prompts.clear();
+        prompts.answerMsg(c.answer);
+        import(c.file);
+        EXPECT_EQ(codes(), c.succeeded ? c.codes : old);
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        const auto asked = prompts.messages().first();
+        EXPECT_EQ(asked.prompt, QStringLiteral("There was a problem with line %1 of the input file. Its "
+                                               "contents could not be understood!")
+                                    .arg(c.line));
+        EXPECT_EQ(asked.style, platform::vbOKCancel + platform::vbExclamation);
+        EXPECT_EQ(titles().contains(QStringLiteral("Database Import")), c.succeeded);
+    }
+}
+
+// An empty file or one holding only the header empties the table and reports success; nothing more is
+// asked.
+TEST_F(ProductCsv, AnEmptyOrHeaderOnlyFileEmptiesTheTable) {
+    const struct {
+        QByteArray file;
+        int lines;
+    } cases[] = {{productHeaderLine(), 1}, {QByteArray(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        addProducts(db(), 2);
         prompts.clear();
         import(c.file);
-        EXPECT_EQ(codes(), old);
-        ASSERT_EQ(texts().size(), 1);
-        EXPECT_TRUE(texts()[0].contains(QLatin1String(c.message)));
-    }
-}
-
-TEST_F(ProductCsv, AFileWithoutProductsAsksBeforeEmptyingTheTable) {
-    addProducts(db(), 2);
-    for (const QByteArray& file : {productHeaderLine(), QByteArray()}) {
-        prompts.clear();
-        prompts.answerMsg(vbNo);
-        import(file);
-        EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 2);
+        EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 0);
         EXPECT_EQ(titles(), QStringList{QStringLiteral("Database Import")});
+        EXPECT_TRUE(commsLog().contains(QStringLiteral("] %1 records.").arg(c.lines)));
     }
-    prompts.clear();
-    prompts.answerMsg(vbYes);
-    import(productHeaderLine());
-    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 0);
-    EXPECT_TRUE(commsLog().contains(QStringLiteral("] 1 records.")));
 }
 
-TEST_F(ProductCsv, BlankLinesSayNoDataOnceAndTheImportGoesOn) {
-    prompts.answerMsg(vbOK);
+TEST_F(ProductCsv, EveryBlankLineSaysNoDataAndTheImportGoesOn) {
     import(productHeaderLine() + productLine(QStringLiteral("1")) + "\r\n\r\n" +
            productLine(QStringLiteral("2")) + "\"CODE\"\r\n");
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("Error Importing Product Data"),
+                                     QStringLiteral("Error Importing Product Data"),
                                      QStringLiteral("Database Import")}));
+    EXPECT_EQ(texts().value(1), QStringLiteral("Sorry, [") + dir.file(QStringLiteral("import.csv")) +
+                                    QStringLiteral("] has no data!"));
 }
 
 TEST_F(ProductCsv, AMissingFileOrACancelledDialogChangesNothing) {

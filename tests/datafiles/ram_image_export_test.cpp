@@ -15,12 +15,14 @@ namespace {
 QList<registers::SelectedRegister> picked;
 bool pickedOk = true;
 bool exportingWhenShown = false;
+QString shownTitle, shownVerb;
 
-void pickRegisters() {
+registers::RegisterSelection pickRegisters(const QString& title, const QString& verb) {
     exportingWhenShown = registers::bExporting;
-    if (!pickedOk) return;
-    registers::selectedRegisters = picked;
-    registers::bRegSelectOk = true;
+    shownTitle = title;
+    shownVerb = verb;
+    if (!pickedOk) return std::nullopt;
+    return picked;
 }
 
 class RamImageExport : public ::testing::Test, public DataFilesFixture {
@@ -36,7 +38,8 @@ protected:
     }
     void addImage(const QString& regno, int type, const QStringList& records) {
         for (int i = 0; i < records.size(); ++i)
-            exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, ?, ?, ?)"),
+            exec(QStringLiteral(
+                     "INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) VALUES (?, ?, ?, ?)"),
                  {regno, i, type, records[i]});
     }
     QString results() const { return comms::CommsResultWindow::instance().text(); }
@@ -50,12 +53,13 @@ TEST_F(RamImageExport, WritesOneFilePerPickedRegisterAndAClosingRow) {
     setOptions("commsresultonerroronly = Yes\r\n");
     mnuExportAllRam_Click();
 
-    EXPECT_EQ(dir.read(QStringLiteral("XT0370R000001.are")), QByteArray("0,370,\"0A0B\"\r\n1,370,\"FF\"\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("XT0370R000001.are")),
+              QByteArray("0,370,\"0A0B\"\r\n1,370,\"FF\"\r\n"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("XT0370R000002.are"))));
     EXPECT_TRUE(exportingWhenShown);
     EXPECT_FALSE(registers::bExporting);
-    EXPECT_EQ(registers::operationTitle, QStringLiteral("Export All RAM Data to Register"));
-    EXPECT_EQ(registers::operationVerb, QStringLiteral("Export"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Export All RAM Data to Register"));
+    EXPECT_EQ(shownVerb, QStringLiteral("Export"));
 
     // The second register had no image: its failure row keeps the window open despite option 33.
     auto& window = comms::CommsResultWindow::instance();

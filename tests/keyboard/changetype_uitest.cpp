@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -176,10 +177,14 @@ TEST_F(ChangeTypeForm, CancelChangesNothing) {
     EXPECT_EQ(registers::lastRegisterNumberUsed, QStringLiteral("000099"));
 }
 
+// Selecting a register of any other type leaves the New Type box showing the previous register's code;
+// Convert then has nothing to do.
 TEST_F(ChangeTypeForm, OtherTypeHasNothingToDo) {
     open();
+    pick("000003");
     pick("000006");
-    EXPECT_EQ(ctl<QLineEdit>("txtNewType")->text(), QString());
+    EXPECT_EQ(ctl<QLineEdit>("txtNewType")->text(), QStringLiteral("391"));
+    EXPECT_EQ(ctl<QLabel>("lblRegisterType")->text(), QStringLiteral("250"));
     const QList<QVariantList> before = everything();
     click("cmdConvert");
     EXPECT_EQ(messages(), QStringList{"Something wrong here, nothing to do!"});
@@ -208,7 +213,7 @@ TEST_F(ChangeTypeForm, KeyboardModelUpgradesToTavikSmart) {
     EXPECT_EQ(registers::kbdConversion, registers::kbdConversionGaming);
 }
 
-// A keyboard already at the last TavikSmart version: nothing to convert, yet the type changes and the
+// A keyboard already at the last TavikSmart version: no step to take, yet the type changes and the
 // directory and RAM image go.
 TEST_F(ChangeTypeForm, KeyboardWithNothingToConvertStillChangesType) {
     dao::Statement a =

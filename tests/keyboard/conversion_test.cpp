@@ -56,7 +56,7 @@ public:
             {reg, regtype});
     }
 
-    Upgrade upgrade(const QString& reg) {
+    bool upgrade(const QString& reg) {
         comms::TlCt.regno = reg;
         return KBDupgrade(database::dbWorkspace, database::dbWorking, reg, false, true, true);
     }
@@ -66,6 +66,15 @@ public:
         return work.count(table, QStringLiteral("RegisterNumber = ?"), {reg});
     }
     QVariant value(const QString& sql, const QVariantList& params) { return db().scalar(sql, params); }
+    // The key-attribute and free-key rows of the register.
+    QList<QVariantList> keyboardRows(const QString& reg) {
+        QList<QVariantList> out;
+        for (const char* t : {"KeyAttribute5800", "FreeKey5800"})
+            out += testsupport::queryRows(
+                db(), QStringLiteral("SELECT * FROM %1 WHERE RegisterNumber = ? ORDER BY 1, 2, 3, 4").arg(t),
+                {reg});
+        return out;
+    }
     // The attribute index a row of the old keyboard has now, found by its key name.
     int attributeNow(const QString& reg, int old) {
         return value("SELECT AttributeIndex FROM KeyAttribute5800 WHERE RegisterNumber = ? AND KeyName = ?",
@@ -100,7 +109,7 @@ TEST(KeyboardConversion, StandardToGaming) {
     ConversionRig rig;
     rig.keyboard(reg, 569);
     rig.keyboard(other, 569);
-    ASSERT_EQ(rig.upgrade(reg), Upgrade::converted);
+    ASSERT_TRUE(rig.upgrade(reg));
 
     EXPECT_EQ(rig.rows("KeyAttribute5800", reg), 571);
     for (auto [old, now] : {std::pair{0, 0}, {284, 284}, {285, 287}, {568, 570}}) {
@@ -125,7 +134,7 @@ TEST(KeyboardConversion, StandardToTavikSmart) {
     ConversionRig rig;
     registers::kbdConversion = registers::kbdConversionTavikSmart;
     rig.keyboard(reg, 569);
-    ASSERT_EQ(rig.upgrade(reg), Upgrade::converted);
+    ASSERT_TRUE(rig.upgrade(reg));
     EXPECT_EQ(rig.rows("KeyAttribute5800", reg), 613);
     for (auto [old, now] : {std::pair{51, 51},
                             {52, 54},
@@ -145,16 +154,17 @@ TEST(KeyboardConversion, StandardToTavikSmart) {
     EXPECT_TRUE(rig.results().contains("To TavikSmart, 44 keys added"));
 }
 
-// A keyboard of 610 rows is at version 2: only the last two steps run.
+// A keyboard of 610 rows is at version 2: only the last two steps run. The success row counts the rows
+// of the whole template table, not the three added.
 TEST(KeyboardConversion, FromVersionTwoOnlyTheLastSteps) {
     ConversionRig rig;
     registers::kbdConversion = registers::kbdConversionTavikSmart;
     rig.keyboard(reg, 610, 5801);
-    ASSERT_EQ(rig.upgrade(reg), Upgrade::converted);
+    ASSERT_TRUE(rig.upgrade(reg));
     EXPECT_EQ(rig.rows("KeyAttribute5800", reg), 613);
     for (auto [old, now] : {std::pair{325, 325}, {326, 329}, {327, 330}, {609, 612}})
         EXPECT_EQ(rig.attributeNow(reg, old), now) << old;
-    EXPECT_TRUE(rig.results().contains("To TavikSmart, 3 keys added"));
+    EXPECT_TRUE(rig.results().contains("To TavikSmart, 44 keys added"));
 }
 
 // A free-key update the database refuses undoes the attribute pass of the same register as well.
@@ -164,7 +174,7 @@ TEST(KeyboardConversion, FailureUndoesBothPasses) {
     rig.db().Execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON FreeKey5800 BEGIN SELECT RAISE(ABORT, 'no'); END");
     const QList<QVariantList> before = rig.everything(reg);
-    EXPECT_EQ(rig.upgrade(reg), Upgrade::failed);
+    EXPECT_FALSE(rig.upgrade(reg));
     EXPECT_EQ(rig.everything(reg), before);
     EXPECT_TRUE(rig.results().contains("Bad Upgrade"));
     EXPECT_TRUE(rig.log.messages().contains("ECR: 000007 failed to convert keyboard"));
@@ -176,25 +186,43 @@ TEST(KeyboardConversion, TemplateFromTheWorkingDatabaseOrNone) {
     startup::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb");
     rig.keyboard(reg, 569);
     const QList<QVariantList> before = rig.everything(reg);
-    EXPECT_EQ(rig.upgrade(reg), Upgrade::failed);
+    EXPECT_FALSE(rig.upgrade(reg));
     EXPECT_EQ(rig.everything(reg), before);
     rig.db().Execute(
         "CREATE TABLE GamingNewAttrs (AttributeIndex LONG, Attribute LONG, KeyName TEXT(17), V0_1 YESNO)");
     rig.db().Execute("INSERT INTO GamingNewAttrs VALUES (285, 3, 'LOCAL', -1), (286, 3, 'UNUSED', 0)");
-    ASSERT_EQ(rig.upgrade(reg), Upgrade::converted);
+    ASSERT_TRUE(rig.upgrade(reg));
     EXPECT_EQ(rig.rows("KeyAttribute5800", reg), 570);
-    EXPECT_TRUE(rig.results().contains("To Gaming, 1 keys added"));
+    EXPECT_TRUE(rig.results().contains("To Gaming, 2 keys added")); // the template's rows, one added
 }
 
-// A keyboard with no step towards the target: nothing changes, not even the directory, and the row says so.
-TEST(KeyboardConversion, NothingToConvert) {
-    ConversionRig rig;
-    rig.keyboard(reg, 571);
-    const QList<QVariantList> before = rig.everything(reg);
-    EXPECT_EQ(rig.upgrade(reg), Upgrade::nothingToConvert);
-    EXPECT_EQ(rig.everything(reg), before);
-    EXPECT_TRUE(rig.results().contains("Nothing to convert"));
-    EXPECT_FALSE(rig.results().contains("keys added"));
+// A keyboard at a version with no step towards the target: no row is renumbered or added, yet its
+// directory and RAM image rows are deleted, the change is committed and the success row is written
+// with the template's row count.
+TEST(KeyboardConversion, NoStepTowardsTheTargetStillDeletesTheDirectoryAndSucceeds) {
+    const struct {
+        int32_t target;
+        int attributes;
+        const char* comment;
+        const char* logged;
+    } cases[] = {
+        {registers::kbdConversionGaming, 571, "To Gaming, 2 keys added", "keyboard converted to Gaming"},
+        {registers::kbdConversionGaming, 610, "To Gaming, 2 keys added", "keyboard converted to Gaming"},
+        {registers::kbdConversionTavikSmart, 613, "To TavikSmart, 44 keys added",
+         "keyboard converted to TavikSmart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ConversionRig rig;
+        registers::kbdConversion = c.target;
+        rig.keyboard(reg, c.attributes);
+        const QList<QVariantList> keys = rig.keyboardRows(reg);
+        EXPECT_TRUE(rig.upgrade(reg));
+        EXPECT_EQ(rig.keyboardRows(reg), keys);
+        EXPECT_EQ(rig.rows("fds", reg) + rig.rows("allram", reg), 0);
+        EXPECT_TRUE(rig.results().contains(QString::fromLatin1(c.comment))) << rig.results().toStdString();
+        EXPECT_TRUE(rig.log.messages().contains("ECR: 000007 " + QString::fromLatin1(c.logged)));
+    }
 }
 
 TEST(KeyboardConversion, CodesAndRegisterNumbers) {
@@ -209,9 +237,9 @@ TEST(KeyboardConversion, CodesAndRegisterNumbers) {
 
 namespace {
 QList<registers::SelectedRegister> picked;
-void pickRegisters() {
-    registers::selectedRegisters = picked;
-    registers::bRegSelectOk = !picked.isEmpty();
+registers::RegisterSelection pickRegisters(const QString&, const QString&) {
+    if (picked.isEmpty()) return std::nullopt;
+    return picked;
 }
 } // namespace
 

@@ -22,9 +22,9 @@ int handled = 0;
 
 void countPackets() {
     handled = 0;
-    setRecordHandlerDispatch([](comms_t&, int16_t, int32_t, const QByteArray&) {
+    setRecordHandlerDispatch([](comms_t&, HandlerId, int32_t, const QByteArray&) {
         ++handled;
-        return int16_t(0);
+        return HandlerVerdict::goOn;
     });
 }
 
@@ -51,7 +51,7 @@ protected:
 
     int16_t read() {
         ct().job = "/20-00/11/";
-        return establishRecvComms(ct(), 5);
+        return resultNumber(establishRecvComms(ct(), HandlerId::is_handler));
     }
 
     int16_t send() {

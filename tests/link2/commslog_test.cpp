@@ -37,7 +37,7 @@ struct LoggedRun {
 TEST(CommsLogRun, SocketRegisterIsNamedByItsAddressAndModel) {
     LinkOverTransport link(commsMws, 380);
     LoggedRun run;
-    EXPECT_EQ(registerCommsTest(link.ct()), 1);
+    EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     EXPECT_EQ(run.registerLine(),
               QStringLiteral("ECR ") + link.ct().regno + QStringLiteral(", a KV-380 using TCP/IP"));
     EXPECT_GT(run.traceLines(), 0);
@@ -47,7 +47,7 @@ TEST(CommsLogRun, SerialRegisterIsNamedWithThePortAndSettingsOfTheRun) {
     LinkOverTransport link(commsSerial, 370);
     setLoadedSerialSettings({4, 19200, QStringLiteral("E"), 7, 2}); // the serial control's settings win
     LoggedRun run;
-    EXPECT_EQ(registerCommsTest(link.ct()), 1);
+    EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     EXPECT_EQ(run.registerLine(), QStringLiteral("ECR 000042, an MC-B370 on COM9 at 9600,N,8,1"));
 }
 
@@ -65,14 +65,14 @@ TEST(CommsLogRun, DebuggingModeSwitchedOffMidRunStopsThePacketTraces) {
     link.ct().currentFile = 0xC3;
     LoggedRun run;
     int tracesAtSwitch = -1;
-    setRecordHandlerDispatch([&](comms_t&, int16_t, int32_t index, const QByteArray&) {
+    setRecordHandlerDispatch([&](comms_t&, HandlerId, int32_t index, const QByteArray&) {
         if (index == 0) {
             tracesAtSwitch = run.traceLines();
             testsupport::setOptions("debuggingmode = n\r\n");
         }
-        return int16_t(0);
+        return HandlerVerdict::goOn;
     });
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), 1);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::done);
     setRecordHandlerDispatch({});
     EXPECT_GT(tracesAtSwitch, 0);
     EXPECT_EQ(run.traceLines(), tracesAtSwitch);

@@ -6,10 +6,11 @@ HandlerLog* current = nullptr;
 
 HandlerLog::HandlerLog() {
     current = this;
-    comms::setRecordHandlerDispatch([](comms::comms_t&, int16_t, int32_t index, const QByteArray& packet) {
+    comms::setRecordHandlerDispatch([](comms::comms_t&, comms::HandlerId, int32_t index,
+                                       const QByteArray& packet) {
         current->packets.append(packet);
         current->indexes.append(index);
-        return int16_t(index == current->stopAt ? 1 : 0);
+        return index == current->stopAt ? comms::HandlerVerdict::stopTransfer : comms::HandlerVerdict::goOn;
     });
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_P(ReceiveOverEveryTransport, ThreeRecordFileArrivesInOrder) {
     HandlerLog log;
-    EXPECT_EQ(establishRecvComms(link->ct(), 5), 1);
+    EXPECT_EQ(establishRecvComms(link->ct(), HandlerId::is_handler), LinkResult::done);
     ASSERT_EQ(link->reg.answer(readJob()).size(), 2); // header and one packet of three records
     EXPECT_EQ(log.packets, expectedPackets());
     EXPECT_EQ(log.indexes, (QList<int>{0, 1}));
@@ -59,7 +59,7 @@ TEST_P(ReceiveOverEveryTransport, ThreeRecordFileArrivesInOrder) {
 TEST_P(ReceiveOverEveryTransport, HandlerStopGivesMinusFour) {
     HandlerLog log;
     log.stopAt = 0;
-    EXPECT_EQ(establishRecvComms(link->ct(), 5), -4);
+    EXPECT_EQ(establishRecvComms(link->ct(), HandlerId::is_handler), LinkResult::handlerStopped);
     EXPECT_EQ(log.packets.size(), 1);
     if (link->serial) {
         // Three in the address burst, one turning the line round, one ending the receive.
@@ -80,7 +80,7 @@ TEST(Receive, JobRefusedWithEotGivesMinusOne) {
     link.serial->faults.refuseJob = true;
     link.ct().job = "/20-00/11/";
     HandlerLog log;
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), -1);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::refused);
     EXPECT_TRUE(log.packets.isEmpty());
 }
 
@@ -89,14 +89,15 @@ TEST(Receive, OnlineStatusMismatchGivesMinusSix) {
         LinkOverTransport link(transport);
         link.reg.onlineStatusRecord = "00000101";
         // The status handler: the third byte must be the discernment code and the fourth set.
-        setRecordHandlerDispatch([](comms_t& ct, int16_t handler, int32_t, const QByteArray& p) {
+        setRecordHandlerDispatch([](comms_t& ct, HandlerId handler, int32_t, const QByteArray& p) {
             const QByteArray hex = ct.commsType == commsMws ? p.toHex().toUpper() : p;
-            if (handler == 46 && hex.mid(4, 2).toInt(nullptr, 16) == ct.staticInt1 && hex.mid(6, 2) != "00")
+            if (handler == HandlerId::OnLineStatus_handler &&
+                hex.mid(4, 2).toInt(nullptr, 16) == ct.staticInt1 && hex.mid(6, 2) != "00")
                 ct.onlineStatusFound = true;
-            return int16_t(0);
+            return HandlerVerdict::goOn;
         });
-        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 2), -6) << transport;
-        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 1), 1) << transport;
+        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 2), LinkResult::noStatusMatch) << transport;
+        EXPECT_EQ(registerOnLineStatusCheck(link.ct(), 1), LinkResult::done) << transport;
         EXPECT_EQ(link.reg.jobs.last(), "/99-01/");
         setRecordHandlerDispatch({});
     }
@@ -104,10 +105,10 @@ TEST(Receive, OnlineStatusMismatchGivesMinusSix) {
 
 TEST(Receive, LoopBackJobByTransport) {
     LinkOverTransport web(commsWeb);
-    EXPECT_EQ(registerCommsTest(web.ct()), 1);
+    EXPECT_EQ(registerCommsTest(web.ct()), LinkResult::done);
     EXPECT_EQ(web.reg.jobs.last(), "ct");
     LinkOverTransport mws(commsMws);
-    EXPECT_EQ(registerCommsTest(mws.ct()), 1);
+    EXPECT_EQ(registerCommsTest(mws.ct()), LinkResult::done);
     EXPECT_EQ(mws.reg.jobs.last(), "/99-00/");
 }
 
@@ -115,7 +116,7 @@ TEST(Receive, HttpUnauthorizedGivesItsCode) {
     LinkOverTransport link(commsWeb);
     link.ct().netPassword = QStringLiteral("wrong");
     link.ct().job = "/20-00/11/";
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
     EXPECT_EQ(lastLinkError, linkerr::unauthorized);
 }
 
@@ -126,7 +127,7 @@ TEST(Receive, HttpReturnOtherThanSuccessIsAFailureOfItsOwn) {
         link.http->returnValue = value;
         link.ct().job = "/20-00/11/";
         HandlerLog log;
-        EXPECT_EQ(establishRecvComms(link.ct(), 5), -2) << value;
+        EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer) << value;
         EXPECT_EQ(lastLinkError, errRegisterReturnedFailure) << value;
         EXPECT_EQ(log.packets.size(), 2) << value; // the data lines, never the "Return=" line
     }
@@ -138,7 +139,7 @@ TEST(Receive, HttpRepliesCutIntoSmallArrivals) {
     link.http->chunk = 7; // every CR LF and line split across arrivals
     link.ct().job = "/20-00/11/";
     HandlerLog log;
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), 1);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::done);
     EXPECT_EQ(log.packets, link.reg.answer("/20-00/11/"));
 }
 
@@ -146,7 +147,7 @@ TEST(Receive, HttpStatusLineFailsAsSocketDied) {
     LinkOverTransport link(commsWeb);
     link.http->statusLine = "HTTP/1.0 200 OK";
     link.ct().job = "/20-00/11/";
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
     EXPECT_EQ(lastLinkError, linkerr::socketDied);
 }
 
@@ -157,7 +158,7 @@ TEST(Receive, SocketFramesSplitOrJoinedArriveWhole) {
         link.mws->chunk = chunk;               // a frame across arrivals, or one and a half in one
         link.ct().job = "/20-00/11/";
         HandlerLog log;
-        EXPECT_EQ(establishRecvComms(link.ct(), 5), 1) << chunk;
+        EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::done) << chunk;
         EXPECT_EQ(log.packets, socketForm(link.reg.answer("/20-00/11/"))) << chunk;
     }
 }
@@ -168,7 +169,7 @@ TEST(Receive, SocketEmptyEndFrameIsNotARecord) {
     link.mws->endWithEndFrame = true;
     link.ct().job = "/20-00/11/";
     HandlerLog log;
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), 1);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::done);
     EXPECT_EQ(log.packets.size(), 2);
     EXPECT_FALSE(log.packets.contains(QByteArray()));
 }
@@ -177,19 +178,19 @@ TEST(Receive, SocketRefusedDroppedOrSilent) {
     LinkOverTransport refused(commsMws);
     refused.mws->refuseJobs = true;
     refused.ct().job = "/20-00/11/";
-    EXPECT_EQ(establishRecvComms(refused.ct(), 5), 0);
+    EXPECT_EQ(establishRecvComms(refused.ct(), HandlerId::is_handler), LinkResult::failed);
 
     LinkOverTransport dropped(commsMws);
     dropped.reg.addFile(0x11, 2, {3}, 50);
     dropped.mws->dropAfterFrames = 1;
     dropped.ct().job = "/20-00/11/";
-    EXPECT_EQ(establishRecvComms(dropped.ct(), 5), -2);
+    EXPECT_EQ(establishRecvComms(dropped.ct(), HandlerId::is_handler), LinkResult::noAnswer);
     EXPECT_EQ(lastLinkError, linkerr::socketDied);
 
     LinkOverTransport silent(commsMws);
     silent.mws->silent = true;
     silent.ct().job = "/20-00/11/";
-    EXPECT_EQ(establishRecvComms(silent.ct(), 5), -2);
+    EXPECT_EQ(establishRecvComms(silent.ct(), HandlerId::is_handler), LinkResult::noAnswer);
     EXPECT_EQ(lastLinkError, linkerr::socketTimedOut);
 }
 
@@ -201,7 +202,7 @@ TEST(Receive, UnreachableAddressFailsWithinTheConnectLimit) {
         link.ct().job = "/20-00/11/";
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(establishRecvComms(link.ct(), 5), -2);
+        EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::noAnswer);
         EXPECT_EQ(lastLinkError, linkerr::connectTimedOut);
         EXPECT_GE(clock.elapsed(), fastTiming().tcpConnectMs);
         EXPECT_LT(clock.elapsed(), fastTiming().tcpConnectMs + 1500);
@@ -213,6 +214,6 @@ TEST(Receive, StopDuringAWaitGivesZeroAndItsCode) {
     link.mws->silent = true;
     link.ct().job = "/20-00/11/";
     QTimer::singleShot(50, [] { bStopComms = true; });
-    EXPECT_EQ(establishRecvComms(link.ct(), 5), 0);
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::failed);
     EXPECT_EQ(lastLinkError, linkerr::stoppedByUser);
 }

@@ -32,7 +32,7 @@ TEST(LinkTrace, CredentialsNeverReachTheCommsLog) {
 
     TraceLines trace;
     LinkOverTransport link(commsWeb);
-    EXPECT_EQ(registerCommsTest(link.ct()), 1);
+    EXPECT_EQ(registerCommsTest(link.ct()), LinkResult::done);
     const QString all = trace.lines().join('\n');
     EXPECT_TRUE(all.contains("Authorization: Basic ****")) << all.toStdString();
     EXPECT_FALSE(all.contains("YWRtaW46c2VjcmV0"));

@@ -141,9 +141,9 @@ TEST_F(MainWindowTest, DataFolderWithoutOptionsFileGivesDefaults) {
     (void)readConfigFile(false, work.file(QStringLiteral("Palquin.cfg")));
     work.write(QStringLiteral("program.cfg"), "exitconfirmation = n\r\n");
     (void)readConfigFile(false, work.file(QStringLiteral("program.cfg")));
-    ASSERT_EQ(getConfig(30), QVariant(false));
+    ASSERT_EQ(getConfig(cfgExitConfirmation), QVariant(false));
     auto main = loaded();
-    EXPECT_EQ(getConfig(30), QVariant(true));
+    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
 }
 
 TEST_F(MainWindowTest, ClosingWithOption30AsksAndCancelKeepsEverythingOpen) {

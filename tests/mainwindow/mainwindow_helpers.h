@@ -15,14 +15,21 @@
 
 #include <memory>
 #include <ostream>
+#include <type_traits>
 
 // Readable failures of QString and QStringList comparisons.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+// The window's own control of that name, not one of a window it owns (the progress form has a
+// "Frame3" too).
 template <typename T> T* child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
+    const QList<T*> found = w->findChildren<T*>(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QWidget, T>)
+        for (T* c : found)
+            if (c->window() == w->window()) return c;
+    return found.value(0);
 }
 inline QAction* action(QWidget* w, const char* name) {
     return child<QAction>(w, name);

@@ -305,6 +305,21 @@ TEST_F(PanelRules, ClicksAndCodeChangesFollowTheRules) {
     }
 }
 
+// A Tick All button does what its state says, whatever its caption reads.
+TEST_F(PanelRules, TickAllFollowsItsStateNotItsWording) {
+    auto main = loaded();
+    auto* button = child<QPushButton>(main.get(), "cmdClearGet");
+    button->setText(QStringLiteral("Tick Everything"));
+    button->click();
+    QStringList ten = kTenGetBoxes;
+    ten.sort();
+    EXPECT_EQ(tickedBoxes(*main), ten);
+    button->setText(QStringLiteral("Clear"));
+    button->click();
+    EXPECT_EQ(tickedBoxes(*main), QStringList{});
+    EXPECT_EQ(tickAll(*main, "cmdClearGet"), kTick);
+}
+
 TEST_F(PanelRules, AllWarningAsksBeforeAnythingIsDeleted) {
     auto main = loaded();
     prompter.answerMsg(platform::vbCancel);

@@ -366,8 +366,9 @@ TEST_F(RetrieveRunTest, AStoppedRegisterIsNotCleared) {
         EXPECT_FALSE(job.startsWith("/32-")) << job.toStdString();
 }
 
-// The all-files dump: written in the current folder when agreed to; Cancel stops the register with a
-// failed row and keeps the earlier dump; so does a dump that fails.
+// The all-files dump: written in the current folder when agreed to; Cancel ends the register's
+// sections without a row for it or for the later ones and keeps the earlier dump; a dump that fails
+// keeps it too.
 TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     testsupport::setOptions("enablegetallfiles = y\r\n");
     RunRegister serial(comms::commsSerial, "000012");
@@ -392,8 +393,10 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     const QByteArray good = dumpText();
     EXPECT_TRUE(good.startsWith("[FDS]") && good.contains("[File  11]")) << good.left(300).toStdString();
 
-    EXPECT_EQ(run(platform::vbCancel), (QStringList{row("000012", "All ECR Files", false, "User Aborted"),
-                                                    row("000012", "Departments", false, "User Aborted")}));
+    EXPECT_EQ(run(platform::vbCancel), QStringList{kFinished});
+    EXPECT_TRUE(resultRows().filter(" Failed ").isEmpty());
+    EXPECT_FALSE(comms::TlCt.db.isOpen());
+    EXPECT_FALSE(comms::TlCt.MSComm && comms::TlCt.MSComm->portOpen());
     EXPECT_EQ(dumpText(), good);
 
     // Stopped in the middle of the dump: its own failed row, then "User Aborted".
@@ -409,8 +412,8 @@ TEST_F(RetrieveRunTest, AllEcrFilesDump) {
     QFile::remove(dump);
     testsupport::setOptions({});
 }
-// Under option 33 a run whose rows are all Ok closes its window, also after a failed run and when the
-// RAM image was refused; a refused section or a cancelled dump keeps it open.
+// Under option 33 a run whose rows are all Ok closes its window, also after a failed run, when the
+// RAM image was refused and when the dump was cancelled (no row); a refused section keeps it open.
 TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
     testsupport::setOptions("commsresultonerroronly = y\r\nenablegetallfiles = y\r\n");
     struct Case {
@@ -424,7 +427,7 @@ TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
         {"a refused section", {"chkGetTouchScreen", "chkGetDepartments"}, 0, 1},
         {"all Ok after a failed run", {"chkGetDepartments"}, 0, 0},
         {"RAM image refused", {"chkGetAllRamData", "chkGetDepartments"}, platform::vbCancel, 0},
-        {"dump cancelled", {"chkSuck", "chkGetDepartments"}, platform::vbCancel, 2},
+        {"dump cancelled", {"chkSuck", "chkGetDepartments"}, platform::vbCancel, 0},
     };
     RunRegister serial(comms::commsSerial, "000012");
     serial.fill(100, 1, "SER");

@@ -211,10 +211,10 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     EXPECT_EQ(readRows().first(), row("000012", "X Read of GLU Buffer", true, "GLU OF THE DAY.CSV"));
 }
 
-// Cancel in either dialog: no file, nothing asked of the register after the comms test, the
-// "User Cancelled" row of the GLU read with the comms log still open for the rows that follow, and
-// the progress form back.
-TEST_F(SalesReadsTest, CancelWritesNoFileAndKeepsTheCommsLogOpen) {
+// Cancel in either dialog: no file, nothing asked of the register after the comms test, and the
+// progress form back. The GLU read's Cancel writes its "User Cancelled" row and closes the comms log:
+// the rows of the rest of the register are not logged.
+TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
     RunRegister reg(comms::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
     loadSalesAndGlu(sales);
@@ -242,19 +242,17 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndKeepsTheCommsLogOpen) {
     EXPECT_TRUE(glu); // the sections go on
     EXPECT_FALSE(salesRead);
     EXPECT_TRUE(mainwindow::bUserCancelled);
-    EXPECT_TRUE(logOpenAfterGlu);
+    EXPECT_FALSE(logOpenAfterGlu);
     EXPECT_TRUE(shownAfterGlu);
     EXPECT_TRUE(shownAfterSales);
     EXPECT_EQ(int(reg.reg.jobs.size()), jobsBefore);
     EXPECT_TRUE(csvFilesUnder(work.path()).isEmpty());
     EXPECT_EQ(readRows(), (QStringList{row("000012", "Z Read of GLU Buffer", false, "User Cancelled"),
                                           row("000012", "Z Read", false, "User Cancelled")}));
-    // Both rows reached the log: it was not closed by the cancelled GLU dialog.
-    database::CloseTheLogFile();
+    // Only the GLU row reached the log.
     const QByteArray log = fileBytes(QDir::current().filePath(database::commsLogPath));
     EXPECT_TRUE(log.contains("Z Read of GLU Buffer")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Z Read ")) << log.toStdString();
-    EXPECT_EQ(log.count("User Cancelled"), 2) << log.toStdString();
+    EXPECT_EQ(log.count("User Cancelled"), 1) << log.toStdString();
 }
 
 // A Z read's file is whole on disk when the first clearing job arrives, for the GLU buffer and for

@@ -144,7 +144,7 @@ void SendRunTest::sendToThreeRegisters(bool withShots) {
     // One header heads the two logged registers; the panel is reset, the registers' marks cleared,
     // the products' marks kept.
     int headers = 0;
-    for (const QString& line : work.read("PalquinLog.Txt").split('\n'))
+    for (const QByteArray& line : work.read("PalquinLog.Txt").split('\n'))
         if (line.startsWith("Date/Time: ")) ++headers;
     EXPECT_EQ(headers, 1);
     for (const char* name : {"chkSendTime", "ChkSendLogo", "chkSendDept"})
@@ -332,11 +332,13 @@ TEST_F(SendRunTest, Option33ClosesOnlyAWindowWithoutFailures) {
     child<QPushButton>(main.get(), "cmdSend")->click();
     EXPECT_FALSE(comms::CommsResultWindow::instance().isLoaded());
 
-    tick("ChkSendFunctionText"); // no function texts: a failed row
+    // No function texts: a failed row with an empty comment, so the last-error text shows.
+    tick("ChkSendFunctionText");
     pickOnNextSelect({serial.regno()});
     child<QPushButton>(main.get(), "cmdSend")->click();
     EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
-    EXPECT_TRUE(resultRows().contains(row("000012", "Function Text", false, "No data to send")));
+    EXPECT_TRUE(resultRows().contains(row("000012", "Function Text", false, "Unknown Error")));
+    EXPECT_TRUE(resultRows().filter("No data to send").isEmpty());
     testsupport::setOptions({});
 }
 

@@ -228,8 +228,65 @@ TEST_F(SendSectionsTest, RamImageCannotBeStopped) {
     EXPECT_EQ(serial.reg.ramImage.size(), 3);
 }
 
+// A department or product whose stored number does not fit its field is left out, the rest are sent,
+// and the failed row names what was left out; a record the register's file cannot hold sends nothing
+// and its row says so, not "FDS problem during send".
+TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
+    struct Case {
+        const char* name;
+        const char* regno;
+        QList<int> deptFieldSizes;
+        QString comment;
+        int deptsSent;
+    };
+    const Case cases[] = {
+        {"a department number of three digits",
+         "000012",
+         {8, 0, 3, 12},
+         "Value too large for ECR field, not sent: Dept 105",
+         1},
+        {"a price field of four bytes", "000013", {8, 0, 4, 12}, "Not sent: record does not fit ECR file", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRegister serial(comms::commsSerial, c.regno);
+        serial.addSendFiles();
+        serial.reg.addFile(1, 1, c.deptFieldSizes, 0).directoryRecords = 50;
+        addRegister(serial, {{"RegisterModified", 0}});
+        enterDirectory(serial);
+        database::dbWorking.Execute("DELETE FROM tblDepartments");
+        database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
+        database::dbWorking.Execute(
+            "INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (105, 1, 1)");
+        tick("chkSendDept");
+        send({serial.regno()});
+        EXPECT_EQ(resultRows(), (QStringList{kStarted, row(c.regno, "Comms Test", true),
+                                             row(c.regno, "Departments", false, c.comment), kFinished}));
+        EXPECT_EQ(serial.reg.files[1].records.size(), c.deptsSent);
+        database::dbWorking.Execute("DELETE FROM RegisterParameters");
+        database::dbWorking.Execute("DELETE FROM fds");
+    }
+
+    // Products the same: the one that does not fit stays modified, the others go.
+    RunRegister serial(comms::commsSerial, "000014");
+    serial.addSendFiles();
+    addRegister(serial, {{"RegisterModified", 0}});
+    enterDirectory(serial);
+    addProduct("1");
+    addProduct("2");
+    database::dbWorking.Execute("UPDATE tblPluRetail SET DeptNum = 123 WHERE Code = '2'");
+    child<QRadioButton>(main.get(), "optSendPluOption(1)")->click();
+    send({serial.regno()});
+    EXPECT_TRUE(resultRows().contains(
+        row("000014", "PLU's & EAN's", false, "Value too large for ECR field, not sent: PLU 2")))
+        << resultRows().join('\n').toStdString();
+    EXPECT_EQ(serial.reg.files[0x11].records.size(), 1);
+    EXPECT_EQ(database::dbWorking.scalar("SELECT Modified FROM tblPluRetail WHERE Code = '2'").toInt(), -1);
+}
+
 // All ECR Files: only while option 20 is on, only for its models, and only after the warning; Cancel
-// ends the register's sections with the port and the run's connection closed as after any end.
+// writes no row and ends the register's sections with the port and the run's connection closed as
+// after any end.
 TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
     struct Case {
         const char* name;
@@ -241,11 +298,7 @@ TEST_F(SendSectionsTest, AllEcrFilesAsksFirst) {
     const Case cases[] = {
         {"option off", false, 370, 0, {}},
         {"model without it", true, 371, 0, {row("000012", "All ECR Files", false, "Not Supported (No FDS)")}},
-        {"warning cancelled",
-         true,
-         370,
-         platform::vbCancel,
-         {row("000012", "All ECR Files", false, "User Aborted")}},
+        {"warning cancelled", true, 370, platform::vbCancel, {}},
         {"no dump of the register",
          true,
          370,

@@ -8,6 +8,7 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -99,6 +100,10 @@ TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Communications Results - Retrieving");
     EXPECT_TRUE(form->findChild<QLabel*>("lblResultHeadings")->text().contains("From ECR"));
+    // The headings are in the rows' fixed-pitch font, so the columns stand under them.
+    const QFont headingFont = form->findChild<QLabel*>("lblResultHeadings")->font();
+    EXPECT_EQ(headingFont, form->findChild<QPlainTextEdit*>("txtCommsResults")->font());
+    EXPECT_TRUE(QFontInfo(headingFont).fixedPitch());
     const QStringList lines = form->findChild<QPlainTextEdit*>("txtCommsResults")->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith("Started"));

@@ -15,11 +15,6 @@ using namespace comms;
 
 namespace {
 
-QStringList logged;
-void logLine(const QString& line) {
-    logged.append(line);
-}
-
 class ResultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,8 +67,8 @@ TEST(ResultRow, HeadingsSitOverTheColumns) {
 }
 
 TEST(ErrorReason, EveryCodeTheLinkSetsReadsDifferently) {
-    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42,
-                         43, 47, 48, 49, 50, 53, 54, 55, 56, 57, 58};
+    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42, 43, 47,
+                         48, 49, 50, 53, 54, 55, 56, 57, 58, 60, 61, 62, 63};
     QSet<QString> texts;
     for (int c : codes)
         texts.insert(errorReasonText(c, {}, {}));

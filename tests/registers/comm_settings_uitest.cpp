@@ -35,9 +35,6 @@ class CommSettingsForm : public ::testing::Test {
 protected:
     void SetUp() override {
         regtest::resetRegisterState();
-        operationTitle = QStringLiteral("Configure ECR's");
-        operationVerb = QStringLiteral("Test Comms");
-        bRegSelectOk = false;
         lastRegisterNumberUsed.clear();
         startup::bDeveloperMachine = true;
         startup::programShortName = QStringLiteral("Palquin");
@@ -60,7 +57,9 @@ protected:
         regtest::resetRegisterState();
     }
 
-    frCommSettings& open() { return regtest::showActive(form); }
+    frCommSettings& open() {
+        return regtest::showActive(form, QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+    }
     template <typename T = QWidget> T* c(const QString& name) { return regtest::control<T>(*form, name); }
     QPushButton* b(const char* name) { return c<QPushButton>(QString::fromLatin1(name)); }
     QComboBox* cb(const char* name) { return c<QComboBox>(QString::fromLatin1(name)); }
@@ -183,8 +182,8 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
         EXPECT_EQ(cb(k.combo)->currentText(), k.shown);
     }
 
-    // The transport of a row without one, by the kind of number and the type; an address stored as
-    // serial (renumbered from a serial number) shows what its comms record uses.
+    // The transport of a row without one, by the kind of number and the type; a stored transport shows
+    // as it is, also Serial on an address (a register renumbered from a serial number).
     struct Transport {
         const char* regno;
         int regtype;
@@ -193,7 +192,8 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
     };
     for (const Transport& t :
          {Transport{"10.0.0.7", 360, {}, "opTransport(2)"}, Transport{"10.0.0.8", 5800, {}, "opTransport(1)"},
-          Transport{"000013", 370, {}, "opTransport(0)"}, Transport{"10.0.0.10", 380, 0, "opTransport(2)"}}) {
+          Transport{"000013", 370, {}, "opTransport(0)"}, Transport{"10.0.0.10", 380, 0, "opTransport(0)"},
+          Transport{"10.0.0.11", 5800, 2, "opTransport(2)"}}) {
         db.addRegister(t.regno, {{"RegType", t.regtype}, {"RegisterTransportType", t.stored}});
         open();
         pick(t.regno);
@@ -277,6 +277,23 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(column("10.0.0.9", "RegisterTransportType").toInt(), 2);
     EXPECT_EQ(column("10.0.0.9", "RegisterNetPassword").toString(), "secret");
     EXPECT_EQ(db.count("RegisterParameters"), 4);
+}
+
+// Tab runs down the left column: an accepted address goes on to the name, which takes what is typed,
+// and the name goes on to the type.
+TEST_F(CommSettingsForm, TabFromTheNumberReachesTheNameAndThenTheType) {
+    open();
+    click("btAddRegister");
+    QApplication::processEvents();
+    tb("tbRegno")->setFocus();
+    QTest::keyClicks(tb("tbRegno"), "10.0.0.9");
+    QTest::keyClick(tb("tbRegno"), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tb("tbRegisterName"));
+    QTest::keyClicks(QApplication::focusWidget(), "Bar");
+    EXPECT_EQ(tb("tbRegisterName")->text(), "Bar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), cb("cbRegisterType"));
 }
 
 TEST_F(CommSettingsForm, ChangingAndBothCancels) {
@@ -363,12 +380,12 @@ TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
     pick("000012");
     click("btCommand");
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(bRegSelectOk);
+    EXPECT_FALSE(form->bRegSelectOk);
 
     pick("10.0.0.5");
     click("btCommand");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(bRegSelectOk);
+    EXPECT_TRUE(form->bRegSelectOk);
     EXPECT_EQ(lastRegisterNumberUsed, "10.0.0.5");
     EXPECT_EQ(comms::TlCt.regtype, 5800);
     EXPECT_FALSE(comms::TlCt.hasTcpConfig);
@@ -382,14 +399,15 @@ TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
 }
 
 // The rows a renumbering from a serial number clears or keeps, by the register's type and the answer
-// about SRV parameters and function texts; an address renumbered keeps them all.
+// about SRV parameters and function texts; an address renumbered keeps them all. The transport type is
+// left as it was: a register that was Serial stays Serial until the user changes the details.
 TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
     struct Case {
         const char* from;
         int regtype;
         int answer;
         std::array<bool, 4> kept; // fds, allram, FuncText, SRVparameter
-        int transport;            // what the new address goes over
+        int transport;            // stored before the renumbering, and after it
         const char* logged;
     };
     const QStringList tables = {"fds", "allram", "FuncText", "SRVparameter"};
@@ -398,19 +416,19 @@ TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
          360,
          platform::vbYes,
          {false, false, true, true},
-         transportMws,
+         transportSerial,
          "Changed ECR 000012, a KV-360 --> 10.0.0.9"},
         {"000012",
          370,
          platform::vbNo,
          {false, false, true, true},
-         transportWeb,
+         transportSerial,
          "Changed ECR 000012, an MC-B370 --> 10.0.0.9"},
         {"000012",
          370,
          platform::vbYes,
          {false, false, false, false},
-         transportWeb,
+         transportSerial,
          "Changed ECR 000012, an MC-B370 --> 10.0.0.9"},
         {"10.0.0.5",
          5800,
@@ -425,7 +443,7 @@ TEST_F(CommSettingsForm, RenumberingToAnAddressClearsByTypeAndAnswer) {
         db.db().Execute(
             "UPDATE RegisterParameters SET RegType = ?, RegisterModified = 0, RegisterTransportType = "
             "? WHERE RegisterNumber = ?",
-            {k.regtype, from == "10.0.0.5" ? transportWeb : transportSerial, from});
+            {k.regtype, k.transport, from});
         for (const QString& t : tables) {
             const QString key = t == "fds"        ? "FileNumber"
                                 : t == "allram"   ? "RecordNumber"
@@ -496,9 +514,12 @@ TEST_F(CommSettingsForm, RenumberingAsksUntilANewAddress) {
     EXPECT_EQ(prompter.messages().last().title, "Selection Error");
 }
 
+// The type change loads the register's comms record first (its port opens), then asks; its answers and
+// the save of the edited details it runs.
 TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     db.db().Execute("INSERT INTO fds (RegisterNumber, RegType, FileNumber) VALUES ('000012', 370, 1)");
-    platform::SerialControl::setDevicePath(7, {}); // the register's port is missing: not needed for this
+    sim::SimModem line; // any pty that opens stands for the register's port
+    platform::SerialControl::setDevicePath(7, line.portPath());
     open();
     pick("000012");
     click("btChangeDetails");
@@ -518,6 +539,9 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     EXPECT_EQ(msgs[2].title, "Wrong!");
     EXPECT_EQ(prompter.asked()[0].prompt, "Current ECR Type is 370.  Please enter a new Type.");
     EXPECT_EQ(editState, editEditing);
+    EXPECT_EQ(comms::TlCt.regno, "000012");
+    EXPECT_EQ(comms::TlCt.regtype, 370);
+    EXPECT_TRUE(window.serial.portOpen());
 
     prompter.clear();
     prompter.answerInput("390");
@@ -537,6 +561,24 @@ TEST_F(CommSettingsForm, TypeChangeAnswersAndTheSaveItRuns) {
     EXPECT_EQ(prompter.lastMessage(), "Save or cancel the new register first.");
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(column("000012", "RegType").toInt(), 390);
+    window.serial.setPortOpen(false);
+    platform::SerialControl::setDevicePath(7, {});
+}
+
+// A comms record that cannot be built (the register's port is missing) ends the type change: the port's
+// message, no question, nothing changed.
+TEST_F(CommSettingsForm, TypeChangeEndsWhenTheCommsRecordCannotBeBuilt) {
+    platform::SerialControl::setDevicePath(7, {});
+    open();
+    pick("000012");
+    click("btChangeDetails");
+    prompter.answerInput("390");
+    click("cmdChangeRegType");
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.lastMessage().endsWith(") when trying to use Comm port."))
+        << prompter.lastMessage().toStdString();
+    EXPECT_EQ(column("000012", "RegType").toInt(), 370);
+    EXPECT_EQ(editState, editEditing);
 }
 
 } // namespace

@@ -49,8 +49,10 @@ protected:
 
     bool dial(const QString& number, const QString& timeout = QStringLiteral("50")) {
         statuses.clear();
-        return DialModem(comms::TlCt, number, extra, timeout, true,
-                         [this](const QString& s) { statuses << s; });
+        return DialModem(comms::TlCt, number, extra, timeout, true, [this](const QString& s) {
+            statuses << s;
+            if (onStatus) onStatus(s);
+        });
     }
 
     // The setup command line the modem received: the one after "ATE0Q0".
@@ -66,6 +68,7 @@ protected:
     sim::SimModem modem;
     QString extra;
     QStringList statuses;
+    std::function<void(const QString&)> onStatus; // runs as each status is shown
 };
 
 // Each result word of the dial gives its status, its row and the dial's result.
@@ -91,9 +94,9 @@ TEST_F(ModemDialTest, ResultWordsDecideStatusRowAndResult) {
         // Both words in what came: the first in the table's order decides.
         {"108", sim::DialAnswer::Connect, "BUSY\r\nCONNECT 9600", false, "Line Busy",
          "Dialing Modem Failed Line Busy"},
-        // A word after the modem's "OK" to the dial still counts.
-        {"109", sim::DialAnswer::Connect, "OK\r\n\r\nCONNECT 2400", true, "Connected to 109",
-         "Dialing Modem Ok Connected to 109"},
+        // Once "OK" stands in what came, no word is looked at: only the time-out ends the wait.
+        {"109", sim::DialAnswer::Connect, "OK\r\n\r\nCONNECT 2400", false, "Timed-out",
+         "Dialing Modem Failed Timed-out"},
     };
     sim::SimModem farEnd; // any pty that opens stands for the register
     for (const Case& c : cases) {
@@ -101,7 +104,7 @@ TEST_F(ModemDialTest, ResultWordsDecideStatusRowAndResult) {
         modem.addNumber(c.number, c.answer, farEnd.portPath(), c.connectText);
         regtest::openResults();
         openPort();
-        EXPECT_EQ(dial(QString::fromLatin1(c.number)), c.connected);
+        EXPECT_EQ(dial(QString::fromLatin1(c.number), QStringLiteral("20")), c.connected);
         ASSERT_FALSE(statuses.isEmpty());
         EXPECT_EQ(statuses.last(), c.status);
         EXPECT_EQ(regtest::resultRows(), QStringList{c.row});
@@ -169,8 +172,7 @@ TEST_F(ModemDialTest, SetupStringAndRateCheck) {
         } else {
             EXPECT_EQ(modem.received().size(), before) << "nothing is sent";
             EXPECT_TRUE(statuses.isEmpty());
-            EXPECT_EQ(regtest::resultRows(),
-                      QStringList{"Dialing Modem Failed Modem rate does not match port"});
+            EXPECT_TRUE(regtest::resultRows().isEmpty());
         }
     }
 }
@@ -196,6 +198,42 @@ TEST_F(ModemDialTest, NoModemAndACancelledCheck) {
     EXPECT_FALSE(dial(QStringLiteral("400")));
     EXPECT_EQ(statuses.last(), "Phone Number : 400");
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Ok Cancelled"});
+}
+
+// A stop, or a port closed under the dial, once the modem is detected or the dial is about to go out:
+// False with no further status and no row, and the dial command is not sent.
+TEST_F(ModemDialTest, AStopOrAClosedPortBetweenTheStepsEndsTheDialWithoutARow) {
+    struct Case {
+        const char* at; // the status at which it happens
+        bool stop;      // else the port is closed
+    };
+    const Case cases[] = {
+        {"Modem Detected", true},
+        {"Modem Detected", false},
+        {"Dialing Modem", true},
+        {"Dialing Modem", false},
+    };
+    modem.addNumber("450", sim::DialAnswer::NoCarrier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + (c.stop ? " stop" : " port closed"));
+        comms::modemAbort = false;
+        regtest::openResults();
+        openPort();
+        const qsizetype dials = modem.dialled().size();
+        onStatus = [&](const QString& s) {
+            if (s != QLatin1String(c.at)) return;
+            if (c.stop)
+                comms::ModemStopComms();
+            else
+                main.serial.setPortOpen(false);
+        };
+        EXPECT_FALSE(dial(QStringLiteral("450")));
+        EXPECT_EQ(statuses.last(), c.at);
+        EXPECT_TRUE(regtest::resultRows().isEmpty()) << regtest::resultRows().join('|').toStdString();
+        EXPECT_EQ(modem.dialled().size(), dials);
+    }
+    onStatus = {};
+    comms::modemAbort = false;
 }
 
 TEST_F(ModemDialTest, ANumberWithAControlCharacterIsNotSent) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,6 @@ protected:
     void SetUp() override {
         regtest::resetRegisterState();
         selectedRegisters = {{QStringLiteral("keep"), 1}};
-        operationTitle = QStringLiteral("Send Data to Register");
-        operationVerb = QStringLiteral("Send");
-        bRegSelectOk = false;
         bExporting = false;
         bKbdConversionSelect = false;
         kbdConversion = kbdConversionGaming;
@@ -63,7 +61,8 @@ protected:
 
     // The form loaded as a caller shows it (the load runs at the first showing).
     std::unique_ptr<frmRegSelect> open() {
-        auto form = std::make_unique<frmRegSelect>();
+        auto form =
+            std::make_unique<frmRegSelect>(QStringLiteral("Send Data to Register"), QStringLiteral("Send"));
         form->show();
         grid = form->findChild<QTableWidget*>("vsFgRegisters");
         return form;
@@ -199,12 +198,12 @@ TEST_F(RegisterSelect, ConfirmingLeavesTheMarkedRegistersInGridOrder) {
     EXPECT_EQ(form->selectedRegister(), "000012");
     QTest::mouseClick(form->findChild<QPushButton*>("btCommand"), Qt::LeftButton);
 
-    EXPECT_TRUE(bRegSelectOk);
-    ASSERT_EQ(selectedRegisters.size(), 2);
-    EXPECT_EQ(selectedRegisters[0].regno, "000012");
-    EXPECT_EQ(selectedRegisters[0].regtype, 370);
-    EXPECT_EQ(selectedRegisters[1].regno, "000030");
-    EXPECT_EQ(selectedRegisters[1].regtype, 5800);
+    EXPECT_TRUE(form->bRegSelectOk);
+    ASSERT_EQ(form->selectedRegisters.size(), 2);
+    EXPECT_EQ(form->selectedRegisters[0].regno, "000012");
+    EXPECT_EQ(form->selectedRegisters[0].regtype, 370);
+    EXPECT_EQ(form->selectedRegisters[1].regno, "000030");
+    EXPECT_EQ(form->selectedRegisters[1].regtype, 5800);
     EXPECT_EQ(lastRegisterNumberUsed, "12"); // two confirmed: unchanged
     EXPECT_FALSE(form->isVisible());
 
@@ -214,19 +213,53 @@ TEST_F(RegisterSelect, ConfirmingLeavesTheMarkedRegistersInGridOrder) {
     form->setRowSelect(6, frmRegSelect::selectMark);
     form->btCommand_Click();
     EXPECT_EQ(lastRegisterNumberUsed, "10.0.0.5");
-    ASSERT_EQ(selectedRegisters.size(), 1);
+    ASSERT_EQ(form->selectedRegisters.size(), 1);
 }
 
 TEST_F(RegisterSelect, EscapeCancelsAndKeepsTheCallersList) {
-    bRegSelectOk = true;
     auto form = open();
     form->btnSelectAll_Click();
     EXPECT_EQ(marked().size(), 6);
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(bRegSelectOk);
+    EXPECT_FALSE(form->bRegSelectOk);
     ASSERT_EQ(selectedRegisters.size(), 1);
     EXPECT_EQ(selectedRegisters[0].regno, "keep");
+}
+
+// select() shows the form modally under the caller's captions and gives the marked registers of a
+// confirmation, nothing for a cancel; the run's list is left to the caller.
+TEST_F(RegisterSelect, SelectGivesTheConfirmedRegistersOnly) {
+    lastRegisterNumberUsed = "000012";
+    const auto answer = [](bool confirm) {
+        QTimer::singleShot(0, [confirm] {
+            auto* form = qobject_cast<frmRegSelect*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), "Get Data from Register");
+            EXPECT_EQ(form->findChild<QPushButton*>("btCommand")->text(), "Get");
+            confirm ? form->btCommand_Click() : form->btCancel_Click();
+        });
+    };
+    answer(true);
+    const RegisterSelection picked = frmRegSelect::select("Get Data from Register", "Get");
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(picked->size(), 1);
+    EXPECT_EQ(picked->front().regno, "000012");
+    EXPECT_EQ(picked->front().regtype, 370);
+    answer(false);
+    EXPECT_FALSE(frmRegSelect::select("Get Data from Register", "Get"));
+    EXPECT_EQ(selectedRegisters.front().regno, "keep");
+}
+
+// Cancel is the window's default button: Enter cancels, even with a row marked, and the operation
+// goes on only by its own button.
+TEST_F(RegisterSelect, EnterPressesTheDefaultCancel) {
+    auto form = open();
+    form->setRowSelect(2, frmRegSelect::selectMark);
+    form->condEnableActionButton();
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->bRegSelectOk);
 }
 
 TEST_F(RegisterSelect, ConversionRefusesUnknownAndGamingKeyboards) {

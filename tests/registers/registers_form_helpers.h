@@ -12,8 +12,8 @@
 namespace regtest {
 
 // A new form in `form`, shown and active; its Form_Load has run.
-template <typename Form> Form& showActive(std::unique_ptr<Form>& form) {
-    form = std::make_unique<Form>();
+template <typename Form, typename... Args> Form& showActive(std::unique_ptr<Form>& form, Args&&... args) {
+    form = std::make_unique<Form>(std::forward<Args>(args)...);
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -251,7 +251,8 @@ TEST(AllFilesDump, TheSendsDirectoryListIsFilledWithoutALine) {
     ASSERT_TRUE(linkutil::createOutputFile());
     useRegisterFds = 1;
     rig.ct().job = "/90-00/";
-    EXPECT_EQ(comms::establishRecvComms(rig.ct(), 32, true, true), 1);
+    EXPECT_EQ(comms::establishRecvComms(rig.ct(), comms::HandlerId::suckFds_handler, true, true),
+              comms::LinkResult::done);
     useRegisterFds = 0;
     EXPECT_EQ(registerFdsCount, 5);
     EXPECT_EQ(registerFdsEntries[2].fileNumber, 0x11);

@@ -83,6 +83,22 @@ TEST(PluStatus, LayoutsByType) {
     EXPECT_EQ(e.KeyAttribute, 13);
     EXPECT_EQ(e.RecipeTableNo, (std::array<int16_t, 7>{}));
     EXPECT_EQ(e.CondimentTableNo + e.LinkSetTableNo + e.MixMatchTableNo + e.PromotionTableNo, 0);
+    // The print station and tare bytes hold further columns in their upper bits, Program3to4 bits 3-4.
+    const PluStatus bits = status("0512"
+                                  "34"
+                                  "E5"
+                                  "D1"
+                                  "05"
+                                  "07"
+                                  "AB",
+                                  370);
+    EXPECT_EQ(bits.PS2PrintOnReceipt, 1);
+    EXPECT_EQ(bits.PS21to7, 0x72);
+    EXPECT_EQ(bits.Program3to4, 2);
+    EXPECT_EQ(bits.ProgramPriceShift, 2);
+    EXPECT_EQ(bits.TareTableTareNo, 11);
+    EXPECT_EQ(bits.TareTableScaleEntry, 2);
+    EXPECT_EQ(bits.TareTable6to7, 2);
 
     EXPECT_EQ(status("0102", 107).ProgramAmountEntry, 3); // layout A adds one
     EXPECT_EQ(status("0103", 160).ProgramAmountEntry, 4);
@@ -103,6 +119,10 @@ TEST(PluStatus, LayoutsByType) {
     EXPECT_EQ(v891.PromoGroup, 12);
     EXPECT_EQ(v891.HappyHour, 18);
     EXPECT_EQ(status(g, 890).PromoGroup, 0);
+    // The promotion group is the last byte of field 1, after a HappyHour byte where the field has both.
+    EXPECT_EQ(status(g + "34", 891).PromoGroup, 34);
+    EXPECT_EQ(status(g + "34", 891).HappyHour, 18);
+    EXPECT_EQ(status(QByteArray(22, '0') + "56", 371).PromoGroup, 56);
 
     // Layout F keeps its tables where layout G keeps its recipe tables 4 to 7.
     QByteArray f(48, '0');
@@ -286,6 +306,29 @@ TEST(DeptRecords, LayoutsByType) {
     EXPECT_EQ(e.TareTableTareNo, 3);
     EXPECT_EQ(e.TareTableScaleEntry, 2);
     EXPECT_EQ(e.TareTable6to7, 3);
+    EXPECT_EQ(e.PS2PrintOnReceipt, 1);
+    EXPECT_EQ(e.PS21to7, 0);
+    EXPECT_EQ(dept("0204"
+                   "56"
+                   "E5"
+                   "C5"
+                   "03"
+                   "09"
+                   "E3",
+                   370)
+                  .PS21to7,
+              0x72);
+
+    // The 350 keeps its printers after the halo, then its program and tax bytes.
+    const DeptRecord d = dept("0204"
+                              "56"
+                              "C5"
+                              "03",
+                              350);
+    EXPECT_EQ(d.KP1, 5);
+    EXPECT_EQ(d.KP2, 6);
+    EXPECT_EQ(d.ProgramItemVP, 1);
+    EXPECT_EQ(d.ProgramTax, 3);
 
     // The end of the field: the smart-card variants keep a promotion group there, the others may
     // keep points and gaming flags; types in no group read nothing from the start.
@@ -334,6 +377,11 @@ TEST(EanRecords, LayoutsAndPrices) {
     EXPECT_EQ(r.prices, (std::array<double, 3>{1.5, 0, 0}));
     EXPECT_EQ(r.points, (std::array<int16_t, 2>{0, 0}));
     EXPECT_EQ(r.description, "SOUP");
+    QByteArray printing = status370;
+    printing.replace(6, 2, "E5"); // the print station byte, as for a PLU of the family
+    const EanRecord p = decodeEanRecord({"25012345678900", printing, "000150", hexOf("SOUP"), {}}, 370);
+    EXPECT_EQ(p.PS2PrintOnReceipt, 1);
+    EXPECT_EQ(p.PS21to7, 0x72);
 
     const EanRecord v =
         decodeEanRecord({"25012345678900", status370, "000100000200000300000400", {}, "00250010"}, 371);
@@ -353,4 +401,32 @@ TEST(FirmwareRecords, KindAndTrimmedText) {
     EXPECT_EQ(r.text, "V1.02");
     EXPECT_EQ(firmwareRecordOf("07", hexOf("X")).kind, 7);
     EXPECT_EQ(firmwareRecordOf("", "").kind, 0);
+}
+
+// The on-line status record: byte 2 names the code, byte 3 not 0 says it is set; hexadecimal pairs on
+// the text transports, the bytes themselves on the socket.
+TEST(OnLineStatusRecord, SetsTheFlagForTheAwaitedCodeWhenItsStatusIsNotZero) {
+    const struct {
+        int transport;
+        QByteArray packet;
+        bool found;
+    } cases[] = {
+        {comms::commsSerial, "00000301", true},
+        {comms::commsSerial, "00000300", false},
+        {comms::commsSerial, "00000701", false},
+        {comms::commsSerial, "000003FF", true},
+        {comms::commsSerial, "0000030G", true}, // not a hexadecimal pair: -1, which is not 0
+        {comms::commsWeb, "00000301", true},
+        {comms::commsMws, QByteArray::fromHex("00000301"), true},
+        {comms::commsMws, QByteArray::fromHex("00000300"), false},
+        {comms::commsMws, QByteArray::fromHex("00000701"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packet.toHex().toStdString() + " on " + std::to_string(c.transport));
+        comms::comms_t ct;
+        ct.commsType = c.transport;
+        ct.staticInt1 = 3;
+        EXPECT_EQ(OnLineStatus_handler(ct, 0, c.packet), comms::HandlerVerdict::goOn);
+        EXPECT_EQ(ct.onlineStatusFound, c.found);
+    }
 }

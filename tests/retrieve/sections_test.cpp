@@ -4,6 +4,7 @@
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscFdsSmallModels.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/DeptRetrieval.h"
 #include "retrieve/EanRetrieval.h"
@@ -268,15 +269,33 @@ TEST(RetrievalRefusals, NoFileOrAnotherModelSendsAndDeletesNothing) {
     EXPECT_EQ(rig.count("tblPluRetail"), 1);
 }
 
+// Description widths that fit no rule: False, lastLinkError unchanged, no row deleted and nothing asked
+// of the register; in a run the row shows the code the run left ("Unknown Error").
 TEST(ProductRetrieval, DescriptionWidthsThatFitNoRuleChangeNothing) {
-    RetrievalRig rig(comms::commsSerial, 890);
-    rig.file(sim::pluFileNo).fieldSizes[2] = 15; // five prices beside a 48-byte description field
-    rig.readDirectory();
-    rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('1', '00000000000001')");
-    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
-    EXPECT_TRUE(rig.lastResultRow().endsWith("PLU file incorrectly setup"))
-        << rig.lastResultRow().toStdString();
-    EXPECT_EQ(rig.count("tblPluRetail"), 1);
+    const struct {
+        int regtype;
+        int priceWidth, descriptionWidth; // bytes of fields 3 and 4
+    } cases[] = {
+        {890, 15, 48}, // five prices beside a 48-byte description field
+        {360, 9, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regtype);
+        RetrievalRig rig(comms::commsSerial, c.regtype);
+        rig.file(sim::pluFileNo).fieldSizes[2] = c.priceWidth;
+        rig.file(sim::pluFileNo).fieldSizes[3] = c.descriptionWidth;
+        rig.readDirectory();
+        rig.db().Execute("INSERT INTO tblPluRetail (code, code14) VALUES ('1', '00000000000001')");
+        const qsizetype jobs = rig.reg().jobs.size();
+        comms::lastLinkError = 42;
+        EXPECT_FALSE(GetPLUs(rig.ct()));
+        EXPECT_EQ(comms::lastLinkError, 42);
+        EXPECT_EQ(rig.reg().jobs.size(), jobs);
+        EXPECT_EQ(rig.count("tblPluRetail"), 1);
+        EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+        EXPECT_TRUE(rig.lastResultRow().endsWith("Unknown Error")) << rig.lastResultRow().toStdString();
+        EXPECT_EQ(rig.count("tblPluRetail"), 1);
+    }
 }
 
 TEST(ProductRetrieval, FourDescriptionsAndTheGamingTailOnAnMcB890) {
@@ -339,11 +358,6 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
              QList<std::pair<int, int>>{{1, 12}, {17, 500}, {145, 1000}, {0x41, 20}, {0x51, 8}})
             EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = ?", {file}).toInt(), records)
                 << file;
-        // A register that sends only the first two counts gets no row for the others.
-        rig.file(sim::capacityFile).records = {"12", "05"};
-        rig.readDirectory();
-        EXPECT_EQ(rig.count("fds", "FileNumber = 17"), 1);
-        EXPECT_EQ(rig.count("fds", "FileNumber = 145"), 0);
     }
     {
         // The small models are read over a line or HTTP: on the socket a directory read ends at the
@@ -355,11 +369,43 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
         rig.file(sim::memoryTypeFile).records = {"01"};
         rig.readDirectory();
         EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 200);
-        // No memory type: the read fails and the rows read before stay.
-        rig.file(sim::memoryTypeFile).records.clear();
-        EXPECT_FALSE(GetAndUpdateFDS(rig.ct()));
-        EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 200);
     }
+}
+
+// A capacity value is set only when its record arrives: a read without it keeps the value of the
+// previous read (0 after the program starts), and the rows are built with that value.
+TEST(SmallModels, ACapacityRecordThatDoesNotArriveKeepsThePreviousValue) {
+    struct Case {
+        int regtype;
+        int file;                        // the capacity file that sends fewer records the second time
+        QList<QByteArray> second;        // its records then
+        QList<std::pair<int, int>> rows; // directory file and NumRecords after the second read
+    };
+    const QList<Case> cases = {
+        // Only the first two counts: the department and PLU counts are new, the others kept.
+        {130, sim::capacityFile, {"13", "06"}, {{1, 13}, {17, 6}, {145, 1000}, {0x41, 20}, {0x51, 8}}},
+        {107, sim::memoryTypeFile, {}, {{1, 15}, {17, 200}}},
+        {107, sim::capacityFile, {}, {{1, 15}, {17, 200}}},
+        {160, sim::presetFile160, {"00", "00", "00", "00"}, {{1, 30}, {97, 24}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regtype);
+        RetrievalRig rig(comms::commsSerial, c.regtype);
+        if (c.regtype == 107) rig.file(sim::memoryTypeFile).records = {"01"};
+        rig.readDirectory();
+        rig.file(c.file).records = c.second;
+        ASSERT_TRUE(GetAndUpdateFDS(rig.ct()));
+        for (const auto& [file, records] : c.rows)
+            EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = ?", {file}).toInt(), records)
+                << file;
+    }
+
+    // After the program starts a value that never arrived is 0.
+    linkutil::pluCapacity107 = 0;
+    RetrievalRig rig(comms::commsSerial, 107);
+    rig.file(sim::memoryTypeFile).records.clear();
+    ASSERT_TRUE(GetAndUpdateFDS(rig.ct()));
+    EXPECT_EQ(rig.value("SELECT NumRecords FROM fds WHERE FileNumber = 17").toInt(), 0);
 }
 
 TEST(SmallModels, ProductsOfAnLzC107) {

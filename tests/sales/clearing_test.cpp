@@ -3,8 +3,11 @@
 #include "runstate/LinkFlags.h"
 #include "sales/TlRJE.h"
 #include "sales_helpers.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,16 @@ using namespace sales;
 using namespace salestest;
 
 namespace {
+
+// The comms log open for the life of a scope: the rows of the sections that ran go with it.
+class OpenCommsLog {
+public:
+    OpenCommsLog() { database::OpenTheLogFile(); }
+    ~OpenCommsLog() { database::CloseTheLogFile(); }
+
+private:
+    testsupport::CommsLogFile file;
+};
 
 // ---- The job texts.
 
@@ -74,10 +87,10 @@ protected:
 };
 
 TEST_F(Clearing, McB370ClearsKindByKind) {
-    database::commsLogPath = QStringLiteral("PalquinLog.Txt");
-    database::OpenTheLogFile(); // the Ok rows go with the comms log
-    EXPECT_TRUE(clear());
-    database::CloseTheLogFile();
+    {
+        OpenCommsLog log; // the rows of the sections go with the comms log
+        EXPECT_TRUE(clear());
+    }
     const QByteArray range = "//00000000000001-99999999999999/";
     EXPECT_EQ(r.reportJobs(),
               (QList<QByteArray>{"/32-31/0140/", "/32-31/0150/", "/32-31/0120" + range, "/32-31/0109/",
@@ -128,23 +141,52 @@ TEST_F(Clearing, RefusedJobsAreSentAgainAfterAPause) {
     EXPECT_EQ(r.reportJobs().size(), 3 + 5);
 }
 
-TEST_F(Clearing, TenRefusalsSkipTheRest) {
-    r.sales.refusedReports = {"0120"};
-    EXPECT_FALSE(clear(false));
-    EXPECT_EQ(r.reportJobs().size(), 10);
-    EXPECT_EQ(r.rowSummaries(),
-              (QStringList{"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier",
-                           "Clearing PLU Sales|Failed|No register detected",
-                           "Clearing EAN Sales|Failed|Skipped - previous job failed",
-                           "Clearing Transaction Sales|Failed|Skipped - previous job failed",
-                           "Clearing Hourly Sales|Failed|Skipped - previous job failed",
-                           "Clearing Customer Sales|Failed|Skipped - previous job failed"}));
+// The row of a section that ran, Ok or failed, is written only while the comms log is open; the rows
+// of skipped kinds and of clerks left out always are.
+TEST(ClearingRows, SectionRowsOnlyWithTheCommsLogOpen) {
+    const QStringList skipped{"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier",
+                              "Clearing EAN Sales|Failed|Skipped - previous job failed",
+                              "Clearing Transaction Sales|Failed|Skipped - previous job failed",
+                              "Clearing Hourly Sales|Failed|Skipped - previous job failed",
+                              "Clearing Customer Sales|Failed|Skipped - previous job failed"};
+    const struct {
+        bool logOpen;
+        bool pluRefused;
+        QStringList rows;
+    } cases[] = {
+        {false, false, {"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier"}},
+        {true,
+         false,
+         {"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier", "Clearing PLU Sales|Ok|",
+          "Clearing EAN Sales|Ok|", "Clearing Transaction Sales|Ok|", "Clearing Hourly Sales|Ok|",
+          "Clearing Customer Sales|Ok|"}},
+        {false, true, skipped},
+        {true, true,
+         QStringList{skipped[0], "Clearing PLU Sales|Failed|No register detected"} + skipped.mid(1)},
+    };
+    comms::LinkTiming t = comms::linkTiming();
+    t.rjeRetryPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.logOpen ? "log open" : "log closed") +
+                     (c.pluRefused ? ", PLU refused" : ""));
+        SalesRegister r(comms::commsSerial, 370);
+        loadMcB370Sales(r.sales);
+        if (c.pluRefused) r.sales.refusedReports = {"0120"};
+        r.storeDirectory();
+        std::optional<OpenCommsLog> log;
+        if (c.logOpen) log.emplace();
+        EXPECT_EQ(ZedTheRegister(r.ct(), false), !c.pluRefused);
+        EXPECT_EQ(r.reportJobs().size(), c.pluRefused ? 10 : 5);
+        EXPECT_EQ(r.rowSummaries(), c.rows);
+    }
 }
 
 TEST_F(Clearing, OpenGlusRetryThenCancel) {
     r.sales.refusedReports = {"0140"};
     r.prompts.answerMsg(platform::vbRetry);
     r.prompts.answerMsg(platform::vbCancel);
+    OpenCommsLog log;
     EXPECT_FALSE(clear());
     EXPECT_EQ(r.reportJobs(), (QList<QByteArray>{"/32-31/0140/", "/32-31/0140/"}));
     EXPECT_TRUE(comms::bStopComms);
@@ -172,6 +214,7 @@ TEST_F(Clearing, StopEndsTheAttemptsWithoutTheQuestion) {
     r.sales.onJobArrived = [](const QByteArray& job) {
         if (job.startsWith("/32-")) comms::bStopComms = true;
     };
+    OpenCommsLog log;
     EXPECT_FALSE(clear());
     EXPECT_EQ(r.reportJobs().size(), 1);
     EXPECT_TRUE(r.prompts.messages().isEmpty());
@@ -182,8 +225,8 @@ TEST_F(Clearing, EnteredStoppedItSendsNothing) {
     comms::bStopComms = true;
     EXPECT_FALSE(clear());
     EXPECT_TRUE(r.jobs().isEmpty());
-    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|User Aborted");
-    EXPECT_EQ(r.rowSummaries().size(), 7);
+    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Cashier Sales|Failed|Skipped - previous job failed");
+    EXPECT_EQ(r.rowSummaries().size(), 6); // the clerk's row goes with the comms log only
 }
 
 TEST_F(Clearing, SkipDuzuzZricClearsNothing) {
@@ -197,10 +240,10 @@ TEST_F(Clearing, WithoutAPluFileOrItsKeySizeNothingIsSent) {
     r.sales.files.remove(0x11);
     r.link.reg.files.remove(0x11);
     EXPECT_FALSE(clear());
-    EXPECT_EQ(r.rowSummaries(), QStringList{"Clear ECR Sales|Failed|Not Supported (No FDS)"});
+    EXPECT_TRUE(r.rows().isEmpty()); // no PLU file: nothing sent and no row
     r.sales.addFile(0x11, 0, QList<int>(31, 1));
     EXPECT_FALSE(clear());
-    EXPECT_EQ(r.rowSummaries().value(1), "Clear ECR Sales|Failed|PLU file incorrectly setup");
+    EXPECT_EQ(r.rowSummaries(), QStringList{"Clear ECR Sales|Failed|PLU file incorrectly setup"});
     EXPECT_TRUE(r.jobs().isEmpty());
 }
 
@@ -220,7 +263,8 @@ TEST(ClearingModels, Type107ClearsItsClerksAnd160ItsCashiersWithTheFixedJobs) {
     }
 }
 
-// Over HTTP the register's own result comes back: -1 counts only for the customer job.
+// Over HTTP the register's own result comes back: -1 shows Ok only for the customer job, yet from any
+// job it leaves the clearing's result True; from another job every later section is skipped.
 TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
     {
         SalesRegister r(comms::commsWeb, 370);
@@ -228,11 +272,14 @@ TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
         r.storeDirectory();
         r.sales.httpRefusal = -1;
         r.sales.refusedReports = {"0109"};
-        EXPECT_FALSE(ZedTheRegister(r.ct(), false));
+        OpenCommsLog log;
+        EXPECT_TRUE(ZedTheRegister(r.ct(), false));
         EXPECT_EQ(r.reportJobs().count("/32-31/0109/"), 10);
         EXPECT_TRUE(r.rowSummaries().contains("Clearing EAN Sales|Failed|ECR reported a failure"));
         EXPECT_TRUE(
             r.rowSummaries().contains("Clearing Transaction Sales|Failed|Skipped - previous job failed"));
+        EXPECT_TRUE(
+            r.rowSummaries().contains("Clearing Customer Sales|Failed|Skipped - previous job failed"));
     }
     {
         SalesRegister r(comms::commsWeb, 370);
@@ -273,15 +320,67 @@ TEST_F(Kv380Clearing, EachJobIsFollowedByPollsUntilItsCodeIsDone) {
     EXPECT_TRUE(r.sales.totalsCleared());
 }
 
-TEST_F(Kv380Clearing, TenPollsWithoutTheCodeDoneFail) {
+// What the status polls leave: ten polls without the code done leave the job's result as the job left
+// it; a poll that fails makes the job count as failed, after the clerk's row (written before its poll)
+// and before the row of any other section.
+TEST(Kv380ClearingPolls, TheJobsResultAsThePollsLeaveIt) {
     comms::LinkTiming t = comms::linkTiming();
     t.statusPollPauseMs = 1;
     comms::ScopedLinkTiming shorter(t);
-    r.sales.neverDone = true;
-    EXPECT_FALSE(clear());
-    EXPECT_EQ(r.jobs().count("/99-01/"), 10);
-    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|Report not confirmed by ECR");
-    EXPECT_EQ(r.rowSummaries().value(1), "Clearing Cashier Sales|Failed|Skipped - previous job failed");
+    const QString skipped = QStringLiteral("|Failed|Skipped - previous job failed");
+    const struct {
+        const char* name;
+        bool neverDone;
+        const char* refusePollAfter; // the report whose first poll the register refuses
+        bool result;
+        int polls;
+        QStringList rows;
+    } cases[] = {
+        {"ten polls without the code done",
+         true,
+         nullptr,
+         true,
+         7 * 10,
+         {"Clearing Clerk Sales|Ok|", "Clearing Cashier Sales|Ok|", "Clearing PLU Sales|Ok|",
+          "Clearing Transaction Sales|Ok|", "Clearing Hourly Sales|Ok|", "Clearing Customer Sales 1|Ok|",
+          "Clearing Customer Sales 2|Ok|"}},
+        {"the clerk's poll fails",
+         false,
+         "0140",
+         false,
+         2,
+         {"Clearing Clerk Sales|Ok|", "Clearing Cashier Sales" + skipped, "Clearing PLU Sales" + skipped,
+          "Clearing EAN Sales" + skipped, "Clearing Transaction Sales" + skipped,
+          "Clearing Hourly Sales" + skipped, "Clearing Customer Sales" + skipped}},
+        {"the PLU poll fails",
+         false,
+         "0120",
+         false,
+         1 + 1 + 2,
+         {"Clearing Clerk Sales|Ok|", "Clearing Cashier Sales|Ok|", "Clearing PLU Sales|Failed|",
+          "Clearing EAN Sales" + skipped, "Clearing Transaction Sales" + skipped,
+          "Clearing Hourly Sales" + skipped, "Clearing Customer Sales" + skipped}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesRegister r(comms::commsSerial, 380);
+        loadKv380Sales(r.sales);
+        r.sales.neverDone = c.neverDone;
+        if (c.refusePollAfter) {
+            const QByteArray report = c.refusePollAfter;
+            r.sales.onJobArrived = [&r, report](const QByteArray& job) {
+                if (job.startsWith("/32-") && job.mid(7, 4) == report) r.sales.refusePolls = 1;
+            };
+        }
+        r.storeDirectory();
+        OpenCommsLog log;
+        EXPECT_EQ(ZedTheRegister(r.ct(), true), c.result);
+        EXPECT_EQ(r.jobs().count("/99-01/"), c.polls);
+        QStringList rows = r.rowSummaries();
+        for (QString& row : rows)
+            if (row.contains(u"|Failed|") && !row.endsWith(u"failed")) row = row.section(u'|', 0, 1) + u'|';
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 TEST_F(Kv380Clearing, RefusedJobHasOneAttemptAndNoPoll) {
@@ -291,10 +390,12 @@ TEST_F(Kv380Clearing, RefusedJobHasOneAttemptAndNoPoll) {
     EXPECT_EQ(r.jobs().size(), 2 * 2 + 1); // clerk and cashier with their polls, the refused PLU job
 }
 
-TEST_F(Kv380Clearing, AFailedCustomerPartFailsTheClearing) {
+// The hourly job succeeded: the clearing's result is True even when a customer part fails.
+TEST_F(Kv380Clearing, AFailedCustomerPartStillClearsWhenTheHourlyJobSucceeded) {
     r.sales.refusedReports = {"028B"};
-    EXPECT_FALSE(clear());
-    EXPECT_EQ(r.rowSummaries().value(0), "Clearing Customer Sales 2|Failed|No register detected");
+    OpenCommsLog log;
+    EXPECT_TRUE(clear());
+    EXPECT_EQ(r.rowSummaries().last(), "Clearing Customer Sales 2|Failed|No register detected");
 }
 
 } // namespace

@@ -371,7 +371,7 @@ TEST_P(TLog, LinesByTypeCode) {
     linkutil::ioFilePath = QDir::current().filePath(QStringLiteral("tlog.txt"));
     ASSERT_TRUE(linkutil::createOutputFile());
     comms::comms_params_init(r.ct(), false, 0, tlogFile, false, false, 0, 0);
-    EXPECT_EQ(comms::establishRecvComms(r.ct(), tlogHandler), 1);
+    EXPECT_EQ(comms::establishRecvComms(r.ct(), comms::HandlerId::tlog_handler), comms::LinkResult::done);
     ASSERT_TRUE(linkutil::closeOutputFile());
     QFile f(linkutil::ioFilePath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

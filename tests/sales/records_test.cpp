@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace sales;
+using comms::HandlerId;
 using sim::simBcd;
 using sim::simItemCounter;
 using sim::simShortCounter;
@@ -57,11 +58,11 @@ protected:
         reg.regtype = regtype;
         ct().regtype = int16_t(regtype);
     }
-    void feed(int16_t handler, const QByteArray& job) {
+    void feed(comms::HandlerId handler, const QByteArray& job) {
         const QList<QByteArray> packets = reg.answer(job);
         ASSERT_FALSE(packets.isEmpty()) << job.constData();
         for (int i = 0; i < packets.size(); ++i)
-            ASSERT_EQ(salesRecordHandler(handler)(ct(), i, packets[i]), 0) << i;
+            ASSERT_EQ(salesRecordHandler(handler)(ct(), i, packets[i]), comms::HandlerVerdict::goOn) << i;
     }
     QStringList lines() {
         EXPECT_TRUE(linkutil::closeOutputFile());
@@ -82,7 +83,7 @@ TEST_F(Records, ItemRecordsGiveALineEachAsTheyCome) {
     sales.addRecord(0x11, "00000000000300", {{4, simText("MINUS", 16)}, {8, "000000500D0000001D"}});
     sales.addRecord(0x11, "00000000000400", {{4, simText("CAF\xFD", 16)}, {8, simItemCounter(100, 1)}});
     sales.addRecord(0x11, "00000000000500", {{4, "4E554C0058"}, {8, simItemCounter(100, 1)}});
-    feed(itemSalesHandler, "/20-00/11///11000000/"); // fields 4 and 8, every record
+    feed(HandlerId::is_handler, "/20-00/11///11000000/"); // fields 4 and 8, every record
     EXPECT_EQ(lines(), (QStringList{
                            "14/12/2026,000042,1,1,12345,\"COLA\",2,2.5,0,0,0,0",
                            "14/12/2026,000042,1,1,200,\"ALL ZERO\",0,0,0,0,0,0",
@@ -101,9 +102,9 @@ TEST_F(Records, OptionsMultiplyItemQuantitiesAndShortenTheEcrNumber) {
     sales.addRecord(0x11, "00000000012345", {{4, simText("COLA", 16)}, {8, simItemCounter(250, 2)}});
     sales.addFile(0x61, 1, {1, 1, 1, 1, 1, 1, 1, 8});
     sales.addRecord(0x61, "13", {{8, simShortCounter(500, 3)}});
-    feed(itemSalesHandler, "/20-00/11///11000000/");
+    feed(HandlerId::is_handler, "/20-00/11///11000000/");
     ct().recordCount = 0;
-    feed(hourlySalesHandler, "/20-00/61///01/");
+    feed(HandlerId::ih_handler, "/20-00/61///01/");
     EXPECT_EQ(lines(), (QStringList{"14/12/2026,7,1,1,12345,\"COLA\",2000,2.5,0,0,0,0",
                                     "14/12/2026,7,4,0,13,\"\",3,5,0,0,0,0"}));
 }
@@ -114,8 +115,8 @@ TEST_F(Records, TerminalGroupItemsHaveNoDescription) {
     sales.addRecord(0x11, "00000000000042", {{4, simText("NOT SENT", 16)}, {8, simItemCounter(199, 1)}});
     sales.addFile(0x01, 1, {1, 1, 1, 12, 1, 1, 1, 9});
     sales.addRecord(0x01, "07", {{4, simText("WINE\xFF", 12)}, {8, simItemCounter(199, 1)}});
-    feed(itemSalesHandler, "/20-00/11///01000000/");
-    feed(departmentSalesHandler, "/20-00/01///11/");
+    feed(HandlerId::is_handler, "/20-00/11///01000000/");
+    feed(HandlerId::id_handler, "/20-00/01///11/");
     EXPECT_EQ(lines(), (QStringList{"14/12/2026,000042,1,1,42,\"\",1,1.99,0,0,0,0",
                                     "14/12/2026,000042,2,0,7,\"WINE^\",1,1.99,0,0,0,0"}));
 }
@@ -129,10 +130,10 @@ TEST_F(Records, ZeroDepartmentTransactionAndHourRecordsAreCountedButGiveNoLine) 
     sales.addFile(0x61, 1, {1, 1, 1, 1, 1, 1, 1, 8});
     sales.addRecord(0x61, "13", {});
     sales.addRecord(0x61, "09", {{8, simShortCounter(100, -1)}});
-    feed(departmentSalesHandler, "/20-00/01///11/");
+    feed(HandlerId::id_handler, "/20-00/01///11/");
     EXPECT_EQ(ct().recordCount, 1);
-    feed(transactionSalesHandler, "/20-00/21///01/");
-    feed(hourlySalesHandler, "/20-00/61///01/");
+    feed(HandlerId::iz_handler, "/20-00/21///01/");
+    feed(HandlerId::ih_handler, "/20-00/61///01/");
     EXPECT_EQ(lines(), (QStringList{"14/12/2026,000042,3,0,0A,\"\",42,19.99,0,0,0,0",
                                     "14/12/2026,000042,4,0,9,\"\",-1,1,0,0,0,0"}));
 }
@@ -159,10 +160,11 @@ TEST_F(Records, ClerkBlocksNameTheirClerkByItsPlaceInThePresets) {
                          "00000C"}},
                     4);
     sales.addRecord(0x52, "4003", {{8, simShortCounter(100, 1)}}, 0);
-    feed(clerkPresetHandler, "/20-00/51/");
+    feed(HandlerId::clerkpreset_handler, "/20-00/51/");
     EXPECT_EQ(clerkList, (std::vector<uint32_t>{0, 17, 23, 5}));
-    feed(clerkSalesHandler, "/20-00/52///01/");
-    feed(43, "/20-00/52///01/"); // clerk PLU sales: the code without its leading zeros
+    feed(HandlerId::iw_handler, "/20-00/52///01/");
+    feed(HandlerId::clerkPLUSales_handler,
+         "/20-00/52///01/"); // clerk PLU sales: the code without its leading zeros
     const QStringList all = lines();
     EXPECT_EQ(all.mid(0, 4), (QStringList{"14/12/2026,000042,5,17,4000,\"\",3,12.5,0,0,0,0",
                                           "14/12/2026,000042,5,5,0200,\"\",-3,-12.34,0,0,0,0",
@@ -175,7 +177,7 @@ TEST_F(Records, PresetNumbersAreUnsigned) {
     sales.addFile(0x41, 2, {2});
     sales.addRecord(0x41, "012C", {});
     sales.addRecord(0x41, "FFFF", {});
-    feed(clerkPresetHandler, "/20-00/41/");
+    feed(HandlerId::clerkpreset_handler, "/20-00/41/");
     EXPECT_EQ(clerkList, (std::vector<uint32_t>{0, 300, 65535}));
 }
 
@@ -204,7 +206,7 @@ TEST_P(CustomerRecords, FoldIntoTotals) {
     sales.addFile(0x92, 3, {20});
     for (const auto& [customer, data] : c.records)
         sales.addRecord(0x92, customer, {{1, data}});
-    feed(customerSalesHandler, "/20-00/92/");
+    feed(HandlerId::cust_sales_handler, "/20-00/92/");
     for (const custSale_t& total : custSales)
         linkutil::ioTextStream->writeLine(customerLineText(total, salesDate, ct().regno));
     EXPECT_EQ(lines(), c.lines);
@@ -290,9 +292,9 @@ TEST_F(Records, UnreadableRecordsGiveNoLineAndGoRawToTheCommsLog) {
     sales.addRecord(0x61, "1X", {{8, simShortCounter(100, 1)}});
     sales.addFile(0x21, 0, {1, 1, 1, 1, 1, 1, 1, 8}); // a key of size 0
     sales.addRecord(0x21, "", {{8, simShortCounter(100, 1)}});
-    feed(itemSalesHandler, "/20-00/11///11000000/");
-    feed(hourlySalesHandler, "/20-00/61///01/");
-    feed(transactionSalesHandler, "/20-00/21///01/");
+    feed(HandlerId::is_handler, "/20-00/11///11000000/");
+    feed(HandlerId::ih_handler, "/20-00/61///01/");
+    feed(HandlerId::iz_handler, "/20-00/21///01/");
     database::CloseTheLogFile();
     EXPECT_EQ(unreadableRecords, 3);
     EXPECT_EQ(lines(), QStringList{"14/12/2026,000042,1,1,2,\"GOOD\",1,1,0,0,0,0"});
@@ -306,12 +308,13 @@ TEST_F(Records, UnreadableRecordsGiveNoLineAndGoRawToTheCommsLog) {
 }
 
 TEST_F(Records, HeaderOrPacketThatCannotBeLaidOutStopsTheTransfer) {
-    EXPECT_EQ(is_handler(ct(), 0, "/HDR1/1100000100"), 1);
+    EXPECT_EQ(is_handler(ct(), 0, "/HDR1/1100000100"), comms::HandlerVerdict::stopTransfer);
     sales.addFile(0x61, 1, {1, 1, 1, 1, 1, 1, 1, 8});
     sales.addRecord(0x61, "13", {{8, simShortCounter(100, 1)}});
     const QList<QByteArray> packets = reg.answer("/20-00/61///01/");
-    ASSERT_EQ(ih_handler(ct(), 0, packets[0]), 0);
-    EXPECT_EQ(ih_handler(ct(), 1, packets[1].left(packets[1].size() - 2)), 1); // one record short
+    ASSERT_EQ(ih_handler(ct(), 0, packets[0]), comms::HandlerVerdict::goOn);
+    EXPECT_EQ(ih_handler(ct(), 1, packets[1].left(packets[1].size() - 2)),
+              comms::HandlerVerdict::stopTransfer); // one record short
     EXPECT_TRUE(lines().isEmpty());
 }
 

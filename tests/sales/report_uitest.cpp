@@ -68,9 +68,10 @@ protected:
     }
     void product(const QString& code, const QString& description) {
         dao::Database d = ws.OpenDatabase(startup::databasePath);
-        d.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, Description1, DeptNum, Price1) VALUES "
-                                 "(?, ?, ?, 1, 12.5)"),
-                  {code, code.rightJustified(14, u'0'), description});
+        d.Execute(
+            QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, Description1, DeptNum, Price1) VALUES "
+                           "(?, ?, ?, 1, 12.5)"),
+            {code, code.rightJustified(14, u'0'), description});
         d.Close();
     }
     frmReportPrint& open() {
@@ -93,7 +94,9 @@ protected:
         while (c->currentIndex() > index)
             QTest::keyClick(c, Qt::Key_Up);
     }
-    void execute() { QTest::mouseClick(control<QPushButton>(form.get(), QStringLiteral("btnExecute")), Qt::LeftButton); }
+    void execute() {
+        QTest::mouseClick(control<QPushButton>(form.get(), QStringLiteral("btnExecute")), Qt::LeftButton);
+    }
     ReportPreview* preview() { return control<ReportPreview>(form.get(), QStringLiteral("vsPrnReport")); }
 
     testsupport::WorkDir dir;
@@ -107,10 +110,11 @@ protected:
 
 TEST_F(ReportForm, OpensOnTheDepartmentsSortedByTheirFirstColumnAscending) {
     departments(3);
+    startup::programDisplayName = QStringLiteral("Palquin");
     open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("KelvoLink Reports"));
-    EXPECT_EQ(items("cbSource"), (QStringList{"Departments", "Products - 3 Prices", "Products - 7 Prices",
-                                              "Member Summary"}));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KelvoLink Reports")) << "one caption in every edition";
+    EXPECT_EQ(items("cbSource"),
+              (QStringList{"Departments", "Products - 3 Prices", "Products - 7 Prices", "Member Summary"}));
     EXPECT_EQ(items("cboSortField"), (QStringList{"Dept", "Description", "Price"}));
     EXPECT_EQ(combo("cboSortField")->currentText(), QStringLiteral("Dept"));
     EXPECT_TRUE(control<QRadioButton>(form.get(), QStringLiteral("optSortOrder(0)"))->isChecked());
@@ -128,17 +132,19 @@ TEST_F(ReportForm, SourcesSetTheOrientationAndExecuteOrdersByTheListPosition) {
     choose("cbSource", 1);
     EXPECT_EQ(preview()->orientation(), 0);
     execute();
-    EXPECT_EQ(form->recordSource(), QStringLiteral("SELECT Code ,Description1 AS Description, DeptNum AS Dept, "
-                                                   "Price1, Price2, Price3 FROM tblPluRetail order by Code14 asc"));
+    EXPECT_EQ(form->recordSource(),
+              QStringLiteral("SELECT Code ,Description1 AS Description, DeptNum AS Dept, "
+                             "Price1, Price2, Price3 FROM tblPluRetail order by Code14 asc"));
     choose("cbSource", 0);
     choose("cboSortField", 1);
     QTest::mouseClick(control<QRadioButton>(form.get(), QStringLiteral("optSortOrder(1)")), Qt::LeftButton);
     execute();
-    EXPECT_EQ(form->recordSource(), QStringLiteral("SELECT DeptNum As Dept, DEPTDescription As Description, Price "
-                                                   "FROM tblDepartments order by 2 desc"));
+    EXPECT_EQ(form->recordSource(),
+              QStringLiteral("SELECT DeptNum As Dept, DEPTDescription As Description, Price "
+                             "FROM tblDepartments order by 2 desc"));
     ASSERT_NE(preview()->document(), nullptr);
-    EXPECT_EQ(preview()->document()->title,
-              QStringLiteral("Departments from ") + startup::databasePath + QStringLiteral(" - sorted by Description."));
+    EXPECT_EQ(preview()->document()->title, QStringLiteral("Departments from ") + startup::databasePath +
+                                                QStringLiteral(" - sorted by Description."));
     EXPECT_EQ(preview()->document()->cells.first(), (QStringList{"3", "DEPT 3", "3.75"}));
     EXPECT_TRUE(prompts.asked().isEmpty());
 }
@@ -147,9 +153,10 @@ TEST_F(ReportForm, ASourceWithoutRowsGivesTheNoDataMessageAndTheFormGoesOn) {
     open();
     execute();
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("I'm going to have trouble producing a report on Departments from ") +
-                                         startup::databasePath +
-                                         QStringLiteral(", as there doesn't appear to be any Department data."));
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("I'm going to have trouble producing a report on Departments from ") +
+                  startup::databasePath +
+                  QStringLiteral(", as there doesn't appear to be any Department data."));
     EXPECT_EQ(prompts.messages().first().title, QStringLiteral("Reporting Error"));
     EXPECT_EQ(preview()->document(), nullptr);
     int setups = 0;
@@ -177,7 +184,7 @@ TEST_F(ReportForm, TheLayoutOfCellsAndColumns) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->cells[0], (QStringList{"1", "DEPT 1", "1.25"})); // Currency with two decimals
     EXPECT_EQ(l->cells[1], (QStringList{"2", "DEPT 2", ""}));     // a null cell prints empty
-    EXPECT_TRUE(l->columns[0].rightAligned);                       // the first column, whatever its type
+    EXPECT_TRUE(l->columns[0].rightAligned);                      // the first column, whatever its type
     EXPECT_FALSE(l->columns[1].rightAligned);
     EXPECT_TRUE(l->columns[2].rightAligned);
     // Values narrower than the heading: the heading's width (bold, as it is drawn) x 1.4.
@@ -226,8 +233,10 @@ TEST(ReportLayout, AMemoColumnIsTwoAndAHalfInches) {
     t.headings = {QStringLiteral("Code"), QStringLiteral("Notes")};
     t.types = {dao::dbText, dao::dbMemo};
     t.aligns = {ReportTable::Align::ByType, ReportTable::Align::ByType};
-    t.rows = {{QStringLiteral("1"), QStringLiteral("word ").repeated(80)}, {QStringLiteral("2"), QStringLiteral("y")}};
-    const ReportLayout l = layoutReport(t, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), {});
+    t.rows = {{QStringLiteral("1"), QStringLiteral("word ").repeated(80)},
+              {QStringLiteral("2"), QStringLiteral("y")}};
+    const ReportLayout l =
+        layoutReport(t, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), {});
     EXPECT_EQ(l.columns[1].width, 3600);
     EXPECT_GT(l.rowHeights[0], l.rowHeights[1]); // the long text wraps onto more lines
 }
@@ -318,7 +327,8 @@ protected:
         t.Execute(QStringLiteral(
             "CREATE TABLE TLogData (RecordNumber LONG, BaseRecordNumber LONG, registerNumber TEXT(20), "
             "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
-            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RegisterMemberPoints LONG)"));
+            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RegisterMemberPoints "
+            "LONG)"));
         t.Execute(QStringLiteral(
             "CREATE TABLE TLogReport (RecordNumber LONG, BaseRecordNumber LONG, registerNumber TEXT(50), "
             "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
@@ -329,7 +339,8 @@ protected:
                                      "'M1', 'ANNE', ?, '0042', 2.5, 30)"),
                       {n, n == 1 ? QStringLiteral("0001") : QStringLiteral("0200")});
         t.Close();
-        salestest::setOptions("locationofthetlogdatabase = " + dir.file(QStringLiteral("tlog")).toLatin1() + "\r\n");
+        salestest::setOptions("locationofthetlogdatabase = " + dir.file(QStringLiteral("tlog")).toLatin1() +
+                              "\r\n");
     }
     ~MemberSummaryForm() override { database::dbWorking = dao::Database(); }
     void definition(const QByteArray& xml) { dir.write(QStringLiteral("tlog/MemberSummary.xml"), xml); }
@@ -355,7 +366,7 @@ TEST_F(MemberSummaryForm, TheSampleDefinitionDrawsTheRebuiltTable) {
     EXPECT_EQ(l->cells[0][4], QStringLiteral("Transaction Points")); // RecordNumber order
     EXPECT_EQ(l->cells[1][4], QStringLiteral("PLU 42"));
     EXPECT_EQ(l->cells[1][5], QStringLiteral("2.50"));
-    EXPECT_EQ(l->cells[1][6], QString()); // no points on a product line
+    EXPECT_EQ(l->cells[1][6], QString());     // no points on a product line
     EXPECT_FALSE(l->columns[0].rightAligned); // the definition's alignment
 }
 
@@ -395,8 +406,8 @@ TEST_F(MemberSummaryForm, ADefinitionThatCannotBeUsedIsToldWithItsLine) {
     QFile::remove(path);
     prompts.clear();
     execute();
-    EXPECT_EQ(prompts.lastMessage(),
-              QStringLiteral("The report definition '") + path + QStringLiteral("': the file cannot be read."));
+    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The report definition '") + path +
+                                         QStringLiteral("': the file cannot be read."));
 }
 
 // ---- On screen: the three-page report for the screenshot of the notes.

@@ -258,11 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                          };
                      },
                      collectedToHours + QStringList{"Collect Clerk Sales|Failed|Comms Stopped by User"}},
-        Interruption{
-            "CustomerJobRefusedWithEot", true, [](SalesRegister& r) { r.sales.refusedReads = {0x92}; },
-            collectedToHours + QStringList{"Collect Clerk Sales|Ok|", "Collect Cashier Sales|Ok|",
-                                           "Collect Customer Sales|Ok|",
-                                           "Clear ECR Sales|Failed|Not Cleared - sales not read in full"}},
         Interruption{"CustomerJobRefusedOnAnXRead", false,
                      [](SalesRegister& r) { r.sales.refusedReads = {0x92}; },
                      collectedToHours + QStringList{"Collect Clerk Sales|Ok|", "Collect Cashier Sales|Ok|",
@@ -286,6 +281,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                     "Collect Customer Sales|Ok|",
                                                     "Save Sales File|Failed|Cannot write to output file"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Z read clears the register when its kinds ended Ok, and a kind the register answers with EOT (it has
+// no such file) is Ok; the clearing then gives the run its result.
+TEST(ZRead, ClearsWhenEveryKindEndedOkARefusedKindIncluded) {
+    const struct {
+        const char* name;
+        QSet<int> refusedReads;
+    } cases[] = {
+        {"every kind read", {}},
+        {"customer sales refused with EOT", {0x92}},
+        {"cashier sales refused with EOT", {0x42}},
+        {"EAN and clerk sales refused with EOT", {0x31, 0x52}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesRegister r(comms::commsSerial, 370);
+        loadMcB370Sales(r.sales);
+        r.sales.refusedReads = c.refusedReads;
+        r.storeDirectory();
+        EXPECT_TRUE(r.read(true));
+        EXPECT_EQ(r.reportJobs().size(), 7);
+        EXPECT_TRUE(r.sales.totalsCleared());
+        for (const QString& row : r.rowSummaries())
+            EXPECT_TRUE(row.startsWith(u"Collect") && row.contains(u"|Ok|")) << row.toStdString();
+    }
+}
 
 TEST(Interrupted, FailedReadKeepsTheLinesItRead) {
     SalesRegister r(comms::commsSerial, 370);

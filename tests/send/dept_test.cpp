@@ -1,3 +1,5 @@
+#include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
@@ -76,25 +78,25 @@ TEST(DeptSender, RecordsPerFamily) {
         int sendType;
     };
     const Case cases[] = {
-        {"107: tax as digits, status AND 3, halo 8",
+        {"107: tax as a binary byte, the status without SICS, halo 8, SICS beside the minus flag",
          107,
          {5, 0, 3, 8},
          false,
          "",
          {{"ProgramTax", 12}},
          "07"
-         "1200010800"
+         "0C00410801"
          "001250" +
              saladText + blanks(3),
          0},
-        {"160: a minus department has the flag byte 02",
+        {"160: a minus department has the flag bit 1",
          160,
          {5, 0, 3, 5},
          false,
          "",
          {{"Discount", -1}},
          "07"
-         "0300010702"
+         "0300410703"
          "001250" +
              saladText,
          0},
@@ -251,6 +253,34 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
         expectNothingSent(
             rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, c.result, c.reason);
     }
+}
+
+// A value that does not fit its field is never sent cut: that department is left out, the others go.
+TEST(DeptSender, ADepartmentThatDoesNotFitIsLeftOutAndTheRestAreSent) {
+    SendRig rig(commsSerial, 370);
+    departmentFile(rig, {8, 0, 3, 12});
+    department(rig);
+    department(rig, {{"DeptNum", 105}});                    // a one-byte key holds 2 digits
+    department(rig, {{"DeptNum", 8}, {"Price", 12345.67}}); // the price field holds 6 digits
+    department(rig, {{"DeptNum", 9}, {"Price", -1}});       // no sign in the price field
+    lastLinkError = untouched;
+    EXPECT_FALSE(sending::sendDEPTFile(rig.ct(), false));
+    EXPECT_EQ(lastLinkError, errValueDoesNotFit);
+    EXPECT_EQ(sending::lastLeftOut(), (QStringList{"Dept 105", "Dept 8", "Dept 9"}));
+    ASSERT_EQ(rig.reg().files[1].records.size(), 1);
+    EXPECT_TRUE(rig.reg().files[1].records[0].startsWith("07"));
+    EXPECT_TRUE(rig.reg().sends[0].ended);
+}
+
+// A record the directory gives another shape (a price field of 4 bytes) is refused before the
+// register is contacted, and said so.
+TEST(DeptSender, ARecordThatDoesNotFitTheFileIsNotSent) {
+    SendRig rig(commsSerial, 370);
+    rig.fdsRow(1, 1, {8, 0, 4, 12}, 50);
+    department(rig);
+    expectNothingSent(
+        rig, [](comms_t& ct) { return sending::sendDEPTFile(ct, false); }, false, errRecordRefused);
+    EXPECT_EQ(GetErrorReason({}, false), "Not sent: record does not fit ECR file");
 }
 
 TEST(LinkedEanSender, ThirteenDigitEanLinkedToPlu123) {

@@ -9,7 +9,6 @@ using namespace comms;
 
 namespace {
 
-
 // Function texts of a 370: file A4h, one 102-byte record a packet.
 void functionTexts(SendRig& rig, int rows, int regtype = 370) {
     for (int i = 1; i <= rows; ++i)
@@ -138,7 +137,7 @@ TEST(SenderFrame, ValuesTheRegisterCannotTakeSendNothing) {
          [](comms_t& ct) { return sending::SendAllRamData(ct, false); }, 60},
         {"a condiment table number of three digits", 890,
          [](SendRig& r) {
-             r.file(0x14, 1, {36, 0, 0, 0});
+             r.file(0x14, 1, {4, 0, 0, 0}); // one slot
              r.insert("CondimentTables", {{"CondoTable", 120}, {"CondoPluSeq", 1}, {"CondoPluNum", "1"}});
          },
          sending::TLSendCondimentFile, 60},

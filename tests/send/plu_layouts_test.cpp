@@ -82,6 +82,40 @@ TEST(PluLayouts, RecordsPerFamily) {
          "000250"
          "5445FD" +
              blanks(17)},
+        {"370: Program3to4 in bits 3-4, PS21to7 in bits 1-7 of the print station byte",
+         370,
+         3,
+         {10, 3, 6},
+         false,
+         0,
+         {{"Program3to4", 2}, {"PS21to7", 5}},
+         "000123"
+         "0701120B9103021104"
+         "00"
+         "000250" +
+             coffeeText},
+        {"120: commission and mix and match table as binary bytes",
+         120,
+         2,
+         {7, 3, 6},
+         false,
+         0,
+         {{"CommissionNo", 26}, {"MixMatchTableNo", 12}},
+         "0123"
+         "070181031A000C"
+         "000250" +
+             coffeeText},
+        {"371 with file 15 and gaming: the promotion group alone ends field 1",
+         371,
+         3,
+         {11, 3, 6},
+         true,
+         2,
+         {{"PromoGroup", 9}, {"PointsX", 150}},
+         "000123" + coffee370 +
+             "09"
+             "000250" +
+             coffeeText},
         {"370 pads them with zero bytes",
          370,
          3,
@@ -93,7 +127,7 @@ TEST(PluLayouts, RecordsPerFamily) {
              "000250"
              "5445FD" +
              z(17)},
-        {"107: department and program byte fill field 1",
+        {"107: department and program byte fill field 1, the amount entry one lower",
          107,
          2,
          {2, 3, 8},
@@ -101,7 +135,7 @@ TEST(PluLayouts, RecordsPerFamily) {
          0,
          {},
          "0123"
-         "0700"
+         "0780"
          "000250" +
              coffeeText + z(2)},
         {"5800: two descriptions in 25 bytes, two display texts in 32",
@@ -205,22 +239,40 @@ TEST(PluLayouts, RecordsPerFamily) {
     }
 }
 
+// An EAN's program byte holds its non-accessed-record setting where a PLU's holds the amount entry;
+// the 240 family leaves the 370's printer and print station bytes empty; the variants pad field 1 and end
+// it with the promotion group, and keep their points in the file's last field.
 TEST(PluLayouts, EanRecordsCarryTheirOwnFieldOne) {
     PluRecordShape s = shapeOf(370, 7, {9, 3, 6});
     s.eanFile = true;
     QVariantMap product = coffeeProduct();
     product.insert("MixMatchTableNo", 12);
+    product.insert("ProgramNonAccessedRecord", 1);
     EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
                                                      "070112018103021112"
                                                      "000250" +
                                                          coffeeText);
-    s = shapeOf(244, 7, {6, 3, 6});
+    s = shapeOf(244, 7, {7, 3, 6});
     s.eanFile = true;
     EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
-                                                     "070181030200"
+                                                     "07010000810302"
                                                      "000250" +
                                                          coffeeText);
-    EXPECT_EQ(pluFieldList(371, true), (QList<int>{1, 3, 4, 7, 47}));
+    s = shapeOf(371, 7, {11, 3, 6});
+    s.eanFile = true;
+    s.eanFieldCount = 10;
+    s.sizes.sizes[9] = 4;
+    product.insert("PromoGroup", 9);
+    product.insert("Points1", 25);
+    product.insert("Points2", 10);
+    EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
+                                                     "070112018103021112"
+                                                     "00"
+                                                     "09"
+                                                     "000250" +
+                                                         coffeeText + "00250010");
+    EXPECT_EQ(pluFieldList(371, true, 10), (QList<int>{1, 3, 4, 10}));
+    EXPECT_EQ(pluFieldList(370, true, 10), (QList<int>{1, 3, 4}));
     EXPECT_EQ(pluFieldList(5899, false), (QList<int>{1, 3, 4, 7, 20}));
 }
 
@@ -241,7 +293,7 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
         {"points over 9999", 371, {11, 3, 6, 0, 0, 2}, false, 0, {{"Points1", 10000}}},
         {"PointsX over 9999", 370, {12, 3, 6}, true, 1, {{"PointsX", 10000}}},
         {"KP1 of two digits", 370, {10, 3, 6}, false, 0, {{"KP1", 10}}},
-        {"amount entry 4 on a 160", 160, {2, 3, 6}, false, 0, {{"ProgramAmountEntry", 4}}},
+        {"amount entry 5 on a 160", 160, {2, 3, 6}, false, 0, {{"ProgramAmountEntry", 5}}},
         {"a program byte over FF", 890, {33, 3, 12}, false, 0, {{"ProgramPriceShift", 8}}},
     };
     for (const Case& c : cases) {

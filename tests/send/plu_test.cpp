@@ -57,7 +57,7 @@ TEST(PluSender, LongCodesGoToTheEanFileInASecondTransfer) {
         SendRig rig(transport, 370);
         pluFile370(rig);
         rig.file(0x31, 7, {9, 0, 3, 12});
-        product(rig, "4006381333931", {{"MixMatchTableNo", 12}});
+        product(rig, "4006381333931", {{"MixMatchTableNo", 12}, {"ProgramNonAccessedRecord", 1}});
         product(rig, " 000123 "); // blanks around: still a PLU of six characters
         ASSERT_TRUE(sending::sendPLUFile(rig.ct(), true, false));
         const QList<sim::SimSend>& sends = rig.reg().sends;
@@ -156,6 +156,7 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         EXPECT_EQ(sending::sendPLUFile(rig.ct(), c.modifiedOnly, c.keepFlags), false);
         bStopComms = false;
         EXPECT_EQ(lastLinkError == errValueDoesNotFit, c.result);
+        EXPECT_EQ(sending::lastLeftOut(), QStringList{"PLU 999"});
         EXPECT_EQ(modifiedCount(rig), c.modifiedAfter);
         EXPECT_EQ(rig.work.count("tblPluRetail", "Code = '999' AND Modified <> 0"), 1);
         if (c.result) EXPECT_EQ(rig.reg().files[0x11].records.size(), products);
@@ -188,7 +189,11 @@ TEST(PluSender, RefusalsBeforeAnythingGoesOut) {
         {"890 with a description field of 50 bytes", 890, {33, 0, 3, 50}, {}, 53},
         {"890 with 48 bytes and five prices", 890, {33, 0, 15, 48}, {}, untouched},
         {"a model without a product record", 361, {10, 0, 3, 12}, {}, untouched},
-        {"891: HappyHour and PromoGroup overrun field 1", 891, {34, 0, 3, 41}, {{"HappyHour", 1}}, 48},
+        {"891: HappyHour and PromoGroup overrun field 1",
+         891,
+         {34, 0, 3, 41},
+         {{"HappyHour", 1}},
+         errRecordRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
@@ -53,23 +54,51 @@ TEST(TableSenders, CondimentTableTwelveWithLinkThree) {
     }
 }
 
-TEST(TableSenders, CondimentTablesAreBuiltFromTheirOwnRows) {
-    SendRig rig(commsSerial, 380);
+// A record goes out at the row of slot N: a table or menu needs rows for slot 1 and slot N.
+TEST(TableSenders, OnlyATableWithRowsForItsFirstAndLastSlotIsSent) {
+    const QByteArray code12 = "00000000000012";
+    struct Case {
+        const char* name;
+        QList<int> rows; // the slots of table 1, which holds code 12 in each, link 2 on slot 1
+        QList<QByteArray> records;
+    };
+    const Case cases[] = {
+        {"slots 1 to N", {1, 2, 3, 4, 5}, {"01" + code12.repeated(5) + "02"}},
+        {"slot rows that stop before N", {1, 2, 3, 4}, {}},
+        {"no slot-1 row", {2, 3, 4, 5}, {}},
+        {"a slot past N adds nothing", {1, 2, 3, 4, 5, 7}, {"01" + code12.repeated(5) + "02"}},
+        {"a slot between without a row is empty",
+         {1, 2, 4, 5},
+         {"01" + code12.repeated(2) + zeros14 + code12.repeated(2) + "02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(commsSerial, 380);
+        rig.fdsRow(0x11, 7, {36});
+        rig.file(0x14, 1, {36, 0, 0, 0}); // five slots, no description field
+        for (int seq : c.rows)
+            condimentSlot(rig, 1, seq, "12", 2);
+        condimentSlot(rig, 2, 1, "1"); // another table, whole on its own slot 1 ... 5
+        for (int seq = 2; seq <= 5; ++seq)
+            condimentSlot(rig, 2, seq, "0");
+        ASSERT_TRUE(sending::TLSendCondimentFile(rig.ct()));
+        QList<QByteArray> expected = c.records;
+        expected << "02"
+                    "00000000000001" +
+                        zeros14.repeated(4) + "00";
+        EXPECT_EQ(rig.reg().files[0x14].records, expected);
+        // Every row counts in the progress, those of a table not sent as well.
+        EXPECT_EQ(ProgressForm::instance().info(),
+                  QStringLiteral("Record %1 of %1 records").arg(c.rows.size() + 5));
+    }
+    // The PLU menus the same: a menu whose slots stop before N sends nothing.
+    SendRig rig(commsSerial, 890);
     rig.fdsRow(0x11, 7, {36});
-    rig.file(0x14, 1, {36, 0, 0, 0}); // no description field
-    condimentSlot(rig, 1, 1, "11", 2);
-    condimentSlot(rig, 1, 2, "12");
-    condimentSlot(rig, 1, 7, "99"); // past the fifth slot: not sent
-    condimentSlot(rig, 2, 2, "22"); // table 2 lacks slot 1 and slots 3 to 5
-    rig.insert("CondimentTables",
-               {{"CondoTable", 3}, {"CondoPluSeq", 1}, {"CondoPluNum", "31"}, {"RegType", 370}});
-    ASSERT_TRUE(sending::TLSendCondimentFile(rig.ct()));
-    EXPECT_EQ(rig.reg().files[0x14].records,
-              (QList<QByteArray>{"01"
-                                 "00000000000011"
-                                 "00000000000012" +
-                                     zeros14.repeated(3) + "02",
-                                 "02" + zeros14 + "00000000000022" + zeros14.repeated(3) + "00"}));
+    rig.file(0xAB, 1, {28, 0, 0, 0}); // four slots
+    for (int seq = 1; seq <= 3; ++seq)
+        menuSlot(rig, 1, seq, "12");
+    ASSERT_TRUE(sending::TLSendPluMenuFile(rig.ct()));
+    EXPECT_TRUE(rig.reg().received.isEmpty());
 }
 
 TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {
@@ -97,6 +126,8 @@ TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {
         rig.file(0xAB, 1, {c.fieldOne, 0, 0, 10});
         menuSlot(rig, 5, 1, "FC000000000012", "Lunch");
         menuSlot(rig, 5, 2, "123456");
+        menuSlot(rig, 5, 3, "0");
+        menuSlot(rig, 5, 4, "0"); // slot N ends the menu
         ASSERT_TRUE(sending::TLSendPluMenuFile(rig.ct()));
         EXPECT_EQ(rig.ct().pluCodeDigits, 2 * c.plu);
         EXPECT_EQ(rig.reg().files[0xAB].records, QList<QByteArray>{c.record.toUpper()});
@@ -130,18 +161,31 @@ TEST(TableSenders, FunctionTextsOfA240AreEightBytesInRam) {
     }
 }
 
+// File A4h goes under a fixed header (130 records, key of 2 bytes); the key inside each record is as
+// wide as the register's directory row of A4h says.
 TEST(TableSenders, FunctionTextsOfA107GoToFileA4hUnderItsFixedHeader) {
-    SendRig rig(commsSerial, 107);
-    rig.fdsRow(0x11, 3, {36});
-    rig.file(0xA4, 2, {12});
-    rig.insert("FuncText", {{"FuncNo", 18}, {"FuncText", "CASH^"}});
-    ASSERT_TRUE(sending::SendFuncTextTable(rig.ct()));
-    ASSERT_EQ(rig.reg().sends.size(), 1);
-    EXPECT_EQ(rig.reg().sends[0].sendType, 0);
-    EXPECT_EQ(rig.reg().sends[0].headers, QList<QByteArray>{"/HDR1/A4000082000000010102"
-                                                            "0C"});
-    EXPECT_EQ(rig.reg().files[0xA4].records,
-              QList<QByteArray>{"0012" + hexText("CASH") + "FD" + "20202020202020"});
+    const struct {
+        int L; // label size of A4h in the directory
+        QByteArray key;
+    } cases[] = {{2, "0012"}, {1, "12"}, {3, "000012"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.L);
+        SendRig rig(commsSerial, 107);
+        rig.fdsRow(0x11, 3, {36});
+        rig.reg().addFile(0xA4, 2, {12}, 0);
+        rig.fdsRow(0xA4, c.L, {12});
+        QList<QByteArray> packets;
+        rig.reg().onDataPacket = [&](int, const QByteArray& packet) { packets << packet; };
+        rig.insert("FuncText", {{"FuncNo", 18}, {"FuncText", "CASH^"}});
+        // The register takes only records that match the header: a key of 2 bytes.
+        EXPECT_EQ(sending::SendFuncTextTable(rig.ct()), c.L == 2);
+        ASSERT_EQ(rig.reg().sends.size(), 1);
+        EXPECT_EQ(rig.reg().sends[0].sendType, 0);
+        EXPECT_EQ(rig.reg().sends[0].headers, QList<QByteArray>{"/HDR1/A4000082000000010102"
+                                                                "0C"});
+        ASSERT_FALSE(packets.isEmpty());
+        EXPECT_TRUE(packets[0].endsWith(c.key + hexText("CASH") + "FD" + "20202020202020"));
+    }
 }
 
 TEST(TableSenders, FunctionTextsOfAn890TakeTheirDirectory) {

@@ -1,5 +1,6 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
+#include "link/LinkFaults.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
@@ -144,6 +145,21 @@ TEST(TcpConfigSender, RecordsOneToFourteen) {
     }
 }
 
+// The progress counts rows, not records: the one row shows once, after its last record.
+TEST(TcpConfigSender, TheProgressShowsOncePerRow) {
+    SendRig rig(commsSerial, 370);
+    tcpRegister(rig, 14);
+    ProgressBar& bar = activeProgressBar();
+    int barChanges = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&bar, &ProgressBar::changed, [&] { ++barChanges; });
+    ASSERT_TRUE(sending::SendTcpConfig(rig.ct(), false));
+    QObject::disconnect(counting);
+    EXPECT_EQ(barChanges, 3); // started at 0 of 1, then one step
+    EXPECT_EQ(bar.value(), 1);
+    EXPECT_EQ(ProgressForm::instance().info(), "Record 1 of 1 records");
+}
+
 TEST(TcpConfigSender, TheFileDecidesHowManyRecords) {
     struct Case {
         int n;
@@ -182,7 +198,7 @@ TEST(TcpConfigSender, WhatIsNotSent) {
         {"no settings row", false, 14, S1, true, untouched},
         {"no file 0Fh", true, -1, S1, false, 26},
         {"file 0Fh of no records", true, 0, S1, true, untouched},
-        {"field 1 of 20 bytes: record 2 would overrun it", true, 14, 20, false, 48},
+        {"field 1 of 20 bytes: record 2 would overrun it", true, 14, 20, false, errRecordRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,8 +36,8 @@ protected:
             "INSERT INTO RegisterParameters (RegisterNumber, RegType) VALUES ('000001', 370)",
             "INSERT INTO fds (RegisterNumber, FileNumber, RegType) VALUES ('000001', 17, 370)",
             "INSERT INTO FreeKey (RegisterNumber, KeyNumber, KeyValue) VALUES ('000001', 1, 256)",
-            "INSERT INTO KeyAttribute5800 (RegisterNumber, AttributeIndex, Attribute) VALUES ('000001', 0, "
-            "1)",
+            ("INSERT INTO KeyAttribute5800 (RegisterNumber, AttributeIndex, Attribute) VALUES ('000001', 0, "
+             "1)"),
             "INSERT INTO ModemConfig (ModemConfigName) VALUES ('Shop modem')",
             "INSERT INTO LocationMaster (LocNum, LocDesc) VALUES (1, 'Front')",
             "CREATE TABLE OldSales (REGNUM LONG, Amount CURRENCY)",

@@ -122,6 +122,21 @@ TEST_F(RenameFiles, NoDatabaseIsReportedBeforeTheMissingReferenceDatabase) {
     EXPECT_TRUE(upgraded.isEmpty());
 }
 
+// An edition that names no database starts with empty display and family names, and its message shows
+// them empty.
+TEST_F(RenameFiles, AnEditionWithoutADatabaseShowsItsEmptyNames) {
+    startup::programShortName = QStringLiteral("Worbel");
+    startup::programDisplayName.clear();
+    startup::programFamilyName.clear();
+    startup::databasePath.clear();
+    EXPECT_TRUE(run());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().title, " - Error Updating Database");
+    EXPECT_EQ(prompts.lastMessage(),
+              "There was no database found in the current directory, either 'Secure TavikLink.mdb' or "
+              "'.mdb'.  You may need to restore from a backup or reinstall .");
+}
+
 TEST_F(RenameFiles, MissingReferenceDatabaseLeavesTheOldNameInPlace) {
     inData(QStringLiteral("Secure TavikLink.mdb"));
     inProgram(QStringLiteral("blank.mdb"));

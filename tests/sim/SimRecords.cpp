@@ -2,6 +2,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace sim {
 
 QByteArray bcdText(qint64 value, int digits) {
@@ -58,13 +61,18 @@ struct Writer {
     QByteArray s;
     void bcd(int from, int len, qint64 v) { putAt(s, from, bcdText(v, len)); }
     void byte(int from, int v) { putAt(s, from, hexByte(v)); }
-    // The points multiplier and gaming flags in the last six characters.
+    // The points multiplier in the last four characters, and gaming flags (when there are any: a register
+    // of option 23 = 1 has none) in the two before.
     void tail(int flags, int pointsX) {
         const int end = int(s.size());
-        byte(end - 5, flags);
+        if (flags != 0) byte(end - 5, flags);
         bcd(end - 3, 4, pointsX);
     }
 };
+
+bool isOneOf(int regtype, std::initializer_list<int> types) {
+    return std::find(types.begin(), types.end(), regtype) != types.end();
+}
 
 bool tailModel(int regtype) {
     return regtype % 2 == 0 || regtype == 107;
@@ -116,7 +124,6 @@ QByteArray pluStatus(const SimPlu& p, int bytes, int regtype) {
         w.byte(15, p.tare);
         w.bcd(17, 2, p.group);
         w.bcd(19, 2, p.pintQty);
-        if (regtype == 371 || regtype == 391) w.bcd(21, 2, p.promoGroup);
         break;
     case 360:
     case 380:
@@ -152,19 +159,19 @@ QByteArray pluStatus(const SimPlu& p, int bytes, int regtype) {
         w.bcd(at + 6, 2, p.pintQty);
         if (g) {
             w.byte(65, p.keyAttribute);
-            if (regtype == 891 || regtype == 5801)
-                w.bcd(67, 2, p.promoGroup);
-            else
-                w.byte(67, p.happyHour);
-        } else if (regtype == 871) {
-            w.bcd(49, 2, p.promoGroup);
+            w.byte(67, p.happyHour);
         }
         break;
     }
     default:
         break;
     }
-    if (tailModel(regtype) && (p.pointsX || p.gamingFlags)) w.tail(p.gamingFlags, p.pointsX);
+    // The smart-card variants end field 1 with their promotion group (c21-22 of an 11-byte field on the
+    // 371, c49-50 of 25 bytes on the 871, c67-68 of 34 bytes on the 891 and 5801).
+    if (isOneOf(regtype, {371, 391, 871, 891, 5801}))
+        w.bcd(int(w.s.size()) - 1, 2, p.promoGroup);
+    else if (tailModel(regtype) && (p.pointsX || p.gamingFlags))
+        w.tail(p.gamingFlags, p.pointsX);
     return w.s;
 }
 
@@ -185,17 +192,19 @@ QByteArray deptStatus(const SimDept& d, int bytes, int regtype) {
     case 254:
     case 260:
     case 270:
-    case 350:
         w.bcd(1, 2, d.group);
         w.bcd(3, 2, d.halo);
         w.byte(5, d.program);
         w.byte(7, d.tax);
-        if (regtype == 350) {
-            w.bcd(9, 1, d.kp1);
-            w.bcd(10, 1, d.kp2);
-        } else {
-            w.bcd(9, 2, d.commission);
-        }
+        w.bcd(9, 2, d.commission);
+        break;
+    case 350: // the printers after the halo, as in its PLU records
+        w.bcd(1, 2, d.group);
+        w.bcd(3, 2, d.halo);
+        w.bcd(5, 1, d.kp1);
+        w.bcd(6, 1, d.kp2);
+        w.byte(7, d.program);
+        w.byte(9, d.tax);
         break;
     case 370:
     case 371:
@@ -262,9 +271,10 @@ QByteArray eanStatus(const SimEan& e, int bytes, int regtype) {
     if (regtype != 244 && regtype != 254) {
         w.bcd(5, 1, e.kp1);
         w.bcd(6, 1, e.kp2);
+        w.byte(7, e.ps2);
         w.byte(15, e.tare);
         w.bcd(17, 2, e.mixMatch);
-        if (regtype == 371 || regtype == 391) w.bcd(19, 2, e.promoGroup);
+        if (regtype == 371 || regtype == 391) w.bcd(int(w.s.size()) - 1, 2, e.promoGroup);
     }
     return w.s;
 }

@@ -54,7 +54,7 @@ QByteArray encodeDept(const SimDept& dept, const SimFile& file, int regtype);
 struct SimEan {
     QByteArray digits = "5012345678900"; // the code's 13 digits; the key adds a format digit
     char formatDigit = '2';
-    int dept = 1, baseQty = 0, kp1 = 0, kp2 = 0, program = 0, tax = 0, commission = 0, tare = 0;
+    int dept = 1, baseQty = 0, kp1 = 0, kp2 = 0, ps2 = 0, program = 0, tax = 0, commission = 0, tare = 0;
     int mixMatch = 0, promoGroup = 0;
     QList<int> prices;
     QByteArray description;

@@ -169,6 +169,10 @@ SimJobVerdict SimSales::takeJob(const QByteArray& job) {
         return {};
     }
     case SimJobKind::OnlineStatus:
+        if (refusePolls > 0) {
+            --refusePolls;
+            return refused;
+        }
         ++pollsSinceReport;
         return {};
     case SimJobKind::Read: {

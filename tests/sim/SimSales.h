@@ -87,6 +87,7 @@ public:
     QSet<int> refusedReads;          // files whose read jobs it refuses with EOT
     int pollsBeforeDone = 0;         // "/99-01/" answers "not done" this many times after each report
     bool neverDone = false;          // "/99-01/" never reports a code done
+    int refusePolls = 0;             // refuses this many "/99-01/" jobs with EOT
     std::function<void(const SimReportJob&)> onFirstReport; // before the first report job is taken
     std::function<void(const QByteArray&)> onJobArrived;    // every job, as it arrives
 

@@ -51,20 +51,32 @@ TEST_F(StartupTest, ReaderCasesOfTheOptionsFile) {
     for (const auto& c : kReaderCases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(readOptions(c.file));
-        EXPECT_EQ(getConfig(c.option).isValid(), c.expected.isValid());
-        if (c.expected.isValid()) EXPECT_EQ(getConfig(c.option), c.expected);
+        EXPECT_EQ(getConfig(ConfigId(c.option)).isValid(), c.expected.isValid());
+        if (c.expected.isValid()) EXPECT_EQ(getConfig(ConfigId(c.option)), c.expected);
         for (const auto& o : configData())
             if (o.id == c.option) EXPECT_EQ(o.included, c.included);
     }
 }
 
+TEST_F(StartupTest, TheTableHoldsEveryOptionNumberOnce) {
+    QList<int> ids;
+    for (const auto& o : configData())
+        ids.append(o.id);
+    std::sort(ids.begin(), ids.end());
+    QList<int> expected;
+    for (int id = cfgUseTermFile; id <= cfgLocationOfTheTLogDatabase; ++id)
+        expected.append(id);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ids.size(), configOptionCount);
+}
+
 TEST_F(StartupTest, CommentsAndBlankLinesLeaveTheDefaults) {
     EXPECT_TRUE(readOptions("# options\r\n\r\n   \r\n"));
-    EXPECT_EQ(getConfig(30), QVariant(true));
-    EXPECT_EQ(getConfig(10), QVariant(60));
-    EXPECT_EQ(getConfig(11), QVariant(9999));
-    EXPECT_EQ(getConfig(27), QVariant(QStringLiteral("register")));
-    EXPECT_FALSE(getConfig(1).isValid());
+    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
+    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(60));
+    EXPECT_EQ(getConfig(cfgPharmacyMiscPluCode), QVariant(9999));
+    EXPECT_EQ(getConfig(cfgRealmUserName), QVariant(QStringLiteral("register")));
+    EXPECT_FALSE(getConfig(cfgQldPharmacyCode).isValid());
     for (const auto& o : configData())
         EXPECT_FALSE(o.included) << o.name.toStdString();
 }
@@ -72,7 +84,7 @@ TEST_F(StartupTest, CommentsAndBlankLinesLeaveTheDefaults) {
 TEST_F(StartupTest, MissingFileGivesDefaultsAndFailsOnlyWhenItMustExist) {
     readOptions("tcptimeout = 5\r\n");
     EXPECT_FALSE(readConfigFile(true, QStringLiteral("missing.cfg")));
-    EXPECT_EQ(getConfig(10), QVariant(60));
+    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(60));
     EXPECT_EQ(configFileName(), QStringLiteral("missing.cfg"));
     EXPECT_TRUE(readConfigFile(false, QStringLiteral("missing.cfg")));
 }
@@ -81,15 +93,15 @@ TEST_F(StartupTest, EmptyNameReadsTheProgramFolderFileOfTheShortName) {
     work.write(QStringLiteral("Palquin.cfg"), "tcptimeout = 9\r\n");
     EXPECT_TRUE(readConfigFile(true));
     EXPECT_EQ(configFileName(), work.path() + QStringLiteral("/Palquin.cfg"));
-    EXPECT_EQ(getConfig(10), QVariant(9));
+    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(9));
 }
 
 TEST_F(StartupTest, GetConfigOutsideTheOptions) {
     readOptions("");
-    EXPECT_FALSE(getConfig(41).isValid());
-    EXPECT_FALSE(getConfig(255).isValid());
-    EXPECT_EQ(getConfig(256), QVariant(false));
-    EXPECT_EQ(getConfig(-1), QVariant(false));
+    EXPECT_FALSE(getConfig(ConfigId(41)).isValid());
+    EXPECT_FALSE(getConfig(ConfigId(255)).isValid());
+    EXPECT_EQ(getConfig(ConfigId(256)), QVariant(false));
+    EXPECT_EQ(getConfig(ConfigId(-1)), QVariant(false));
 }
 
 namespace {
@@ -120,8 +132,8 @@ TEST_F(StartupTest, ReadThatFailsPartWayDoesNotReportSuccess) {
     const QByteArray text = "tcptimeout = 5\r\ngamingconfiguration = 2\r\n";
     FailingDevice device(text, text.indexOf("gaming") + 8);
     EXPECT_FALSE(readConfigDevice(device, true, QStringLiteral("Palquin.cfg")));
-    EXPECT_EQ(getConfig(10), QVariant(5)); // the complete line before the failure
-    EXPECT_EQ(getConfig(23), QVariant(0)); // the broken line is not applied
+    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(5));          // the complete line before the failure
+    EXPECT_EQ(getConfig(cfgGamingConfiguration), QVariant(0)); // the broken line is not applied
 }
 
 TEST_F(StartupTest, UnreadableFileIsNoSuccess) {
@@ -137,7 +149,7 @@ TEST_F(StartupTest, RealmPasswordIsScrambledInTheFileAndPlainInTheStore) {
     }
     const QString plain = QStringLiteral("s3cret pw");
     readOptions("realmpassword = " + MungRealmPassword(plain).toLatin1() + "\r\n");
-    EXPECT_EQ(getConfig(28), QVariant(plain));
+    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(plain));
     EXPECT_NE(MungRealmPassword(plain), plain);
 }
 
@@ -147,7 +159,7 @@ TEST_F(StartupTest, RealmPasswordOutsidePrintableAsciiComesBackWithQuestionMark)
     const int position =
         int(std::find_if(table.begin(), table.end(), [](auto& o) { return o.id == 28; }) - table.begin()) + 1;
     reWriteConfig({ConfigRowEntry{position, kindText, false, QStringLiteral("ab\u00e9c"), 0}});
-    EXPECT_EQ(getConfig(28), QVariant(QStringLiteral("ab?c")));
+    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(QStringLiteral("ab?c")));
     EXPECT_FALSE(work.read(QStringLiteral("Palquin.cfg")).contains("ab?c"));
 }
 
@@ -155,7 +167,7 @@ TEST_F(StartupTest, LinkFileOfOption32IsLoadedAndDroppedWhenUnreadable) {
     clearDuzuzDeptLinks();
     work.write(QStringLiteral("links.csv"), "1,Food,3\r\n2,\"Hot, cold\",4\r\n\r\n");
     readOptions("duzuzplugroupfile = links.csv\r\n");
-    EXPECT_EQ(getConfig(32), QVariant(QStringLiteral("links.csv")));
+    EXPECT_EQ(getConfig(cfgDuzuzPluGroupFile), QVariant(QStringLiteral("links.csv")));
     const auto& links = duzuzDeptLinks();
     ASSERT_EQ(links.size(), 4);
     EXPECT_EQ(links[1].department, 1);
@@ -167,7 +179,7 @@ TEST_F(StartupTest, LinkFileOfOption32IsLoadedAndDroppedWhenUnreadable) {
     EXPECT_EQ(links[3].pluGroup, 0);
 
     readOptions("duzuzplugroupfile = missing.csv\r\n");
-    EXPECT_EQ(getConfig(32), QVariant(QString()));
+    EXPECT_EQ(getConfig(cfgDuzuzPluGroupFile), QVariant(QString()));
     EXPECT_EQ(duzuzDeptLinks().size(), 4); // a missing file leaves the table
 }
 

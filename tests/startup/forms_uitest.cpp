@@ -23,9 +23,6 @@ namespace {
 QCheckBox* includeBox(QWidget* f, int n) {
     return f->findChild<QCheckBox*>(QStringLiteral("Inc%1").arg(n));
 }
-QAction* action(QWidget* f, const char* name) {
-    return f->findChild<QAction*>(QString::fromLatin1(name));
-}
 int positionOf(int id) {
     const auto& t = configData();
     for (int i = 0; i < t.size(); ++i)
@@ -133,11 +130,11 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
                                 MungRealmPassword(QStringLiteral("qowlem")).toLatin1() +
                                 "\r\noverriders232withtcp = 2\r\n";
     EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), expected);
-    EXPECT_EQ(getConfig(30), QVariant(true));
-    EXPECT_EQ(getConfig(10), QVariant(12));
-    EXPECT_EQ(getConfig(9), QVariant(0));
-    EXPECT_EQ(getConfig(26), QVariant(2));
-    EXPECT_EQ(getConfig(28), QVariant(QStringLiteral("qowlem")));
+    EXPECT_EQ(getConfig(cfgExitConfirmation), QVariant(true));
+    EXPECT_EQ(getConfig(cfgTcpTimeout), QVariant(12));
+    EXPECT_EQ(getConfig(cfgTcpProxyPort), QVariant(0));
+    EXPECT_EQ(getConfig(cfgOverrideRs232WithTcp), QVariant(2));
+    EXPECT_EQ(getConfig(cfgRealmPassword), QVariant(QStringLiteral("qowlem")));
 
     timeout->setText(QStringLiteral("not a number"));
     editor.mnuOnlyInOriginal_Click(); // the rows of the file just written

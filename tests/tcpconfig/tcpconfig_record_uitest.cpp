@@ -26,11 +26,11 @@ TEST_F(TcpConfigRecord, RowShowsInItsControls) {
     EXPECT_EQ(s["txtGamingAccrueConv"], "8.200000");
     EXPECT_EQ(s["txtGamingComputaGameReConvertRate"], "1.000000");
     EXPECT_EQ(s["txtGamingRedeemConv"], "64.100000");
-    EXPECT_EQ(s["cboGamingAccrueRounding"], "4/5"); // 12 is outside the list
+    EXPECT_EQ(s["cboGamingAccrueRounding"], "12"); // outside the list: an item of its own names it
     EXPECT_EQ(s["txtGamingAccrueMinLevel"], "12.34");
     EXPECT_EQ(s["txtGamingAccrueMaxLevel"], "9999.99");
     EXPECT_EQ(s["txtGamingAccrueMultiple"], "0.00");
-    EXPECT_EQ(s["cboGamingMemberPricelevel"], "0"); // 8 is outside the list
+    EXPECT_EQ(s["cboGamingMemberPricelevel"], "8"); // outside the list as well
     EXPECT_EQ(s["cboGamingPointsCalc"], "Item");    // the register's Yes, -1
     EXPECT_EQ(s["chkTLogSendingEnabled"], true);
     EXPECT_EQ(s["chkGamingAllowPPtsOnServerTimeout"], false); // Null
@@ -47,9 +47,8 @@ TEST_F(TcpConfigRecord, UnchangedSaveKeepsTheRowButForItsNormalisations) {
     ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_EQ(button("btEdit")->text(), "&Edit");
     QVariantMap expected = before;
-    expected["GamingServerRedeemTimeout"] = 0;
-    expected["GamingAccrueRounding"] = 0;
-    expected["GamingMemberPriceLevel"] = 0;
+    expected["GamingServerRedeemTimeout"] = 0; // Null: the first item
+    // GamingAccrueRounding 12 and GamingMemberPriceLevel 8, outside their lists, stay as stored.
     expected["GamingPointsCalc"] = 1;
     expected["GamingAllowPPtsOnServerTimeout"] = dao::No;
     const QVariantMap after = storedRow();

@@ -126,4 +126,19 @@ int bitsValue(const QList<bool>& boxes) {
     return sum;
 }
 
+qint64 bitsValue(const QList<bool>& boxes, const QVariant& stored) {
+    const qint64 above = std::llround(numberText(stored).toDouble()) >> boxes.size();
+    return (above << boxes.size()) + bitsValue(boxes);
+}
+
+std::optional<qint64> outsideList(const QVariant& stored, int count, int first) {
+    if (!stored.isValid() || stored.isNull() || !linkutil::isVbNumeric(stored) || linkutil::isVbEmpty(stored))
+        return std::nullopt;
+    const double value = numberText(stored).toDouble();
+    if (value != std::floor(value)) return std::nullopt;
+    const auto n = qint64(value);
+    if (n >= first && n < first + count) return std::nullopt;
+    return n;
+}
+
 } // namespace editors

@@ -21,7 +21,11 @@
 // Writing (control -> stored value):
 //   storedNumber the box text as a bound number for a numeric column (never display text); Null when the
 //                text is empty or does not read as a number
-//   bitsValue    the sum of the weights of the ticked boxes, counted afresh at every save
+//   bitsValue    the sum of the weights of the ticked boxes, counted afresh at every save, and the bits
+//                of the stored value above the last box, which no box shows
+// Keeping (a control the user left alone): what a control cannot show stays as stored. A stored number
+// outside a list shows as an item of its own (outsideList), and a save writes back the stored value of
+// every control that still shows what the load put into it.
 namespace editors {
 
 // The one test of "reads as a number" of the entry checks: blanks around, a sign, digits with at most
@@ -43,6 +47,10 @@ QString paddedText(const QVariant& stored, int width);   // text rule; Null give
 
 QVariant storedNumber(const QString& text, dao::DataType type);
 int bitsValue(const QList<bool>& boxes);
+qint64 bitsValue(const QList<bool>& boxes, const QVariant& stored);
+// A stored whole number that no position from `first` to `first + count - 1` stands for; nothing for Null,
+// a non-number or a number inside the list.
+std::optional<qint64> outsideList(const QVariant& stored, int count, int first = 0);
 bool isNumericType(dao::DataType type);
 
 } // namespace editors

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscFds.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -56,18 +57,16 @@ QString shownSlotCode(const QString& code) {
 }
 
 bool buttonsDisabledFor(int32_t regtype) {
-    static const QList<int32_t> types{107, 160, 120, 130, 240, 244, 254, 260, 270, 350, 370, 371, 390, 391};
-    return types.contains(regtype);
+    return comms::modelHas(regtype, comms::Ability::noCondiments);
 }
 
 bool isMcB870(int32_t regtype) {
-    return regtype == 870 || regtype == 871 || regtype == 872;
+    return comms::modelHas(regtype, comms::Ability::twentyCondimentSlots);
 }
 
 int condimentSlotCount(int32_t regtype, const SlotSizes& sizes) {
-    static const QList<int32_t> byDirectory{360, 380, 890, 891, 5800, 5801};
     if (isMcB870(regtype)) return 20;
-    if (!byDirectory.contains(regtype)) return 0;
+    if (!comms::modelHas(regtype, comms::Ability::condimentSlotsByDirectory)) return 0;
     if (!sizes.pluLabelSize || !sizes.blockFirstField || *sizes.pluLabelSize <= 0) return 0;
     return std::max(0, (*sizes.blockFirstField - 1) / *sizes.pluLabelSize);
 }

@@ -45,6 +45,7 @@ void frmAddEditCondos::Form_Load() {
         setWindowTitle(QStringLiteral("Edit Condiment Table"));
     }
     if (owner.bIs870Condo) txtDescription->setEnabled(false);
+    editors::markStoredText(MaskEdBoxNextTable); // the editor filled it before the dialog shows
     // Shown later than the load; the focus is set again once the window is up.
     QLineEdit* first = MaskEdBoxTable->isEnabled() ? MaskEdBoxTable : MaskEdBoxNextTable;
     QMetaObject::invokeMethod(
@@ -65,10 +66,16 @@ void frmAddEditCondos::MaskEdBoxTable_Validate(bool& Cancel) {
     }
 }
 
+// A link of letters is refused with a message and the box gets back the link it held when the dialog
+// opened (empty when adding, which reads 0).
 void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
     FS_SUB("MaskEdBoxNextTable_Validate");
     failedTest = false;
-    editors::zeroUnlessNumber(MaskEdBoxNextTable);
+    editors::EditorFlags flags;
+    if (!editors::refuseUnlessNumber(MaskEdBoxNextTable, Cancel, flags)) {
+        failedTest = true;
+        return;
+    }
     if (!wholeIn(MaskEdBoxNextTable->text(), 0, 99)) {
         refuse(MaskEdBoxNextTable,
                QStringLiteral("Next Table Links are between 0 and 99.  Please enter a valid number."), Cancel,
@@ -76,13 +83,13 @@ void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
     }
 }
 
-// Ok tests the number, then a link that holds a number (a link of 150 confirmed by Enter would
-// otherwise be stored); a link that holds no number goes back as typed and is stored as 0.
+// Ok tests the number, then a link that was typed (a link of letters or of 150 confirmed by Enter would
+// otherwise be stored); a link box left empty goes back empty and is stored as 0.
 bool frmAddEditCondos::okTests() {
     bool Cancel = false;
     MaskEdBoxTable_Validate(Cancel);
     if (failedTest) return false;
-    if (editors::readsAsNumber(MaskEdBoxNextTable->text())) {
+    if (!MaskEdBoxNextTable->text().trimmed().isEmpty()) {
         MaskEdBoxNextTable_Validate(Cancel);
         if (failedTest) {
             editors::focusIfShown(MaskEdBoxNextTable);

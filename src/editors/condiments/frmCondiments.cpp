@@ -9,7 +9,6 @@
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -74,19 +73,20 @@ void frmCondiments::cbRegno_Click() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     redraw(false);
     selectRegister();
-    bIs870Condo = condiments::isMcB870(comms::TlCt.regtype);
+    bIs870Condo = condiments::isMcB870(currentRegister().regtype);
     reloadBlocks();
     bBlockGridActive = true;
     bNoBlocks = !blocksHaveData();
     SetupCmdButtons(true, !bNoBlocks, !bNoBlocks, true);
     // N afresh for this register: never the previous register's count.
-    setSlotCount(condiments::condimentSlotCount(comms::TlCt.regtype, registers::GetRegisterNumber(*this)));
+    setSlotCount(
+        condiments::condimentSlotCount(currentRegister().regtype, registers::GetRegisterNumber(*this)));
     startup::setScreenPointer(ScreenPointer::Default);
     redraw(true);
 }
 
 void frmCondiments::afterReposition() {
-    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
 }
 
 bool frmCondiments::CondoPlusExist() {
@@ -102,9 +102,9 @@ bool frmCondiments::CondoTablesExist() {
 void frmCondiments::btAdd_Click() {
     FS_SUB("btAdd_Click");
     redraw(false);
-    if (btAdd->text() == QStringLiteral("&Add Table"))
+    if (addWorksOn() == ButtonGrid::Blocks)
         addTable();
-    else if (btAdd->text() == QStringLiteral("&Add PLU"))
+    else if (addWorksOn() == ButtonGrid::Slots)
         addPlus();
     redraw(true);
     registers::editState = registers::editBrowsing;
@@ -177,21 +177,21 @@ void frmCondiments::slotGridDblClick() {
 void frmCondiments::afterSlotChange(bool selectLast) {
     ReSequenceCondoPlus();
     reloadSlots();
-    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
     if (selectLast && CondoPlusExist() && !LastCondoPluAdded.isEmpty()) selectSlot(LastCondoPluAdded);
     SetupCmdButtons(true, true, true, true);
 }
 
 void frmCondiments::openPicker() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    frmPluLookup picker(*this, this);
+    frmPluLookup picker(*this, currentRegister(), this);
     picker.exec();
 }
 
 void frmCondiments::btEdit_Click() {
     FS_SUB("btEdit_Click");
     redraw(false);
-    if (btEdit->text() == QStringLiteral("&Edit Table") && blocksHaveData()) editTable();
+    if (editWorksOn() == ButtonGrid::Blocks && blocksHaveData()) editTable();
     registers::editState = registers::editBrowsing;
     redraw(true);
 }
@@ -219,7 +219,7 @@ void frmCondiments::Primary2Db(bool add) {
     FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
     const QVariantList header{typedWhole(CondoNextTable), CondoTableDesc};
     if (add) {
-        blocks.createBlock(reg(), comms::TlCt.regtype, typedWhole(CondoTableNum), slotCount(), header);
+        blocks.createBlock(reg(), currentRegister().regtype, typedWhole(CondoTableNum), slotCount(), header);
         bNoBlocks = false;
     } else {
         (void)blocks.writeHeader(reg(), currentBlock(), header); // a table deleted meanwhile: nothing
@@ -276,7 +276,7 @@ void frmCondiments::deletePlu() {
     ReSequenceCondoPlus();
     reloadSlots();
     SetupCmdButtons(true, false, CondoPlusExist(), true);
-    if (condiments::isMcB870(comms::TlCt.regtype)) Update870CondoDesc();
+    if (condiments::isMcB870(currentRegister().regtype)) Update870CondoDesc();
     if (vsFgCondPlus->Rows() > 1) (void)editors::showKey(vsFgCondPlus, seq);
     startup::setScreenPointer(ScreenPointer::Default);
 }

@@ -1,7 +1,6 @@
 #include "editors/condiments/frmPluLookup.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "editors/common/RecordStore.h"
 #include "editors/common/gui/FormControls.h"
@@ -37,8 +36,8 @@ QString number(int n) {
 
 } // namespace
 
-frmPluLookup::frmPluLookup(PickerOpener& opener, QWidget* parent)
-    : platform::FormDialog(parent), opener(opener) {
+frmPluLookup::frmPluLookup(PickerOpener& opener, registers::EditedRegister reg, QWidget* parent)
+    : platform::FormDialog(parent), opener(opener), edited(std::move(reg)) {
     setObjectName(QStringLiteral("frmPluLookup"));
     QFont small = font();
     small.setPixelSize(11);
@@ -67,7 +66,7 @@ frmPluLookup::~frmPluLookup() = default;
 
 QString frmPluLookup::title(const char* start) const {
     const int block = lookupForMenus ? lookupMenuNumber : lookupCondoTable;
-    return QString::fromLatin1(start) + number(block) + QStringLiteral(" [ECR ") + comms::TlCt.regno +
+    return QString::fromLatin1(start) + number(block) + QStringLiteral(" [ECR ") + edited.regno +
            QStringLiteral("]");
 }
 
@@ -150,7 +149,7 @@ void frmPluLookup::SetPluRecordsource(const QString& sorted_By) {
 
 void frmPluLookup::SetMenuRecordsource(const QString& sorted_By) {
     FS_SUB_ARGS("SetMenuRecordsource", QStringLiteral("(sorted_By=") + sorted_By + QStringLiteral(")"));
-    requery(pickerMenus(comms::RNFormat(comms::TlCt.regno)));
+    requery(pickerMenus(edited.formatted()));
 }
 
 void frmPluLookup::optAddPlus_Click(int Index) {
@@ -177,7 +176,7 @@ void frmPluLookup::vsFgPluLookup_DblClick() {
     const bool link = lookupForMenus && !AddPlus;
     const QString code = link ? menuLinkCode(v) : pluSlotCode(v);
     const QString item = link ? shownSlotCode(code) : code;
-    const QString reg = comms::RNFormat(comms::TlCt.regno);
+    const QString reg = edited.formatted();
     SlotBlocks slotRows(database::dbWorking, lookupForMenus ? menuSlots() : condimentSlots());
     const int block = lookupForMenus ? lookupMenuNumber : lookupCondoTable;
     if (editing()) {

@@ -3,6 +3,7 @@
 #include "editors/condiments/PickerParameters.h"
 #include "platform/dao/DaoPaged.h"
 #include "platform/gui/FormDialog.h"
+#include "registers/RegisterContext.h"
 
 #include <QString>
 
@@ -19,12 +20,13 @@ class RecordGridModel;
 
 // The PLU and menu picker: lists the products (and, for a PLU menu, the register's menus); a double-click
 // writes the item of the current data row into a slot: the first free slot in add mode (the window stays
-// open), the one slot being edited in edit mode (the window closes). The opener sets the lookup
-// parameters and editState before it opens the picker, and hears of what was placed through
-// PickerOpener.
+// open), the one slot being edited in edit mode (the window closes), of the opener's register `edited`. The
+// opener sets the lookup parameters and editState before it opens the picker, and hears of what was
+// placed through PickerOpener.
 class frmPluLookup : public platform::FormDialog {
 public:
-    frmPluLookup(condiments::PickerOpener& opener, QWidget* parent = nullptr);
+    frmPluLookup(condiments::PickerOpener& opener, registers::EditedRegister edited,
+                 QWidget* parent = nullptr);
     ~frmPluLookup() override;
 
     QString LastPluAdded;
@@ -54,6 +56,7 @@ private:
     void full();
 
     condiments::PickerOpener& opener;
+    const registers::EditedRegister edited;
     QString AddedItemType;
     std::unique_ptr<platform::RecordGridModel> rows;
 };

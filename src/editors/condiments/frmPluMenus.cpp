@@ -7,7 +7,6 @@
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QLineEdit>
@@ -89,9 +88,9 @@ bool frmPluMenus::MenusExist() {
 void frmPluMenus::btAdd_Click() {
     FS_SUB("btAdd_Click");
     redraw(false);
-    if (btAdd->text() == QStringLiteral("&Add Menu"))
+    if (addWorksOn() == ButtonGrid::Blocks)
         addMenu();
-    else if (btAdd->text() == QStringLiteral("&Add Link"))
+    else if (addWorksOn() == ButtonGrid::Slots)
         addLink();
     redraw(true);
     registers::editState = registers::editBrowsing;
@@ -132,7 +131,7 @@ void frmPluMenus::addMenu() {
                                     QStringLiteral("Error Adding PLU Menu"));
         return;
     }
-    blocks.createBlock(reg(), comms::TlCt.regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
+    blocks.createBlock(reg(), currentRegister().regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
     bNoBlocks = false;
     reloadBlocks();
     if (vsFgMenus->Rows() > 1) selectBlock(MenuNumToAdd, false, true);
@@ -166,7 +165,7 @@ void frmPluMenus::slotGridDblClick() {
 void frmPluMenus::openPicker() {
     startup::setScreenPointer(ScreenPointer::Hourglass);
     condiments::lookupForMenus = true;
-    frmPluLookup picker(*this, this);
+    frmPluLookup picker(*this, currentRegister(), this);
     picker.exec();
 }
 
@@ -180,7 +179,7 @@ void frmPluMenus::afterPicker() {
 void frmPluMenus::btEdit_Click() {
     FS_SUB("btEdit_Click");
     redraw(false);
-    if (btEdit->text() == QStringLiteral("&Edit Menu") && blocksHaveData()) editMenu();
+    if (editWorksOn() == ButtonGrid::Blocks && blocksHaveData()) editMenu();
     registers::editState = registers::editBrowsing;
     redraw(true);
 }

@@ -1,17 +1,16 @@
 // The department editor's entry checks: each entry's check as the focus leaves it, and ValidateEntries.
 #include "base/FailSafe.h"
 #include "editors/common/FieldRules.h"
+#include "editors/common/gui/RecordCycle.h"
 #include "editors/departments/DepartmentStore.h"
 #include "editors/departments/frmDepartments.h"
 #include "platform/gui/MaskedEdit.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 using editors::readsAsNumber;
 using editors::refuseBox;
 using editors::refuseEntry;
-using editors::zeroUnlessNumber;
 
 namespace {
 
@@ -24,8 +23,7 @@ double valueOf(const QLineEdit* box) {
 void frmDepartments::mebCode_Validate(bool& Cancel) {
     FS_SUB("mebCode_Validate");
     const QString typed = mebCode->text().trimmed();
-    const QString ok = QStringLiteral("&Ok");
-    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    if (!cycle->isOpen()) return;
     f.bValidationFailed = false;
     if (f.bUserCancel) return;
     const QString range = QStringLiteral("Please enter a valid Department Number between 1 and 99.");
@@ -76,9 +74,10 @@ void frmDepartments::mebGroup_Validate(bool& Cancel) {
                     QStringLiteral("Availability of Groups 11 to 18 depend on ECR initialisation."),
                 Cancel, f);
         } else if (valueOf(mebGroup) < 1 || valueOf(mebGroup) > 18) {
+            // A stored group outside the range that the box still shows is kept.
             if (valueOf(mebGroup) == 0)
                 chkMinus->setChecked(true);
-            else
+            else if (!editors::showsStoredText(mebGroup))
                 refuseBox(mebGroup, QStringLiteral("Please enter a valid Department Group between 1 and 18."),
                           Cancel, f);
         }
@@ -98,14 +97,14 @@ void frmDepartments::mebPointsX_Validate(bool& Cancel) {
     editors::checkPointsMultiplier(mebPointsX, Cancel, f);
 }
 
-void frmDepartments::mebHalo_Validate(bool&) {
+void frmDepartments::mebHalo_Validate(bool& Cancel) {
     FS_SUB("mebHalo_Validate");
-    zeroUnlessNumber(mebHalo);
+    (void)editors::refuseUnlessNumber(mebHalo, Cancel, f);
 }
 
-void frmDepartments::mebPrice_Validate(bool&) {
+void frmDepartments::mebPrice_Validate(bool& Cancel) {
     FS_SUB("mebPrice_Validate");
-    zeroUnlessNumber(mebPrice);
+    (void)editors::refuseUnlessNumber(mebPrice, Cancel, f);
 }
 
 void frmDepartments::ValidateEntries(bool edit) {
@@ -129,7 +128,11 @@ void frmDepartments::ValidateEntries(bool edit) {
     steps << step(&frmDepartments::mebGroup_Validate, mebGroup)
           << step(&frmDepartments::mebPromoGroup_Validate, mebPromoGroup)
           << step(&frmDepartments::mebPointsX_Validate, mebPointsX);
-    if (!editors::runChecks(steps)) return;
-    mebPrice_Validate(ignored);
-    zeroUnlessNumber(mebPrice);
+    steps << editors::CheckStep{[this, &ignored] {
+                                    return editors::refuseUnlessNumber(mebPrice, ignored, f);
+                                },
+                                mebPrice}
+          << editors::CheckStep{[this, &ignored] { return editors::refuseUnlessNumber(mebHalo, ignored, f); },
+                                mebHalo};
+    (void)editors::runChecks(steps);
 }

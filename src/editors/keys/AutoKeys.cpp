@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "editors/keys/KeyFunctions.h"
+#include "runstate/ModelGroups.h"
 
 namespace keys {
 
@@ -13,8 +14,8 @@ bool isLz107OrMc160(int regtype) {
 }
 
 std::optional<Keystroke> tlCash(int regtype) {
-    if (regtype == 107) return Keystroke{QStringLiteral("TL / NS"), 262};
-    if (regtype == 160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
+    if (regtype == comms::lzC107) return Keystroke{QStringLiteral("TL / NS"), 262};
+    if (regtype == comms::mcB160) return Keystroke{QStringLiteral("NS / CA/AT"), 262};
     const std::optional<KeyFamily> family = keyFamilyOf(regtype);
     if (!family) return std::nullopt;
     return Keystroke{QStringLiteral("TL/CASH"), *family == KeyFamily::TwoByte ? 2561 : 1537};

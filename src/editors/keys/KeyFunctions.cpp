@@ -3,27 +3,16 @@
 #include "base/FailSafe.h"
 #include "database/Session.h"
 #include "platform/dao/Dao.h"
+#include "runstate/ModelGroups.h"
 
 namespace keys {
 
 namespace {
 
-// The twin models that read their twin's key functions.
+// The twin models read their twin's key functions.
 int foldedModel(int regtype) {
-    switch (regtype) {
-    case 120:
-        return 130;
-    case 254:
-        return 244;
-    case 270:
-        return 260;
-    case 360:
-        return 380;
-    case 390:
-        return 370;
-    default:
-        return regtype;
-    }
+    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
+    return m && m->keyTwin ? m->keyTwin : regtype;
 }
 
 QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where, const dao::Params& params) {
@@ -40,7 +29,7 @@ QList<KeyFunctionEntry> readFunctions(const QString& table, const QString& where
 
 QString freeKeyFunctionTable(int regtype) {
     const int model = foldedModel(regtype);
-    if (model == 107 || model == 160 || model == 5800 || model == 5801)
+    if (comms::modelHas(model, comms::Ability::mc870KeyFunctions))
         return QStringLiteral("FreeKeyFunction870");
     return QStringLiteral("FreeKeyFunction") + QString::number(model);
 }
@@ -50,39 +39,20 @@ QString autoKeyFunctionTable(int regtype) {
 }
 
 std::optional<KeyFamily> keyFamilyOf(int regtype) {
-    switch (regtype) {
-    case 107:
-    case 160:
+    const comms::ModelTraits* m = comms::modelTraitsOf(regtype);
+    switch (m ? m->keys : comms::KeyCodes::none) {
+    case comms::KeyCodes::lz107Mc160:
         return KeyFamily::Lz107Mc160;
-    case 120:
-    case 130:
+    case comms::KeyCodes::mc130:
         return KeyFamily::Mc130;
-    case 240:
-    case 244:
-    case 254:
-    case 260:
-    case 270:
-    case 350:
-    case 370:
-    case 371:
-    case 390:
-    case 391:
+    case comms::KeyCodes::oneByte:
         return KeyFamily::OneByte;
-    case 360:
-    case 361:
-    case 380:
-    case 381:
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
+    case comms::KeyCodes::twoByte:
         return KeyFamily::TwoByte;
-    default:
-        return std::nullopt;
+    case comms::KeyCodes::none:
+        break;
     }
+    return std::nullopt;
 }
 
 std::optional<QString> keyGroupTableFor(int regtype) {

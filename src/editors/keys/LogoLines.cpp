@@ -4,6 +4,7 @@
 #include "database/Session.h"
 #include "linkutil/TlMiscFds.h"
 #include "retrieve/TextRecords.h"
+#include "runstate/ModelGroups.h"
 
 #include <algorithm>
 
@@ -30,28 +31,16 @@ LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
     // The small models print their logo stream in a fixed line width.
     if (const int fixed = retrieve::logoFileOf(regtype).lineWidth) return {fixed, fixed};
     const int width = storedWidth(registerLogoWidth);
-    switch (regtype) {
-    case 360:
-    case 380:
-        // The register prints its logo in the stored width; 30 where none is stored.
+    // The KV-360 and KV-380 print their logo in the stored width; 30 where none is stored.
+    if (comms::modelHas(regtype, comms::Ability::kv380Series))
         return width ? LogoWidth{width, width} : LogoWidth{30, 30};
-    case 870:
-    case 871:
-    case 872:
-    case 890:
-    case 891:
-    case 5800:
-    case 5801:
-        return {width, width ? width : 30};
-    case 5899: {
+    if (comms::modelHas(regtype, comms::Ability::logoWidthSetting)) return {width, width ? width : 30};
+    if (regtype == comms::kv5899) {
         linkutil::FDSEntry f;
         if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)
             return {f.fieldSizes[0], f.fieldSizes[0]};
-        return {};
     }
-    default:
-        return {};
-    }
+    return {};
 }
 
 QList<LogoRow> logoRows(const QString& reg) {

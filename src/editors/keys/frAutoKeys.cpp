@@ -1,7 +1,6 @@
 #include "editors/keys/frAutoKeys.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
@@ -13,7 +12,6 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -121,15 +119,15 @@ void frAutoKeys::Form_Load() {
 }
 
 QString frAutoKeys::reg() const {
-    return comms::RNFormat(comms::TlCt.regno);
+    return currentRegister().formatted();
 }
 
 void frAutoKeys::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
-    keys::takeChosenRegister(*this);
+    takeChosenRegister();
     autoKeys = keys::autoKeyNumbers(reg());
     if (!autoKeys.isEmpty()) {
-        keys::keyFunctionTable = keys::autoKeyFunctionTable(comms::TlCt.regtype);
+        keys::keyFunctionTable = keys::autoKeyFunctionTable(currentRegister().regtype);
         names = keys::keyNames(keys::keyFunctionTable);
         Primary2Text();
     } else {
@@ -209,10 +207,10 @@ void frAutoKeys::setKeystroke(int Index, const keys::Keystroke& k) {
 void frAutoKeys::cmdKey_Click(int Index) {
     FS_SUB_ARGS("cmdKey_Click", QStringLiteral("(Index=%1)").arg(Index));
     if (cmdKey[Index]->text().isEmpty()) return;
-    currRegType = comms::TlCt.regtype;
+    currRegType = currentRegister().regtype;
     currentKey = Index;
     currentSKSN = keyCodes[Index - 1];
-    keys::keyGroupTable = keys::keyGroupTableFor(comms::TlCt.regtype).value_or(QString());
+    keys::keyGroupTable = keys::keyGroupTableFor(currentRegister().regtype).value_or(QString());
     startup::setScreenPointer(ScreenPointer::Hourglass);
     {
         frmKeyFunction picker(*this, this);
@@ -245,7 +243,7 @@ bool frAutoKeys::eventFilter(QObject* watched, QEvent* event) {
         if (Index > 0 && typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != QLatin1Char(' ')) {
             if (cmdKey[Index]->text().isEmpty()) return true;
             if (const std::optional<keys::Keystroke> k =
-                    keys::quickEditKey(typed.at(0), comms::TlCt.regtype)) {
+                    keys::quickEditKey(typed.at(0), currentRegister().regtype)) {
                 setKeystroke(Index, *k);
                 NextKey(Index);
             }

@@ -1,7 +1,6 @@
 #include "editors/keys/frDKeys.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Descriptions.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
@@ -15,6 +14,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
+#include "runstate/ModelGroups.h"
 #include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
@@ -90,21 +90,22 @@ void frDKeys::Form_Load() {
 void frDKeys::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
     startup::setScreenPointer(ScreenPointer::Default);
-    keys::takeChosenRegister(*this);
+    takeChosenRegister();
     vsFgDkeys->setRedraw(false);
     // This register's own PLU file entry, or none: never the entry another register left in the cache.
     const bool found = linkutil::GetFDSEntry(comms::TlCt, kPluFile);
     codeWidth = found ? keys::levelCodeWidth(comms::TlCt.fds.labelSize) : std::nullopt;
     comms::TlCt.pluCodeDigits = int16_t(found ? 2 * comms::TlCt.fds.labelSize : 0);
-    const int16_t type = comms::TlCt.regtype;
+    const int16_t type = currentRegister().regtype;
     const auto refuse = [this](const char* text) {
         vsFgDkeys->hide();
         lblInfo->setText(QStringLiteral("\r\n\r\n") + QString::fromLatin1(text));
         lblDKinfo->setText(QString());
         vsFgDkeys->setRedraw(true);
     };
-    if (type == 107 || type == 160) return refuse("This ECR Type doesn't support Direct Keys.");
-    if (type == 5800 || type == 5801 || type == 5899)
+    if (comms::layoutGroupOf(type) == comms::LayoutGroup::A)
+        return refuse("This ECR Type doesn't support Direct Keys.");
+    if (comms::modelHas(type, comms::Ability::kv5800Family))
         return refuse("Direct Key editing is not available for this ECR Type.");
     vsFgDkeys->show();
     lblInfo->setText(
@@ -129,8 +130,7 @@ void frDKeys::cbRegno_Click() {
         widths << twips(1400);
     vsFgDkeys->setColumnWidths(widths);
 
-    const QList<keys::DirectKeyEntry> loaded =
-        keys::loadPresetDirectKeys(comms::RNFormat(comms::TlCt.regno), L);
+    const QList<keys::DirectKeyEntry> loaded = keys::loadPresetDirectKeys(currentRegister().formatted(), L);
     if (!loaded.isEmpty()) {
         NumberOfDirectKeys = int16_t(loaded.size());
         keys::directKeyList = {keys::DirectKeyEntry{}};
@@ -159,7 +159,7 @@ void frDKeys::setGridLineFromDkeys(int row) {
     const keys::DirectKeyEntry& e = keys::directKeyList[row];
     vsFgDkeys->setTextMatrix(row, 0, QString::number(e.keyNumber));
     vsFgDkeys->setTextMatrix(row, 1, QString::number(e.freeKeyNumber));
-    const int L = database::NumberOfKeyboardLevels(comms::TlCt.regtype);
+    const int L = database::NumberOfKeyboardLevels(currentRegister().regtype);
     for (int j = 1; j <= L; ++j)
         vsFgDkeys->setTextMatrix(row, 1 + j, keys::levelCell(e.codeLevel[j]));
 }
@@ -187,7 +187,7 @@ void frDKeys::editRow(int r) {
     CurrentFreeKey = keys::directKeyList[r].freeKeyNumber;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     {
-        frDkeyEdit dialog(*this, this);
+        frDkeyEdit dialog(*this, currentRegister(), this);
         dialog.exec();
     }
     startup::setScreenPointer(ScreenPointer::Default);
@@ -222,5 +222,5 @@ bool frDKeys::eventFilter(QObject* watched, QEvent* event) {
 
 void frDKeys::btCancel_Click() {
     FS_SUB("btCancel_Click");
-    closeRemembering(comms::RNFormat(comms::TlCt.regno));
+    closeRemembering(currentRegister().formatted());
 }

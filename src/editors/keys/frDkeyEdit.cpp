@@ -1,7 +1,6 @@
 #include "editors/keys/frDkeyEdit.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "database/Descriptions.h"
 #include "editors/common/RecordStore.h"
@@ -11,7 +10,6 @@
 #include "platform/Prompter.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -32,8 +30,8 @@ QString lastThree(int16_t n) {
 
 } // namespace
 
-frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, QWidget* parent)
-    : platform::FormDialog(parent), editor(editor) {
+frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, registers::EditedRegister reg, QWidget* parent)
+    : platform::FormDialog(parent), editor(editor), edited(std::move(reg)) {
     setObjectName(QStringLiteral("frDkeyEdit"));
     setWindowTitle(QStringLiteral("Direct Key Editor"));
     QFont small = font();
@@ -51,7 +49,8 @@ frDkeyEdit::frDkeyEdit(DirectKeyEdit& editor, QWidget* parent)
                                    top + 45, 855);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFont(editors::bold(Label1[i]));
-        cboKeyType[i] = editors::combo(frame, editors::indexed("cboKeyType", i), left + 915, top, 1005, false);
+        cboKeyType[i] =
+            editors::combo(frame, editors::indexed("cboKeyType", i), left + 915, top, 1005, false);
         medLevel[i] = editors::textBox(frame, editors::indexed("medLevel", i), left + 1980, top, 1455, "");
         const int index = i;
         connect(cboKeyType[i], &QComboBox::currentIndexChanged, this, [this, index](int item) {
@@ -115,7 +114,7 @@ void frDkeyEdit::Form_Load() {
     bLoading = true;
     bUserCancel = false;
     const keys::DirectKeyEntry& e = keys::directKeyList[editor.CurrentGridRow];
-    const int n = database::NumberOfKeyboardLevels(comms::TlCt.regtype);
+    const int n = database::NumberOfKeyboardLevels(edited.regtype);
     for (int L = 1; L <= keys::kDirectKeyLevels; ++L) {
         const int i = L - 1;
         if (L > n) {
@@ -148,7 +147,7 @@ void frDkeyEdit::Form_Load() {
             setBoxEnabled(i, true);
         }
     }
-    setWindowTitle(QStringLiteral("Editing Direct Keys for ECR ") + comms::TlCt.regno);
+    setWindowTitle(QStringLiteral("Editing Direct Keys for ECR ") + edited.regno);
     bLoading = false;
     startup::setScreenPointer(startup::ScreenPointer::Default);
 }
@@ -214,7 +213,7 @@ void frDkeyEdit::medLevel_Validate(int Index, bool& Cancel) {
 
 void frDkeyEdit::btOk_Click() {
     FS_SUB("btOk_Click");
-    const int n = database::NumberOfKeyboardLevels(comms::TlCt.regtype);
+    const int n = database::NumberOfKeyboardLevels(edited.regtype);
     // The box that has the focus passes its check first, also when Enter pressed OK.
     for (int i = 0; i < n; ++i) {
         if (!medLevel[i]->hasFocus()) continue;
@@ -229,7 +228,7 @@ void frDkeyEdit::btOk_Click() {
         if (kind == LevelKind::None) continue; // a level without a kind keeps its stored code
         codes[L] = keys::levelCode(kind, L <= n ? medLevel[L - 1]->text() : QString(), w);
     }
-    if (!keys::writeDirectKeyLevels(comms::RNFormat(comms::TlCt.regno), e.keyNumber, codes)) {
+    if (!keys::writeDirectKeyLevels(edited.formatted(), e.keyNumber, codes)) {
         editors::reportGone(QStringLiteral("The direct key ") + QString::number(e.keyNumber),
                             QStringLiteral("Direct Key Editor"));
         editor.editOK = false;
@@ -246,7 +245,7 @@ void frDkeyEdit::btCancel_Click() {
     FS_SUB("btCancel_Click");
     editor.editOK = false;
     bUserCancel = true;
-    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    registers::lastRegisterNumberUsed = edited.formatted();
     closing = true;
     Unload();
 }

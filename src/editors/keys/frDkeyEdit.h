@@ -2,6 +2,7 @@
 
 #include "editors/keys/DirectKeys.h"
 #include "platform/gui/FormDialog.h"
+#include "registers/RegisterContext.h"
 
 #include <array>
 #include <memory>
@@ -16,13 +17,13 @@ namespace editors {
 class EntryFocus;
 }
 
-// The direct-key level dialog: for one direct key of the register (the editor's CurrentGridRow of
+// The direct-key level dialog: for one direct key of the editor's register `edited` (its CurrentGridRow of
 // directKeyList), the kind of each keyboard level (Inhibit, PLU, or on level 1 Dept) and its number.
 // OK writes the key's DirectKey row and the list element; Cancel writes nothing; the close box is
 // refused.
 class frDkeyEdit : public platform::FormDialog {
 public:
-    frDkeyEdit(DirectKeyEdit& editor, QWidget* parent = nullptr);
+    frDkeyEdit(DirectKeyEdit& editor, registers::EditedRegister edited, QWidget* parent = nullptr);
     ~frDkeyEdit() override;
 
     int16_t OrigLevelOneSetting = 0; // 0 Inhibit, 1 PLU, 2 Department, as loaded
@@ -51,6 +52,7 @@ private:
     void setBoxEnabled(int Index, bool on);
 
     DirectKeyEdit& editor;
+    const registers::EditedRegister edited;
     int w = 0;
     bool bLoading = false;
     bool bUserCancel = false;

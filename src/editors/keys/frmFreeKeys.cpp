@@ -1,7 +1,6 @@
 #include "editors/keys/frmFreeKeys.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
@@ -12,7 +11,6 @@
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
@@ -62,13 +60,13 @@ void frmFreeKeys::Form_Load() {
 void frmFreeKeys::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
     startup::setScreenPointer(ScreenPointer::Default);
-    keys::takeChosenRegister(*this);
+    takeChosenRegister();
     // A register of type 0 has no model: its keys are not loaded, and the keys on show stay those of
     // the register they belong to (shownReg), where an edit still goes.
-    if (comms::TlCt.regtype == 0) return;
+    if (currentRegister().regtype == 0) return;
     vsFgFreeKeys->setRedraw(false);
-    const QString reg = comms::RNFormat(comms::TlCt.regno);
-    const QString table = keys::freeKeyFunctionTable(comms::TlCt.regtype);
+    const QString reg = currentRegister().formatted();
+    const QString table = keys::freeKeyFunctionTable(currentRegister().regtype);
     QList<keys::FreeKeyEntry> loaded = keys::loadFreeKeys(reg, table);
     if (!loaded.isEmpty()) {
         freeKeyList = std::move(loaded);
@@ -141,5 +139,5 @@ bool frmFreeKeys::eventFilter(QObject* watched, QEvent* event) {
 
 void frmFreeKeys::btClose_Click() {
     FS_SUB("btClose_Click");
-    closeRemembering(comms::RNFormat(comms::TlCt.regno));
+    closeRemembering(currentRegister().formatted());
 }

@@ -38,7 +38,7 @@ public:
     void cbRegno_Click();
     void editFreeKeyFunction();
     void btClose_Click();
-    // The register whose keys are on show; an edit writes there, whatever TlCt names.
+    // The register whose keys are on show; an edit writes there, whatever register is chosen since.
     QString shownRegister() const { return shownReg; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "editors/keys/frmFunctionText.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
@@ -13,7 +12,6 @@
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
@@ -72,9 +70,9 @@ void frmFunctionText::Form_Load() {
 void frmFunctionText::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
     startup::setScreenPointer(ScreenPointer::Default);
-    keys::takeChosenRegister(*this);
+    takeChosenRegister();
     vsFgFuncText->setRedraw(false);
-    const QString reg = comms::RNFormat(comms::TlCt.regno);
+    const QString reg = currentRegister().formatted();
     auto loaded =
         std::make_unique<platform::RecordGridModel>(database::dbWorking, keys::functionTextList(reg));
     if (loaded->rowCount() > 0) {
@@ -146,11 +144,12 @@ void frmFunctionText::WriteChangeToDb() {
 }
 
 bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {
-    if (keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); })) return true;
+    if (keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); }))
+        return true;
     return platform::FormDialog::eventFilter(watched, event);
 }
 
 void frmFunctionText::btClose_Click() {
     FS_SUB("btClose_Click");
-    closeRemembering(comms::RNFormat(comms::TlCt.regno));
+    closeRemembering(currentRegister().formatted());
 }

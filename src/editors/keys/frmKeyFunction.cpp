@@ -23,16 +23,20 @@ frmKeyFunction::frmKeyFunction(keys::KeyPick& owner, QWidget* parent)
     setFont(small);
     setFixedSize(twips(7560), twips(6240));
 
-    editors::label(this, QStringLiteral("lblGroup"), "Key &Group", 120, 120, 3135);
+    // Each caption's marked letter moves the focus to the control under or beside it.
+    QLabel* lblGroup = editors::label(this, QStringLiteral("lblGroup"), "Key &Group", 120, 120, 3135);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     platform::placeTwips(List1, 120, 360, 3135, 3840);
-    editors::label(this, QStringLiteral("lblList"), "Key &List", 3360, 120, 4065);
+    lblGroup->setBuddy(List1);
+    QLabel* lblList = editors::label(this, QStringLiteral("lblList"), "Key &List", 3360, 120, 4065);
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
     platform::placeTwips(List2, 3360, 360, 4065, 3840);
-    editors::label(this, QStringLiteral("lblSearch"), "&Search Text:", 120, 4380, 1095);
+    lblList->setBuddy(List2);
+    QLabel* lblSearch = editors::label(this, QStringLiteral("lblSearch"), "&Search Text:", 120, 4380, 1095);
     tbSearch = editors::textBox(this, QStringLiteral("tbSearch"), 1260, 4320, 3000, "");
+    lblSearch->setBuddy(tbSearch);
     tbSearch->installEventFilter(this);
     Label3 = editors::label(this, QStringLiteral("Label3"), "", 120, 4800, 7305, 855);
     Label3->setWordWrap(true);

@@ -1,7 +1,6 @@
 #include "editors/keys/frmRegisterLogo.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/EntryFocus.h"
 #include "editors/common/gui/FormControls.h"
@@ -11,7 +10,6 @@
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
 
@@ -121,11 +119,11 @@ void frmRegisterLogo::cbRegno_Click() {
     FS_SUB("cbRegno_Click");
     startup::setScreenPointer(ScreenPointer::Default);
     bCancelling = false;
-    keys::takeChosenRegister(*this);
-    const QString reg = comms::RNFormat(comms::TlCt.regno);
+    takeChosenRegister();
+    const QString reg = currentRegister().formatted();
     registers::setCommsParamsForRegno(reg);
     const keys::LogoWidth width =
-        keys::logoWidthFor(comms::TlCt.regtype, registers::CommsParams.logoWidth, reg);
+        keys::logoWidthFor(currentRegister().regtype, registers::CommsParams.logoWidth, reg);
     SetLogoWidth(width.limit); // every load sets its own limit, none is carried over
     Primary2Text();
     browseButtons();
@@ -142,7 +140,7 @@ void frmRegisterLogo::browseButtons() {
 
 void frmRegisterLogo::Primary2Text() {
     FS_SUB("Primary2Text");
-    shownRows = keys::logoRows(comms::RNFormat(comms::TlCt.regno));
+    shownRows = keys::logoRows(currentRegister().formatted());
     for (int i = 0; i < keys::kLogoBoxes; ++i) {
         QLineEdit* box = txtLogoLine[i + 1];
         box->setText(i < shownRows.size() ? shownRows[i].text : QString());
@@ -152,19 +150,19 @@ void frmRegisterLogo::Primary2Text() {
 
 void frmRegisterLogo::Primary2Db(bool add) {
     FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
-    const QString reg = comms::RNFormat(comms::TlCt.regno);
+    const QString reg = currentRegister().formatted();
     if (add) {
         std::array<QString, keys::kLogoBoxes> boxes;
         for (int i = 0; i < keys::kLogoBoxes; ++i)
             boxes[i] = txtLogoLine[i + 1]->text();
-        keys::addLogo(reg, comms::TlCt.regtype, boxes);
+        keys::addLogo(reg, currentRegister().regtype, boxes);
         return;
     }
     // A box the user left as it was is not written back: its stored line may be longer than the box.
     std::array<std::optional<QString>, keys::kLogoBoxes> changed;
     for (int i = 0; i < keys::kLogoBoxes; ++i)
         if (txtLogoLine[i + 1]->text() != shownTexts[i]) changed[i] = txtLogoLine[i + 1]->text();
-    keys::saveLogoEdit(reg, comms::TlCt.regtype, shownRows, changed);
+    keys::saveLogoEdit(reg, currentRegister().regtype, shownRows, changed);
 }
 
 void frmRegisterLogo::SetLogoWidth(int num_of_char) {

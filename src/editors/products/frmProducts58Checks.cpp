@@ -2,6 +2,7 @@
 #include "base/FailSafe.h"
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryFocus.h"
+#include "editors/common/gui/RecordCycle.h"
 #include "editors/products/ProductCodes.h"
 #include "editors/products/ProductStore.h"
 #include "editors/products/frmProducts58.h"
@@ -50,8 +51,7 @@ void selectWhole(QLineEdit* box) {
 void frmProducts58::mebCode_Validate(bool& Cancel) {
     FS_SUB("mebCode_Validate");
     strEnteredCode = mebCode->text().trimmed();
-    const QString ok = QStringLiteral("&Ok");
-    if (btAdd->text() != ok && btEdit->text() != ok) return;
+    if (!cycle->isOpen()) return;
     f.bValidationFailed = false;
     if (!f.bUserCancel) {
         const auto refuse = [&](const QString& message) {
@@ -76,13 +76,12 @@ void frmProducts58::mebCode_Validate(bool& Cancel) {
                 Cancel = true;
                 f.bValidationFailed = true;
             }
+            // An EAN is always preset; a PLU changes nothing else, so a combo an EAN disabled stays so.
             bEanCode = products::isEanCode(strEnteredCode);
             if (bEanCode) {
                 cboPluEntryType->setCurrentIndex(kPreset);
                 cboPluEntryType->setEnabled(false);
                 if (btEditEAN->isVisible()) btEditEAN->setEnabled(false);
-            } else if (btAdd->text() == ok) {
-                cboPluEntryType->setEnabled(true); // the entry type applies to a PLU again
             }
         }
     }
@@ -177,8 +176,14 @@ void frmProducts58::ValidateEntries(bool edit) {
     rest << mebCondimentTableNumber << mebLinkCombo << mebPromotionTable;
     for (int n = 1; n <= 7; ++n)
         rest << mebPintPrice[n];
-    for (platform::MaskedEdit* box : rest)
-        editors::zeroUnlessNumber(box);
+    rest << mebPluGroup;
+    // A box that holds letters where a number belongs stops the save; its stored value is back in it.
+    for (platform::MaskedEdit* box : rest) {
+        if (!editors::refuseUnlessNumber(box, ignored, f)) {
+            editors::focusIfShown(box);
+            vsFgProd->setRedraw(true);
+            return;
+        }
+    }
     mebPintQty_Validate();
-    editors::zeroUnlessNumber(mebPluGroup);
 }

@@ -5,6 +5,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
+#include "platform/gui/TabRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,10 +87,9 @@ void frmProducts58::buildControls() {
         "Edit a list of EANs that are linked to this PLU (ECR requires firmware that supports this "
         "feature)");
 
-    SSTab1 = new QTabWidget(body);
+    SSTab1 = new platform::TabRows(4, body); // two rows of four
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(SSTab1, 6360, 1560, 5235, 5415);
-    SSTab1->setUsesScrollButtons(true);
     buildPages();
 
     btAdd = button(body, "btAdd", "&Add", 4560, 7167, 975, 405);
@@ -319,7 +319,9 @@ void frmProducts58::buildFocusTables() {
         e.validate = std::move(check);
         focus->add(w, e);
     };
-    const auto numberBox = [&](MaskedEdit* box) { withCheck(box, [box](bool&) { zeroUnlessNumber(box); }); };
+    const auto numberBox = [&](MaskedEdit* box) {
+        withCheck(box, [this, box](bool& Cancel) { (void)editors::refuseUnlessNumber(box, Cancel, f); });
+    };
 
     focus->add(mebCode,
                {Paint::Direct, Paint::Direct, {}, [this](bool& Cancel) { mebCode_Validate(Cancel); }});

@@ -160,7 +160,7 @@ struct QueryDefInfo {
 namespace detail {
 class Connection;
 class WorkspaceState;
-class RecordsetState;
+struct RecordsetState;
 struct CursorState;
 struct Handle;
 } // namespace detail

@@ -1,5 +1,7 @@
 #include "platform/gui/FormDialog.h"
 
+#include "platform/gui/FormFit.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -8,6 +10,11 @@ namespace platform {
 
 void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void chainTabOrder(const QList<QWidget*>& order) {
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent) {
@@ -39,6 +46,7 @@ void FormDialog::showEvent(QShowEvent* event) {
     if (!loaded) {
         loaded = true;
         Form_Load();
+        fitForm(this);
     }
     QDialog::showEvent(event);
 }
@@ -71,9 +79,16 @@ void FormDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// What the first activation fills in (a register list, a name) is fitted too.
 bool FormDialog::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && loaded) Form_Activate();
+    if (event->type() == QEvent::WindowActivate && loaded) {
+        Form_Activate();
+        if (!activated) {
+            activated = true;
+            fitForm(this);
+        }
+    }
     return handled;
 }
 

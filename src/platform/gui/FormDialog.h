@@ -18,6 +18,8 @@ constexpr int twips(int t) {
     return (t + 7) / 15;
 }
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+// The Tab key runs through the controls in the order given.
+void chainTabOrder(const QList<QWidget*>& order);
 
 class FormDialog : public QDialog {
 public:
@@ -52,6 +54,7 @@ private:
     QPushButton* cancel = nullptr;
     QPushButton* byDefault = nullptr;
     bool loaded = false;
+    bool activated = false;
     int pendingMode = vbFormControlMenu;
 };
 

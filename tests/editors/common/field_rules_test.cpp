@@ -43,6 +43,29 @@ TEST(FieldRules, ListPositionsAndBitFields) {
     EXPECT_EQ(bitsValue(bitsOf(QVariant(), 8)), 0);
 }
 
+// What a list or a row of boxes cannot show: the number a stored value names outside the list, and the
+// stored bits above the last box, which a save carries along.
+TEST(FieldRules, WhatAControlCannotShowIsKept) {
+    struct Case {
+        QVariant stored;
+        int count, first;
+        std::optional<qint64> outside;
+    };
+    const Case cases[] = {
+        {3, 3, 0, 3},           {2, 3, 0, {}},
+        {-1, 3, 0, -1},         {0, 16, 1, 0},
+        {17, 16, 1, 17},        {16, 16, 1, {}},
+        {QVariant(), 3, 0, {}}, {QStringLiteral("x"), 3, 0, {}},
+        {2.5, 3, 0, {}},        {QStringLiteral(" 9 "), 3, 0, 9},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outsideList(c.stored, c.count, c.first), c.outside) << c.stored.toString().toStdString();
+    const QList<bool> boxes{false, false, true, false, false, false, false}; // bit 2 ticked
+    EXPECT_EQ(bitsValue(boxes, QVariant(129)), 132) << "bit 7 stays, bit 0 is the boxes'";
+    EXPECT_EQ(bitsValue(boxes, QVariant()), 4);
+    EXPECT_EQ(bitsValue(QList<bool>{true, true}, QVariant(7)), 7);
+}
+
 TEST(FieldRules, PaddedDigits) {
     EXPECT_EQ(paddedNumber(QVariant(10), 2), "10");
     EXPECT_EQ(paddedNumber(QVariant(5), 2), "05");

@@ -13,6 +13,9 @@
 
 namespace {
 
+const QString kNotANumber =
+    QStringLiteral("Only a number can be entered here.  The entry keeps the value it had.");
+
 struct HeaderDialogs : ::testing::Test, CondimentsDatabase {
     ~HeaderDialogs() override { registers::editState = 0; }
 
@@ -93,7 +96,12 @@ TEST_F(HeaderDialogs, TheNextLinkTestOnLeavingAndOnOk) {
     type(dialog.MaskEdBoxTable, "5");
     type(dialog.MaskEdBoxNextTable, "xy");
     QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Tab);
-    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0") << "letters become 0";
+    EXPECT_EQ(prompts.lastMessage(), kNotANumber) << "letters are refused, with a word";
+    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0") << "an added table had no link";
+    EXPECT_EQ(QApplication::focusWidget(), dialog.MaskEdBoxNextTable);
+    type(dialog.MaskEdBoxNextTable, "");
+    QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Tab);
+    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0") << "an empty link reads 0";
     EXPECT_EQ(QApplication::focusWidget(), dialog.txtDescription);
 
     type(dialog.MaskEdBoxNextTable, "150");
@@ -110,6 +118,28 @@ TEST_F(HeaderDialogs, TheNextLinkTestOnLeavingAndOnOk) {
     QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(owner.CondoNextTable, "12");
+}
+
+// A link typed as letters and confirmed at once: refused with a word, and the stored link kept.
+TEST_F(HeaderDialogs, LettersAsTheNextLinkOfAStoredTableAreRefusedAndTheLinkKept) {
+    registers::editState = registers::editEditing;
+    CondoTableHeader owner;
+    owner.CondoNextTable = "old";
+    frmAddEditCondos dialog(owner);
+    dialog.MaskEdBoxTable->setText("5");
+    dialog.MaskEdBoxNextTable->setText("3");
+    dialog.txtDescription->setText("Sauces");
+    show(dialog);
+    type(dialog.MaskEdBoxNextTable, "xyz");
+    QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(prompts.lastMessage(), kNotANumber);
+    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "3");
+    EXPECT_EQ(dialog.MaskEdBoxNextTable->selectedText(), "3");
+    EXPECT_EQ(owner.CondoNextTable, "old");
+    QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(owner.CondoNextTable, "3");
 }
 
 TEST_F(HeaderDialogs, EditingLocksTheNumberAndTheMcB870LocksTheDescription) {

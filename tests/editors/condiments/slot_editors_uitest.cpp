@@ -234,6 +234,36 @@ TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
     EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
 }
 
+// The editor and its picker work on the register chosen in the editor, whatever the comms record names
+// meanwhile.
+TEST_F(SlotEditors, ThePickerFillsTheEditorsRegister) {
+    open(condiments);
+    condiments->cbRegno->setCurrentIndex(0);
+    QApplication::processEvents();
+    addCondimentTable("5", "", "Sauces");
+    comms::TlCt.regno = QStringLiteral("000002");
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({"123"});
+    click(condiments->btAdd);
+    EXPECT_EQ(condimentCodes(5), (QStringList{pluSlotCode("123"), E, E, E}));
+    EXPECT_FALSE(SlotBlocks(db(), condimentSlots()).anyRows("000002"));
+}
+
+// Add and Edit work on the grid their captions name, whatever the captions' wording.
+TEST_F(SlotEditors, RewordedCaptionsChangeNothing) {
+    open(condiments);
+    condiments->btAdd->setText(QStringLiteral("&New Table"));
+    addCondimentTable("3", "1", "Hot");
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 0), QStringList{"3"});
+    condiments->btEdit->setText(QStringLiteral("&Change"));
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        typeInto(d->txtDescription, "Hotter");
+        click(d->btOk);
+    });
+    click(condiments->btEdit);
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+}
+
 TEST_F(SlotEditors, ModelsThatKeepTheirTablesHaveTheButtonsDisabled) {
     addRegister("000130", 130);
     addFds("000130", 20, 0, {29});
@@ -358,7 +388,7 @@ TEST_F(SlotEditors, OnTheMcB870FamilyATablesDescriptionFollowsItsFirstPlu) {
     open(condiments);
     EXPECT_EQ(condiments->slotCount(), 20);
     EXPECT_TRUE(condiments->bIs870Condo);
-    const auto description = [this](int table) {
+    const auto description = [](int table) {
         return value(
                    "SELECT CondoDesc FROM CondimentTables WHERE RegisterNumber = '000870' AND CondoTable = ? "
                    "AND CondoPluSeq = 1",
@@ -386,7 +416,7 @@ TEST_F(SlotEditors, ReplacingASlotThatIsGoneWritesNothing) {
     addSlot("CondimentTables", kReg, 1, 1, pluSlotCode("123"), "Dips");
     addSlot("CondimentTables", kReg, 1, 2, pluSlotCode("456"));
     open(condiments);
-    whenShown<frmPluLookup>([this](frmPluLookup* picker) {
+    whenShown<frmPluLookup>([](frmPluLookup* picker) {
         EXPECT_EQ(picker->lblLastAdded->text(), "Editing Condiment PLU 2, currently linked to PLU 456");
         exec("DELETE FROM CondimentTables WHERE CondoPluSeq = 2");
         doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("789", 1, 0));

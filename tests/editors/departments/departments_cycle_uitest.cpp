@@ -79,6 +79,24 @@ TEST_F(DepartmentEditor, AnAddBelowEveryNumberEndsInNumberOrderSelectedLoadedAnd
         "integer");
 }
 
+// The buttons and the entry checks follow the edit cycle's state: reworded captions change nothing.
+TEST_F(DepartmentEditor, RewordedCaptionsChangeNothing) {
+    addDepartment(1, QStringLiteral("One"));
+    open();
+    button("btAdd")->setText(QStringLiteral("&New"));
+    click(button("btAdd"));
+    EXPECT_EQ(registers::editState, registers::editAdding);
+    button("btAdd")->setText(QStringLiteral("&Save"));
+    type(box("mebCode"), QStringLiteral("1"));
+    type(edit("txtDesc"), QStringLiteral("Again"));
+    EXPECT_EQ(lastMessage(), "Department Number 1 already exists.") << "the number's check runs";
+    type(box("mebCode"), QStringLiteral("2"));
+    type(edit("txtDesc"), QStringLiteral("Two"));
+    click(button("btAdd"));
+    EXPECT_EQ(numbers(), (QStringList{"1", "2"}));
+    EXPECT_EQ(registers::editState, registers::editBrowsing);
+}
+
 TEST_F(DepartmentEditor, ANewDepartmentTakesTheCommissionGroupShown) {
     addDepartment(5, QStringLiteral("Five"));
     exec(QStringLiteral("UPDATE tblDepartments SET CommissionNo = 2"));

@@ -3,6 +3,7 @@
 
 #include "editors/common/gui/EntryFocus.h"
 
+#include <QImage>
 #include <QTabBar>
 
 #include <functional>
@@ -46,17 +47,24 @@ TEST_F(DepartmentFields, StoredValuesShowAndSaveByTheirRules) {
         return [=](DepartmentFields& t) { EXPECT_EQ(t.checkedBoxes(), boxes); };
     };
     const Case cases[] = {
-        {"KeyAttribute", 0, selected("cboKeyAttribute", "Light Cyan"), "KeyAttribute", 11},
-        {"KeyAttribute", 17, selected("cboKeyAttribute", "Light Cyan"), "KeyAttribute", 11},
+        // A stored value that no item or box can show stays as stored, shown by its number.
+        {"KeyAttribute", 0, selected("cboKeyAttribute", "0"), "KeyAttribute", 0},
+        {"KeyAttribute", 17, selected("cboKeyAttribute", "17"), "KeyAttribute", 17},
         {"KeyAttribute", QVariant(), selected("cboKeyAttribute", "Light Cyan"), "KeyAttribute", 11},
         {"KeyAttribute", 4, selected("cboKeyAttribute", "Red"), "KeyAttribute", 4},
         {"ProgramTax", 5, ticked({"chkTaxable(0)", "chkTaxable(2)"}), "ProgramTax", 5},
-        {"ProgramTax", 64, ticked({}), "ProgramTax", 0},
+        {"ProgramTax", 64, ticked({}), "ProgramTax", 64},
         {"PointsX", 5, shownText("mebPointsX", "005", "0.05"), "PointsX", 5},
         {"PointsX", 999, shownText("mebPointsX", "999", "9.99"), "PointsX", 999},
+        {"PointsX", 1500, shownText("mebPointsX", "1500"), "PointsX", 1500},
         {"PointsX", QVariant(), shownText("mebPointsX", ""), "PointsX", 0},
-        {"ProgramSICS", 3, selected("cboSICS", "Normal"), "ProgramSICS", 0},
+        {"ProgramSICS", 3, selected("cboSICS", "3"), "ProgramSICS", 3},
         {"ProgramSICS", 2, selected("cboSICS", "SIF"), "ProgramSICS", 2},
+        {"CommissionNo", 56, selected("cboCommissionGroup", "56"), "CommissionNo", 56},
+        {"TareTableTareNo", 11, selected("cboTareTableNo", "11"), "TareTableTareNo", 11},
+        {"ProgramAmountEntry", 5, selected("cboDeptEntryType", "5"), "ProgramAmountEntry", 5},
+        {"Group", 25, shownText("mebGroup", "25"), "Group", 25},
+        {"PromoGroup", 12, shownText("mebPromoGroup", "12"), "PromoGroup", 12},
         {"Price", 2.5, shownText("mebPrice", "2.5", "£2.50"), "Price", 2.5},
         {"Halo", QVariant(), shownText("mebHalo", "0"), "Halo", 0},
         {"GamingAllowRedeem", -1, ticked({"chkAllowRedeem"}), "GamingAllowRedeem", -1},
@@ -68,7 +76,7 @@ TEST_F(DepartmentFields, StoredValuesShowAndSaveByTheirRules) {
         SCOPED_TRACE(std::string(c.column) + " " + c.stored.toString().toStdString());
         exec(QStringLiteral("DELETE FROM tblDepartments"));
         addDepartment(5, QStringLiteral("Five"), 5);
-        exec(QStringLiteral("UPDATE tblDepartments SET %1 = ?").arg(QString::fromLatin1(c.column)),
+        exec(QStringLiteral("UPDATE tblDepartments SET [%1] = ?").arg(QString::fromLatin1(c.column)),
              {c.stored});
         open();
         c.shows(*this);
@@ -76,40 +84,48 @@ TEST_F(DepartmentFields, StoredValuesShowAndSaveByTheirRules) {
         click(button("btEdit"));
         EXPECT_EQ(button("btEdit")->text(), "&Edit") << messages().join(" | ").toStdString();
         EXPECT_EQ(
-            value(QStringLiteral("SELECT %1 FROM tblDepartments").arg(QString::fromLatin1(c.savedColumn))),
+            value(QStringLiteral("SELECT [%1] FROM tblDepartments").arg(QString::fromLatin1(c.savedColumn))),
             c.saved);
         form.reset();
     }
 }
 
-TEST_F(DepartmentFields, ASecondSaveWithoutReloadingWritesTheSameTaxBits) {
+// The tax bits above the six boxes stay through a save and a second one, also when a box changes.
+TEST_F(DepartmentFields, TaxBitsNoBoxShowsStayThroughEverySave) {
     addDepartment(5, QStringLiteral("Five"));
     addDepartment(6, QStringLiteral("Six"));
     exec(QStringLiteral("UPDATE tblDepartments SET ProgramTax = 69 WHERE DeptNum = 6")); // bits 0, 2 and 6
     open();
-    grid()->setRow(2);
     for (int save = 0; save < 2; ++save) {
         grid()->setRow(2);
         click(button("btEdit"));
         click(button("btEdit"));
         EXPECT_EQ(value(QStringLiteral("SELECT ProgramTax FROM tblDepartments WHERE DeptNum = 6")).toInt(),
-                  5);
+                  69);
     }
+    grid()->setRow(2);
+    click(button("btEdit"));
+    ctl<QCheckBox>(QStringLiteral("chkTaxable(1)"))->setChecked(true);
+    click(button("btEdit"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ProgramTax FROM tblDepartments WHERE DeptNum = 6")).toInt(), 71);
 }
 
-TEST_F(DepartmentFields, APointsMultiplierItsBoxCannotHoldIsReportedNotCut) {
+// A price typed as something that is no number is refused with a word; the stored price comes back.
+TEST_F(DepartmentFields, APriceThatIsNoNumberIsRefusedAndTheStoredOneKept) {
     addDepartment(5, QStringLiteral("Five"));
-    exec(QStringLiteral("UPDATE tblDepartments SET PointsX = 1500"));
+    exec(QStringLiteral("UPDATE tblDepartments SET Price = 2.5"));
     open();
-    EXPECT_EQ(box("mebPointsX")->text(), "1500");
-    tabs()->setCurrentIndex(3); // "Loyalty": the box can take the focus
     click(button("btEdit"));
+    box("mebPrice")->setText(QStringLiteral("-"));
+    prompts.clear();
     click(button("btEdit"));
-    EXPECT_EQ(lastMessage(),
-              "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number.");
+    EXPECT_EQ(lastMessage(), "Only a number can be entered here.  The entry keeps the value it had.");
     EXPECT_EQ(button("btEdit")->text(), "&Ok");
-    EXPECT_EQ(QApplication::focusWidget(), box("mebPointsX"));
-    EXPECT_EQ(value(QStringLiteral("SELECT PointsX FROM tblDepartments")).toInt(), 1500);
+    EXPECT_EQ(box("mebPrice")->text(), "2.5");
+    EXPECT_EQ(QApplication::focusWidget(), box("mebPrice"));
+    click(button("btEdit"));
+    EXPECT_EQ(button("btEdit")->text(), "&Edit");
+    EXPECT_EQ(value(QStringLiteral("SELECT Price FROM tblDepartments")).toDouble(), 2.5);
 }
 
 TEST_F(DepartmentFields, NumberEntriesAtTheirLimits) {
@@ -330,6 +346,13 @@ TEST_F(DepartmentFields, TheKeyColourComboShowsItsColourAndAnOpenedListIsReadabl
     cb->hidePopup();
     cb->setCurrentIndex(1);
     EXPECT_EQ(cb->palette().color(QPalette::Button), QColor(0, 255, 0)) << "a choice paints its colour";
+
+    // The closed box is a plain field of the colour: no shading, no caption in another shade.
+    cb->setCurrentIndex(10);
+    const QImage shown = cb->grab().toImage();
+    const int middle = shown.height() / 2;
+    for (int x = shown.width() / 8; x < shown.width() / 2; ++x)
+        ASSERT_EQ(QColor(shown.pixel(x, middle)), QColor(0x80, 0xFF, 0xFF)) << "Light Cyan at x " << x;
 }
 
 } // namespace

@@ -162,6 +162,28 @@ TEST_F(AutoKeysEditor, ThePickerOpensOnTheKeysGroupAndHandsBackTheChosenKey) {
     EXPECT_EQ(storedCodes(kReg, 4).mid(0, 2), QList<int>({1538, 258}));
 }
 
+// The picker's captions mark a letter, shown underlined and not as an ampersand: Alt and the letter
+// move the focus to the caption's list or box.
+TEST_F(AutoKeysEditor, ThePickersCaptionsAreMnemonicsOfTheirControls) {
+    open();
+    click(button("btEdit"));
+    QList<QWidget*> reached;
+    whenShown<frmKeyFunction>([&](frmKeyFunction* p) {
+        for (const auto& [caption, control] : {std::pair{"lblGroup", static_cast<QWidget*>(p->List1)},
+                                               {"lblList", p->List2},
+                                               {"lblSearch", p->tbSearch}})
+            EXPECT_EQ(p->findChild<QLabel*>(caption)->buddy(), control) << caption;
+        for (Qt::Key key : {Qt::Key_L, Qt::Key_S, Qt::Key_G}) {
+            QTest::keyClick(p, key, Qt::AltModifier);
+            reached << QApplication::focusWidget();
+        }
+        EXPECT_EQ(reached, (QList<QWidget*>{p->List2, p->tbSearch, p->List1}));
+        p->btCancel->click();
+    });
+    click(key(1));
+    EXPECT_EQ(reached.size(), 3);
+}
+
 TEST_F(AutoKeysEditor, ThePickersSearchIsLiteralAndOkWithoutAKeyIsRefused) {
     open();
     click(button("btEdit"));

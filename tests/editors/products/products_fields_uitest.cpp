@@ -1,8 +1,10 @@
 // The product editor's row mapping, entry checks and focus colouring, as tables of cases, offscreen.
 #include "editors/products/ProductsFixture.h"
 
+#include "platform/gui/TabRows.h"
 #include "support/Screenshot.h"
 
+#include <QStyle>
 #include <QTabBar>
 
 #include <functional>
@@ -45,26 +47,38 @@ TEST_F(ProductFields, StoredValuesShowAndSaveByTheirRules) {
         return [=](ProductFields& t) { EXPECT_EQ(t.checkedBoxes(), boxes); };
     };
     const Case cases[] = {
-        {"KeyAttribute", 0, selected("cboKeyAttribute", "Yellow"), 14},
-        {"KeyAttribute", 17, selected("cboKeyAttribute", "Yellow"), 14},
+        // A stored value that no item or box can show stays as stored, shown by its number.
+        {"KeyAttribute", 0, selected("cboKeyAttribute", "0"), 0},
+        {"KeyAttribute", 17, selected("cboKeyAttribute", "17"), 17},
         {"KeyAttribute", QVariant(), selected("cboKeyAttribute", "Yellow"), 14},
         {"KeyAttribute", 6, selected("cboKeyAttribute", "Brown"), 6},
         {"ProgramTax", 129, ticked({"chkTaxable(0)", "chkTaxable(7)"}), 129},
         {"ProgramTax", 64, ticked({"chkTaxable(6)"}), 64},
-        {"HappyHour", 129, ticked({"chkHappyHour(0)"}), 1},
+        {"HappyHour", 129, ticked({"chkHappyHour(0)"}), 129},
         {"CondimentProgram", 3, ticked({"chkCondimentEntry", "chkCondimentType"}), 3},
+        {"CondimentProgram", 7, ticked({"chkCondimentEntry", "chkCondimentType"}), 7},
         {"PintQty", 10, shownText("mebPintQty", "10", "1.0"), 10},
         {"PintQty", 5, shownText("mebPintQty", "05", "0.5"), 5},
         {"PointsX", 150, shownText("mebPointsX", "150", "1.50"), 150},
         {"PointsX", 5, shownText("mebPointsX", "005", "0.05"), 5},
+        {"PointsX", 1500, shownText("mebPointsX", "1500"), 1500},
         {"PointsX", QVariant(), shownText("mebPointsX", ""), 0},
         {"UserCode", QStringLiteral("AB12"), shownText("mebUserCode", "AB12"), QStringLiteral("AB12")},
         {"Price1", 2.5, shownText("mebPrice(1)", "2.5", "£2.50"), 2.5},
         {"Price2", -1234.5, shownText("mebPrice(2)", "-1234.5", "(£1,234.50)"), -1234.5},
-        {"ProgramAmountEntry", 7, selected("cboPluEntryType", "Inhibited"), 0},
+        {"ProgramAmountEntry", 7, selected("cboPluEntryType", "7"), 7},
+        {"ProgramPriceShift", 3, selected("cboPriceShift", "3"), 3},
+        {"ProgramNonAccessedRecord", 2, selected("cboNonAccessedRecord", "2"), 2},
+        {"TareTableScaleEntry", 3, selected("cboScale", "3"), 3},
+        {"TareTableTareNo", 11, selected("cboTareTableNo", "11"), 11},
+        {"LinkSetType", 3, selected("cboLinkComboType", "3"), 3},
+        {"CommissionNo", 56, selected("cboCommissionGroup", "56"), 56},
+        {"HourlyGroup1", 21, selected("cboHourlyGroup(1)", "21"), 21},
+        {"RecipeTableNo1", 1234, shownText("mebRecipeTable(1)", "1234"), 1234},
+        {"PromoGroup", 12, shownText("mebPromoGroup", "12"), 12},
         {"DeptNum", 12, selected("cboDeptNo", "12 - Drinks"), 12},
         {"DeptNum", 20, selected("cboDeptNo", "20"), 20},
-        {"PricingQty", QStringLiteral("x"), shownText("mebPricingQty", "x"), QStringLiteral("0")},
+        {"PricingQty", QStringLiteral("x"), shownText("mebPricingQty", "x"), QStringLiteral("x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.stored.toString().toStdString());
@@ -86,19 +100,29 @@ TEST_F(ProductFields, StoredValuesShowAndSaveByTheirRules) {
     }
 }
 
-TEST_F(ProductFields, APointsMultiplierItsBoxCannotHoldIsReportedNotCut) {
-    EditorsDatabase::addProduct(QStringLiteral("5"), QStringLiteral("Five"));
-    exec(QStringLiteral("UPDATE tblPluRetail SET PointsX = 1500"));
+// The loss of a register's values to lists shorter than their columns: a product whose price shift is
+// 3, saved after only its price and description changed, keeps its shift; a bit field changed keeps the
+// bits above its boxes.
+TEST_F(ProductFields, ValuesNoControlCanShowSurviveASaveOfTheOthers) {
+    EditorsDatabase::addProduct(QStringLiteral("5"), QStringLiteral("Five"), 12);
+    exec(QStringLiteral("UPDATE tblPluRetail SET ProgramPriceShift = 3, HappyHour = 129, CommissionNo = 7"));
     open();
-    EXPECT_EQ(box(QStringLiteral("mebPointsX"))->text(), "1500");
-    ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(2); // "Loyalty": the box can take the focus
     click(button("btEdit"));
+    edit(QStringLiteral("txtDesc(1)"))->setText(QStringLiteral("Fifty"));
+    box(QStringLiteral("mebPrice(1)"))->setText(QStringLiteral("3.75"));
+    ctl<QCheckBox>(QStringLiteral("chkHappyHour(2)"))->setChecked(true);
     click(button("btEdit"));
-    EXPECT_EQ(messages().last(),
-              "The ZAD Points Multiplier can be between 0.00 and 9.99.\r\nPlease enter a valid number.");
-    EXPECT_EQ(button("btEdit")->text(), "&Ok");
-    EXPECT_EQ(QApplication::focusWidget(), box(QStringLiteral("mebPointsX")));
-    EXPECT_EQ(value(QStringLiteral("SELECT PointsX FROM tblPluRetail")).toInt(), 1500);
+    EXPECT_EQ(button("btEdit")->text(), "&Edit") << messages().join(" | ").toStdString();
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT ProgramPriceShift || '|' || HappyHour || '|' || CommissionNo || '|' "
+                              "|| Price1 || '|' || Description1 FROM tblPluRetail")),
+        QStringList{"3|133|7|3.75|Fifty"});
+
+    // A value chosen from the list replaces the stored one.
+    click(button("btEdit"));
+    combo(QStringLiteral("cboPriceShift"))->setCurrentIndex(1);
+    click(button("btEdit"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ProgramPriceShift FROM tblPluRetail")).toInt(), 1);
 }
 
 TEST_F(ProductFields, AProductWhoseDepartmentIsGoneNeedsOneBeforeItSaves) {
@@ -164,15 +188,35 @@ TEST_F(ProductFields, CodeEntriesWhileAdding) {
         if (c.message.startsWith(QLatin1String("PLU Code"))) EXPECT_EQ(code->selectedText(), c.entry);
         click(button("btCancel"));
     }
+}
 
-    // An EAN changed to a PLU while adding gives the entry type back.
-    startAdd();
-    type(box(QStringLiteral("mebCode")), QStringLiteral("1234567"));
-    tab(box(QStringLiteral("mebCode")));
-    type(box(QStringLiteral("mebCode")), QStringLiteral("123"));
-    tab(box(QStringLiteral("mebCode")));
-    EXPECT_FALSE(form->eanCode());
-    EXPECT_TRUE(combo(QStringLiteral("cboPluEntryType"))->isEnabled());
+// The entry type while adding: a PLU leaves the combo as it is; an EAN selects "Preset" and disables it
+// and the linked-EAN button, and a code changed from an EAN to a PLU lowers bEanCode but leaves both
+// disabled.
+TEST_F(ProductFields, EntryTypeWhileAddingFollowsTheCodes) {
+    const struct {
+        QStringList codes; // typed one after the other, each left for the next box
+        bool ean;
+        bool comboEnabled;
+    } cases[] = {
+        {{"123"}, false, true},
+        {{"1234567"}, true, false},
+        {{"1234567", "123"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes.join(" then ").toStdString());
+        open();
+        startAdd();
+        ASSERT_TRUE(combo(QStringLiteral("cboPluEntryType"))->isEnabled());
+        for (const QString& code : c.codes) {
+            type(box(QStringLiteral("mebCode")), code);
+            tab(box(QStringLiteral("mebCode")));
+        }
+        EXPECT_EQ(form->eanCode(), c.ean);
+        EXPECT_EQ(combo(QStringLiteral("cboPluEntryType"))->isEnabled(), c.comboEnabled);
+        if (button("btEditEAN")->isVisible()) EXPECT_EQ(button("btEditEAN")->isEnabled(), c.comboEnabled);
+        click(button("btCancel"));
+    }
 }
 
 TEST_F(ProductFields, DescriptionAndNumberChecks) {
@@ -215,7 +259,8 @@ TEST_F(ProductFields, DescriptionAndNumberChecks) {
         {6, "mebPintQty", "5", "50", nullptr},
         {6, "mebPintQty", "15", "15", nullptr},
         {5, "mebRecipeTable(2)", "", "0", nullptr},
-        {6, "mebPintPrice(3)", "-", "0", nullptr},
+        {6, "mebPintPrice(3)", "-", "0",
+         "Only a number can be entered here.  The entry keeps the value it had."},
         {7, "mebPricingQty", "12345", "1234", nullptr}, // four digit positions
         {3, "mebPoints(1)", "x9", "9", nullptr},        // digits only
     };
@@ -361,6 +406,27 @@ TEST_F(ProductFields, ScreenshotWhileEditing) {
     type(box(QStringLiteral("mebPrice(1)")), QStringLiteral("1.35"));
     EXPECT_EQ(colour(box(QStringLiteral("mebPrice(1)"))), registers::duzuzYellow);
     testsupport::saveShot(form.get(), QStringLiteral("frmProducts58-editing"));
+}
+
+// The eight tabs stand in two rows of four, each tab as wide as the widest caption needs, and a click
+// on a tab of the second row shows its page.
+TEST_F(ProductFields, TheTabsStandInTwoRowsOfFour) {
+    open();
+    QTabWidget* tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    auto* rows = dynamic_cast<platform::TabRowsBar*>(tabs->tabBar());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(tabs->count(), 8);
+    const int hspace = rows->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, rows);
+    for (int i = 0; i < 8; ++i) {
+        const QRect area = rows->tabArea(i);
+        EXPECT_EQ(area.top(), rows->tabArea(i % 4 == 0 ? i : i - i % 4).top()) << i;
+        EXPECT_EQ(area.left(), rows->tabArea(i % 4).left()) << "tab " << i << " under tab " << i % 4;
+        EXPECT_TRUE(rows->rect().contains(area)) << i;
+        EXPECT_GE(area.width(), rows->fontMetrics().horizontalAdvance(tabs->tabText(i)) + hspace) << i;
+    }
+    EXPECT_GT(rows->tabArea(4).top(), rows->tabArea(0).top()) << "\"Printing\" starts the second row";
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(6).center());
+    EXPECT_EQ(tabs->currentIndex(), 6) << "\"Pint\"";
 }
 
 } // namespace

@@ -28,10 +28,18 @@ void refuseEntry(const QString& message);
 // A refused entry in a box: the message, the box's whole text selected, the focus kept in the box
 // (Cancel) and the form's bValidationFailed raised.
 void refuseBox(QLineEdit* box, const QString& message, bool& Cancel, EditorFlags& flags);
-// A box that holds no number reads as 0, without a word.
-void zeroUnlessNumber(QLineEdit* box);
-// The loyalty entries the record editors share, each read as a number first: a promotion group is 0, 1
-// or 2; a points multiplier, held in hundredths, is at most 9.99. Neither lowers bValidationFailed.
+// The text a load (or a new record's defaults) put into a box: the stored value as the box shows it.
+void markStoredText(QLineEdit* box);
+// Whether the box still holds the text markStoredText put there.
+bool showsStoredText(const QLineEdit* box);
+// A box that takes a number: an empty box reads 0; a text that is no number and was typed (not the stored
+// text, which stays as stored) is refused with a message, the box gets its stored text back (0 when that
+// is no number) with the text selected, Cancel keeps the focus there and bValidationFailed is raised.
+// True when the box holds a number or its stored text.
+bool refuseUnlessNumber(QLineEdit* box, bool& Cancel, EditorFlags& flags);
+// The loyalty entries the record editors share, each refused unless a number first: a promotion group is
+// 0, 1 or 2; a points multiplier, held in hundredths, is at most 9.99. A stored value outside those
+// ranges that the box still shows is kept. Neither lowers bValidationFailed.
 void checkPromoGroup(QLineEdit* box, bool& Cancel, EditorFlags& flags);
 void checkPointsMultiplier(QLineEdit* box, bool& Cancel, EditorFlags& flags);
 

@@ -54,11 +54,6 @@ QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions) {
     return pages;
 }
 
-void chainTabOrder(const QList<QWidget*>& order) {
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 void centreOnScreen(QWidget* form) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -197,11 +192,6 @@ QStringList keyColourNames() {
 
 namespace {
 
-void showKeyColour(QComboBox* cb) {
-    int16_t index = int16_t(cb->currentIndex()); // a copy: GetKeyColour changes it
-    registers::GetKeyColour(cb, index);
-}
-
 void keyColourListOpened(QComboBox* cb) {
     QPalette p = cb->palette();
     for (auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
@@ -211,9 +201,18 @@ void keyColourListOpened(QComboBox* cb) {
     cb->setPalette(p);
 }
 
+// A key colour shows as a block of its colour; a stored number that names no colour (an item after the
+// sixteen colours) stays readable, black on white.
+void showKeyColour(QComboBox* cb) {
+    if (cb->currentIndex() >= keyColourNames().size()) return keyColourListOpened(cb);
+    int16_t index = int16_t(cb->currentIndex()); // a copy: GetKeyColour changes it
+    registers::GetKeyColour(cb, index);
+}
+
 } // namespace
 
 void bindKeyColour(platform::DropDownCombo* cb) {
+    cb->setColourField(true);
     QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [cb] { showKeyColour(cb); });
     QObject::connect(cb, &QComboBox::activated, cb, [cb] { showKeyColour(cb); });
     cb->DropDown = [cb] { keyColourListOpened(cb); };

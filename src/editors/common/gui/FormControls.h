@@ -20,6 +20,7 @@ class QWidget;
 namespace platform {
 class DropDownCombo;
 class MaskedEdit;
+void chainTabOrder(const QList<QWidget*>& order);
 } // namespace platform
 
 // The controls of the editor forms as their layouts give them: a name, a caption, a place in twips
@@ -41,8 +42,7 @@ MenuForm menuForm(QWidget* form, int width, int height);
 
 // The pages of a tab strip, by their captions; each page is named after the strip ("SSTab1Page(0)").
 QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions);
-// The tab order runs through the controls in the order given.
-void chainTabOrder(const QList<QWidget*>& order);
+using platform::chainTabOrder;
 // A form opens in the middle of the primary screen's free area.
 void centreOnScreen(QWidget* form);
 
@@ -78,9 +78,9 @@ QColor colourValue(const QString& decimal);
 void fillList(QComboBox* c, const QStringList& items, int selected);
 QStringList digitItems(); // "0" .. "9"
 
-// The key colour combo: the colour names in number order; the closed combo shows the colour of its
-// item (GetKeyColour) after every change of the selection, by the user or by a load; an opened list is
-// white with black text so the names can be read.
+// The key colour combo: the colour names in number order; the closed combo is a plain field of the
+// colour of its item (GetKeyColour) after every change of the selection, by the user or by a load; an
+// opened list is white with black text so the names can be read.
 QStringList keyColourNames();
 void bindKeyColour(platform::DropDownCombo* cb);
 

@@ -1,6 +1,7 @@
 #include "editors/common/gui/RecordBinding.h"
 
 #include "editors/common/FieldRules.h"
+#include "editors/common/gui/EntryChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,12 @@ namespace editors {
 
 namespace {
 
+// A text the binding puts into a box is the stored value as that box shows it.
 void setText(QWidget* w, const QString& text) {
-    if (auto* box = qobject_cast<QLineEdit*>(w)) box->setText(text);
+    if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        box->setText(text);
+        markStoredText(box);
+    }
 }
 
 QString textOf(QWidget* w) {
@@ -19,8 +24,37 @@ QString textOf(QWidget* w) {
     return box ? box->text() : QString();
 }
 
+// The item a combo gets for a stored number that none of its items stands for: the number as its text,
+// the stored value in this role.
+constexpr int storedValueRole = Qt::UserRole + 43;
+
+void removeStoredItems(QComboBox* combo) {
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, storedValueRole).isValid()) combo->removeItem(i);
+}
+
 void setPosition(QWidget* w, int position) {
-    if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(position);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        removeStoredItems(combo);
+        combo->setCurrentIndex(position);
+    }
+}
+
+// Selects an item of its own that names `number` and holds the stored value.
+void showStoredNumber(QWidget* w, qint64 number, const QVariant& stored) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo) return;
+    removeStoredItems(combo);
+    combo->addItem(QString::number(number));
+    combo->setItemData(combo->count() - 1, stored, storedValueRole);
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+// The stored value the selected item holds, when it is such an item of its own.
+QVariant storedItemValue(QWidget* w) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->currentIndex() >= 0 ? combo->itemData(combo->currentIndex(), storedValueRole)
+                                               : QVariant();
 }
 
 int positionOf(QWidget* w) {
@@ -50,10 +84,17 @@ int itemWithNumber(QWidget* w, const QString& number) {
     return -1;
 }
 
+// The combo's own items, without an item of a stored number.
 int comboCount(QWidget* w) {
     auto* combo = qobject_cast<QComboBox*>(w);
-    return combo ? combo->count() : 0;
+    if (!combo) return 0;
+    int n = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemData(i, storedValueRole).isValid()) ++n;
+    return n;
 }
+
+constexpr int keyColours = 16;
 
 } // namespace
 
@@ -80,10 +121,17 @@ void RecordBinding::show(const Binding& b, const QVariant& stored) const {
         setText(first, textValue(stored));
         break;
     case Rule::ListPosition:
-        setPosition(first, listPosition(stored, comboCount(first), b.width));
+        if (const std::optional<qint64> n = outsideList(stored, comboCount(first)))
+            showStoredNumber(first, *n, stored);
+        else
+            setPosition(first, listPosition(stored, comboCount(first), b.width));
         break;
     case Rule::KeyColour: {
-        const int n = listPosition(stored, 17, 0);
+        if (const std::optional<qint64> n = outsideList(stored, keyColours, 1)) {
+            showStoredNumber(first, *n, stored);
+            break;
+        }
+        const int n = listPosition(stored, keyColours + 1, 0);
         setPosition(first, n >= 1 ? n - 1 : b.newValue.toInt());
         break;
     }
@@ -122,8 +170,10 @@ QVariant RecordBinding::take(const Binding& b) const {
         return storedNumber(text, type);
     }
     case Rule::ListPosition:
+        if (const QVariant v = storedItemValue(first); v.isValid()) return v;
         return positionOf(first);
     case Rule::KeyColour:
+        if (const QVariant v = storedItemValue(first); v.isValid()) return v;
         return positionOf(first) + 1;
     case Rule::Flag:
         if (type == dao::dbBoolean) return isTicked(first) ? dao::Yes : dao::No;
@@ -145,17 +195,38 @@ QVariant RecordBinding::take(const Binding& b) const {
 }
 
 void RecordBinding::load(const dao::Recordset& rs) const {
-    for (const Binding& b : bindings)
-        show(b, rs.value(b.column));
+    loaded.clear();
+    for (const Binding& b : bindings) {
+        const QVariant stored = rs.value(b.column);
+        show(b, stored);
+        loaded.insert(b.column.toLower(), {stored, take(b)});
+    }
+}
+
+// A control left as the load showed it writes back the stored value; a changed bit field keeps the
+// stored bits above its boxes.
+QVariant RecordBinding::written(const Binding& b) const {
+    const QVariant now = take(b);
+    const auto it = loaded.constFind(b.column.toLower());
+    if (it == loaded.cend() || !it->stored.isValid() || it->stored.isNull()) return now;
+    if (now == it->shown) return it->stored;
+    if (b.rule == Rule::Bits) {
+        QList<bool> bits;
+        for (QWidget* w : b.controls)
+            bits << isTicked(w);
+        return bitsValue(bits, it->stored);
+    }
+    return now;
 }
 
 void RecordBinding::write(dao::Recordset& rs) const {
     for (const Binding& b : bindings)
-        rs.setValue(b.column, take(b));
+        rs.setValue(b.column, written(b));
     if (!modifiedMark.isEmpty()) rs.setValue(modifiedMark, dao::Yes);
 }
 
 void RecordBinding::setDefaults() const {
+    loaded.clear();
     for (const Binding& b : bindings) {
         if (!b.newValue.isValid()) continue; // a new record keeps what the control shows
         QWidget* first = b.controls.value(0);
@@ -183,10 +254,25 @@ void RecordBinding::setDefaults() const {
     }
 }
 
-QVariant RecordBinding::valueFor(const QString& column) const {
+const Binding* RecordBinding::find(const QString& column) const {
     for (const Binding& b : bindings)
-        if (b.column.compare(column, Qt::CaseInsensitive) == 0) return take(b);
-    return {};
+        if (b.column.compare(column, Qt::CaseInsensitive) == 0) return &b;
+    return nullptr;
+}
+
+QVariant RecordBinding::valueFor(const QString& column) const {
+    const Binding* b = find(column);
+    return b ? written(*b) : QVariant();
+}
+
+QVariant RecordBinding::loadedValue(const QString& column) const {
+    return loaded.value(column.toLower()).stored;
+}
+
+bool RecordBinding::showsLoadedValue(const QString& column) const {
+    const Binding* b = find(column);
+    const auto it = loaded.constFind(column.toLower());
+    return b && it != loaded.cend() && take(*b) == it->shown;
 }
 
 } // namespace editors

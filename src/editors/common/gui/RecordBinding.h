@@ -18,6 +18,12 @@ class QWidget;
 // Controls: a QLineEdit (masked boxes included) takes text, a QComboBox a position, a QCheckBox a state.
 // Numeric columns get bound numbers, never a box's display text; the column types come from the table's
 // catalogue.
+//
+// What a control cannot show is kept: a stored number outside a list shows as an item of its own that
+// names the number; a bit field keeps the stored bits above its last box; and a save writes back the
+// stored value of every control that still shows what the last load put into it, so a value its control
+// would cut or change (a number wider than its box's mask, a key colour outside the sixteen) stays as it
+// was. Only a Null takes the control's value, as the rules read it.
 namespace editors {
 
 enum class Rule {
@@ -56,15 +62,28 @@ public:
 
     // The value write() would store for one column, for tests and for checks that need it.
     QVariant valueFor(const QString& column) const;
+    // The value a column had when the record was loaded; none after setDefaults (a new record).
+    QVariant loadedValue(const QString& column) const;
+    // Whether the control of `column` still shows what the last load put into it.
+    bool showsLoadedValue(const QString& column) const;
 
 private:
+    // A column's stored value at the last load and what its control gave for it then.
+    struct Loaded {
+        QVariant stored;
+        QVariant shown;
+    };
+
     void show(const Binding& b, const QVariant& stored) const;
     QVariant take(const Binding& b) const;
+    QVariant written(const Binding& b) const;
+    const Binding* find(const QString& column) const;
     dao::DataType typeOf(const QString& column) const;
 
     QList<Binding> bindings;
     QHash<QString, dao::DataType> types; // by lower-case column name
     QString modifiedMark;
+    mutable QHash<QString, Loaded> loaded; // by lower-case column name
 };
 
 } // namespace editors

@@ -28,16 +28,16 @@ void RecordCycle::editClicked() {
     step(registers::editEditing);
 }
 
-// One click of a step button, by its caption: start from browsing, or save the add or edit it opened.
+// One click of a step button, by the step the cycle has open: start from browsing, or save the add or
+// edit this button opened. A click of the other step button while one is open does nothing.
 void RecordCycle::step(int32_t state) {
     const bool adding = state == registers::editAdding;
-    QPushButton* button = adding ? b.add : b.edit;
-    const QString& start = adding ? options.addCaption : options.editCaption;
-    if (button->text() == start) {
+    const registers::EditCycle::Step open = cycle.openStep();
+    if (open == registers::EditCycle::Step::Browsing) {
         if (cycle.state() != registers::editBrowsing) return;
         adding ? cycle.beginAdd() : cycle.beginChange();
         begin(state);
-    } else if (button->text() == options.okCaption && cycle.state() == state) {
+    } else if ((adding ? cycle.addSaves() : cycle.changeSaves()) && cycle.state() == state) {
         if (formHooks.save && !formHooks.save(state)) return; // refused: the add or edit stays open
         cycle.endEdit();
         saved(state);
@@ -46,7 +46,7 @@ void RecordCycle::step(int32_t state) {
 
 void RecordCycle::cancelClicked() {
     const int32_t previous = cycle.state();
-    if (cycle.cancelling() == registers::EditCycle::Step::Browsing) {
+    if (cycle.openStep() == registers::EditCycle::Step::Browsing) {
         if (!b.close) form->Unload(); // a form without Close: Cancel closes it while browsing
         return;
     }

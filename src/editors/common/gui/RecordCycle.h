@@ -26,10 +26,10 @@ class FormDialog;
 // With editTakesDefault, Edit becomes the Enter button while an edit is open and Add again after a save;
 // a cancelled edit leaves Edit the Enter button.
 //
-// A step button starts an add or edit when it shows its start caption ("&Add") and saves when it shows
-// "&Ok"; any other caption does nothing. The form's own work goes into hooks: begin (controls on,
-// defaults, focus), save (checks and write; false keeps the add or edit open with its entries), saved
-// (requery, select, focus) and cancel (reload the stored record).
+// A step button starts an add or edit while the cycle is browsing and saves the add or edit it opened
+// (it then reads "&Ok"); the captions only show the step. The form's own work goes into hooks: begin
+// (controls on, defaults, focus), save (checks and write; false keeps the add or edit open with its entries),
+// saved (requery, select, focus) and cancel (reload the stored record).
 //
 // Use: the form's button handlers call addClicked / editClicked / cancelClicked, its Form_QueryUnload
 // calls queryUnload, and the form sets the browse state with browseButtons() after loading.
@@ -68,6 +68,7 @@ public:
                 Hooks hooks, std::function<bool()> hasData);
 
     int32_t state() const { return cycle.state(); }
+    bool isOpen() const { return cycle.openStep() != registers::EditCycle::Step::Browsing; } // an add or edit
     registers::EditCycle& edits() { return cycle; }
 
     void addClicked();

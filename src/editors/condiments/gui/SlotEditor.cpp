@@ -1,7 +1,6 @@
 #include "editors/condiments/gui/SlotEditor.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
@@ -11,7 +10,6 @@
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -164,7 +162,7 @@ void SlotEditor::SetupCmdButtons(bool Add_state, bool Edit_state, bool Delete_st
         if (texts.slotEditTip) btEdit->setToolTip(QString::fromLatin1(texts.slotEditTip));
         btEdit->setVisible(false);
     }
-    if (buttonsDisabledFor(comms::TlCt.regtype)) {
+    if (buttonsDisabledFor(current.regtype)) {
         btAdd->setEnabled(false);
         btEdit->setEnabled(false);
         btDelete->setEnabled(false);
@@ -177,21 +175,29 @@ void SlotEditor::SetupCmdButtons(bool Add_state, bool Edit_state, bool Delete_st
         btClose->setEnabled(Close_state);
         setCancelButton(Close_state ? btClose : nullptr);
     }
-    if (registers::editState != registers::editAdding) btAdd->setText(QStringLiteral("&Add") + suffix);
-    if (registers::editState != registers::editEditing) btEdit->setText(QStringLiteral("&Edit") + suffix);
+    // An open add or edit keeps its button's caption, and so the grid it works on.
+    const ButtonGrid active = bBlockGridActive ? ButtonGrid::Blocks : ButtonGrid::Slots;
+    if (registers::editState != registers::editAdding) {
+        btAdd->setText(QStringLiteral("&Add") + suffix);
+        addGrid = active;
+    }
+    if (registers::editState != registers::editEditing) {
+        btEdit->setText(QStringLiteral("&Edit") + suffix);
+        editGrid = active;
+    }
     btDelete->setText(QStringLiteral("&Delete") + suffix);
 }
 
 void SlotEditor::btClose_Click() {
     FS_SUB("btClose_Click");
     if (bFormLoading) return;
-    registers::lastRegisterNumberUsed = comms::RNFormat(comms::TlCt.regno);
+    registers::lastRegisterNumberUsed = current.formatted();
     startup::setScreenPointer(ScreenPointer::Default);
     accept();
 }
 
 QString SlotEditor::reg() const {
-    return comms::RNFormat(comms::TlCt.regno);
+    return current.formatted();
 }
 
 bool SlotEditor::blocksHaveData() const {
@@ -204,9 +210,7 @@ int SlotEditor::currentBlock() const {
 }
 
 void SlotEditor::selectRegister() {
-    comms::TlCt.regno = registers::GetRegisterNumber(*this);
-    comms::TlCt.regtype = int16_t(registers::GetRegisterType(*this, true, comms::TlCt.regno).toInt());
-    registers::LoadRegDetailsFrame(*this);
+    current = registers::takeChosenRegister(*this);
 }
 
 void SlotEditor::reloadBlocks() {

@@ -2,6 +2,7 @@
 
 #include "editors/condiments/SlotBlocks.h"
 #include "platform/gui/FormDialog.h"
+#include "registers/RegisterContext.h"
 
 #include <QString>
 
@@ -60,6 +61,12 @@ public:
     int slotCount() const { return NumSlots; }
     bool blockGridActive() const { return bBlockGridActive; }
 
+    // The grid whose blocks or slots the Add and Edit buttons work on: the one their captions name
+    // ("&Add Table", "&Add PLU"), set with the caption; none until the buttons are first set up.
+    enum class ButtonGrid { None, Blocks, Slots };
+    ButtonGrid addWorksOn() const { return addGrid; }
+    ButtonGrid editWorksOn() const { return editGrid; }
+
 protected:
     SlotEditor(const SlotEditorTexts& texts, const SlotTable& table, QWidget* parent);
     ~SlotEditor() override;
@@ -82,7 +89,9 @@ protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The register as the queries name it (RNFormat of TlCt.regno) and the current block's number.
+    // The register the form works on: the one chosen last, or the editors' last until then.
+    const registers::EditedRegister& currentRegister() const { return current; }
+    // The register as the queries name it (RNFormat of its number) and the current block's number.
     QString reg() const;
     bool blocksHaveData() const;
     int currentBlock() const; // column 0 of the block grid's current row; 0 without one
@@ -92,7 +101,7 @@ protected:
     // Makes the block row of `number` current; with `suppressed` the selection moves nothing itself.
     void selectBlock(int number, bool suppressed, bool show);
     void selectSlot(const QString& code); // first slot row whose column 1 equals code
-    void selectRegister();                // TlCt and the two register labels from the combo
+    void selectRegister();                // the form's register and the two labels from the combo
     void setSlotCount(int n) { NumSlots = n; }
     void HandleGridGotDuzuz(bool block_grid_clicked);
     virtual bool slotsUsed() = 0; // CondoPlusExist / MenuLinksExist
@@ -109,7 +118,10 @@ private:
     void reposition();
 
     const SlotEditorTexts& texts;
+    registers::EditedRegister current = registers::editorsLastRegister();
     int NumSlots = 0;
+    ButtonGrid addGrid = ButtonGrid::None;
+    ButtonGrid editGrid = ButtonGrid::None;
     std::unique_ptr<platform::RecordGridModel> blockModel;
     std::unique_ptr<platform::RecordGridModel> slotModel;
 };

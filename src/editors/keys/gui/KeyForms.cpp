@@ -6,7 +6,6 @@
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
-#include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QComboBox>
@@ -64,10 +63,8 @@ void RegisterForm::closeRemembering(const QString& lastUsed) {
     Unload();
 }
 
-void takeChosenRegister(QWidget& form) {
-    registers::LoadRegDetailsFrame(form);
-    comms::TlCt.regno = registers::GetRegisterNumber(form);
-    comms::TlCt.regtype = int16_t(registers::GetRegisterType(form, true, comms::TlCt.regno).toInt());
+void RegisterForm::takeChosenRegister() {
+    current = registers::takeChosenRegister(*this);
 }
 
 platform::FlexGrid* keyGrid(QWidget* form, const QString& name, int width) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/FormDialog.h"
+#include "registers/RegisterContext.h"
 
 #include <QPoint>
 #include <QString>
@@ -21,8 +22,8 @@ class FlexGrid;
 }
 
 // What the key, function-text and logo editors share: the "Current ECR" frame with its register
-// combo and labels, the choice of a register into the comms record, the start and the close of such a
-// form, and the grid of the free-key and function-text editors.
+// combo and labels, the register chosen there, the start and the close of such a form, and the grid of
+// the free-key and function-text editors.
 namespace keys {
 
 struct RegisterFrame {
@@ -52,14 +53,17 @@ protected:
     // Close: nothing while the form is loading; else `lastUsed` is the register the next form starts
     // on, and the form unloads.
     void closeRemembering(const QString& lastUsed);
+    // The register chosen in the combo becomes the form's register, its name and type show in the labels.
+    void takeChosenRegister();
+    // The register the form works on: the one chosen last, or the editors' last until then.
+    const registers::EditedRegister& currentRegister() const { return current; }
 
     QGroupBox* fraCurrentECR = nullptr;
     bool bFirstActivate = true;
-};
 
-// The register chosen in the form's combo becomes TlCt.regno and TlCt.regtype, and its name and type
-// show in the labels.
-void takeChosenRegister(QWidget& form);
+private:
+    registers::EditedRegister current = registers::editorsLastRegister();
+};
 
 // The grid of the free-key and function-text editors, under the register frame and `width` twips wide;
 // its current row is followed, and its keys and clicks go through `form`'s event filter.

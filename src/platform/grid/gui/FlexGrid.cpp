@@ -1,5 +1,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 
+#include "platform/gui/FormFit.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,8 +9,15 @@
 
 namespace platform {
 
+void fitRowsToFont(QTableView* grid) {
+    const int height = grid->fontMetrics().height() + 4;
+    grid->verticalHeader()->setMinimumSectionSize(height);
+    grid->verticalHeader()->setDefaultSectionSize(height);
+}
+
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent) {
     monotonic.start();
+    fitRowsToFont(this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,7 +111,7 @@ void FlexGrid::setHighLight(bool always) {
 
 void FlexGrid::setColumnWidths(const QList<int>& pixels) {
     for (int c = 0; c < pixels.size(); ++c)
-        setColumnWidth(c, pixels[c]);
+        setColumnWidth(c, std::max(pixels[c], headingWidth(horizontalHeader(), c)));
 }
 
 void FlexGrid::fitColumnsToContents() {
@@ -124,6 +133,11 @@ void FlexGrid::headingClicked(int col) {
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(col, reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (AfterSort) AfterSort(col);
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitRowsToFont(this);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {

@@ -19,6 +19,10 @@
 // injected). The forms set the handlers they have (SelChange, BeforeSort, AfterSort, DblClick).
 namespace platform {
 
+// Rows one line of the grid's font high, as the forms' grids are laid out (the style's rows are roomier,
+// and a grid sized for a number of rows would not fit its form).
+void fitRowsToFont(QTableView* grid);
+
 class FlexGrid : public QTableView {
 public:
     static constexpr qint64 kSearchResetMs = 8000;
@@ -43,7 +47,7 @@ public:
     void setRedraw(bool on);        // off: no drawing; on: drawn again once (buffered)
     void setHighLight(bool always); // the selected row highlighted always, or never
     bool highLight() const { return highlighted; }
-    void setColumnWidths(const QList<int>& pixels);
+    void setColumnWidths(const QList<int>& pixels); // none narrower than its heading
     // Every column but the stretched last one as wide as its heading and the rows in view.
     void fitColumnsToContents();
     void setSortable(bool on) { sortable = on; } // a click on a heading sorts (on by default)
@@ -57,6 +61,7 @@ public:
     std::function<void()> DblClick;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

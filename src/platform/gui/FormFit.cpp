@@ -1,0 +1,515 @@
+#include "platform/gui/FormFit.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr int kTitleBar = 32;   // a window manager's title bar, at the most
+constexpr int kGap = 4;         // the least room kept between a grown control and the next one
+constexpr int kTolerance = 2;   // controls that start this close to another are in its column or row
+constexpr int kTextPadding = 6; // a button's caption is not drawn against its edges
+
+int textWidth(const QWidget* w, const QString& text) {
+    return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QProgressBar*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w);
+}
+
+// The children of a container that it places by hand: not windows, not what its layout places.
+QList<QWidget*> placedChildren(QWidget* container) {
+    QList<QWidget*> out;
+    QLayout* layout = container->layout();
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w)) continue;
+        if (layout && layout->indexOf(w) >= 0) continue;
+        out << w;
+    }
+    return out;
+}
+
+QSize pushButtonNeed(const QPushButton* b) {
+    if (b->text().isEmpty()) return {0, 0};
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    int text = textWidth(b, b->text()) + kTextPadding;
+    if (!b->icon().isNull()) text += b->iconSize().width() + kGap;
+    return {text + b->width() - contents.width(),
+            b->fontMetrics().height() + b->height() - contents.height()};
+}
+
+QStyleOptionGroupBox groupBoxOption(const QGroupBox* g) {
+    QStyleOptionGroupBox option;
+    option.initFrom(g);
+    option.text = g->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (g->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    option.textAlignment = g->alignment();
+    return option;
+}
+
+QSize groupBoxNeed(const QGroupBox* g) {
+    if (g->title().isEmpty()) return {0, 0};
+    const QStyleOptionGroupBox option = groupBoxOption(g);
+    const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+    return {title.right() + 1 + std::max(0, title.left()), 0};
+}
+
+// The style may draw a frame's title above its edge rather than across it: the frame's controls move
+// down to where its inside begins.
+void clearFrameTitle(QGroupBox* g, const QList<QWidget*>& placed, const QList<QWidget*>& shown) {
+    if (g->title().isEmpty()) return;
+    const QStyleOptionGroupBox option = groupBoxOption(g);
+    const int inside =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, g).top();
+    int highest = INT_MAX;
+    for (QWidget* k : shown)
+        highest = std::min(highest, k->y());
+    if (highest >= inside) return;
+    for (QWidget* k : placed)
+        k->move(k->x(), k->y() + inside - highest);
+}
+
+QSize comboNeed(const QComboBox* c) {
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    const QRect field =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        if (!c->isEditable() || i == c->currentIndex())
+            widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)) + 2);
+    return {widest + c->width() - field.width(), c->minimumSizeHint().height()};
+}
+
+// A grid shows every heading whole, and all its columns side by side.
+QSize gridNeed(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden() || !header->model()) return {0, 0};
+    int columns = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int s = header->logicalIndex(visual);
+        if (header->isSectionHidden(s)) continue;
+        const int need = platform::headingWidth(header, s);
+        const bool stretched = visual == header->count() - 1 && header->stretchLastSection();
+        if (!stretched && header->sectionSize(s) < need) header->resizeSection(s, need);
+        columns += stretched ? need : header->sectionSize(s);
+    }
+    int chrome = 2 * grid->frameWidth();
+    if (grid->verticalHeader()->isVisible()) chrome += grid->verticalHeader()->width();
+    if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        chrome += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    return {columns + chrome, 0};
+}
+
+// What a control needs to show its text whole, whatever size it has now (none: 0 by 0); a wrapped
+// label's height follows the width it ends with.
+QSize controlNeed(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (!l->text().isEmpty() && l->pixmap().isNull() && !l->wordWrap()) return l->sizeHint();
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        return pushButtonNeed(b);
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        if (!static_cast<QAbstractButton*>(w)->text().isEmpty()) return w->sizeHint();
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        return comboNeed(c);
+    } else if (qobject_cast<QLineEdit*>(w)) {
+        return {0, w->minimumSizeHint().height()};
+    } else if (auto* grid = qobject_cast<QTableView*>(w)) {
+        return gridNeed(grid);
+    }
+    return {0, 0};
+}
+
+QSize fitWidget(QWidget* w);
+
+// One direction of a design: across for widths, down for heights.
+struct Axis {
+    bool across; // true: along x (widths), false: along y (heights)
+    int start(const QRect& r) const { return across ? r.left() : r.top(); }
+    int end(const QRect& r) const { return across ? r.right() + 1 : r.bottom() + 1; }
+    bool sameBand(const QRect& a, const QRect& b) const {
+        return across ? a.top() < b.bottom() + 1 && b.top() < a.bottom() + 1
+                      : a.left() < b.right() + 1 && b.left() < a.right() + 1;
+    }
+    QRect grown(const QRect& r, int by) const {
+        return across ? r.adjusted(0, 0, by, 0) : r.adjusted(0, 0, 0, by);
+    }
+    QRect moved(const QRect& r, int by) const { return across ? r.translated(by, 0) : r.translated(0, by); }
+};
+
+// A control placed by hand takes a larger place even where its form fixed its size.
+void place(QWidget* w, const QRect& r) {
+    if (w->maximumWidth() < r.width()) {
+        if (w->minimumWidth() == w->maximumWidth()) w->setMinimumWidth(r.width());
+        w->setMaximumWidth(r.width());
+    }
+    if (w->maximumHeight() < r.height()) {
+        if (w->minimumHeight() == w->maximumHeight()) w->setMinimumHeight(r.height());
+        w->setMaximumHeight(r.height());
+    }
+    w->setGeometry(r);
+}
+
+// Grows a control to `need` along the axis, into the room before the first control in its way; beyond
+// that room a column (or row) as wide as the shortfall is put in at that control's edge: it and
+// everything beyond it move over, what spans the edge widens.
+void growInPlace(const QList<QWidget*>& siblings, QWidget* grown, int need, const Axis& axis) {
+    const QRect before = grown->geometry();
+    const int have = axis.end(before) - axis.start(before);
+    if (need <= have) return;
+    const QRect after = axis.grown(before, need - have);
+    place(grown, after);
+    int edge = INT_MAX;
+    int gap = 0;
+    for (QWidget* s : siblings) {
+        if (s == grown || s->isHidden()) continue;
+        const QRect g = s->geometry();
+        if (axis.start(g) <= axis.start(before) + kTolerance || !axis.sameBand(g, after)) continue;
+        if (axis.start(g) < edge) {
+            edge = axis.start(g);
+            gap = std::clamp(axis.start(g) - axis.end(before), 0, kGap);
+        }
+    }
+    const int shift = axis.end(after) + gap - edge;
+    if (edge == INT_MAX || shift <= 0) return;
+    for (QWidget* s : siblings) {
+        if (s == grown) continue;
+        const QRect g = s->geometry();
+        if (axis.start(g) >= edge)
+            s->setGeometry(axis.moved(g, shift));
+        else if (axis.end(g) > edge)
+            place(s, axis.grown(g, shift));
+    }
+}
+
+// Fits the controls a container places by hand; returns the size the container then needs, its
+// design's margins kept.
+QSize fitPlaced(QWidget* container) {
+    const QList<QWidget*> kids = placedChildren(container);
+    QList<QWidget*> shown;
+    for (QWidget* k : kids)
+        if (!k->isHidden()) shown << k;
+    if (shown.isEmpty()) return {0, 0};
+    QRect design;
+    for (QWidget* k : shown)
+        design |= k->geometry();
+    const int rightMargin = std::max(0, container->width() - design.right() - 1);
+    const int bottomMargin = std::max(0, container->height() - design.bottom() - 1);
+    if (auto* frame = qobject_cast<QGroupBox*>(container)) clearFrameTitle(frame, kids, shown);
+
+    QHash<QWidget*, QSize> need;
+    for (QWidget* k : shown)
+        need[k] = fitWidget(k);
+    // Controls laid on one place (pages that are raised in turn) keep one size.
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a != b && a->geometry() == b->geometry()) need[a] = need[a].expandedTo(need[b]);
+    std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* k : shown)
+        growInPlace(kids, k, need[k].width(), Axis{true});
+    for (QWidget* k : shown)
+        if (auto* l = qobject_cast<QLabel*>(k); l && l->wordWrap() && !l->text().isEmpty())
+            need[k].setHeight(l->heightForWidth(l->width()));
+    std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    for (QWidget* k : shown)
+        growInPlace(kids, k, need[k].height(), Axis{false});
+
+    QRect fitted;
+    for (QWidget* k : shown)
+        fitted |= k->geometry();
+    return container->size().expandedTo(
+        QSize(fitted.right() + 1 + rightMargin, fitted.bottom() + 1 + bottomMargin));
+}
+
+// A widget its parent's layout sizes: what it needs beyond the size it has becomes its least size.
+void holdAtLeast(QWidget* w, const QSize& need) {
+    if (need.width() <= w->width() && need.height() <= w->height()) return;
+    const QSize least = w->minimumSize().expandedTo(need);
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(least);
+    else
+        w->setMinimumSize(least);
+}
+
+// A container's layout places most of its widgets, from their size hints; what they need beyond those
+// becomes their least size. Widgets it places by hand are fitted as in any other container.
+QSize fitContainer(QWidget* container) {
+    if (!container->layout()) return fitPlaced(container);
+    QList<QLayout*> layouts{container->layout()};
+    for (int n = 0; n < layouts.size(); ++n)
+        for (int i = 0; i < layouts[n]->count(); ++i) {
+            QLayoutItem* item = layouts[n]->itemAt(i);
+            if (QLayout* sub = item->layout())
+                layouts << sub;
+            else if (QWidget* w = item->widget())
+                holdAtLeast(w, fitWidget(w));
+        }
+    const QSize placed = fitPlaced(container);
+    container->layout()->invalidate();
+    return placed.expandedTo(container->minimumSizeHint());
+}
+
+// Pages placed by hand need what their controls need; the tab control adds its strip and frame to it.
+// Pages with layouts are sized by the tab control's own size hints.
+QSize fitTabs(QTabWidget* tabs) {
+    auto* stack = tabs->findChild<QStackedWidget*>();
+    QResizeEvent settle(tabs->size(), tabs->size());
+    QCoreApplication::sendEvent(tabs, &settle); // the stack takes the room its strip leaves
+    QSize pages;
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        if (!page->layout()) page->resize(stack->size());
+        pages = pages.expandedTo(fitContainer(page));
+    }
+    const QSize chrome = tabs->size() - stack->size();
+    QSize need = pages.isEmpty() ? QSize(0, 0) : pages + chrome;
+    if (!tabs->tabBar()->isHidden())
+        need.setWidth(std::max(need.width(), tabs->tabBar()->sizeHint().width() + chrome.width()));
+    return need;
+}
+
+QSize fitWidget(QWidget* w) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) return fitTabs(tabs);
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        if (QWidget* page = scroll->widget()) holdAtLeast(page, fitContainer(page));
+        return {0, 0};
+    }
+    if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
+        QSize need(0, 0);
+        for (int i = 0; i < stack->count(); ++i)
+            need = need.expandedTo(fitWidget(stack->widget(i)));
+        return need;
+    }
+    if (isControl(w)) return controlNeed(w);
+    if (auto* frame = qobject_cast<QGroupBox*>(w)) return fitContainer(frame).expandedTo(groupBoxNeed(frame));
+    return fitContainer(w);
+}
+
+bool isFixedSize(const QWidget* w) {
+    return w->minimumSize() == w->maximumSize() ||
+           (w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize);
+}
+
+void applySize(QWidget* window, const QSize& need) {
+    QSize size = window->size().expandedTo(need);
+    if (QLayout* layout = window->layout()) {
+        layout->activate();
+        if (layout->sizeConstraint() == QLayout::SetFixedSize) return;
+        size = size.expandedTo(window->minimumSizeHint());
+        // A wrapped text's height follows the width the window has.
+        if (layout->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    }
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+}
+
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top() + titleBarAllowance(window),
+            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+}
+
+// The room for the window itself on its screen, frame and title bar taken off.
+QSize roomOnScreen(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return {INT_MAX, INT_MAX};
+    const QMargins m = frameMargins(window);
+    return screen->availableGeometry().size().shrunkBy(m);
+}
+
+// Moves what the window shows into a page that scrolls, the window's menu bar staying above it.
+QScrollArea* putInScrollingPage(QWidget* window) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("formPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        QWidget* central = main->takeCentralWidget();
+        central->setMinimumSize(central->size().expandedTo(central->minimumSizeHint()));
+        scroll->setWidget(central);
+        main->setCentralWidget(scroll);
+        return scroll;
+    }
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    QMenuBar* bar = nullptr;
+    if (QLayout* layout = window->layout()) {
+        bar = qobject_cast<QMenuBar*>(layout->menuBar());
+        layout->setMenuBar(nullptr);
+        content->setLayout(layout); // takes the layout and its widgets from the window
+    } else {
+        const QSize size = window->size();
+        for (QWidget* w : placedChildren(window))
+            w->setParent(content);
+        content->setMinimumSize(size);
+    }
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (bar) outer->setMenuBar(bar);
+    outer->addWidget(scroll);
+    return scroll;
+}
+
+// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
+// would end that state.
+bool sizedByWindowManager(const QWidget* window) {
+    return window->isMaximized() || window->isFullScreen();
+}
+
+void fitToScreen(QWidget* window) {
+    if (window->findChild<QScrollArea*>(QStringLiteral("formPage"), Qt::FindDirectChildrenOnly)) return;
+    const QSize room = roomOnScreen(window);
+    const QSize size = window->size().expandedTo(window->minimumSizeHint());
+    if (size.width() <= room.width() && size.height() <= room.height()) return;
+    const bool fixed = isFixedSize(window);
+    QScrollArea* page = putInScrollingPage(window);
+    const int bar = page->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, page);
+    // A scroll bar across takes height, one down the side width.
+    const QSize wanted(size.width() + (size.height() > room.height() ? bar : 0),
+                       size.height() + (size.width() > room.width() ? bar : 0));
+    const QSize capped = wanted.boundedTo(room);
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (window->layout()) window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    if (fixed)
+        window->setFixedSize(capped);
+    else if (!sizedByWindowManager(window))
+        window->resize(capped);
+    page->show();
+}
+
+class FitOnFirstShow : public QObject {
+public:
+    explicit FitOnFirstShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            fitForm(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void fitOnFirstShow(QWidget* window) {
+    new FitOnFirstShow(window);
+}
+
+QFont fixedPitchFont(const QString& family, double points) {
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points);
+    return font;
+}
+
+int headingWidth(const QHeaderView* header, int section) {
+    if (!header->model()) return 0;
+    const QString text = header->model()->headerData(section, header->orientation()).toString();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = header->sectionsClickable()
+                         ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin
+                         : 0;
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + mark;
+}
+
+int titleBarAllowance(const QWidget* window) {
+    if (sizedByWindowManager(window)) return 0; // the window manager keeps its title bar on the screen
+    const int reported = window->geometry().top() - window->frameGeometry().top();
+    return std::max(0, kTitleBar - reported);
+}
+
+void keepOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    const QMargins m = frameMargins(window);
+    const QRect outline = window->geometry().marginsAdded(m);
+    QPoint shift;
+    if (outline.right() > free.right()) shift.rx() = free.right() - outline.right();
+    if (outline.left() + shift.x() < free.left()) shift.rx() = free.left() - outline.left();
+    if (outline.bottom() > free.bottom()) shift.ry() = free.bottom() - outline.bottom();
+    if (outline.top() + shift.y() < free.top()) shift.ry() = free.top() - outline.top();
+    if (!shift.isNull()) window->move(window->pos() + shift);
+}
+
+// Shown in its normal size first, the window's platform window keeps that size to restore.
+void showMaximisedOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry().marginsRemoved(frameMargins(window)));
+    window->show();
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void fitForm(QWidget* window) {
+    const QPoint centre = window->geometry().center();
+    const QSize before = window->size();
+    const bool placed = !sizedByWindowManager(window);
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
+        if (placed) applySize(window, window->minimumSizeHint());
+    } else {
+        const QSize need = fitContainer(window);
+        if (placed) applySize(window, need);
+    }
+    fitToScreen(window);
+    if (!placed) return;
+    if (window->size() != before) window->move(window->pos() + centre - window->geometry().center());
+    keepOnScreen(window);
+}
+
+} // namespace platform

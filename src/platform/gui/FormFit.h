@@ -1,0 +1,46 @@
+#pragma once
+
+class QFont;
+class QHeaderView;
+class QString;
+class QWidget;
+
+// The forms are laid out from designs made for a narrower font than this platform's, at a fixed screen
+// size. When a window is shown (and, for a FormDialog, again once its first activation has filled in
+// its lists and names), fitForm makes the design fit the fonts and screen it meets:
+//
+// - every control that shows a text (label, button, check box, frame title, list, tab strip, grid
+//   heading) grows to its text; where it then reaches the control beside or below it, everything from
+//   that control on moves over by the shortfall, as a column or row put into the design, so the
+//   design's alignments and order stay; a frame or page grows with what it holds, and a frame's
+//   controls start below its title;
+// - a window larger than the screen's free area, its title bar counted, shows its controls in a page
+//   that scrolls, its menu bar staying above; a window's title bar and edges are kept on the screen.
+//
+// Forms with Qt layouts are fitted by their layouts; inside them, a container whose controls are placed
+// by hand is fitted as above. Fitting only ever grows a form, so it may run again.
+namespace platform {
+
+void fitForm(QWidget* window);
+// For a form that is not a FormDialog (which fits itself after its load): fitForm runs when the form is
+// first shown, before it is painted.
+void fitOnFirstShow(QWidget* window);
+
+// Keeps the window, its title bar included, inside the free area of its screen.
+void keepOnScreen(QWidget* window);
+
+// Shows a main window maximised. Its normal size, which a window manager restores, and its size where
+// none maximises it, is the screen's free area with room for its title bar and frame.
+void showMaximisedOnScreen(QWidget* window);
+
+// The fixed-pitch font a form's design names, for text laid out in columns; where this platform has no
+// fixed-pitch font of that name, its own fixed-pitch font at the same size.
+QFont fixedPitchFont(const QString& family, double points);
+
+// The width a grid's heading needs to show whole, with room for the sort mark where a click sorts.
+int headingWidth(const QHeaderView* header, int section);
+
+// The height a window manager's title bar takes above a window, beyond the frame the platform reports.
+int titleBarAllowance(const QWidget* window);
+
+} // namespace platform

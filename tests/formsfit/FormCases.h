@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class frmMain;
+
+// Every form of the program, each opened as its opener opens it, on a working database with rows in
+// every list a form shows.
+namespace formsfit {
+
+using Inspect = std::function<void(QWidget* window)>;
+
+struct FormCase {
+    QString name;
+    // Opens the form, runs `inspect` on it once it is shown and loaded, and closes it.
+    std::function<void(const Inspect& inspect)> run;
+};
+
+// Adds the registers and rows the forms show to the session's working database.
+void fillDatabase();
+
+// The splash form, which must be opened before the main window loads.
+FormCase splashCase();
+// The main window first, then every other form.
+QList<FormCase> formCases(frmMain* main);
+
+} // namespace formsfit

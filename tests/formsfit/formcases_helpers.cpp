@@ -1,0 +1,494 @@
+#include "FormCases.h"
+
+#include "base/ProgramNames.h"
+#include "copydata/frmDuplicateData.h"
+#include "database/Session.h"
+#include "datafiles/frmAddEditLocations.h"
+#include "datafiles/frmDeleteData.h"
+#include "datafiles/frmLocations.h"
+#include "editors/EditorFormFixture.h"
+#include "editors/ModalWindows.h"
+#include "editors/condiments/PickerParameters.h"
+#include "editors/condiments/frmAddEditCondos.h"
+#include "editors/condiments/frmAddEditMenus.h"
+#include "editors/condiments/frmCondiments.h"
+#include "editors/condiments/frmPluLookup.h"
+#include "editors/condiments/frmPluMenus.h"
+#include "editors/departments/frmDepartments.h"
+#include "editors/keys/frAutoKeys.h"
+#include "editors/keys/frDKeys.h"
+#include "editors/keys/frDkeyEdit.h"
+#include "editors/keys/frFkeyEdit.h"
+#include "editors/keys/frmFreeKeys.h"
+#include "editors/keys/frmFunctionText.h"
+#include "editors/keys/frmKeyFunction.h"
+#include "editors/keys/frmRegisterLogo.h"
+#include "editors/products/frmLinkedEAN.h"
+#include "editors/products/frmProducts58.h"
+#include "errortrap/FailSafeState.h"
+#include "errortrap/frmFAILSAFE.h"
+#include "keyboard/frmChangeType.h"
+#include "link/CommsResult.h"
+#include "link/frmCommsResult.h"
+#include "link/frmTLProgress.h"
+#include "linkutil/TlMiscFds.h"
+#include "mainwindow/frmMain.h"
+#include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/FormFit.h"
+#include "registers/EditState.h"
+#include "registers/RegSelect.h"
+#include "registers/frCommSettings.h"
+#include "registers/frModemConfig.h"
+#include "registers/frModemStatus.h"
+#include "registers/frmRegSelect.h"
+#include "retrieve/frmRomVersion.h"
+#include "retrieve/frmViewData.h"
+#include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
+#include "sales/frmReportPrint.h"
+#include "splash/frmSplash.h"
+#include "startup/frmConfig.h"
+#include "startup/frmTLAboutUK.h"
+#include "tcpconfig/TcpConfigFixture.h"
+#include "tcpconfig/frmTcpConfig.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace formsfit {
+
+namespace {
+
+const QString kReg = QStringLiteral("000001");
+
+dao::Database& db() {
+    return database::dbWorking;
+}
+void exec(const QString& sql, const dao::Params& params = {}) {
+    db().Execute(sql, params);
+}
+
+// A register of each family, named as a dealer names them; the first with the files its editors need.
+void addRegisters() {
+    const struct {
+        const char* number;
+        int type;
+        const char* name;
+    } registers[] = {{"000001", 890, "Corner Shop Till"},
+                     {"000002", 5800, "Lounge Bar Touch Screen"},
+                     {"000003", 390, "Restaurant"},
+                     {"127.153.0.2", 5801, "Corner Shop Till (Back Office)"}};
+    for (const auto& r : registers)
+        exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, "
+                            "RegisterModemNumber, RegisterTransportType) VALUES (?, ?, ?, '01184960000', ?)"),
+             {QString::fromLatin1(r.number), r.type, QString::fromLatin1(r.name),
+              QString::fromLatin1(r.number).contains(QLatin1Char('.')) ? 1 : 0});
+    // The product file (keys of 3 bytes), condiment tables, PLU menus and the TCP/IP file.
+    for (const auto& [file, label, sizes] :
+         {std::tuple{17, 3, QList<int>{10}}, {20, 0, {29}}, {171, 0, {35}}, {15, 1, {1, 1}}}) {
+        QString columns =
+            QStringLiteral("RegisterNumber, FileNumber, RegType, NumFields, NumRecords, LabelSize");
+        QString marks = QStringLiteral("?, ?, 890, ?, 20, ?");
+        dao::Params row{kReg, file, int(sizes.size()), label};
+        for (int k = 0; k < sizes.size(); ++k) {
+            columns += QStringLiteral(", F%1Size").arg(k + 1);
+            marks += QStringLiteral(", ?");
+            row << sizes[k];
+        }
+        exec(QStringLiteral("INSERT INTO fds (%1) VALUES (%2)").arg(columns, marks), row);
+    }
+    linkutil::fdsDirectoryChanged();
+}
+
+void addProducts() {
+    for (int d = 1; d <= 12; ++d)
+        exec(
+            QStringLiteral("INSERT INTO tblDepartments (DeptNum, DEPTDescription, [Group]) VALUES (?, ?, 1)"),
+            {d, QStringLiteral("DEPARTMENT %1").arg(d)});
+    for (int p = 1; p <= 30; ++p) {
+        const QString code = QString::number(5000000 + p);
+        const QString c14 = code.rightJustified(14, QLatin1Char('0'));
+        exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, PluString, Description1, DeptNum, "
+                            "Modified) VALUES (?, ?, ?, ?, 1, -1)"),
+             {code, c14, c14, QStringLiteral("WWWWWWWWWMWWWWWM")});
+        exec(
+            QStringLiteral("INSERT INTO tblLinkedBarcodes (PluNum, EanNum, LocationNumber) VALUES (?, ?, 1)"),
+            {code, QStringLiteral("501234567890%1").arg(p % 10)});
+    }
+}
+
+void addKeys() {
+    for (int n = 1; n <= 40; ++n) {
+        exec(QStringLiteral("INSERT INTO FuncText (RegisterNumber, RegType, FuncNo, FuncTextOrg, FuncText, "
+                            "DateUpdated) VALUES (?, 890, ?, 'CASH', 'CASH', '2026-01-01')"),
+             {kReg, n});
+        exec(QStringLiteral("INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) "
+                            "VALUES (?, 890, ?, ?)"),
+             {kReg, n, n <= 10 ? 1 : 257});
+    }
+    for (int dk = 1; dk <= 10; ++dk)
+        exec(QStringLiteral(
+                 "INSERT INTO DirectKey (RegisterNumber, KeyNumber, IsPreset, CodeLevel1, CodeLevel2, "
+                 "CodeLevel3) VALUES (?, ?, -1, '001234', 'FF0000', '000777')"),
+             {kReg, dk});
+    QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RegType"),
+                        QStringLiteral("KeyNumber")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    dao::Params row{kReg, 890, 1};
+    for (int i = 1; i <= 25; ++i) {
+        columns << QStringLiteral("SKSN%1").arg(i) << QStringLiteral("Layout%1").arg(i);
+        marks << QStringLiteral("?") << QStringLiteral("?");
+        row << (i <= 3 ? 257 : 65535) << 100 + i;
+    }
+    exec(QStringLiteral("INSERT INTO tblAutoKey (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")),
+         row);
+    for (int line = 1; line <= 6; ++line)
+        exec(QStringLiteral("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
+                            "VALUES (?, 890, ?, 'THE CORNER SHOP')"),
+             {kReg, line});
+}
+
+void addSlotBlocks() {
+    for (int table = 1; table <= 3; ++table)
+        for (int seq = 1; seq <= 4; ++seq) {
+            exec(QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, CondoTable, CondoPluSeq, "
+                                "CondoPluNum, CondoDesc) VALUES (?, ?, ?, ?, 'SAUCES')"),
+                 {kReg, table, seq, QString::number(5000000 + seq)});
+            exec(QStringLiteral(
+                     "INSERT INTO PluMenuPreset (RegisterNumber, MenuNumber, MenuPluSeq, MenuPluNum, "
+                     "MenuDesc) VALUES (?, ?, ?, ?, 'LUNCH MENU')"),
+                 {kReg, table, seq, QString::number(5000000 + seq)});
+        }
+}
+
+void addOtherRows() {
+    TcpConfigFixture::addSettingsRow(kReg, TcpConfigFixture::fixtureRow());
+    exec(QStringLiteral("INSERT INTO LocationMaster (LocNum, LocDesc, LocDatabaseName) VALUES "
+                        "(1, 'Head Office', '/srv/palquin/head/Palquin.mdb'), "
+                        "(2, 'Corner Shop', '/srv/palquin/corner/Palquin.mdb')"));
+    exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data, DateUpdated) "
+                        "VALUES (?, 0, 890, 'AA', '2026-01-01 10:00:00')"),
+         {kReg});
+}
+
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A form shown as its opener shows it (loaded at its first showing), inspected and closed.
+template <class Form> void showInspectClose(Form* form, const Inspect& inspect) {
+    form->show();
+    (void)QTest::qWaitForWindowExposed(form);
+    settle();
+    inspect(form);
+    form->hide();
+    settle();
+}
+
+template <class Form> FormCase editor(const char* name) {
+    return {QString::fromLatin1(name), [](const Inspect& inspect) {
+                registers::editState = 0;
+                registers::lastRegisterNumberUsed = kReg;
+                Form form;
+                showInspectClose(&form, inspect);
+            }};
+}
+
+// A modal dialog that `open` brings up over its editor: inspected once up, then left by `leave`.
+template <class Editor, class Dialog>
+FormCase dialogOf(const char* name, std::function<void(Editor&)> open, std::function<void(Dialog*)> leave) {
+    return {QString::fromLatin1(name), [open, leave](const Inspect& inspect) {
+                registers::editState = 0;
+                registers::lastRegisterNumberUsed = kReg;
+                Editor editor;
+                editor.show();
+                (void)QTest::qWaitForWindowExposed(&editor);
+                settle();
+                whenShown<Dialog>([&](Dialog* d) {
+                    settle();
+                    inspect(d);
+                    leave(d);
+                });
+                open(editor);
+                editor.hide();
+                settle();
+            }};
+}
+
+QList<FormCase> editorCases() {
+    using condiments::lookupForMenus;
+    return {
+        editor<frmProducts58>("frmProducts58"),
+        {QStringLiteral("frmLinkedEAN"),
+         [](const Inspect& inspect) {
+             frmLinkedEAN links;
+             links.strLinkedPluNum = QStringLiteral("5000001");
+             links.strLinkedPluDesc = QStringLiteral("WWWWWWWWWMWWWWWM");
+             showInspectClose(&links, inspect);
+         }},
+        editor<frmDepartments>("frmDepartments"),
+        editor<frmCondiments>("frmCondiments"),
+        dialogOf<frmCondiments, frmAddEditCondos>(
+            "frmAddEditCondos", [](frmCondiments& e) { e.btAdd_Click(); },
+            [](frmAddEditCondos* d) { d->btCancel->click(); }),
+        dialogOf<frmCondiments, frmPluLookup>(
+            "frmPluLookup",
+            [](frmCondiments& e) {
+                comms::TlCt.pluCodeDigits = 14; // as the register's product file gives it
+                e.vsFgCondPlus->setFocus();     // the Add button adds to the slots
+                settle();
+                e.btAdd_Click();
+            },
+            [](frmPluLookup* d) { d->cmdClose->click(); }),
+        editor<frmPluMenus>("frmPluMenus"),
+        dialogOf<frmPluMenus, frmAddEditMenus>(
+            "frmAddEditMenus", [](frmPluMenus& e) { e.btAdd_Click(); },
+            [](frmAddEditMenus* d) { d->btCancel->click(); }),
+        editor<frmFreeKeys>("frmFreeKeys"),
+        dialogOf<frmFreeKeys, frFkeyEdit>(
+            "frFkeyEdit",
+            [](frmFreeKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgFreeKeys"), 1); },
+            [](frFkeyEdit* d) { d->btCancel->click(); }),
+        editor<frAutoKeys>("frAutoKeys"),
+        dialogOf<frAutoKeys, frmKeyFunction>(
+            "frmKeyFunction",
+            [](frAutoKeys& e) {
+                e.btEdit->click();
+                settle();
+                e.cmdKey[1]->click();
+            },
+            [](frmKeyFunction* d) { d->btCancel->click(); }),
+        editor<frDKeys>("frDKeys"),
+        dialogOf<frDKeys, frDkeyEdit>(
+            "frDkeyEdit",
+            [](frDKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgDkeys"), 1); },
+            [](frDkeyEdit* d) { d->btCancel->click(); }),
+        editor<frmFunctionText>("frmFunctionText"),
+        editor<frmRegisterLogo>("frmRegisterLogo"),
+        editor<frmTcpConfig>("frmTcpConfig"),
+    };
+}
+
+FormCase registerSelection() {
+    return {QStringLiteral("frmRegSelect"), [](const Inspect& inspect) {
+                registers::bExporting = false;
+                registers::bKbdConversionSelect = false;
+                frmRegSelect form(QStringLiteral("Retrieve Data from Register"), QStringLiteral("Retrieve"));
+                showInspectClose(&form, inspect);
+            }};
+}
+
+QList<FormCase> registerCases() {
+    return {
+        {QStringLiteral("frCommSettings"),
+         [](const Inspect& inspect) {
+             registers::lastRegisterNumberUsed = QStringLiteral("127.153.0.2");
+             registers::frCommSettings form(QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frModemConfig"),
+         [](const Inspect& inspect) {
+             registers::frModemConfig form;
+             showInspectClose(&form, inspect);
+         }},
+        // The dial starts once the form is up: it is looked at before the events that start it run.
+        {QStringLiteral("frModemStatus"),
+         [](const Inspect& inspect) {
+             auto form = std::make_unique<registers::frModemStatus>();
+             form->Form_Load();
+             form->show();
+             inspect(form.get());
+         }},
+        registerSelection(),
+        {QStringLiteral("frmRomVersion"),
+         [](const Inspect& inspect) {
+             registers::RomVersionDetails details;
+             details.cbRegnoText = QStringLiteral("127.153.0.2 - Corner Shop Till (Back Office)");
+             details.tbRegisterNameText = QStringLiteral("Corner Shop Till (Back Office)");
+             details.ECRDeveloperName = QStringLiteral("Tavik Development Services Ltd");
+             details.ECRModel = QStringLiteral("KV-5801");
+             details.ECRTavikBaseVersion = QStringLiteral("T4.10.0021");
+             details.ECRDeveloperVersion = QStringLiteral("V1.02.0007");
+             details.ECRBuildOptions = QStringLiteral("GAMING LOYALTY TLOG");
+             details.ECRSoftwareBuildDate = QStringLiteral("2024-11-05 14:22:10");
+             retrieve::frmRomVersion form(details);
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmViewData"),
+         [](const Inspect& inspect) {
+             retrieve::frmViewData form;
+             showInspectClose(&form, inspect);
+         }},
+    };
+}
+
+QList<FormCase> runCases(QWidget* mainWindow) {
+    return {
+        {QStringLiteral("frmTLProgress"),
+         [mainWindow](const Inspect& inspect) {
+             auto* form = comms::frmTLProgress::install(mainWindow);
+             comms::UpdateProgress(QStringLiteral("Retrieving from 127.153.0.2"),
+                                   QStringLiteral("Retrieving PLU && EAN Data . . ."),
+                                   QStringLiteral("Record 1234 of 5000: WWWWWWWWWMWWWWWM"));
+             comms::ShowProgressForm(false);
+             settle();
+             inspect(form);
+             comms::ResetProgressForm();
+             delete form;
+         }},
+        {QStringLiteral("frmCommsResult"),
+         [mainWindow](const Inspect& inspect) {
+             auto* form = comms::frmCommsResult::install(mainWindow);
+             auto& model = comms::CommsResultWindow::instance();
+             comms::operationWord = QStringLiteral("Retrieving");
+             comms::commsStartTime = QStringLiteral("10:00:00");
+             model.setCaption(QStringLiteral("Communications Results - Retrieving"));
+             model.show();
+             for (const char* ecr : {"000001", "127.153.0.2", "000003"}) {
+                 comms::lastLinkError = 43;
+                 QString reason;
+                 comms::RefreshCommsResult(QString::fromLatin1(ecr), QStringLiteral("Get Departments"), false,
+                                           reason);
+             }
+             settle();
+             inspect(form);
+             model.unload();
+             delete form;
+         }},
+    };
+}
+
+QList<FormCase> startupCases() {
+    return {
+        {QStringLiteral("frmConfig"),
+         [](const Inspect& inspect) {
+             frmConfig form;
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmTLAboutUK"),
+         [](const Inspect& inspect) {
+             frmTLAboutUK form;
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmFAILSAFE"),
+         [](const Inspect& inspect) {
+             fs::LayerState& layer = fs::layer();
+             layer.errorCount = 1;
+             layer.errors[0].errorNumber = 3022;
+             layer.errors[0].lineNumber = 40;
+             layer.errors[0].description =
+                 QStringLiteral("The changes you requested to the table were not "
+                                "successful because they would create duplicate values");
+             layer.errors[0].category = QStringLiteral("General run-time error");
+             layer.errors[0].module = QStringLiteral("frmProducts58Record.cpp");
+             layer.errors[0].procedure = QStringLiteral("Primary2Db");
+             layer.errors[0].source = QStringLiteral("Palquin (local)");
+             layer.settings.forceSystemInfo = true;
+             frmFAILSAFE form;
+             QTimer::singleShot(0, &form, [&] {
+                 settle();
+                 inspect(&form);
+                 form.findChild<QPushButton*>(QStringLiteral("nsCtrlContinue"))->click();
+             });
+             (void)form.showCapturedError();
+             layer.errorCount = 0;
+         }},
+    };
+}
+
+QList<FormCase> dataCases() {
+    return {
+        {QStringLiteral("frmReportPrint"),
+         [](const Inspect& inspect) {
+             sales::frmReportPrint form(nullptr);
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmChangeType"),
+         [](const Inspect& inspect) {
+             frmChangeType form;
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmDeleteData"),
+         [](const Inspect& inspect) {
+             frmDeleteData form;
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmLocations"),
+         [](const Inspect& inspect) {
+             frmLocations form;
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmAddEditLocations"),
+         [](const Inspect& inspect) {
+             frmLocations list;
+             list.editState = 1;
+             frmAddEditLocations form(list);
+             form.fill(QStringLiteral("2"), QStringLiteral("Corner Shop"),
+                       QStringLiteral("/srv/palquin/corner/Palquin.mdb"));
+             showInspectClose(&form, inspect);
+         }},
+        {QStringLiteral("frmDuplicateData"),
+         [](const Inspect& inspect) {
+             registers::lastRegisterNumberUsed = kReg;
+             frmDuplicateData form;
+             showInspectClose(&form, inspect);
+         }},
+    };
+}
+
+} // namespace
+
+void fillDatabase() {
+    addRegisters();
+    addProducts();
+    addKeys();
+    addSlotBlocks();
+    addOtherRows();
+}
+
+FormCase splashCase() {
+    // The splash goes on to the main window once the events after its showing run: it is looked at
+    // before they do and closed with them.
+    return {QStringLiteral("frmSplash"), [](const Inspect& inspect) {
+                // One instance at a time runs under a name: the children of both scales run at once.
+                const QString edition = startup::executableName;
+                startup::executableName =
+                    QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
+                auto splash = std::make_unique<frmSplash>();
+                splash->Form_Load();
+                splash->show();
+                inspect(splash.get());
+                startup::executableName = edition;
+            }};
+}
+
+// The main window shows maximised; restored, it goes back to a size and place with its title bar on
+// the screen.
+QList<FormCase> mainWindowCases(frmMain* main) {
+    return {{QStringLiteral("frmMain"),
+             [main](const Inspect& inspect) {
+                 platform::showMaximisedOnScreen(main);
+                 (void)QTest::qWaitForWindowExposed(main);
+                 settle();
+                 inspect(main);
+             }},
+            {QStringLiteral("frmMain restored"), [main](const Inspect& inspect) {
+                 main->showNormal();
+                 settle();
+                 inspect(main);
+             }}};
+}
+
+QList<FormCase> formCases(frmMain* main) {
+    QList<FormCase> cases = mainWindowCases(main);
+    cases << startupCases() << registerCases() << runCases(main) << editorCases() << dataCases();
+    return cases;
+}
+
+} // namespace formsfit
