@@ -407,6 +407,14 @@ void Database::DeleteQueryDef(const QString& name) {
 // ---- statement --------------------------------------------------------------------------------
 
 int Statement::execute(const Params& params) {
+    return execute(std::span<const QVariant>(params.constData(), params.size()));
+}
+
+int Statement::execute(std::initializer_list<QVariant> params) {
+    return execute(std::span<const QVariant>(params.begin(), params.size()));
+}
+
+int Statement::execute(std::span<const QVariant> params) {
     if (!conn || !conn->isOpen())
         fail(errc::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     conn->syncTransaction();

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct sqlite3_stmt;
 
@@ -231,10 +233,13 @@ private:
 class Statement {
 public:
     int execute(const Params& params = {}); // rows affected
+    // The same for values written in the call, bound where they stand without a list being made.
+    int execute(std::initializer_list<QVariant> params);
     [[nodiscard]] Recordset query(const Params& params = {});
 
 private:
     friend class Database;
+    int execute(std::span<const QVariant> params);
     std::shared_ptr<detail::Connection> conn;
     QString sql;
     // The connection's compiled form of the statement, while the connection still holds it.

@@ -399,14 +399,14 @@ sqlite3_stmt* Connection::prepare(const QString& sql, sqlite3_stmt*& held, quint
     return held;
 }
 
-void Connection::bind(sqlite3_stmt* st, const Params& params, const QString& sql) {
+void Connection::bind(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql) {
     const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != params.size())
+    if (expected != qsizetype(params.size()))
         fail(errc::TooFewParameters, QStringLiteral("Wrong number of parameters: expected %1, given %2 (%3)")
                                          .arg(expected)
                                          .arg(params.size())
                                          .arg(sql));
-    for (int i = 0; i < params.size(); ++i)
+    for (int i = 0; i < int(params.size()); ++i)
         bindValue(st, i + 1, params[i]);
 }
 
@@ -415,7 +415,7 @@ int Connection::run(const QString& sql, const Params& params) {
     return run(prepare(sql), params, sql);
 }
 
-int Connection::run(sqlite3_stmt* st, const Params& params, const QString& sql) {
+int Connection::run(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql) {
     syncTransaction();
     bind(st, params, sql);
     int rc;

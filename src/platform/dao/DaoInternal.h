@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,9 +66,13 @@ public:
     sqlite3_stmt* prepare(const QString& sql); // cached and reset; bind() sets every parameter
     // The same through a holder's copy of the pointer, which stays good until the cache is cleared.
     sqlite3_stmt* prepare(const QString& sql, sqlite3_stmt*& held, quint64& heldIn);
-    void bind(sqlite3_stmt* st, const Params& params, const QString& sql);
+    void bind(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql);
+    void bind(sqlite3_stmt* st, const Params& params, const QString& sql) {
+        bind(st, std::span<const QVariant>(params.constData(), params.size()), sql);
+    }
     int run(const QString& sql, const Params& params = {});
-    int run(sqlite3_stmt* st, const Params& params, const QString& sql); // prepared by this connection
+    // A statement prepared by this connection.
+    int run(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql);
     void runPlain(const QString& sql); // statements without parameters, not cached
     void clearCache();
 
