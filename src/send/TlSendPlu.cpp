@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 // Products (tblPluRetail, one list for every register) to the PLU file 11h and, on the models that
 // keep EANs apart, the longer codes to the EAN file 31h: each a transfer of its own.
 namespace sending {
@@ -66,14 +68,19 @@ QString progressInfo(bool eanPass, const QString& code, const QVariant& descript
            QStringLiteral("]");
 }
 
-// Clears Modified of the rows of an acknowledged pass, in one transaction.
+// Clears Modified of the rows of an acknowledged pass, in one transaction: a few hundred rows a
+// statement, as a statement for each row costs more than the writing of the rows.
 void clearModified(comms_t& ct, const QList<qint64>& rows) {
     if (rows.isEmpty()) return;
+    constexpr qsizetype rowsPerStatement = 500;
     dao::Transaction tx(ct.db.workspace());
-    dao::Statement clear =
-        ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid = ?"));
-    for (qint64 row : rows)
-        clear.execute({row});
+    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+        const qsizetype n = std::min(rowsPerStatement, rows.size() - first);
+        dao::Statement clear =
+            ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid IN (") +
+                          QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"));
+        clear.execute(dao::Params(rows.cbegin() + first, rows.cbegin() + first + n));
+    }
     tx.commit();
 }
 
