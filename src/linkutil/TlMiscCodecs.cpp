@@ -115,13 +115,15 @@ QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction
     const QChar model = doubleWidthMarker(regtype);
     const QChar other = ansiChar(comms::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
+    const auto changes = [&](QChar ch) {
+        return direction == fromRegister ? ch == model : ch == caret || ch == other;
+    };
+    // Most texts hold no marker: they are given back as they are, without a copy.
+    const auto first = std::find_if(s.cbegin(), s.cend(), changes);
+    if (first == s.cend()) return s;
     QString out = s;
-    for (QChar& ch : out) {
-        if (direction == fromRegister) {
-            if (ch == model) ch = caret;
-        } else if (ch == caret || ch == other) {
-            ch = model;
-        }
+    for (auto ch = out.begin() + (first - s.cbegin()); ch != out.end(); ++ch) {
+        if (changes(*ch)) *ch = direction == fromRegister ? caret : model;
     }
     return out;
 }
