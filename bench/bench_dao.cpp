@@ -37,6 +37,10 @@ void BM_LayerInsert(benchmark::State& state) {
             st.execute({QString::number(100000 + i), QStringLiteral("Product %1").arg(i), (i % 1000) / 100.0,
                         i % 20, i % 7 == 0, false});
         ws.CommitTrans();
+        state.PauseTiming(); // closed untimed, as the raw connection is
+        db.Close();
+        ws.Close();
+        state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
 }

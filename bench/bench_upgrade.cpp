@@ -6,6 +6,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -122,6 +123,9 @@ void exec(sqlite3* db, const char* sql) {
     }
 }
 
+double upgradeSeconds = 0;
+double rawCopySeconds = 0;
+
 // The same rows copied once with plain statements: products and direct keys into new tables.
 void BM_RawCopyOfTheSameRows(benchmark::State& state) {
     for (auto _ : state) {
@@ -142,6 +146,19 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
     state.counters["products"] = kProducts;
 }
 
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_name.function_name == "BM_UpgradeVersion0ToCurrent")
+                upgradeSeconds = r.GetAdjustedRealTime();
+            if (r.run_name.function_name == "BM_RawCopyOfTheSameRows")
+                rawCopySeconds = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 BENCHMARK(BM_UpgradeVersion0ToCurrent)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -149,3 +166,15 @@ BENCHMARK(BM_UpgradeVersion0ToCurrent)
 BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(bench::onceWhenShort);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (rawCopySeconds > 0)
+        std::printf("upgrade / raw copy of the same rows for %d products: %.2f\n", kProducts,
+                    upgradeSeconds / rawCopySeconds);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,6 +12,7 @@ namespace {
 struct CodePage {
     std::array<QChar, 256> chars{};
     QHash<char16_t, unsigned char> codes;
+    std::array<int16_t, 256> lowCodes{}; // the byte of each character below U+0100, -1 for none
 
     CodePage() {
         QByteArray all(256, '\0');
@@ -26,6 +27,10 @@ struct CodePage {
                                  : QChar(char16_t(i));
             chars[i] = ch;
             codes.insert(ch.unicode(), static_cast<unsigned char>(i));
+        }
+        for (int u = 0; u < 256; ++u) {
+            const auto it = codes.constFind(char16_t(u));
+            lowCodes[u] = it == codes.cend() ? int16_t(-1) : int16_t(*it);
         }
     }
 };
@@ -42,6 +47,7 @@ QChar ansiChar(unsigned char code) {
 }
 
 int ansiCode(QChar ch) {
+    if (ch.unicode() < 256) return codePage().lowCodes[ch.unicode()];
     const auto& codes = codePage().codes;
     const auto it = codes.constFind(ch.unicode());
     return it == codes.cend() ? -1 : int(*it);

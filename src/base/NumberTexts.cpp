@@ -1,5 +1,6 @@
 #include "base/NumberTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,10 +32,7 @@ bool asNumber(const QVariant& v, double& out) {
 }
 
 int hexValue(QChar c) {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    return -1;
+    return hexDigitValue(c.unicode());
 }
 
 template <typename View> int16_t scanPair(View cp) {
@@ -54,6 +52,10 @@ template <typename View> int32_t scanNumber(View str) {
 }
 
 } // namespace
+
+void appendHexByte(QByteArray& out, unsigned char byte) {
+    out.append("0123456789ABCDEF"[byte / 16]).append("0123456789ABCDEF"[byte % 16]);
+}
 
 QString NNFormat(const QVariant& v, const QString& fmt) {
     double d = 0;
@@ -84,9 +86,18 @@ QByteArray numToHex(int64_t Num, int ndigits) {
         bits = static_cast<uint32_t>(Num);
     else
         bits = static_cast<uint64_t>(Num);
-    const QByteArray hex = QByteArray("00000000") + QByteArray::number(bits, 16).toUpper();
     if (ndigits <= 0) return {};
-    return hex.right(ndigits);
+    // "00000000" and the digits, of which the rightmost ndigits characters: written from the right.
+    char text[8 + 16];
+    qsizetype start = sizeof text;
+    do {
+        text[--start] = "0123456789ABCDEF"[bits % 16];
+        bits /= 16;
+    } while (bits != 0);
+    for (int i = 0; i < 8; ++i)
+        text[--start] = '0';
+    const qsizetype kept = std::min<qsizetype>(ndigits, qsizetype(sizeof text) - start);
+    return QByteArray(text + sizeof text - kept, kept);
 }
 
 QByteArray numToHex(const QVariant& Num, int ndigits) {
@@ -115,7 +126,7 @@ QByteArray StrToHex(const QByteArray& str, int MAXSIZE, bool padwithnulls) {
     QByteArray out;
     out.reserve(2 * MAXSIZE);
     for (qsizetype i = 0; i < n; ++i)
-        out += numToHex(static_cast<uint8_t>(str[i]), 2);
+        appendHexByte(out, static_cast<uint8_t>(str[i]));
     for (qsizetype i = n; i < MAXSIZE; ++i)
         out += pad;
     return out;

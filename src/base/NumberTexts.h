@@ -22,6 +22,13 @@ QString NNFormat(const QVariant& v, const QString& fmt);
 // and cut to its rightmost `ndigits` characters.
 QByteArray numToHex(const QVariant& Num, int ndigits);
 QByteArray numToHex(int64_t Num, int ndigits);
+// The two upper-case hex digits of a byte, appended: numToHex(byte, 2) without a text of its own.
+void appendHexByte(QByteArray& out, unsigned char byte);
+
+// 0..15 for an upper-case hex digit, else -1.
+constexpr int hexDigitValue(char16_t c) {
+    return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+}
 
 // 0..255 for two upper-case hex digits at the start of `cp` (a missing one counts as "0"), else -1.
 int16_t scan_hexbyte(QByteArrayView cp);

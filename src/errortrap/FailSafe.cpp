@@ -12,8 +12,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocalSocket>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace errortrap {
 
@@ -40,6 +43,77 @@ QString baseName(const char* path) {
     const QString p = QString::fromUtf8(path);
     const qsizetype slash = std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
     return p.mid(slash + 1);
+}
+
+// The brackets pass literals, so each text of a frame is made once and shared by every entry into
+// that procedure; the bytes are compared too, in case a pointer ever comes back with other contents.
+struct LiteralText {
+    QByteArray first;
+    QByteArray second;
+    QString text;
+};
+
+template <typename Make>
+const QString& madeOnce(QHash<const void*, LiteralText>& made, const char* first, const char* second,
+                        Make make) {
+    auto it = made.find(second ? static_cast<const void*>(second) : first);
+    if (it == made.end() || qstrcmp(it->first, first) != 0 || (second && qstrcmp(it->second, second) != 0))
+        it = made.insert(second ? static_cast<const void*>(second) : first,
+                         LiteralText{first, second, make()});
+    return it->text;
+}
+
+const QString& sourceFileText(const char* sourceFile) {
+    static QHash<const void*, LiteralText> made;
+    return madeOnce(made, sourceFile, nullptr, [&] { return baseName(sourceFile); });
+}
+
+const QString& signatureText(const char* kind, const char* name) {
+    static QHash<const void*, LiteralText> made;
+    return madeOnce(made, kind, name,
+                    [&] { return QString::fromLatin1(kind) + QLatin1Char(' ') + QString::fromUtf8(name); });
+}
+
+// The call stack's text of a level: depth-1 tabs, file, " : ", signature, " : ", argument dump; with
+// `numbered` the depth and " : " before it. Written into the level's own string, reusing its room.
+void writeFrameEntry(QString& entry, int depth, bool numbered, const QString& file, const QString& signature,
+                     const QString& args) {
+    char16_t digits[12];
+    qsizetype digitCount = 0;
+    for (unsigned n = unsigned(depth); numbered && (digitCount == 0 || n != 0); n /= 10)
+        digits[digitCount++] = char16_t(u'0' + n % 10);
+    const qsizetype tabs = std::max(depth - 1, 0);
+    const qsizetype size =
+        (numbered ? digitCount + 3 : 0) + tabs + file.size() + 3 + signature.size() + 3 + args.size();
+    entry.resize(size);
+    QChar* out = entry.data();
+    const auto put = [&out](const QString& text) { out = std::copy(text.cbegin(), text.cend(), out); };
+    const auto separator = [&out] {
+        *out++ = u' ';
+        *out++ = u':';
+        *out++ = u' ';
+    };
+    if (numbered) {
+        while (digitCount > 0)
+            *out++ = digits[--digitCount];
+        separator();
+    }
+    out = std::fill_n(out, tabs, QChar(u'\t'));
+    put(file);
+    separator();
+    put(signature);
+    separator();
+    put(args);
+}
+
+// Whether a level's entry holds "file : signature", without putting that text together.
+bool entryHolds(const QString& entry, const QString& file, const QString& signature) {
+    const QStringView text(entry);
+    for (qsizetype at = text.indexOf(file); at >= 0; at = text.indexOf(file, at + 1)) {
+        const QStringView rest = text.sliced(at + file.size());
+        if (rest.startsWith(u" : ") && rest.sliced(3).startsWith(signature)) return true;
+    }
+    return false;
 }
 
 void waitWhileBusy() {
@@ -188,8 +262,7 @@ void base::raise(int number, const QString& description, const QString& source) 
 }
 
 base::Frame::Frame(const char* sourceFile, const char* kind, const char* name, const QString& args)
-    : file(errortrap::baseName(sourceFile)),
-      signature(QString::fromLatin1(kind) + QLatin1Char(' ') + QString::fromUtf8(name)),
+    : file(errortrap::sourceFileText(sourceFile)), signature(errortrap::signatureText(kind, name)),
       exceptionsAtEntry(std::uncaught_exceptions()) {
     errortrap::layer().unwoundValid = false;
     errortrap::fsPUSH(file, signature, args.isEmpty() ? QStringLiteral("()") : errortrap::redact(args));
@@ -216,13 +289,13 @@ void fsPUSH(const QString& file, const QString& signature, const QString& args) 
     const bool sink = traceSinkActive();
     if (depth <= kMaxLevels) {
         QString& entry = L.callStack[depth];
-        entry = QString(depth - 1, QLatin1Char('\t')) + file + QStringLiteral(" : ") + signature +
-                QStringLiteral(" : ") + args;
         if (sink) {
+            // The trace line shows the entry before its depth is put in front.
+            writeFrameEntry(entry, depth, false, file, signature, args);
             ++L.traceCount;
             fsTraceOut(fsFormatTraceLine(L.pushOverhead, false));
         }
-        entry = QString::number(depth) + QStringLiteral(" : ") + entry;
+        writeFrameEntry(entry, depth, true, file, signature, args);
     } else if (sink) {
         ++L.traceCount; // no time slot above the last level: counted, not written
     }
@@ -236,13 +309,12 @@ void fsPOP(const QString& file, const QString& signature, const QString&) {
     waitWhileBusy();
     if (L.stackDepth > kMaxLevels) {
         --L.stackDepth;
-    } else if (L.stackDepth >= 1 &&
-               L.callStack[L.stackDepth].contains(file + QStringLiteral(" : ") + signature)) {
+    } else if (L.stackDepth >= 1 && entryHolds(L.callStack[L.stackDepth], file, signature)) {
         if (traceSinkActive()) {
             ++L.traceCount;
             fsTraceOut(fsFormatTraceLine(L.popOverhead, true));
         }
-        L.callStack[L.stackDepth].clear();
+        L.callStack[L.stackDepth].resize(0); // keeps its room for the next entry at this level
         --L.stackDepth;
     } else {
         L.stackDepth = 0;

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace errortrap {
 
 namespace {
@@ -13,8 +15,26 @@ QSet<QString>& secrets() {
     return s;
 }
 
+constexpr const char* kPatternWords[] = {"pass", "pwd", "auth", "basic", "@"};
+
+// The words in an ASCII text, in one pass: ASCII folds case by its letters alone.
+bool asciiMayHoldPattern(QStringView text) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        for (const char* word : kPatternWords) {
+            qsizetype k = 0;
+            while (word[k] != 0 && i + k < text.size() && lower(text[i + k].unicode()) == char16_t(word[k]))
+                ++k;
+            if (word[k] == 0) return true;
+        }
+    }
+    return false;
+}
+
 bool mayHoldPattern(const QString& text) {
-    for (const char* word : {"pass", "pwd", "auth", "basic", "@"})
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) return asciiMayHoldPattern(text);
+    for (const char* word : kPatternWords)
         if (text.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
     return false;
 }

@@ -3,11 +3,11 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/ModelGroups.h"
+#include "base/NumberTexts.h"
 #include "link/Conversation.h"
 #include "link/FdsHeader.h"
 #include "link/LinkFaults.h"
 #include "link/LinkLog.h"
-#include "link/RecordAccess.h"
 #include "link/StopRequest.h"
 #include "link/TcpTransport.h"
 #include "linkutil/RegisterNumbers.h"
@@ -38,12 +38,16 @@ bool SendSession::fits(qsizetype chars, int32_t count) const {
 std::optional<QByteArray> SendSession::recordText(const QByteArray& hexData) const {
     if (!socket()) return hexData;
     if (hexData.size() % 2 != 0) return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(hexData.size() / 2);
-    for (qsizetype i = 0; i < hexData.size(); i += 2) {
-        const int value = hexPairValue(hexData, i);
-        if (value < 0) return std::nullopt;
-        bytes += char(value);
+    // Two upper-case hex digits a byte, as hexPairValue reads them.
+    const auto digit = [](char c) { return base::hexDigitValue(uchar(c)); };
+    QByteArray bytes(hexData.size() / 2, Qt::Uninitialized);
+    const char* hex = hexData.constData();
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = digit(hex[2 * i]);
+        const int low = digit(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out[i] = char(high * 16 + low);
     }
     return bytes;
 }

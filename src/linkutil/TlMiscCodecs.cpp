@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace linkutil {
 
 namespace {
@@ -87,13 +89,16 @@ QString StrToHex(const QString& str, int16_t MAXSIZE, const QString& padString) 
     QString hex;
     if (MAXSIZE <= 0) return hex;
     const qsizetype n = qMin(str.size(), qsizetype(MAXSIZE));
-    hex.reserve(2 * MAXSIZE);
+    hex.resize(2 * n + (MAXSIZE - n) * padString.size());
+    QChar* out = hex.data();
     for (qsizetype i = 0; i < n; ++i) {
         const int code = base::ansiCode(str[i]);
-        hex.append(QString::fromLatin1(base::numToHex(code < 0 ? int('?') : code, 2)));
+        const int byte = code < 0 ? int('?') : code;
+        *out++ = QLatin1Char("0123456789ABCDEF"[byte / 16]);
+        *out++ = QLatin1Char("0123456789ABCDEF"[byte % 16]);
     }
     for (qsizetype i = n; i < MAXSIZE; ++i)
-        hex.append(padString);
+        out = std::copy(padString.cbegin(), padString.cend(), out);
     return hex;
 }
 
@@ -110,13 +115,15 @@ QString ConvertDoubleWidthCharacter(const QString& s, int16_t regtype, direction
     const QChar model = doubleWidthMarker(regtype);
     const QChar other = base::ansiChar(base::isTerminalGroup(regtype) ? 253 : 255);
     const QChar caret = u'^';
+    const auto changes = [&](QChar ch) {
+        return direction == fromRegister ? ch == model : ch == caret || ch == other;
+    };
+    // Most texts hold no marker: they are given back as they are, without a copy.
+    const auto first = std::find_if(s.cbegin(), s.cend(), changes);
+    if (first == s.cend()) return s;
     QString out = s;
-    for (QChar& ch : out) {
-        if (direction == fromRegister) {
-            if (ch == model) ch = caret;
-        } else if (ch == caret || ch == other) {
-            ch = model;
-        }
+    for (auto ch = out.begin() + (first - s.cbegin()); ch != out.end(); ++ch) {
+        if (changes(*ch)) *ch = direction == fromRegister ? caret : model;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -17,15 +18,15 @@ namespace sending {
 
 class RecordBuilder {
 public:
-    void dec(const QVariant& v, int digits) { add(decimalDigits(v, digits)); }
+    void dec(const QVariant& v, int digits) { keep(appendDecimalDigits(hex, v, digits)); }
     void dec(const std::optional<qint64>& v, int digits) {
-        add(v ? decimalDigits(QVariant(*v), digits) : std::nullopt);
+        keep(v && appendDecimalDigits(hex, QVariant(*v), digits));
     }
-    void bin(const QVariant& v, int digits) { add(binaryDigits(v, digits)); }
+    void bin(const QVariant& v, int digits) { keep(appendBinaryDigits(hex, v, digits)); }
     void bin(const std::optional<qint64>& v, int digits) {
-        add(v ? binaryDigits(QVariant(*v), digits) : std::nullopt);
+        keep(v && appendBinaryDigits(hex, QVariant(*v), digits));
     }
-    void money(const QVariant& v, int digits) { add(moneyDigits(v, digits)); }
+    void money(const QVariant& v, int digits) { keep(appendMoneyDigits(hex, v, digits)); }
     void text(const QVariant& v, int16_t regtype, int width, const QString& pad) {
         if (width > 0) hex += textField(v, regtype, width, pad);
     }
@@ -38,16 +39,14 @@ public:
     qsizetype size() const { return hex.size(); }
     void fail() { ok = false; }
     std::optional<QByteArray> result() const {
-        return ok ? std::optional<QByteArray>(hex.toUpper()) : std::nullopt;
+        if (!ok) return std::nullopt;
+        // Most records hold no lower-case letter: a look is cheaper than an upper-case copy.
+        const bool lower = std::any_of(hex.cbegin(), hex.cend(), [](char c) { return c >= 'a' && c <= 'z'; });
+        return lower ? hex.toUpper() : hex;
     }
 
 private:
-    void add(const std::optional<QByteArray>& part) {
-        if (part)
-            hex += *part;
-        else
-            ok = false;
-    }
+    void keep(bool added) { ok = ok && added; }
     QByteArray hex;
     bool ok = true;
 };

@@ -23,9 +23,19 @@ void stepBar() {
     runstate::Step_Progress(runstate::activeProgressBar());
 }
 
-void showRecord(const comms_t& ct, const Stage& stage, int32_t n, const QString& info) {
-    showSendProgress(ct, stage.text,
-                     QStringLiteral("Record %1 of %2 records").arg(n).arg(stage.total) + info);
+QString sendCaption(const comms_t& ct) {
+    return QStringLiteral("Send to ECR ") + base::RNFormat(ct.regno);
+}
+
+// "Record n of m records" and what follows it, put together in one text.
+void showRecord(const QString& caption, const Stage& stage, int32_t n, const QString& info) {
+    const QString number = QString::number(n);
+    const QString total = QString::number(stage.total);
+    QString line;
+    line.reserve(7 + number.size() + 4 + total.size() + 8 + info.size());
+    line.append(QLatin1StringView("Record ")).append(number).append(QLatin1StringView(" of "));
+    line.append(total).append(QLatin1StringView(" records")).append(info);
+    runstate::UpdateProgress(caption, stage.text, line, true, true);
 }
 
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
@@ -121,17 +131,18 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     int32_t addr = 0;
     int32_t shown = 0;
     int16_t result = 1;
+    const QString caption = sendCaption(ct);
     for (const Record& r : records) {
         shown += r.rows;
         if (stage.progressFirst && r.rows > 0) {
-            showRecord(ct, stage, shown, r.info);
+            showRecord(caption, stage, shown, r.info);
             stepBar();
         }
         result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
                                       t.raw() ? addr : 0, r.count);
         if (result != 1) break;
         if (!stage.progressFirst && r.rows > 0) {
-            showRecord(ct, stage, shown, r.info);
+            showRecord(caption, stage, shown, r.info);
             stepBar();
         }
         if (t.raw()) addr += r.count;
@@ -142,8 +153,7 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
 }
 
 void showSendProgress(const comms_t& ct, const QString& command, const QString& info) {
-    runstate::UpdateProgress(QStringLiteral("Send to ECR ") + base::RNFormat(ct.regno), command, info, true,
-                             true);
+    runstate::UpdateProgress(sendCaption(ct), command, info, true, true);
 }
 
 bool refuseTableData() {

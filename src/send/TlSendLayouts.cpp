@@ -1,9 +1,11 @@
 #include "send/TlSendLayouts.h"
 
 #include "base/ModelGroups.h"
+#include "base/NumberTexts.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscCodecs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sending {
@@ -15,10 +17,50 @@ bool isMissing(const QVariant& v) {
            (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
+bool isText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+}
+
+// A value held as a number rather than as text (a missing value is neither).
+bool heldAsNumber(const QVariant& v) {
+    return !isMissing(v) && !isText(v);
+}
+
+// The whole number >= 0 that a value held as a number stands for; nothing when it is negative, has a
+// fraction or is past 9e15. Whole numbers up to there are exact as doubles, so the integer types are
+// judged without the double.
+std::optional<qint64> heldNumber(const QVariant& v) {
+    constexpr qint64 largest = 9'000'000'000'000'000;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong();
+        if (n < 0 || n > largest) return std::nullopt;
+        return n;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d < 0 || d != std::floor(d) || d > 9e15) return std::nullopt;
+    return qint64(d);
+}
+
+// `n` in base 10 or 16 (upper case), right-aligned in `width` characters padded with "0", appended to
+// `out`; false, `out` as it was, when it takes more than `width`.
+bool appendPadded(QByteArray& out, qint64 n, int base, int width) {
+    char text[24];
+    qsizetype start = sizeof text;
+    do {
+        text[--start] = "0123456789ABCDEF"[n % base];
+        n /= base;
+    } while (n != 0);
+    const qsizetype length = qsizetype(sizeof text) - start;
+    if (length > width) return false;
+    out.append(width - length, '0').append(text + start, length);
+    return true;
+}
+
 // The decimal digits of a whole number >= 0, without leading zeros ("0" for zero).
 std::optional<QString> wholeNumberDigits(const QVariant& v) {
     if (isMissing(v)) return QStringLiteral("0");
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+    if (isText(v)) {
         const QString s = v.toString().trimmed();
         for (QChar c : s)
             if (c < u'0' || c > u'9') return std::nullopt;
@@ -27,19 +69,17 @@ std::optional<QString> wholeNumberDigits(const QVariant& v) {
             ++first;
         return first == s.size() ? QStringLiteral("0") : s.mid(first);
     }
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || d < 0 || d != std::floor(d) || d > 9e15) return std::nullopt;
-    return QString::number(qint64(d));
+    const std::optional<qint64> n = heldNumber(v);
+    if (!n) return std::nullopt;
+    return QString::number(*n);
 }
 
 } // namespace
 
 bool isHexText(QByteArrayView text, qsizetype digits) {
     if (digits >= 0 ? text.size() != digits : text.size() % 2 != 0) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-    return true;
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](char c) { return base::hexDigitValue(uchar(c)) >= 0; });
 }
 
 int32_t swapBytes(int32_t c) {
@@ -63,31 +103,67 @@ bool keysLowByteFirst(int regtype) {
 }
 
 std::optional<qint64> wholeNumber(const QVariant& v) {
+    if (isMissing(v)) return 0;
+    if (heldAsNumber(v)) return heldNumber(v);
     const std::optional<QString> d = wholeNumberDigits(v);
     if (!d) return std::nullopt;
     return d->toLongLong();
 }
 
 std::optional<QByteArray> moneyDigits(const QVariant& amount, int digits) {
-    if (isMissing(amount)) return QByteArray(digits, '0');
-    bool ok = false;
-    const double value = amount.toDouble(&ok);
-    if (!ok || value < 0 || value > 9e13) return std::nullopt;
-    return decimalDigits(QVariant(qint64(std::nearbyint(value * 100))), digits); // rounds half to even
+    QByteArray out;
+    if (!appendMoneyDigits(out, amount, digits)) return std::nullopt;
+    return out;
 }
 
 std::optional<QByteArray> decimalDigits(const QVariant& v, int digits) {
-    const std::optional<QString> d = wholeNumberDigits(v);
-    if (!d || d->size() > digits) return std::nullopt;
-    return d->rightJustified(digits, u'0').toLatin1();
+    QByteArray out;
+    if (!appendDecimalDigits(out, v, digits)) return std::nullopt;
+    return out;
 }
 
 std::optional<QByteArray> binaryDigits(const QVariant& v, int digits) {
+    QByteArray out;
+    if (!appendBinaryDigits(out, v, digits)) return std::nullopt;
+    return out;
+}
+
+bool appendMoneyDigits(QByteArray& out, const QVariant& amount, int digits) {
+    if (isMissing(amount)) {
+        out.append(digits, '0');
+        return true;
+    }
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    if (!ok || value < 0 || value > 9e13) return false;
+    return appendDecimalDigits(out, QVariant(qint64(std::nearbyint(value * 100))), digits); // half to even
+}
+
+bool appendDecimalDigits(QByteArray& out, const QVariant& v, int digits) {
+    if (isMissing(v)) return appendPadded(out, 0, 10, digits);
+    if (heldAsNumber(v)) {
+        const std::optional<qint64> n = heldNumber(v);
+        return n && appendPadded(out, *n, 10, digits);
+    }
     const std::optional<QString> d = wholeNumberDigits(v);
-    if (!d || d->size() > 15) return std::nullopt;
+    if (!d || d->size() > digits) return false;
+    out.append(d->rightJustified(digits, u'0').toLatin1());
+    return true;
+}
+
+bool appendBinaryDigits(QByteArray& out, const QVariant& v, int digits) {
+    if (isMissing(v)) return appendPadded(out, 0, 16, digits);
+    if (heldAsNumber(v)) {
+        const std::optional<qint64> n = heldNumber(v);
+        // As the digits of a text: more than 15 decimal digits do not go.
+        return n && *n < 1'000'000'000'000'000 && appendPadded(out, *n, 16, digits);
+    }
+    const std::optional<QString> d = wholeNumberDigits(v);
+    if (!d || d->size() > 15) return false;
     const QByteArray hex = QByteArray::number(d->toLongLong(), 16).toUpper();
-    if (hex.size() > digits) return std::nullopt;
-    return hex.rightJustified(digits, '0');
+    if (hex.size() > digits) return false;
+    out.append(hex.rightJustified(digits, '0'));
+    return true;
 }
 
 QByteArray textField(const QVariant& text, int16_t regtype, int width, const QString& pad) {

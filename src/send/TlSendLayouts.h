@@ -40,6 +40,10 @@ std::optional<QByteArray> binaryDigits(const QVariant& v, int digits);
 // An amount in hundredths (a half to the even hundredth) as `digits` decimal digits (a missing amount
 // is 0); nothing for a negative amount or one with more digits: its sign or first digits would be lost.
 std::optional<QByteArray> moneyDigits(const QVariant& amount, int digits);
+// The same three appended to `out`: false, with `out` as it was, when they give nothing.
+bool appendDecimalDigits(QByteArray& out, const QVariant& v, int digits);
+bool appendBinaryDigits(QByteArray& out, const QVariant& v, int digits);
+bool appendMoneyDigits(QByteArray& out, const QVariant& amount, int digits);
 // A text of exactly `width` characters for the model (its double-width marker in place of "^"), cut or
 // padded with `pad` (blanks unless given); a missing text is empty.
 QByteArray textField(const QVariant& text, int16_t regtype, int width,

@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 // Products (tblPluRetail, one list for every register) to the PLU file 11h and, on the models that
 // keep EANs apart, the longer codes to the EAN file 31h: each a transfer of its own.
 namespace sending {
@@ -26,6 +28,25 @@ struct Pass {
     QList<Record> records;
     QList<qint64> rows;
     int32_t count = 0; // products of the pass, skipped ones included, for the progress texts
+};
+
+// The place of each column of the rows by its name without regard to case. A name is lowered once,
+// the first time it is asked for; every later ask finds it as written.
+class ColumnPositions {
+public:
+    explicit ColumnPositions(const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i)
+            lowered.insert(names[i].toLower(), i);
+    }
+    int of(const QString& column) {
+        auto it = asked.constFind(column);
+        if (it == asked.cend()) it = asked.insert(column, lowered.value(column.toLower(), -1));
+        return *it;
+    }
+
+private:
+    QHash<QString, int> lowered; // a later column wins over an earlier one of the same lowered name
+    QHash<QString, int> asked;
 };
 
 // The code a product goes out under in one file, or nothing when that file cannot place it.
@@ -47,14 +68,19 @@ QString progressInfo(bool eanPass, const QString& code, const QVariant& descript
            QStringLiteral("]");
 }
 
-// Clears Modified of the rows of an acknowledged pass, in one transaction.
+// Clears Modified of the rows of an acknowledged pass, in one transaction: a few hundred rows a
+// statement, as a statement for each row costs more than the writing of the rows.
 void clearModified(comms_t& ct, const QList<qint64>& rows) {
     if (rows.isEmpty()) return;
+    constexpr qsizetype rowsPerStatement = 500;
     platform::dao::Transaction tx(ct.db.workspace());
-    platform::dao::Statement clear =
-        ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid = ?"));
-    for (qint64 row : rows)
-        clear.execute({row});
+    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+        const qsizetype n = std::min(rowsPerStatement, rows.size() - first);
+        platform::dao::Statement clear =
+            ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid IN (") +
+                          QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"));
+        clear.execute(platform::dao::Params(rows.cbegin() + first, rows.cbegin() + first + n));
+    }
     tx.commit();
 }
 
@@ -103,12 +129,9 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     platform::dao::Cursor rows = ct.db.OpenCursor(
         QStringLiteral("SELECT rowid AS productRow, * FROM tblPluRetail WHERE [Delete] = 0") +
         (modifiedOnly ? QStringLiteral(" AND Modified <> 0") : QString()));
-    QHash<QString, int> at;
-    const QStringList names = rows.fieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        at.insert(names[i].toLower(), i);
+    ColumnPositions at(rows.fieldNames());
     const ProductValue value = [&](const QString& column) {
-        const int i = at.value(column.toLower(), -1);
+        const int i = at.of(column);
         return i < 0 ? QVariant() : rows.value(i);
     };
 

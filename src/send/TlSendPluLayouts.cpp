@@ -5,6 +5,10 @@
 #include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace sending {
 
 namespace {
@@ -29,15 +33,27 @@ int pointsField(const PluRecordShape& s) {
     return hasPromoGroup(s.regtype) ? 47 : 0;
 }
 
+// The column names asked for by every product, made once. They are keyed by the string literal that
+// names them (never pass another text), so a look-up hashes a pointer, not a text.
 QString col(const char* stem, int n) {
-    return QString::fromLatin1(stem) + QString::number(n);
+    static QHash<std::pair<const char*, int>, QString> made;
+    const std::pair<const char*, int> key(stem, n);
+    auto it = made.constFind(key);
+    if (it == made.cend()) it = made.insert(key, QLatin1StringView(stem) + QString::number(n));
+    return *it;
+}
+QString named(const char* column) {
+    static QHash<const char*, QString> made;
+    auto it = made.constFind(column);
+    if (it == made.cend()) it = made.insert(column, QString::fromLatin1(column));
+    return *it;
 }
 
 // The program byte: print on clerk report bit 7, price shift bits 5-6, Program3to4 bits 3-4 and the
 // amount entry bits 0-1, as the retrieval reads them. The 107 and 160 keep the amount entry one lower
 // (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
 std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
-    std::optional<qint64> entry = wholeNumber(v(QString::fromLatin1(entryColumn)));
+    std::optional<qint64> entry = wholeNumber(v(named(entryColumn)));
     if (!entry) return std::nullopt;
     if (base::layoutGroupOf(regtype) == base::LayoutGroup::A) {
         if (*entry > 4) return std::nullopt;
@@ -54,8 +70,8 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
     const int t = s.regtype;
     const base::LayoutGroup group = base::layoutGroupOf(t);
     using enum base::LayoutGroup;
-    auto dec = [&](const char* column, int digits = 2) { r.dec(v(QString::fromLatin1(column)), digits); };
-    auto hex = [&](const char* column) { r.bin(v(QString::fromLatin1(column)), 2); };
+    auto dec = [&](const char* column, int digits = 2) { r.dec(v(named(column)), digits); };
+    auto hex = [&](const char* column) { r.bin(v(named(column)), 2); };
     auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
     auto kp = [&] {
         dec("KP1", 1);

@@ -226,3 +226,115 @@ TEST_F(DaoCatalog, ZeroLengthPropertyOfAnExistingFieldChangesAndIsKept) {
     db.tableDef("tblDepartments").SetAllowZeroLength("DEPTDispDesc", false);
     EXPECT_FALSE(fieldOf(db, "tblDepartments", "DEPTDispDesc").allowZeroLength);
 }
+
+namespace {
+
+// What the catalogue and the rows say of a table, to compare two tables field by field.
+QStringList describe(Database& db, const QString& table) {
+    QStringList out;
+    for (const FieldInfo& f : db.tableDef(table).Fields())
+        out << QStringLiteral("field %1 %2 %3 %4 %5 %6")
+                   .arg(f.name)
+                   .arg(int(f.type))
+                   .arg(f.size)
+                   .arg(f.required)
+                   .arg(f.allowZeroLength)
+                   .arg(f.ordinalPosition);
+    for (const IndexInfo& ix : db.tableDef(table).Indexes()) {
+        QString line = QStringLiteral("index %1 %2 %3:").arg(ix.name).arg(ix.unique).arg(ix.primary);
+        for (const IndexField& f : ix.fields)
+            line += QStringLiteral(" %1%2").arg(f.name, f.descending ? QStringLiteral(" desc") : QString());
+        out << line;
+    }
+    for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
+         !rs.eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cells << (rs.value(i).isNull() ? QStringLiteral("NULL") : rs.value(i).toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+// One rewrite of the rows leaves a table as the single changes leave it: values set from the old row,
+// a field dropped, fields moved to the end with a new definition or their own, indexes, flags and row
+// ids kept.
+TEST_F(DaoCatalog, RewriteOfTheRowsLeavesTheTableAsTheSingleChangesWould) {
+    Workspace ws;
+    Database db = ws.CreateDatabase(path);
+    for (const char* t : {"a", "b"}) {
+        db.Execute(
+            QStringLiteral("CREATE TABLE %1 (Code TEXT(14) NOT NULL, Price CURRENCY, Program SMALLINT, "
+                           "Note TEXT(20), Flag YESNO, Extra LONG, CONSTRAINT PrimaryKey PRIMARY KEY "
+                           "(Code))")
+                .arg(QLatin1String(t)));
+        db.Execute(QStringLiteral("CREATE INDEX ByNote ON %1 (Note DESC, Code)").arg(QLatin1String(t)));
+        db.Execute(QStringLiteral("CREATE INDEX ByPrice ON %1 (Price)").arg(QLatin1String(t)));
+        db.tableDef(QLatin1String(t)).SetAllowZeroLength(QStringLiteral("Note"), true);
+        for (int i = 1; i <= 5; ++i)
+            db.Execute(
+                QStringLiteral("INSERT INTO %1 (Code, Price, Program, Note, Extra) VALUES (?, ?, ?, ?, ?)")
+                    .arg(QLatin1String(t)),
+                {QString::number(i), i * 1.5, i % 2 == 0 ? QVariant() : QVariant(i),
+                 i == 3 ? QVariant() : QVariant(QStringLiteral("n%1").arg(i)), i * 10});
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE Code = '2'").arg(QLatin1String(t)));
+    }
+
+    TableDef a = db.tableDef(QStringLiteral("a"));
+    db.Execute(QStringLiteral("UPDATE a SET Flag = CASE WHEN Program IS NULL THEN 0 ELSE -1 END"));
+    a.AppendField({QStringLiteral("TempNote"), dbText, 0, false});
+    db.Execute(QStringLiteral("UPDATE a SET TempNote = Note & '!'"));
+    a.DeleteIndex(QStringLiteral("ByNote"));
+    a.DeleteField(QStringLiteral("Note"));
+    a.RenameField(QStringLiteral("TempNote"), QStringLiteral("Note"));
+    a.CreateIndex({QStringLiteral("ByNote"), {{QStringLiteral("Note"), true}, {QStringLiteral("Code")}}});
+    a.DeleteField(QStringLiteral("Program"));
+    a.AppendField({QStringLiteral("TempExtra"), dbLong});
+    db.Execute(QStringLiteral("UPDATE a SET TempExtra = Extra"));
+    a.DeleteField(QStringLiteral("Extra"));
+    a.RenameField(QStringLiteral("TempExtra"), QStringLiteral("Extra"));
+
+    TableDef b = db.tableDef(QStringLiteral("b"));
+    FieldChanges changes;
+    changes.drop = {QStringLiteral("program")};
+    changes.set = {{QStringLiteral("flag"), QStringLiteral("CASE WHEN Program IS NULL THEN 0 ELSE -1 END")}};
+    changes.moveToEnd = {{QStringLiteral("NOTE"), FieldSpec{QStringLiteral("Note"), dbText, 0, false},
+                          QStringLiteral("Note & '!'")},
+                         {QStringLiteral("extra"), std::nullopt, {}}}; // its own definition and value
+    b.RewriteRows(changes);
+    EXPECT_EQ(describe(db, QStringLiteral("b")), describe(db, QStringLiteral("a")));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("b~rewrite")));
+
+    // What a dropped field refuses, it refuses here too, and the table stays as it was.
+    db.CreateQueryDef(QStringLiteral("qExtra"), QStringLiteral("SELECT Code, Extra FROM b"));
+    const QStringList before = describe(db, QStringLiteral("b"));
+    const auto drop = [&](const char* field) {
+        FieldChanges c;
+        c.drop = {QLatin1String(field)};
+        return errorOf([&] { b.RewriteRows(c); });
+    };
+    EXPECT_EQ(drop("Price"), errc::FieldInIndex) << "an index covers it";
+    EXPECT_EQ(drop("Extra"), errc::FieldInIndex) << "a stored query reads it";
+    EXPECT_EQ(drop("Missing"), errc::ItemNotFound);
+    EXPECT_EQ(describe(db, QStringLiteral("b")), before);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("qExtra")).RecordCount(), 4);
+}
+
+// A counter goes on from where it was, not from the highest row left.
+TEST_F(DaoCatalog, RewriteOfTheRowsKeepsACounterGoingOn) {
+    Workspace ws;
+    Database db = ws.CreateDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE c (ID COUNTER, Name TEXT(10), Old LONG)"));
+    for (const char* name : {"x", "y", "z"})
+        db.Execute(QStringLiteral("INSERT INTO c (Name) VALUES (?)"), {QLatin1String(name)});
+    db.Execute(QStringLiteral("DELETE FROM c WHERE ID = 3"));
+    FieldChanges changes;
+    changes.drop = {QStringLiteral("Old")};
+    changes.set = {{QStringLiteral("Name"), QStringLiteral("UCase(Name)")}};
+    db.tableDef(QStringLiteral("c")).RewriteRows(changes);
+    db.Execute(QStringLiteral("INSERT INTO c (Name) VALUES ('w')"));
+    EXPECT_EQ(describe(db, QStringLiteral("c")).mid(2), (QStringList{"1|1|X", "2|2|Y", "4|4|w"}));
+    EXPECT_TRUE(db.tableDef(QStringLiteral("c")).field(QStringLiteral("ID")).autoIncrement);
+}

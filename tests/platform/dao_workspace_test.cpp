@@ -254,6 +254,51 @@ TEST_F(DaoWorkspace, ExecuteWithoutFailOnErrorSkipsRowsThatBreakAKey) {
     EXPECT_EQ(count(db), 3);
 }
 
+// A prepared statement is kept compiled between runs; it must survive what finalises the connection's
+// statements, and every value must arrive as it was given, the short ASCII texts included.
+TEST_F(DaoWorkspace, PreparedStatementRunsOnAcrossRollbackSchemaChangeAndAFullCache) {
+    Workspace ws;
+    Database db = ws.OpenDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE vals (n LONG, d DOUBLE, b YESNO, t LONGTEXT)"));
+    Statement insert = db.Prepare(QStringLiteral("INSERT INTO vals (n, d, b, t) VALUES (?, ?, ?, ?)"));
+    const auto lastRow = [&] {
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT n, d, b, t FROM vals ORDER BY rowid DESC"));
+        return QVariantList{rs.value(0), rs.value(1), rs.value(2), rs.value(3)};
+    };
+    const QString ascii256(256, QLatin1Char('a'));
+    const QString ascii257(257, QLatin1Char('b'));
+    const QString accented256 = QString(255, QLatin1Char('c')) + QChar(0xe9);
+    const QList<QVariantList> rows = {
+        {qlonglong(1) << 40, 2.5, true, ascii256},
+        {-7, -0.125, false, ascii257},
+        {int(3), 0.0, true, accented256},
+        {QVariant(), QVariant(), false, QString()},
+    };
+    for (const QVariantList& row : rows) {
+        SCOPED_TRACE(row.last().toString().size());
+        insert.execute(row);
+        const QVariantList back = lastRow();
+        EXPECT_EQ(back[0].toLongLong(), row[0].toLongLong());
+        EXPECT_EQ(back[0].isNull(), row[0].isNull());
+        EXPECT_EQ(back[1].toDouble(), row[1].toDouble());
+        EXPECT_EQ(back[2].toInt(), row[2].toBool() ? Yes : No);
+        EXPECT_EQ(back[3].toString(), row[3].toString());
+    }
+
+    ws.BeginTrans();
+    insert.execute({10, 1.0, true, QStringLiteral("rolled back")});
+    ws.Rollback();
+    insert.execute({11, 1.0, true, QStringLiteral("after the rollback")});
+    db.Execute(QStringLiteral("ALTER TABLE vals ADD COLUMN extra LONG"));
+    insert.execute({12, 1.0, true, QStringLiteral("after the change")});
+    for (int i = 0; i < 70; ++i) // more statements than the connection keeps compiled
+        (void)db.scalar(QStringLiteral("SELECT %1").arg(i));
+    insert.execute({13, 1.0, true, QStringLiteral("after the cache was full")});
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT n FROM vals WHERE n BETWEEN 10 AND 13")).RecordCount(),
+              3);
+    EXPECT_EQ(lastRow()[3].toString(), QStringLiteral("after the cache was full"));
+}
+
 TEST_F(DaoWorkspace, WorkgroupLoginChecksTheSaltedHash) {
     const QString mdw = dir.file(QStringLiteral("Kelvoran.mdw"));
     EXPECT_EQ(errorOf([&] { Workspace::login(mdw, "a", "b"); }), errc::WorkgroupMissing);

@@ -166,6 +166,24 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
     }
 }
 
+// The flags of a sent pass are cleared in statements of a few hundred rows: a pass of exactly one
+// statement's rows and one of a row more leave no sent product modified and the skipped one modified.
+TEST(PluSender, EveryFlagOfALongPassIsCleared) {
+    for (int products : {500, 501}) {
+        SCOPED_TRACE(products);
+        SendRig rig(runstate::commsMws, 370);
+        pluFile370(rig);
+        for (int i = 1; i <= products; ++i) {
+            product(rig, QString::number(i));
+            if (i == products / 2) product(rig, "99999", {{"DeptNum", 123}}); // skipped, between the sent
+        }
+        EXPECT_FALSE(sending::sendPLUFile(rig.ct(), false, false));
+        EXPECT_EQ(rig.reg().files[0x11].records.size(), products);
+        EXPECT_EQ(modifiedCount(rig), 1);
+        EXPECT_EQ(rig.work.count("tblPluRetail", "Code = '99999' AND Modified <> 0"), 1);
+    }
+}
+
 TEST(PluSender, NothingToSendContactsNoOne) {
     SendRig rig(runstate::commsSerial, 370);
     pluFile370(rig);

@@ -93,6 +93,23 @@ TEST_F(Versions, Version3SplitsTheStatusBits) {
         schemaOf(db).value(QStringLiteral("tblPluRetail")).filter(QStringLiteral("Program ")).isEmpty());
 }
 
+// The hourly groups are the pairs of the old number's last six characters, read as hex: whole numbers
+// of any size, and the values whose text holds a character that is no hex digit.
+TEST_F(Versions, Version3HourlyGroupsFromEveryKindOfStoredNumber) {
+    stopAt(3);
+    exec(QStringLiteral("DELETE FROM tblPluRetail"));
+    const QList<QPair<QString, QVariant>> products = {{"1", 10203},      {"2", 0},     {"3", 999999},
+                                                      {"4", 1234567},    {"5", -5},    {"6", 12.5},
+                                                      {"7", QVariant()}, {"8", 100000}};
+    for (const auto& [code, hourly] : products)
+        exec(QStringLiteral("INSERT INTO tblPluRetail (Code, HourlyGroupNo) VALUES (?, ?)"), {code, hourly});
+    finish();
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT HourlyGroup1, HourlyGroup2, HourlyGroup3 FROM tblPluRetail "
+                             "ORDER BY Code")),
+        (QStringList{"1|2|3", "0|0|0", "153|153|153", "35|69|103", "0|0|-1", "0|18|-1", "0|0|0", "16|0|0"}));
+}
+
 TEST_F(Versions, Version11TakesTheMemberPriceLevelFromBitZero) {
     stopAt(11);
     for (const auto& [reg, config] :
@@ -131,6 +148,28 @@ TEST_F(Versions, Version12GivesEachRegisterItsOwnCodeLength) {
         QString::fromLatin1(dir.read(QStringLiteral("PalquinLog.Txt")))
             .contains(QStringLiteral("Maint: Direct keys of register 000009 left without level codes")));
     EXPECT_TRUE(schemaOf(db).value(QStringLiteral("DirectKey")).filter(QStringLiteral("KeyType")).isEmpty());
+}
+
+// Only one entry for file 17 with a label size gives a register's keys their codes; a register whose
+// number is written in other letters is the same register.
+TEST_F(Versions, Version12WantsOneUsablePluFileEntryOfTheRegister) {
+    stopAt(12);
+    exec(QStringLiteral("DELETE FROM DirectKey"));
+    exec(QStringLiteral("DELETE FROM fds"));
+    const QList<QPair<QString, QVariant>> entries = {
+        {"000011", 3}, {"000011", 4}, {"000012", QVariant()}, {"A00013", 3}};
+    for (const auto& [reg, label] : entries)
+        exec(QStringLiteral("INSERT INTO fds (RegisterNumber, FileNumber, LabelSize) VALUES (?, 17, ?)"),
+             {reg, label});
+    exec(QStringLiteral("INSERT INTO fds (RegisterNumber, FileNumber, LabelSize) VALUES ('000012', 18, 5)"));
+    for (const QString reg : {"000011", "000012", "a00013"})
+        exec(QStringLiteral("INSERT INTO DirectKey (RegisterNumber, KeyNumber, KeyType1, KeyValue1) "
+                            "VALUES (?, 1, 2, '123')"),
+             {reg});
+    finish();
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT RegisterNumber, CodeLevel1 FROM DirectKey ORDER BY RegisterNumber")),
+        (QStringList{"000011|<null>", "000012|<null>", "a00013|000123"}));
 }
 
 TEST_F(Versions, Version30MergesTheHttpTypesIntoTheirBaseTypes) {

@@ -13,12 +13,6 @@ namespace {
 
 const QString kRegisterNumber = QStringLiteral("RegisterNumber");
 
-struct FieldRebuild {
-    QString field;
-    platform::dao::FieldSpec temp;
-    QString valueSql; // the new value, an expression over the old field
-};
-
 using FieldFilter = std::function<bool(const QString& indexFieldName)>;
 
 bool isTextType(platform::dao::DataType t) {
@@ -50,43 +44,21 @@ QList<platform::dao::IndexInfo> indexesOver(const platform::dao::TableDef& td, c
     return out;
 }
 
-// The shared rebuild: temporary fields appended, values copied in one statement, indexes in the way
-// taken off, old fields deleted and the temporary ones renamed, the indexes put back.
-void rebuildFields(platform::dao::TableDef td, const QList<FieldRebuild>& rebuilds,
-                   const FieldFilter& indexInTheWay) {
-    if (rebuilds.isEmpty()) return;
-    QStringList assignments;
-    for (const auto& r : rebuilds) {
-        td.AppendField(r.temp);
-        assignments << ident(r.temp.name) + QStringLiteral(" = ") + r.valueSql;
-    }
-    working().Execute(QStringLiteral("UPDATE ") + ident(td.Name()) + QStringLiteral(" SET ") +
-                      assignments.join(QStringLiteral(", ")));
-    const QList<platform::dao::IndexInfo> saved = indexesOver(td, indexInTheWay);
-    for (const auto& ix : saved)
-        td.DeleteIndex(ix.name);
-    for (const auto& r : rebuilds) {
-        td.DeleteField(r.field);
-        td.RenameField(r.temp.name, r.field);
-    }
-    for (const auto& ix : saved)
-        td.CreateIndex(ix);
-}
-
-FieldFilter oneOf(const QList<FieldRebuild>& rebuilds) {
-    return [rebuilds](const QString& name) {
-        for (const auto& r : rebuilds)
-            if (sameName(r.field, name)) return true;
-        return false;
-    };
-}
-
 platform::dao::FieldSpec textSpec(const QString& name, bool allowZeroLength) {
     platform::dao::FieldSpec fieldDef;
     fieldDef.name = name;
     fieldDef.type = platform::dao::dbText;
     fieldDef.allowZeroLength = allowZeroLength;
     return fieldDef;
+}
+
+// The shared rebuild: each field takes its new definition and the value of its expression over the
+// old one and moves to the end of the table, all in one rewrite of the rows; its indexes stay.
+void rebuildFields(platform::dao::TableDef td, const QList<platform::dao::FieldMove>& rebuilds) {
+    if (rebuilds.isEmpty()) return;
+    platform::dao::FieldChanges changes;
+    changes.moveToEnd = rebuilds;
+    td.RewriteRows(changes);
 }
 
 } // namespace
@@ -106,16 +78,14 @@ void removeZeroLengthConstraintsFromDatabase(platform::dao::Database& db) {
 
 void convertKeyValueLongFieldsToText(platform::dao::TableDef td) {
     FS_SUB_ARGS("convertKeyValueLongFieldsToText", td.Name());
-    QList<FieldRebuild> rebuilds;
+    QList<platform::dao::FieldMove> rebuilds;
     for (const char* name : {"KeyValue1", "KeyValue2", "KeyValue3"}) {
         const platform::dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
         if (f.type != platform::dao::dbLong) continue;
         // Null stays Null, so a unique index over the field can be put back; it reads as the empty text.
-        rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true),
-                                 asText(ident(f.name))};
+        rebuilds << platform::dao::FieldMove{f.name, textSpec(f.name, true), asText(ident(f.name))};
     }
-    rebuildFields(td, rebuilds,
-                  [](const QString& name) { return sameName(name.left(8), QStringLiteral("KeyValue")); });
+    rebuildFields(td, rebuilds);
 }
 
 void DeleteIndex(platform::dao::TableDef td, const QString& fieldname, bool limitNameSize, int nameSize) {
@@ -130,27 +100,28 @@ void DeleteIndex(platform::dao::TableDef td, const QString& fieldname, bool limi
     }
 }
 
+platform::dao::FieldMove textFieldFreedOfItsLength(const QString& field) {
+    // Null is kept as Null rather than turned into the empty text: several rows without a value must
+    // still fit a unique index over the field.
+    return {field, textSpec(field, true), ident(field)};
+}
+
 void removeTextFieldLengthRestrictions(platform::dao::TableDef td) {
     FS_SUB_ARGS("removeTextFieldLengthRestrictions", td.Name());
-    QList<FieldRebuild> rebuilds;
-    for (const auto& f : td.Fields()) {
-        if (f.type != platform::dao::dbText) continue;
-        // Null is kept as Null rather than turned into the empty text: several rows without a value
-        // must still fit a unique index over the field.
-        rebuilds << FieldRebuild{f.name, textSpec(QStringLiteral("Temp") + f.name, true), ident(f.name)};
-    }
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    QList<platform::dao::FieldMove> rebuilds;
+    for (const auto& f : td.Fields())
+        if (f.type == platform::dao::dbText) rebuilds << textFieldFreedOfItsLength(f.name);
+    rebuildFields(td, rebuilds);
 }
 
 void convertIntegerFieldToLong(platform::dao::TableDef td, const QString& integerFieldName) {
     FS_SUB_ARGS("convertIntegerFieldToLong", td.Name() + QStringLiteral(", ") + integerFieldName);
     const platform::dao::FieldInfo f = td.field(integerFieldName);
     platform::dao::FieldSpec fieldDef;
-    fieldDef.name = QStringLiteral("Temp") + f.name;
+    fieldDef.name = f.name;
     fieldDef.type = platform::dao::dbLong;
-    const QList<FieldRebuild> rebuilds{
-        {f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}};
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    rebuildFields(
+        td, {{f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}});
 }
 
 int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
@@ -173,9 +144,7 @@ int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
                 QStringLiteral("CASE WHEN %1 IS NULL THEN '000000' WHEN length(%2) < 6 THEN "
                                "substr('000000' || %2, -6) ELSE %2 END")
                     .arg(column, asText(column));
-            const QList<FieldRebuild> rebuilds{
-                {kRegisterNumber, textSpec(QStringLiteral("TempRegisterNumber"), false), value}};
-            rebuildFields(td, rebuilds, oneOf(rebuilds));
+            rebuildFields(td, {{kRegisterNumber, textSpec(kRegisterNumber, false), value}});
         }
     });
 }
@@ -205,9 +174,7 @@ int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& fi
 void convertFieldToText(platform::dao::TableDef td, const QString& field) {
     const platform::dao::FieldInfo f = td.field(field);
     if (isTextType(f.type)) return;
-    const QList<FieldRebuild> rebuilds{
-        {f.name, textSpec(QStringLiteral("Temp") + f.name, true), asText(ident(f.name))}};
-    rebuildFields(td, rebuilds, oneOf(rebuilds));
+    rebuildFields(td, {{f.name, textSpec(f.name, true), asText(ident(f.name))}});
 }
 
 } // namespace database::upgrade

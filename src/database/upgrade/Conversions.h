@@ -7,9 +7,9 @@
 #include <cstdint>
 
 // Column, index and key conversions of the schema upgrade. A field whose type or size changes is
-// rebuilt: a "Temp" field is appended, the values copied, the old field deleted and the new one
-// renamed, so the rebuilt field ends up last in the table. Indexes that stand in the way of the
-// rebuild are taken off first and put back afterwards.
+// rebuilt: it takes its new definition and its values in one rewrite of the table's rows and ends up
+// last in the table, as a new field copied, the old one deleted and the new one renamed would; the
+// indexes over it stay.
 namespace database::upgrade {
 
 void removeZeroLengthConstraintsFromDatabase(platform::dao::Database& db);
@@ -17,6 +17,9 @@ void convertKeyValueLongFieldsToText(platform::dao::TableDef td);
 void DeleteIndex(platform::dao::TableDef td, const QString& fieldname, bool limitNameSize = false,
                  int nameSize = 0);
 void removeTextFieldLengthRestrictions(platform::dao::TableDef td);
+// The rebuild of one Text field that removeTextFieldLengthRestrictions makes: Text of the default
+// size, zero-length texts allowed, the values kept.
+platform::dao::FieldMove textFieldFreedOfItsLength(const QString& field);
 void convertIntegerFieldToLong(platform::dao::TableDef td, const QString& integerFieldName);
 [[nodiscard]] int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName);
 [[nodiscard]] int16_t AddLeadingZerosToPluNumbers(const QString& table_Name, const QString& field_Name);

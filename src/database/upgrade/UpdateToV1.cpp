@@ -134,8 +134,16 @@ platform::dao::IndexInfo singleFieldIndex(const QString& name, bool unique) {
     return ix;
 }
 
+// The product table as block A finds it. Its text fields are freed of their lengths, and its code
+// indexes made afresh, in the one rewrite of the products at step 49 that also gives every product its
+// PluString: the fields between change nothing of theirs, and the products are read and written once.
+struct ProductsAtBlockA {
+    QList<int> textFields; // their places
+    int fields = 0;
+};
+
 // Block A: key values, text fields and the product indexes of any version-0 layout.
-void restructure() {
+ProductsAtBlockA restructure() {
     convertKeyValueLongFieldsToText(table(QStringLiteral("DirectKey")));
     for (const char* name :
          {"tblRegisterTypes", "Defaults", "DirectKey", "FreeKeyFunction240", "FreeKeyFunction260",
@@ -145,10 +153,12 @@ void restructure() {
     platform::dao::TableDef plu = table(kPlu);
     for (const char* name : {"Code", "Code14", "Barcode"})
         DeleteIndex(plu, QString::fromLatin1(name));
-    removeTextFieldLengthRestrictions(plu);
-    plu.CreateIndex(singleFieldIndex(QStringLiteral("Code"), true));
-    plu.CreateIndex(singleFieldIndex(QStringLiteral("Code14"), true));
-    plu.CreateIndex(singleFieldIndex(QStringLiteral("Barcode"), false));
+    ProductsAtBlockA products;
+    const QList<platform::dao::FieldInfo> fields = plu.Fields();
+    products.fields = int(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].type == platform::dao::dbText) products.textFields << i;
+    return products;
 }
 
 // Block B: renames and removals, every error ignored.
@@ -319,10 +329,18 @@ void stampKeyboardTables() {
     }
 }
 
-// Step 49: every product gets its code as a 14-character text, decided row by row.
-void rebuildPluString() {
+// Step 49: every product gets its code as a 14-character text, decided row by row, in the rewrite of
+// the products that finishes block A. The table ends as block A and the steps between leave it: block
+// A's text fields after the others, then the fields added since, then PluString, made afresh.
+void rebuildPluString(const ProductsAtBlockA& atBlockA) {
     const QString name = QStringLiteral("PluString");
     platform::dao::TableDef td = table(kPlu);
+    const QList<platform::dao::FieldInfo> now = td.Fields();
+    QList<platform::dao::FieldMove> moves;
+    for (int place : atBlockA.textFields)
+        moves << textFieldFreedOfItsLength(now[place].name);
+    for (int i = atBlockA.fields; i < now.size(); ++i)
+        moves << platform::dao::FieldMove{now[i].name, std::nullopt, {}};
     if (!fieldNamed(td, name)) {
         td.AppendField(field(name, platform::dao::dbText));
         maint::record(QStringLiteral("Maint: Updated Table Structure (PLUPS14)"));
@@ -330,18 +348,26 @@ void rebuildPluString() {
         td.DeleteField(name);
         td.AppendField(field(name, platform::dao::dbText));
     }
-    db().Execute(
-        QStringLiteral("UPDATE tblPluRetail SET PluString = CASE WHEN Code IS NULL THEN '00000000000000' "
-                       "WHEN length(CAST(Code AS TEXT)) <= 14 THEN substr('00000000000000' || CAST(Code AS "
-                       "TEXT), -14) END"));
+    moves.removeIf(
+        [&](const platform::dao::FieldMove& m) { return m.field.compare(name, Qt::CaseInsensitive) == 0; });
+    moves << platform::dao::FieldMove{
+        name, std::nullopt,
+        QStringLiteral("CASE WHEN Code IS NULL THEN '00000000000000' WHEN length(CAST(Code AS TEXT)) <= 14 "
+                       "THEN substr('00000000000000' || CAST(Code AS TEXT), -14) END")};
+    platform::dao::FieldChanges changes;
+    changes.moveToEnd = moves;
+    td.RewriteRows(changes);
+    td.CreateIndex(singleFieldIndex(QStringLiteral("Code"), true));
+    td.CreateIndex(singleFieldIndex(QStringLiteral("Code14"), true));
+    td.CreateIndex(singleFieldIndex(QStringLiteral("Barcode"), false));
 }
 
 // Steps 43 to 64.
-void closingSteps() {
+void closingSteps(const ProductsAtBlockA& products) {
     closeWorking();
     (void)openWorking(true); // a failed reopen shows in the next table access
     stampKeyboardTables();
-    rebuildPluString();
+    rebuildPluString(products);
     addRegisterTypeIfAbsent(890, QStringLiteral("Tavik MC-B890"));
     if (checkMissing(QStringLiteral("DirectKey"), QStringLiteral("CodeLevel4"))) {
         platform::dao::TableDef td = table(QStringLiteral("DirectKey"));
@@ -394,11 +420,11 @@ void UpdateDatabaseStructureToV1() {
     FS_SUB_ARGS("UpdateDatabaseStructureToV1", QStringLiteral("()"));
     maint::reset();
     database::commsLogPath = base::programShortName + QStringLiteral("Log.Txt");
-    restructure();
+    const ProductsAtBlockA products = restructure();
     renamesAndRemovals();
     firstAdditions();
     keyboardCondimentAndMenuTables();
-    closingSteps();
+    closingSteps(products);
     closeWorking();
     if (wantToCommsLog() && maint::changed()) {
         writeMaintenanceBlock(maint::text());

@@ -7,6 +7,7 @@
 #include "database/upgrade/UpgradeTables.h"
 
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -59,12 +60,20 @@ platform::dao::FieldSpec fieldDef(const QString& name, platform::dao::DataType t
     return f;
 }
 
-// A column that goes takes its indexes with it.
-void dropColumnIfPresent(const QString& t, const QString& column) {
+// The columns of `columns` the table has go, taking their indexes with them, in one rewrite of the
+// rows that also gives the fields of `values` theirs.
+void rewriteWithout(const QString& t, std::initializer_list<const char*> columns,
+                    const QList<platform::dao::FieldValue>& values = {}) {
     platform::dao::TableDef td = table(t);
-    if (!fieldNamed(td, column)) return;
-    DeleteIndex(td, column);
-    td.DeleteField(column);
+    platform::dao::FieldChanges changes;
+    changes.set = values;
+    for (const char* name : columns) {
+        const QString column = QString::fromLatin1(name);
+        if (!fieldNamed(td, column)) continue;
+        DeleteIndex(td, column);
+        changes.drop << column;
+    }
+    if (!changes.drop.isEmpty() || !changes.set.isEmpty()) td.RewriteRows(changes);
 }
 
 void dropTableIfPresent(const QString& t) {
@@ -84,14 +93,11 @@ QString bits(const QString& value, int position, int width) {
            QStringLiteral(" % ") + QString::number(1 << width) + QStringLiteral(")");
 }
 
-void setBits(const QString& t, const QString& source,
-             const std::vector<std::tuple<const char*, int, int>>& fields, const QString& extra = {}) {
-    QStringList sets;
+// The fields' values as bits of `source`, for a rewrite of the rows.
+void addBits(QList<platform::dao::FieldValue>& values, const QString& source,
+             const std::vector<std::tuple<const char*, int, int>>& fields) {
     for (const auto& [name, position, width] : fields)
-        sets << QString::fromLatin1(name) + QStringLiteral(" = ") + bits(source, position, width);
-    if (!extra.isEmpty()) sets << extra;
-    db().Execute(QStringLiteral("UPDATE ") + ident(t) + QStringLiteral(" SET ") +
-                 sets.join(QStringLiteral(", ")));
+        values << platform::dao::FieldValue{QString::fromLatin1(name), bits(source, position, width)};
 }
 
 // The old `program` column of a table, as a 16-bit number.
@@ -111,6 +117,21 @@ QString hexPair(const QString& text, int at) {
     const QString lo =
         QStringLiteral("(instr('0123456789ABCDEF', substr(%1, %2, 1)) - 1)").arg(text).arg(at + 1);
     return QStringLiteral("(CASE WHEN %1 < 0 OR %2 < 0 THEN -1 ELSE %1 * 16 + %2 END)").arg(hi, lo);
+}
+
+// hexPair of the old HourlyGroupNo as six digits, characters `at` and `at`+1. A whole number >= 0 is
+// all decimal digits there, so its digits are worked out by arithmetic rather than from its text.
+QString hourlyPair(int at) {
+    const QString hourly = QStringLiteral("substr('000000' || CAST(HourlyGroupNo AS TEXT), -6)");
+    const auto digit = [](int position) {
+        int divisor = 1;
+        for (int i = position; i < 6; ++i)
+            divisor *= 10;
+        return QStringLiteral("(HourlyGroupNo / %1 % 10)").arg(divisor);
+    };
+    return QStringLiteral("(CASE WHEN typeof(HourlyGroupNo) = 'integer' AND HourlyGroupNo >= 0 THEN %1 * 16 "
+                          "+ %2 ELSE %3 END)")
+        .arg(digit(at), digit(at + 1), hexPair(hourly, at));
 }
 
 void version1(StepContext& ctx) {
@@ -141,29 +162,32 @@ void version3(StepContext& ctx) {
                     {"db3-ADPSICS", "tblDepartments", "ProgramSICS", "3"},
                     {"db3-ADPPOCR", "tblDepartments", "ProgramPrintOnClerkReport", "3"},
                     {"db3-ADPIVP", "tblDepartments", "ProgramItemVP", "3"}});
-    setBits(kDept, programOf(),
+    // The new fields' values come from the old program, tare and hourly fields, worked out in the one
+    // rewrite of each table's rows that also takes the old fields away.
+    QList<platform::dao::FieldValue> dept;
+    QList<platform::dao::FieldValue> plu;
+    addBits(dept, programOf(),
             {{"ProgramItemVP", 7, 1},
              {"ProgramPrintOnClerkReport", 6, 1},
              {"ProgramSICS", 4, 2},
              {"Program3", 3, 1},
              {"ProgramReceiptType", 2, 1},
-             {"ProgramAmountEntry", 0, 2}},
-            QStringLiteral("Halo = 17"));
+             {"ProgramAmountEntry", 0, 2}});
+    dept << platform::dao::FieldValue{QStringLiteral("Halo"), QStringLiteral("17")};
 
     addFields(ctx, {{"db3-APHG", "tblPluRetail", "HourlyGroup", "3", 3}});
-    const QString hourly = QStringLiteral("substr('000000' || CAST(HourlyGroupNo AS TEXT), -6)");
     const QString grouped = QStringLiteral("COALESCE(HourlyGroupNo, 0) <> 0");
-    db().Execute(QStringLiteral("UPDATE tblPluRetail SET HourlyGroup1 = CASE WHEN %1 THEN %2 ELSE 0 END, "
-                                "HourlyGroup2 = CASE WHEN %1 THEN %3 ELSE 0 END, "
-                                "HourlyGroup3 = CASE WHEN %1 THEN %4 ELSE 0 END")
-                     .arg(grouped, hexPair(hourly, 1), hexPair(hourly, 3), hexPair(hourly, 5)));
+    for (int n = 1; n <= 3; ++n)
+        plu << platform::dao::FieldValue{
+            QStringLiteral("HourlyGroup%1").arg(n),
+            QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(grouped, hourlyPair(2 * n - 1))};
 
     addFields(ctx, {{"db3-APPPS", "tblPluRetail", "ProgramPriceShift", "3"},
                     {"db3-APPAE", "tblPluRetail", "ProgramAmountEntry", "3"},
                     {"db3-APPPOCR", "tblPluRetail", "ProgramPrintOnClerkReport", "3"},
                     {"db3-APPNAR", "tblPluRetail", "ProgramNonAccessedRecord", "3"},
                     {"db3-APP3T4", "tblPluRetail", "Program3to4", "3"}});
-    setBits(kPlu, programOf(),
+    addBits(plu, programOf(),
             {{"ProgramPrintOnClerkReport", 7, 1},
              {"ProgramPriceShift", 4, 2},
              {"Program3to4", 3, 2},
@@ -175,31 +199,28 @@ void version3(StepContext& ctx) {
     addFields(ctx, {{"db3-APTTTN", "tblPluRetail", "TareTableTareNo", "3"},
                     {"db3-APTTSE", "tblPluRetail", "TareTableScaleEntry", "3"},
                     {"db3-APTT6T7", "tblPluRetail", "TareTable6to7", "3"}});
-    setBits(kPlu, tareOf(kPlu), tareFields);
+    addBits(plu, tareOf(kPlu), tareFields);
     addFields(ctx, {{"db3-ADTTTN", "tblDepartments", "TareTableTareNo", "3"},
                     {"db3-ADTTSE", "tblDepartments", "TareTableScaleEntry", "3"},
                     {"db3-ADTT6T7", "tblDepartments", "TareTable6to7", "3"}});
-    setBits(kDept, tareOf(kDept), tareFields);
+    addBits(dept, tareOf(kDept), tareFields);
 
     const std::vector<std::tuple<const char*, int, int>> ps2Fields{{"PS2PrintOnReceipt", 0, 1},
                                                                    {"PS21to7", 1, 7}};
     addFields(ctx, {{"db3-APPS2POR", "tblPluRetail", "PS2PrintOnReceipt", "3"},
                     {"db3-APPS21T7", "tblPluRetail", "PS21to7", "3"}});
-    setBits(kPlu, programOf(), ps2Fields);
+    addBits(plu, programOf(), ps2Fields);
     addFields(ctx, {{"db3-ADPS2POR", "tblDepartments", "PS2PrintOnReceipt", "3"},
                     {"db3-ADPS21T7", "tblDepartments", "PS21to7", "3"}});
-    setBits(kDept, programOf(), ps2Fields);
+    addBits(dept, programOf(), ps2Fields);
 
-    dropColumnIfPresent(kPlu, QStringLiteral("Program"));
     {
         platform::dao::TableDef td = table(kPlu);
         for (const auto& ix : td.Indexes())
             if (ix.name == QLatin1String("Barcode")) td.DeleteIndex(ix.name);
     }
-    for (const char* column : {"Barcode", "TareTable", "HourlyGroupNo"})
-        dropColumnIfPresent(kPlu, QString::fromLatin1(column));
-    for (const char* column : {"Tax1", "Tax2", "Program", "TareTable"})
-        dropColumnIfPresent(kDept, QString::fromLatin1(column));
+    rewriteWithout(kPlu, {"Program", "Barcode", "TareTable", "HourlyGroupNo"}, plu);
+    rewriteWithout(kDept, {"Tax1", "Tax2", "Program", "TareTable"}, dept);
 }
 
 void version4(StepContext&) {
@@ -336,8 +357,7 @@ void version11(StepContext& ctx) {
     if (fieldNamed(table(kTcp), QStringLiteral("GamingConfig")))
         db().Execute(QStringLiteral("UPDATE tblTcpConfig SET GamingMemberPriceLevel = %1")
                          .arg(bits(int16Of(QStringLiteral("GamingConfig")), 0, 1)));
-    dropColumnIfPresent(kTcp, QStringLiteral("GamingConfig"));
-    dropColumnIfPresent(kTcp, QStringLiteral("GamingConfig2"));
+    rewriteWithout(kTcp, {"GamingConfig", "GamingConfig2"});
 }
 
 // Format(value, "00000000000000") of an old key value, Null as the empty text.
@@ -366,6 +386,11 @@ void version12(StepContext& ctx) {
         notes::add(QStringLiteral("Maint: Direct keys of register %1 left without level codes: "
                                   "no PLU file entry in its file directory")
                        .arg(missing.value(0).toString()));
+    // The same code length for the update, worked out once for each register rather than for each key.
+    const QString registerDigits =
+        QStringLiteral("(SELECT RegisterNumber AS fileRegister, 2 * MAX(LabelSize) AS fileDigits FROM fds "
+                       "WHERE FileNumber = 17 GROUP BY RegisterNumber HAVING COUNT(*) = 1) AS d");
+    const QString fileDigits = QStringLiteral("d.fileDigits");
     QStringList sets;
     for (int n = 1; n <= 3; ++n) {
         const QString type = QStringLiteral("KeyType%1").arg(n);
@@ -373,12 +398,15 @@ void version12(StepContext& ctx) {
         const QString level = QStringLiteral("CodeLevel%1").arg(n);
         sets << QStringLiteral("%1 = CASE CAST(%2 AS INTEGER) WHEN 0 THEN 'FF' || %3 WHEN 1 THEN 'FE' || %3 "
                                "WHEN 2 THEN %4 ELSE %1 END")
-                    .arg(level, type, lastOf(value, digits + QStringLiteral(" - 2")), lastOf(value, digits));
+                    .arg(level, type, lastOf(value, fileDigits + QStringLiteral(" - 2")),
+                         lastOf(value, fileDigits));
     }
-    db().Execute(QStringLiteral("UPDATE DirectKey SET ") + sets.join(QStringLiteral(", ")) +
-                 QStringLiteral(" WHERE ") + digits + QStringLiteral(" IS NOT NULL"));
-    for (const char* column : {"KeyType1", "KeyType2", "KeyType3", "KeyValue1", "KeyValue2", "KeyValue3"})
-        dropColumnIfPresent(QStringLiteral("DirectKey"), QString::fromLatin1(column));
+    db().Execute(
+        QStringLiteral("UPDATE DirectKey SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        registerDigits +
+        QStringLiteral(" WHERE d.fileRegister = DirectKey.RegisterNumber AND d.fileDigits IS NOT NULL"));
+    rewriteWithout(QStringLiteral("DirectKey"),
+                   {"KeyType1", "KeyType2", "KeyType3", "KeyValue1", "KeyValue2", "KeyValue3"});
 }
 
 void version13(StepContext& ctx) {
@@ -399,8 +427,7 @@ void version14(StepContext& ctx) {
                     {"db14-AGCDTD", "tblTcpConfig", "GamingCardDigitsToDisplay", "3"},
                     {"db14-ATCPGSRT", "tblTcpConfig", "GamingServerRedeemTimeout", "3"},
                     {"db14-AGAPC", "tblTcpConfig", "GamingPointsCalc", "3"}});
-    dropColumnIfPresent(kTcp, QStringLiteral("GamingRedeemPointsCalc"));
-    dropColumnIfPresent(kTcp, QStringLiteral("GamingAccruePointsCalc"));
+    rewriteWithout(kTcp, {"GamingRedeemPointsCalc", "GamingAccruePointsCalc"});
 }
 
 void version15(StepContext& ctx) {

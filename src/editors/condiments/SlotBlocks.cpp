@@ -270,6 +270,7 @@ platform::dao::PagedSource condimentTableList(const QString& reg) {
                  {QStringLiteral("Description"), QStringLiteral("CondoDesc"), {}}};
     s.key = QStringLiteral("rowid");
     s.defaultOrder = QStringLiteral("CondoTable");
+    s.readWhole = true;
     return s;
 }
 
@@ -283,6 +284,7 @@ platform::dao::PagedSource condimentSlotList(const QString& reg, int table) {
                  {QStringLiteral("Description"), productDescription(QStringLiteral("s.CondoPluNum")), {}}};
     s.key = QStringLiteral("s.rowid");
     s.defaultOrder = QStringLiteral("s.CondoPluSeq");
+    s.readWhole = true;
     return s;
 }
 
@@ -295,6 +297,7 @@ platform::dao::PagedSource menuList(const QString& reg) {
                  {QStringLiteral("Description"), QStringLiteral("MenuDesc"), {}}};
     s.key = QStringLiteral("rowid");
     s.defaultOrder = QStringLiteral("MenuNumber");
+    s.readWhole = true;
     return s;
 }
 
@@ -329,6 +332,7 @@ platform::dao::PagedSource menuLinkList(const QString& reg, int menu) {
          {}}};
     s.key = QStringLiteral("s.rowid");
     s.defaultOrder = QStringLiteral("s.MenuPluSeq");
+    s.readWhole = true;
     return s;
 }
 

@@ -407,9 +407,18 @@ void Database::DeleteQueryDef(const QString& name) {
 // ---- statement --------------------------------------------------------------------------------
 
 int Statement::execute(const Params& params) {
+    return execute(std::span<const QVariant>(params.constData(), params.size()));
+}
+
+int Statement::execute(std::initializer_list<QVariant> params) {
+    return execute(std::span<const QVariant>(params.begin(), params.size()));
+}
+
+int Statement::execute(std::span<const QVariant> params) {
     if (!conn || !conn->isOpen())
         fail(errc::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    return conn->run(sql, params);
+    conn->syncTransaction();
+    return conn->run(conn->prepare(sql, compiled, compiledIn), params, sql);
 }
 
 Recordset Statement::query(const Params& params) {
@@ -492,6 +501,12 @@ void TableDef::RenameField(const QString& from, const QString& to) {
                            "ForeignFieldName = ?"),
             {to, name, real});
     }
+}
+
+void TableDef::RewriteRows(const FieldChanges& changes) {
+    auto c = db.conn();
+    c->syncTransaction();
+    rewriteRows(*c, name, changes);
 }
 
 void TableDef::CreateIndex(const IndexInfo& index) {

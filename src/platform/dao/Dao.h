@@ -7,7 +7,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
+
+struct sqlite3_stmt;
 
 // The database engine of the program: SQLite files behind the workspace / database / table definition /
 // recordset model that the rest of the code is written against.
@@ -128,6 +133,27 @@ struct RelationInfo {
     QList<RelationField> fields;
 };
 
+// A field's new value in a rewrite of a table's rows: an SQL expression over the row as it was.
+struct FieldValue {
+    QString field;
+    QString valueSql;
+};
+
+// A field moved to the end of the table in a rewrite of the rows: with a new definition (its name the
+// field's own) or its own, and with the value of an expression over the old row or its own.
+struct FieldMove {
+    QString field;
+    std::optional<FieldSpec> definition;
+    QString valueSql; // empty: the field's own value
+};
+
+// The changes of one rewrite of a table's rows, every value worked out from the row as it was.
+struct FieldChanges {
+    QStringList drop;           // fields that go
+    QList<FieldValue> set;      // fields that keep their place and definition
+    QList<FieldMove> moveToEnd; // in this order
+};
+
 struct QueryDefInfo {
     QString name;
     QString sql; // as given
@@ -207,12 +233,18 @@ private:
 class Statement {
 public:
     int execute(const Params& params = {}); // rows affected
+    // The same for values written in the call, bound where they stand without a list being made.
+    int execute(std::initializer_list<QVariant> params);
     [[nodiscard]] Recordset query(const Params& params = {});
 
 private:
     friend class Database;
+    int execute(std::span<const QVariant> params);
     std::shared_ptr<detail::Connection> conn;
     QString sql;
+    // The connection's compiled form of the statement, while the connection still holds it.
+    sqlite3_stmt* compiled = nullptr;
+    quint64 compiledIn = 0;
 };
 
 // A handle on an open database; a default-constructed one is "none" and every use raises 3420.
@@ -281,6 +313,12 @@ public:
     void RenameField(const QString& from, const QString& to);
     // The zero-length property of an existing Text or Memo field (3265 when the field is missing).
     void SetAllowZeroLength(const QString& fieldName, bool allow);
+    // Several field changes in one pass over the rows, leaving the table as the single changes would
+    // (DeleteField; an UPDATE; AppendField of a field's definition, a copy, DeleteField and RenameField).
+    // The other fields, the indexes, primary keys, relations and zero-length flags stay; a moved field
+    // with a new definition takes its flag. 3265 for a field the table lacks; 3280 when an index covers
+    // a dropped field or a stored query would lose a field.
+    void RewriteRows(const FieldChanges& changes);
     void CreateIndex(const IndexInfo& index); // 3375 name in use, 3283 second primary key
     void DeleteIndex(const QString& name);
     void Rename(const QString& newName);

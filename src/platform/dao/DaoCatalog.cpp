@@ -402,6 +402,175 @@ void deleteField(Connection& c, const QString& table, const QString& field) {
     });
 }
 
+namespace {
+
+[[noreturn]] void failFieldInIndex() {
+    fail(errc::FieldInIndex, QStringLiteral("Cannot delete a field that is part of an index or is needed "
+                                            "by the system for relationships."));
+}
+
+[[noreturn]] void failRewrite(const QString& table) {
+    fail(errc::Reserved, QStringLiteral("The table '%1' cannot be rewritten.").arg(table));
+}
+
+// The first column of a query's rows, as texts.
+QStringList texts(Connection& c, const QString& sql, const Params& params = {}) {
+    sqlite3_stmt* st = c.prepare(sql);
+    c.bind(st, params, sql);
+    QStringList out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << text(st, 0);
+    sqlite3_reset(st);
+    return out;
+}
+
+bool viewReads(Connection& c, const QString& view) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoteIdent(view)).toUtf8();
+    const int rc = sqlite3_prepare_v2(c.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+    sqlite3_finalize(st);
+    return rc == SQLITE_OK;
+}
+
+// The stored queries that read now: after the rewrite each must still read, as after a dropped field.
+QStringList readableViews(Connection& c) {
+    QStringList out;
+    for (const QString& view : texts(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+        if (viewReads(c, view)) out << view;
+    return out;
+}
+
+// The field of the table by the caller's name, as the table writes it (3265 when it lacks it).
+QString fieldOf(const QList<FieldInfo>& fields, const QString& name) {
+    for (const FieldInfo& f : fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return f.name;
+    notFound(name);
+}
+
+// The table's column definitions as written, by lowered name; its table constraints in `constraints`.
+QHash<QString, QString> columnDefinitions(Connection& c, const QString& table, QStringList& constraints) {
+    const QStringList create =
+        texts(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    const std::optional<QList<ColumnText>> parts =
+        create.isEmpty() ? std::nullopt : tableColumnTexts(create.first());
+    if (!parts) failRewrite(table);
+    QHash<QString, QString> out;
+    for (const ColumnText& part : *parts) {
+        if (part.name.isEmpty())
+            constraints << part.definition;
+        else
+            out.insert(part.name.toLower(), part.definition);
+    }
+    return out;
+}
+
+// A table renamed without the stored queries being read or rewritten: they name the final table.
+void renameLeavingViews(Connection& c, const QString& from, const QString& to) {
+    c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        c.runPlain(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(from), quoteIdent(to)));
+    } catch (...) {
+        c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+}
+
+} // namespace
+
+// The table is written anew beside itself by one INSERT ... SELECT over its rows, row ids kept, and
+// takes the old one's place. Kept columns keep their definitions as written; the indexes are made
+// again from their own statements, the counter goes on from where it was.
+void rewriteRows(Connection& c, const QString& table, const FieldChanges& changes) {
+    const QList<FieldInfo> fields = readFields(c, table);
+    QSet<QString> gone; // lowered names of the fields dropped or moved
+    QStringList dropped;
+    for (const QString& f : changes.drop) {
+        dropped << fieldOf(fields, f);
+        gone.insert(dropped.last().toLower());
+    }
+    QHash<QString, QString> values; // lowered name -> the expression of a field set in place
+    for (const FieldValue& v : changes.set)
+        values.insert(fieldOf(fields, v.field).toLower(), translateDml(v.valueSql, true));
+    QList<FieldMove> moved = changes.moveToEnd;
+    for (FieldMove& m : moved) {
+        m.field = fieldOf(fields, m.field);
+        if (m.definition) m.definition->name = m.field;
+        gone.insert(m.field.toLower());
+    }
+    for (const IndexInfo& ix : readIndexes(c, table))
+        for (const IndexField& f : ix.fields)
+            if (dropped.contains(f.name, Qt::CaseInsensitive)) failFieldInIndex();
+
+    QStringList constraints;
+    const QHash<QString, QString> definitions = columnDefinitions(c, table, constraints);
+    const auto writtenDefinition = [&](const QString& field) {
+        const auto it = definitions.constFind(field.toLower());
+        if (it == definitions.cend()) failRewrite(table);
+        return *it;
+    };
+    QStringList defs;
+    QStringList names;
+    QStringList exprs;
+    bool rowidAlias = false; // a kept INTEGER PRIMARY KEY is the row id
+    for (const FieldInfo& f : fields) {
+        const QString key = f.name.toLower();
+        if (gone.contains(key)) continue;
+        defs << writtenDefinition(f.name);
+        names << quoteIdent(f.name);
+        exprs << values.value(key, quoteIdent(f.name));
+        rowidAlias = rowidAlias || f.autoIncrement;
+    }
+    for (const FieldMove& m : moved) {
+        defs << (m.definition ? columnDefinition(*m.definition) : writtenDefinition(m.field));
+        names << quoteIdent(m.field);
+        exprs << (m.valueSql.isEmpty() ? quoteIdent(m.field) : translateDml(m.valueSql, true));
+    }
+    if (!rowidAlias) {
+        names.prepend(QStringLiteral("rowid"));
+        exprs.prepend(QStringLiteral("rowid"));
+    }
+    const QString rewritten = table + QStringLiteral("~rewrite");
+    if (tableExists(c, rewritten))
+        fail(errc::TableExists, QStringLiteral("Table '%1' already exists.").arg(rewritten));
+    const QStringList views = dropped.isEmpty() ? QStringList() : readableViews(c);
+
+    atomically(c, [&] {
+        const QStringList indexes = texts(c,
+                                          QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                         "AND tbl_name = ? AND sql IS NOT NULL"),
+                                          {table});
+        const QStringList counter =
+            tableExists(c, QStringLiteral("sqlite_sequence"))
+                ? texts(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})
+                : QStringList();
+        c.runPlain(QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(quoteIdent(rewritten), (defs + constraints).join(QStringLiteral(", "))));
+        c.runPlain(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                       .arg(quoteIdent(rewritten), names.join(QStringLiteral(", ")),
+                            exprs.join(QStringLiteral(", ")), quoteIdent(table)));
+        c.runPlain(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+        renameLeavingViews(c, rewritten, table);
+        if (!counter.isEmpty())
+            c.run(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                  {counter.first().toLongLong(), table});
+        for (const QString& index : indexes)
+            c.runPlain(index);
+        QStringList flagsGone = dropped; // a redefined field's flag is its new definition's
+        for (const FieldMove& m : moved)
+            if (m.definition) flagsGone << m.field;
+        if (metadataExists(c, QStringLiteral("MSysColumns")))
+            for (const QString& f : flagsGone)
+                c.run(QStringLiteral("DELETE FROM MSysColumns WHERE TableName = ? AND FieldName = ?"),
+                      {table, f});
+        for (const FieldMove& m : moved)
+            if (m.definition) recordZeroLength(c, table, *m.definition);
+        for (const QString& view : views)
+            if (!viewReads(c, view)) failFieldInIndex();
+    });
+    c.clearCache();
+}
+
 void createIndex(Connection& c, const QString& table, const IndexInfo& index) {
     checkNewIndex(c, table, index);
     atomically(c, [&] { createIndexNow(c, table, index); });

@@ -191,16 +191,50 @@ bool FileLocks::isHeld(const QString& path) const {
 
 // ---- values -----------------------------------------------------------------------------------
 
+namespace {
+
+// A text as UTF-8 for SQLite, which takes its own copy. A short ASCII text is its own UTF-8 and goes
+// from the stack.
+void bindText(sqlite3_stmt* st, int index, const QString& text) {
+    constexpr qsizetype shortText = 256;
+    if (text.size() <= shortText) {
+        char bytes[shortText];
+        const QChar* chars = text.constData();
+        qsizetype n = 0;
+        while (n < text.size() && chars[n].unicode() < 0x80) {
+            bytes[n] = char(chars[n].unicode());
+            ++n;
+        }
+        if (n == text.size()) {
+            sqlite3_bind_text(st, index, bytes, int(n), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
         return;
     }
+    // The commonest types are read as they are held, without a conversion.
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(st, index, v.toBool() ? Yes : No);
+        sqlite3_bind_int(st, index, *static_cast<const bool*>(v.constData()) ? Yes : No);
         return;
     case QMetaType::Int:
+        sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+        return;
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -208,12 +242,10 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         sqlite3_bind_int64(st, index, v.toLongLong());
         return;
-    case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(st, index, v.toDouble());
         return;
@@ -232,6 +264,9 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         return;
     }
+    case QMetaType::QString:
+        bindText(st, index, *static_cast<const QString*>(v.constData()));
+        return;
     default: {
         const QByteArray t = v.toString().toUtf8();
         sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -317,6 +352,7 @@ void Connection::clearCache() {
     for (sqlite3_stmt* st : std::as_const(cache))
         sqlite3_finalize(st);
     cache.clear();
+    ++cacheGeneration;
 }
 
 void Connection::runPlain(const QString& sql) {
@@ -338,7 +374,6 @@ sqlite3_stmt* Connection::prepare(const QString& sql) {
     sqlite3* h = handle();
     if (sqlite3_stmt* st = cache.value(sql)) {
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         return st;
     }
     sqlite3_stmt* st = nullptr;
@@ -354,20 +389,34 @@ sqlite3_stmt* Connection::prepare(const QString& sql) {
     return st;
 }
 
-void Connection::bind(sqlite3_stmt* st, const Params& params, const QString& sql) {
+sqlite3_stmt* Connection::prepare(const QString& sql, sqlite3_stmt*& held, quint64& heldIn) {
+    if (held && heldIn == cacheGeneration && db) {
+        sqlite3_reset(held);
+        return held;
+    }
+    held = prepare(sql);
+    heldIn = cacheGeneration;
+    return held;
+}
+
+void Connection::bind(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql) {
     const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != params.size())
+    if (expected != qsizetype(params.size()))
         fail(errc::TooFewParameters, QStringLiteral("Wrong number of parameters: expected %1, given %2 (%3)")
                                          .arg(expected)
                                          .arg(params.size())
                                          .arg(sql));
-    for (int i = 0; i < params.size(); ++i)
+    for (int i = 0; i < int(params.size()); ++i)
         bindValue(st, i + 1, params[i]);
 }
 
 int Connection::run(const QString& sql, const Params& params) {
     syncTransaction();
-    sqlite3_stmt* st = prepare(sql);
+    return run(prepare(sql), params, sql);
+}
+
+int Connection::run(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql) {
+    syncTransaction();
     bind(st, params, sql);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

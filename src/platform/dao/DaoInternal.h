@@ -6,6 +6,8 @@
 #include <QMap>
 
 #include <map>
+#include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,9 +63,16 @@ public:
 
     // Brings the connection into the workspace's transaction level before a statement runs.
     void syncTransaction();
-    sqlite3_stmt* prepare(const QString& sql); // cached; reset and unbound
-    void bind(sqlite3_stmt* st, const Params& params, const QString& sql);
+    sqlite3_stmt* prepare(const QString& sql); // cached and reset; bind() sets every parameter
+    // The same through a holder's copy of the pointer, which stays good until the cache is cleared.
+    sqlite3_stmt* prepare(const QString& sql, sqlite3_stmt*& held, quint64& heldIn);
+    void bind(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql);
+    void bind(sqlite3_stmt* st, const Params& params, const QString& sql) {
+        bind(st, std::span<const QVariant>(params.constData(), params.size()), sql);
+    }
     int run(const QString& sql, const Params& params = {});
+    // A statement prepared by this connection.
+    int run(sqlite3_stmt* st, std::span<const QVariant> params, const QString& sql);
     void runPlain(const QString& sql); // statements without parameters, not cached
     void clearCache();
 
@@ -77,6 +86,7 @@ public:
 private:
     sqlite3* db = nullptr;
     QHash<QString, sqlite3_stmt*> cache;
+    quint64 cacheGeneration = 1; // changes whenever the cached statements are finalised
 };
 
 class WorkspaceState {
@@ -128,6 +138,13 @@ void executeDdl(Connection& conn, const QString& sql);
 QString translateDml(const QString& sql, bool failOnError);
 // "SELECT ... FROM table ..." of one table without joins or grouping: the table's name; else empty.
 QString singleTableOf(const QString& sql);
+// The parts of a CREATE TABLE statement's list as written: each column's definition under its name,
+// a table constraint under an empty name. Nothing for another statement or a WITHOUT ROWID table.
+struct ColumnText {
+    QString name;
+    QString definition;
+};
+std::optional<QList<ColumnText>> tableColumnTexts(const QString& createSql);
 
 // Layer metadata (tables named MSys...).
 void ensureMetadata(Connection& conn);
@@ -143,6 +160,7 @@ void createTable(Connection& conn, const QString& name, const QList<FieldSpec>& 
                  const QList<RelationInfo>& relations);
 void appendField(Connection& conn, const QString& table, const FieldSpec& f);
 void deleteField(Connection& conn, const QString& table, const QString& field);
+void rewriteRows(Connection& conn, const QString& table, const FieldChanges& changes);
 void createIndex(Connection& conn, const QString& table, const IndexInfo& index);
 void deleteIndex(Connection& conn, const QString& table, const QString& index);
 void dropTable(Connection& conn, const QString& table);

@@ -28,6 +28,9 @@ struct PagedSource {
     QList<PagedColumn> columns; // the columns shown, in order
     QString key;                // a unique expression that breaks ties, e.g. "Code14" or "rowid"
     QString defaultOrder;       // what the unsorted list is ordered by; empty: the key
+    // A list of a few dozen rows at most (a register's tables, a block's slots): a grid reads it whole
+    // when it (re)queries, one read that gives both the rows and their count.
+    bool readWhole = false;
 };
 
 class PagedQuery {

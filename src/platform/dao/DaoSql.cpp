@@ -528,6 +528,37 @@ QString singleTableOf(const QString& sql) {
     return table;
 }
 
+std::optional<QList<ColumnText>> tableColumnTexts(const QString& createSql) {
+    const QList<Token> t = tokenize(createSql);
+    if (t.isEmpty() || !t[0].is("CREATE")) return std::nullopt;
+    qsizetype i = 0;
+    while (i < t.size() && !t[i].punct('('))
+        ++i;
+    QList<ColumnText> out;
+    int depth = 0;
+    qsizetype first = i + 1; // the first token of the part being read
+    for (++i; i < t.size(); ++i) {
+        const bool closes = t[i].punct(')') && depth == 0;
+        if ((t[i].punct(',') && depth == 0) || closes) {
+            if (first == i) return std::nullopt;
+            const Token& lead = t[first];
+            const bool constraint = lead.is("CONSTRAINT") || lead.is("PRIMARY") || lead.is("UNIQUE") ||
+                                    lead.is("CHECK") || lead.is("FOREIGN");
+            out << ColumnText{constraint ? QString() : lead.text,
+                              createSql.mid(lead.start, t[i - 1].end - lead.start)};
+            first = i + 1;
+            if (closes) break;
+        } else if (t[i].punct('(')) {
+            ++depth;
+        } else if (t[i].punct(')')) {
+            --depth;
+        }
+    }
+    // Nothing may follow the list: a WITHOUT ROWID table is not rewritten.
+    if (i + 1 >= t.size() || t[i + 1].kind != Token::End) return std::nullopt;
+    return out;
+}
+
 // ---- the engine's functions that stored queries and the Parts' SQL use --------------------------
 
 namespace {

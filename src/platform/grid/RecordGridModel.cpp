@@ -1,6 +1,7 @@
 #include "platform/grid/RecordGridModel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -13,7 +14,20 @@ quint64 cellKey(int row, int column) {
 RecordGridModel::RecordGridModel(platform::dao::Database db, platform::dao::PagedSource source,
                                  QObject* parent)
     : QAbstractTableModel(parent), query(std::move(db), std::move(source)) {
-    readRows = query.count();
+    load();
+}
+
+void RecordGridModel::load() {
+    pages.clear();
+    if (!query.source().readWhole) {
+        readRows = query.count();
+        return;
+    }
+    const QList<platform::dao::PagedQuery::Row> all = query.rows(0, std::numeric_limits<int>::max());
+    ++reads;
+    readRows = int(all.size());
+    for (int number = 0; number * kPageSize < readRows && number < kCachedPages; ++number)
+        pages.push_back(Page{number, all.mid(number * kPageSize, kPageSize)});
 }
 
 int RecordGridModel::rowCount(const QModelIndex& parent) const {
@@ -57,10 +71,9 @@ void RecordGridModel::resetOrder() {
 
 void RecordGridModel::requery() {
     beginResetModel();
-    pages.clear();
     appended.clear();
     changed.clear();
-    readRows = query.count();
+    load();
     endResetModel();
 }
 

@@ -12,7 +12,8 @@
 
 // The table model behind the editors' grids: a paged read of a table, so a list of any length opens at
 // once. It counts the rows when (re)queried and reads pages of rows only as the view asks for them,
-// keeping a few pages (least recently used first out). A sort re-queries in SQL. Rows and cells that an
+// keeping a few pages (least recently used first out); a short list (PagedSource::readWhole) is read
+// whole instead of counted. A sort re-queries in SQL. Rows and cells that an
 // editor sets after a save (an appended row, a changed description) are shown over the read rows until
 // the next requery, as a bound grid shows what the program wrote into it.
 //
@@ -58,6 +59,7 @@ private:
         int number;
         QList<platform::dao::PagedQuery::Row> rows;
     };
+    void load(); // the count, or the whole of a short list
     const platform::dao::PagedQuery::Row* rowAt(int row) const;
     QList<platform::dao::PagedQuery::Row> readPage(int number) const;
     QString cellText(const QVariant& value) const;

@@ -87,6 +87,24 @@ TEST_F(GridModel, ReadsAFewPagesForOpenSortAndEndAndTheSameRowsEveryWay) {
     }
 }
 
+TEST_F(GridModel, ReadsAShortListWholeInOneReadThatAlsoCountsIt) {
+    fill(150); // past two pages, so the whole read is cut into pages
+    platform::dao::PagedSource shortList = products();
+    shortList.readWhole = true;
+    platform::RecordGridModel m(fx.db(), shortList);
+    EXPECT_EQ(m.rowCount(), 150);
+    EXPECT_EQ(m.pagesRead(), 1);
+    const auto expected = platform::dao::PagedQuery(fx.db(), products()).rows(0, 1000);
+    for (int r = 0; r < 150; ++r)
+        ASSERT_EQ(m.text(r, 0), expected[r].cells[0].toString()) << "row " << r;
+    EXPECT_EQ(m.pagesRead(), 1) << "every row came from the one read";
+    fx.exec(QStringLiteral("DELETE FROM tblPluRetail WHERE Code = '1'"));
+    m.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(m.rowCount(), 149);
+    EXPECT_EQ(m.text(0, 0), "150");
+    EXPECT_EQ(m.pagesRead(), 2);
+}
+
 TEST_F(GridModel, PassesTheModelTesterThroughSortRequeryAndOverlays) {
     fill(150);
     platform::RecordGridModel m(fx.db(), products());
