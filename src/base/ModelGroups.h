@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <array>
+
 #include <cstdint>
 
 // The register models: one record per type code with everything the program asks about a model.
@@ -104,6 +106,22 @@ template <typename... A> constexpr Abilities abilities(A... a) {
     return (Abilities{0} | ... | (Abilities{1} << static_cast<unsigned>(a)));
 }
 
+// The sections of a model's programming whose packets the progress display counts.
+enum class PacketSection : int8_t {
+    functionText,
+    allRam,
+    fds,
+    freeKey,
+    directKey,
+    logo,
+    autoKeys,
+    condimentTables,
+    srvParameters,
+};
+
+// The packets each section takes, by PacketSection; 0 where the model's count is not known.
+using SectionPackets = std::array<int16_t, 9>;
+
 struct ModelTraits {
     int16_t code;
     const char* description; // as the comms settings name the register
@@ -115,6 +133,7 @@ struct ModelTraits {
     GluWidth gluWidth;
     int8_t ramLogoChars; // a logo line in the register's RAM; 0 where the logo lines are keyed records
     ClerkFiles clerkFiles;
+    SectionPackets packets;
     Abilities has;
 };
 
@@ -122,151 +141,151 @@ namespace modeltable {
 using enum Ability;
 
 // code, description, keyboard levels, layout group, key codes, key twin, copy family, GLU widths, RAM logo
-// line, clerk and cashier files, abilities
+// line, clerk and cashier files, packets of each section, abilities
 inline constexpr ModelTraits registerModels[] = {
     // clang-format off
     {107, "an MC-B107", 0, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other,
-     24, {0x51, 0x00},
+     24, {0x51, 0x00}, {3, 460, 2, 0, 0, 3, 2, 0, 2},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noSrvParameters, noFreeOrDirectKeys,
                noEanRead, noLinkedEanRead, sendTypeZero, supportedModel, mc870KeyFunctions,
                ramImageInHalves)},
     {120, "an MC-B120", 3, LayoutGroup::B, KeyCodes::mc130, 130, CopyFamily::mc130, GluWidth::other, 24,
-     {0x41, 0x51},
+     {0x41, 0x51}, {5, 1990, 15, 3, 3, 2, 3, 0, 3},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead,
                supportedModel, mc130Series, ramImageInHalves)},
     {130, "an MC-B130", 3, LayoutGroup::B, KeyCodes::mc130, 0, CopyFamily::mc130, GluWidth::other, 24,
-     {0x41, 0x51},
+     {0x41, 0x51}, {5, 1990, 15, 3, 3, 2, 3, 0, 3},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead,
                supportedModel, mc130Series, ramImageInHalves)},
     {160, "an MC-B160", 0, LayoutGroup::A, KeyCodes::lz107Mc160, 0, CopyFamily::lz107Mc160, GluWidth::other,
-     30, {0x00, 0x51},
+     30, {0x00, 0x51}, {3, 460, 2, 0, 0, 3, 3, 0, 3},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, noSrvParameters, noFreeOrDirectKeys,
                noEanRead, noLinkedEanRead, sendTypeZero, supportedModel, mc870KeyFunctions)},
     {240, "an MC-B240", 1, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other, 24,
-     {0x41, 0x51},
+     {0x41, 0x51}, {1168, 900, 10, 68, 3, 3, 3, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
                oneKeyboardLevel, narrowRamCount)},
     {244, "an MC-B240S", 1, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc240, GluWidth::other, 24,
-     {0x41, 0x51},
+     {0x41, 0x51}, {1168, 900, 15, 68, 3, 3, 3, 0, 3},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries,
                supportedModel, oneKeyboardLevel)},
     {250, "an MC-B250", 0, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(narrowRamCount)},
     {254, "an MC-B250S", 1, LayoutGroup::C, KeyCodes::oneByte, 244, CopyFamily::mc240, GluWidth::other, 24,
-     {0x41, 0x51},
+     {0x41, 0x51}, {1168, 900, 15, 68, 3, 3, 3, 0, 3},
      abilities(largePackets, noCondiments, noPluMenus, noTouchScreenSent, eanFile, mc240sSeries,
                supportedModel, oneKeyboardLevel)},
     {260, "an MC-B260", 3, LayoutGroup::C, KeyCodes::oneByte, 0, CopyFamily::mc260, GluWidth::other, 24,
-     {0x00, 0x41},
+     {0x00, 0x41}, {139, 797, 12, 120, 10, 3, 3, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
                narrowRamCount)},
     {270, "an MC-B270", 3, LayoutGroup::C, KeyCodes::oneByte, 260, CopyFamily::mc260, GluWidth::other, 24,
-     {0x00, 0x41},
+     {0x00, 0x41}, {139, 797, 12, 120, 10, 3, 3, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
                narrowRamCount)},
     {350, "an MC-B350", 1, LayoutGroup::D, KeyCodes::oneByte, 0, CopyFamily::mc350, GluWidth::other, 21,
-     {0x00, 0x41},
+     {0x00, 0x41}, {306, 845, 12, 160, 480, 3, 500, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, noEanRead, noLinkedEanRead, supportedModel,
                oneKeyboardLevel, narrowRamCount)},
     {360, "a KV-360", 3, LayoutGroup::F, KeyCodes::twoByte, 380, CopyFamily::kv380, GluWidth::kv380, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {30, 3000, 52, 142, 142, 4, 10, 20, 33},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
                allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel, kv380Series,
                tlogCsvLines, freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp,
                allFilesSendKeepsTerminalFiles, renumberingClearsData)},
     {361, "a KV-361", 3, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent, smartCardVariant)},
     {362, "an MC-B362", 3, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(condimentsRead, noTouchScreenSent)},
     {370, "an MC-B370", 3, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21,
-     {0x51, 0x41},
+     {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
                eanLinksB2h, gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount,
                mayMoveToTcp, hasSmartCardType, mc370CustomerSales, renumberingClearsData,
                renumberingClearsSrvAndTexts)},
     {371, "an MC-B371", 3, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21,
-     {0x51, 0x41},
+     {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,
                eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel, smartCardVariant,
                narrowRamCount)},
     {380, "a KV-380", 3, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::kv380, GluWidth::kv380, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {30, 3000, 52, 142, 142, 4, 10, 20, 33},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
                allFilesDump, gluSection, noEanRead, noLinkedEanRead, supportedModel, kv380Series,
                tlogCsvLines, freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp,
                allFilesSendKeepsTerminalFiles, renumberingClearsData)},
     {381, "a KV-381", 3, LayoutGroup::none, KeyCodes::twoByte, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(pluPointsRead, deptPromoGroup, condimentsRead, noTouchScreenSent, smartCardVariant)},
     {382, "an MC-B382", 3, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(condimentsRead, noTouchScreenSent)},
     {390, "an MC-B390", 3, LayoutGroup::E, KeyCodes::oneByte, 370, CopyFamily::mc370, GluWidth::mc370, 21,
-     {0x51, 0x41},
+     {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
                eanLinksB2h, gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount,
                mayMoveToTcp, hasSmartCardType, mc370CustomerSales, renumberingClearsData,
                renumberingClearsSrvAndTexts)},
     {391, "an MC-B391", 3, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21,
-     {0x51, 0x41},
+     {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,
                eanFile, allFilesDump, gluSection, gluBuffer, eanPromoGroup, supportedModel, smartCardVariant,
                narrowRamCount)},
     {870, "an MC-B870", 3, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {30, 4820, 52, 142, 142, 4, 10, 20, 33},
      abilities(terminalGroup, condimentsRead, condimentsSent, noPluMenus, noTouchScreenSent,
                twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead, supportedModel,
                freeKeysToFamily, directKeysB3h, narrowRamCount, hasSmartCardType,
                allFilesSendKeepsTerminalFiles)},
     {871, "an MC-B871", 3, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {30, 4820, 52, 142, 142, 4, 10, 20, 33},
      abilities(terminalGroup, pluPointsRead, pluPromoGroup, deptPromoGroup, condimentsRead, condimentsSent,
                noPluMenus, noTouchScreenSent, twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead,
                noLinkedEanRead, supportedModel, smartCardVariant, directKeysB3h, narrowRamCount,
                allFilesSendKeepsTerminalFiles)},
     {872, "an MC-B872", 3, LayoutGroup::F, KeyCodes::twoByte, 0, CopyFamily::mc870, GluWidth::mc870, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {8, 4820, 60, 156, 156, 2, 10, 20, 33},
      abilities(terminalGroup, largePackets, condimentsRead, condimentsSent, noPluMenus, noTouchScreenSent,
                twentyCondimentSlots, logoWidthSetting, gluBuffer, noEanRead, noLinkedEanRead, supportedModel,
                directKeysB3h)},
     {890, "an MC-B890", 10, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {8, 3000, 60, 156, 156, 2, 25, 36, 33},
      abilities(terminalGroup, largePackets, descriptionsByWidth, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, noTouchScreenSent, condimentSlotsByDirectory, logoWidthSetting, allFilesSection,
                allFilesDump, eanLinks0Dh, gluSection, gluBuffer, noEanRead, supportedModel, tlogCsvLines,
                freeKeysToFamily, pluMenuCopySource, directKeysB3h, mayMoveToTcp, hasSmartCardType,
                allFilesSendKeepsTerminalFiles, renumberingClearsData, renumberingClearsSrvAndTexts)},
     {891, "an MC-B891", 10, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv890, GluWidth::kv890, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {8, 3000, 60, 156, 156, 2, 25, 36, 33},
      abilities(terminalGroup, largePackets, descriptionsByWidth, pluPointsRead, pluPromoGroup, deptPromoGroup,
                condimentsRead, pluMenusRead, condimentsSent, pluMenusSent, noTouchScreenSent,
                condimentSlotsByDirectory, logoWidthSetting, allFilesDump, gluSection, gluBuffer, noEanRead,
                noLinkedEanRead, supportedModel, smartCardVariant, pluMenuCopySource, directKeysB3h,
                allFilesSendKeepsTerminalFiles)},
     {892, "an MC-B892", 10, LayoutGroup::none, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {0, 0, 0, 0, 0, 0, 0, 0, 0},
      abilities(condimentsRead, noTouchScreenSent)},
     {5800, "a KV-5800", 10, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {8, 2400, 60, 0, 0, 4, 25, 36, 33},
      abilities(terminalGroup, largePackets, kv5800Family, condimentsRead, pluMenusRead, condimentsSent,
                pluMenusSent, touchScreenKeyboard, condimentSlotsByDirectory, logoWidthSetting,
                noFreeOrDirectKeys, allFilesSection, allFilesDump, eanLinks0Dh, gluSection, gluBuffer,
                noEanRead, supportedModel, tlogCsvLines, pluMenuCopySource, mc870KeyFunctions, mayMoveToTcp,
                hasSmartCardType, renumberingClearsData, renumberingClearsSrvAndTexts)},
     {5801, "a KV-5801", 10, LayoutGroup::G, KeyCodes::twoByte, 0, CopyFamily::kv5800, GluWidth::kv890, 0,
-     {0x51, 0x00},
+     {0x51, 0x00}, {8, 2400, 60, 0, 0, 4, 25, 36, 33},
      abilities(terminalGroup, largePackets, kv5800Family, pluPointsRead, pluPromoGroup, deptPromoGroup,
                condimentsRead, pluMenusRead, condimentsSent, pluMenusSent, touchScreenKeyboard,
                condimentSlotsByDirectory, logoWidthSetting, noFreeOrDirectKeys, allFilesDump, gluSection,
                gluBuffer, noEanRead, noLinkedEanRead, supportedModel, smartCardVariant, pluMenuCopySource,
                mc870KeyFunctions)},
     {5899, "a KV-5899", 0, LayoutGroup::G, KeyCodes::none, 0, CopyFamily::none, GluWidth::other, 0,
-     {0x51, 0x41},
+     {0x51, 0x41}, {8, 2400, 60, 0, 0, 4, 25, 36, 33},
      abilities(terminalGroup, largePackets, kv5800Family, deptPromoGroup, condimentsSent, pluMenusSent,
                eanLinks0Dh, supportedModel, smartCardVariant, mayMoveToTcp, renumberingClearsData,
                renumberingClearsSrvAndTexts)},
@@ -293,6 +312,11 @@ inline QList<int> modelsWith(Ability a) {
     for (const ModelTraits& m : registerModels)
         if (m.has & abilities(a)) out << m.code;
     return out;
+}
+
+constexpr int16_t sectionPacketsOf(int regtype, PacketSection section) {
+    const ModelTraits* m = modelTraitsOf(regtype);
+    return m ? m->packets[static_cast<size_t>(section)] : 0;
 }
 
 constexpr int ramLogoCharsOf(int regtype) {

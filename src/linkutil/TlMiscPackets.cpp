@@ -8,47 +8,19 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace linkutil {
 
 namespace {
 
-enum Kind { functionText, allRam, fds, freeKey, directKey, logo, autoKeys, condimentTables, srvParameters };
+using enum base::PacketSection;
 
-struct ModelCounts {
-    std::initializer_list<int> types;
-    std::array<int16_t, 9> counts; // by Kind
-};
-
-const std::array<ModelCounts, 13>& countTable() {
-    static const std::array<ModelCounts, 13> table{{
-        {{107}, {3, 460, 2, 0, 0, 3, 2, 0, 2}},
-        {{160}, {3, 460, 2, 0, 0, 3, 3, 0, 3}},
-        {{120, 130}, {5, 1990, 15, 3, 3, 2, 3, 0, 3}},
-        {{240}, {1168, 900, 10, 68, 3, 3, 3, 0, 3}},
-        {{244, 254}, {1168, 900, 15, 68, 3, 3, 3, 0, 3}},
-        {{260, 270}, {139, 797, 12, 120, 10, 3, 3, 0, 3}},
-        {{350}, {306, 845, 12, 160, 480, 3, 500, 0, 3}},
-        {{370, 371, 390, 391}, {306, 3800, 22, 160, 480, 3, 500, 0, 3}},
-        {{360, 380}, {30, 3000, 52, 142, 142, 4, 10, 20, 33}},
-        {{870, 871}, {30, 4820, 52, 142, 142, 4, 10, 20, 33}},
-        {{872}, {8, 4820, 60, 156, 156, 2, 10, 20, 33}},
-        {{890, 891}, {8, 3000, 60, 156, 156, 2, 25, 36, 33}},
-        {{5800, 5801, 5899}, {8, 2400, 60, 0, 0, 4, 25, 36, 33}},
-    }};
-    return table;
-}
-
-int16_t modelCount(Kind kind, const runstate::comms_t& ct) {
+int16_t modelCount(base::PacketSection kind, const runstate::comms_t& ct) {
     const bool kvOnSocket =
         base::modelHas(ct.regtype, base::Ability::kv380Series) && ct.commsType == runstate::commsMws;
     if (kvOnSocket && kind == functionText) return 3;
     if (kvOnSocket && kind == allRam) return 248;
-    for (const ModelCounts& row : countTable())
-        if (std::find(row.types.begin(), row.types.end(), ct.regtype) != row.types.end())
-            return row.counts[kind];
-    return 0;
+    return base::sectionPacketsOf(ct.regtype, kind);
 }
 
 // Length of a packet counted in hex digits, as positions count on every transport.
@@ -73,7 +45,7 @@ bool fail(QString* reason, const QString& text) {
 
 int16_t GetPacketsToUpload(const QString& who, const runstate::comms_t& ct) {
     FS_FUNC_ARGS("GetPacketsToUpload", who);
-    static const std::array<std::pair<const char16_t*, Kind>, 9> kinds{{
+    static const std::array<std::pair<const char16_t*, base::PacketSection>, 9> kinds{{
         {u"functiontext", functionText},
         {u"allram", allRam},
         {u"fds", fds},
