@@ -138,6 +138,29 @@ TEST_F(DaoWorkspace, ExclusiveOpenFailsWhileAnotherConnectionHoldsTheFile) {
     EXPECT_TRUE(ex.isExclusive());
 }
 
+// A kept connection outlives its handles, with its journal beside the file, until the keeping ends.
+TEST_F(DaoWorkspace, KeptConnectionStaysUntilTheKeepingEnds) {
+    const QString journal = path + QStringLiteral("-wal");
+    Workspace ws;
+    ws.KeepConnections(true);
+    {
+        Database db = ws.OpenDatabase(path, true);
+        db.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code, Description1) VALUES ('2', 'Milk')"));
+        db.Close();
+    }
+    EXPECT_TRUE(QFile::exists(journal));
+    Workspace other;
+    EXPECT_EQ(errorOf([&] { (void)other.OpenDatabase(path); }), errc::ExclusivelyOpened);
+    {
+        Database again = ws.OpenDatabase(path, true);
+        EXPECT_EQ(count(again), 2);
+    }
+    ws.KeepConnections(false);
+    EXPECT_FALSE(QFile::exists(journal));
+    Database reopened = other.OpenDatabase(path, true);
+    EXPECT_EQ(count(reopened), 2);
+}
+
 TEST_F(DaoWorkspace, ExclusiveOpenAcrossProcesses) {
     {
         Holder child(path, false);

@@ -41,6 +41,7 @@ void clearReadOnlyFlag(const QString& path) {
         // nothing was pending
     }
     closeWorking();
+    workspace().KeepConnections(false);
     platform::EndProgram::now(1);
 }
 
@@ -105,6 +106,9 @@ bool pass(StepContext& ctx, bool& databaseSetup) {
         setupForUpdate(databaseSetup, true);
     } else {
         setupForUpdate(databaseSetup, false);
+        // After the compaction of the first pass, the working database stays connected from pass to
+        // pass, so its journal goes into the file once, at the end, rather than at every close.
+        workspace().KeepConnections(true);
         if (version == 0)
             versionZero(ctx);
         else
@@ -130,6 +134,7 @@ void cleanUp(const StepContext& ctx) {
         if (tableNamed(working(), table)) working().Execute(QStringLiteral("DROP TABLE ") + table);
     }
     closeWorking();
+    workspace().KeepConnections(false);
 }
 
 void writeNotes() {
@@ -144,6 +149,10 @@ void updateDatabaseVersion(const QString& dbName) {
     FS_SUB_ARGS("updateDatabaseVersion", dbName);
     notes::reset();
     StepContext ctx(dbName);
+    // However the run ends, no connection stays behind it.
+    struct ConnectionsReleased {
+        ~ConnectionsReleased() { workspace().KeepConnections(false); }
+    } released;
     readOnlyCheck(ctx);
     bool databaseSetup = false;
     for (bool finished = false; !finished;) {

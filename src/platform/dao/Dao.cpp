@@ -96,6 +96,11 @@ void Workspace::Rollback() {
     d->releaseIdle();
 }
 
+void Workspace::KeepConnections(bool keep) {
+    d->keepConnections = keep;
+    d->releaseIdle();
+}
+
 int Workspace::transactionLevel() const {
     return d->level;
 }

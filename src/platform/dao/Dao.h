@@ -192,6 +192,11 @@ public:
     void Rollback();    // 3034 without a transaction
     int transactionLevel() const;
 
+    // While kept, a database whose last handle closes stays connected, and opening it again takes up
+    // that connection: a run of open, work, close passes writes its journal into the file once, when
+    // the keeping ends, not at every close.
+    void KeepConnections(bool keep);
+
     QString userName() const;
     void Close(); // rolls back what is pending and closes every database
 

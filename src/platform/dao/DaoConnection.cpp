@@ -439,6 +439,7 @@ WorkspaceState::~WorkspaceState() {
 }
 
 void WorkspaceState::releaseIdle() {
+    if (keepConnections) return;
     for (auto it = connections.begin(); it != connections.end();) {
         if (it->second->handles == 0 && it->second->txnDepth == 0) {
             it->second->close();

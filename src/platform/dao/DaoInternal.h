@@ -95,6 +95,7 @@ public:
     QString user;
     int level = 0;
     std::map<QString, std::shared_ptr<Connection>> connections;
+    bool keepConnections = false;
 
     void releaseIdle(); // closes connections without handles and without a pending transaction
 };
