@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace platform::dao;
@@ -337,4 +339,28 @@ TEST_F(DaoCatalog, RewriteOfTheRowsKeepsACounterGoingOn) {
     db.Execute(QStringLiteral("INSERT INTO c (Name) VALUES ('w')"));
     EXPECT_EQ(describe(db, QStringLiteral("c")).mid(2), (QStringList{"1|1|X", "2|2|Y", "4|4|w"}));
     EXPECT_TRUE(db.tableDef(QStringLiteral("c")).field(QStringLiteral("ID")).autoIncrement);
+}
+
+// The old copy's pages are freed without zeroing, but a row deleted afterwards is still wiped from the
+// file as the connection's own setting asks, the pages its long text took included.
+TEST_F(DaoCatalog, RewriteOfTheRowsLeavesLaterDeletesWipingTheFile) {
+    const QByteArray marker("wiped-after-the-rewrite");
+    const QString longNote = QString::fromLatin1(marker + ' ').repeated(1000);
+    {
+        Workspace ws;
+        Database db = ws.CreateDatabase(path);
+        if (db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt() == 0)
+            GTEST_SKIP() << "this SQLite leaves deleted rows in the file";
+        db.Execute(QStringLiteral("CREATE TABLE t (Code TEXT(14), Note MEMO, Old LONG)"));
+        db.Execute(QStringLiteral("INSERT INTO t (Code, Note, Old) VALUES ('1', 'kept', 1)"));
+        FieldChanges changes;
+        changes.drop = {QStringLiteral("Old")};
+        db.tableDef(QStringLiteral("t")).RewriteRows(changes);
+        db.Execute(QStringLiteral("INSERT INTO t (Code, Note) VALUES ('2', ?)"), {longNote});
+        db.Execute(QStringLiteral("DELETE FROM t WHERE Code = '2'"));
+        db.Close();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(marker));
 }

@@ -464,16 +464,36 @@ QHash<QString, QString> columnDefinitions(Connection& c, const QString& table, Q
     return out;
 }
 
-// A table renamed without the stored queries being read or rewritten: they name the final table.
-void renameLeavingViews(Connection& c, const QString& from, const QString& to) {
-    c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+// Runs the body with a setting of the connection changed, and puts the setting back as it was.
+template <typename F>
+void withSetting(Connection& c, const QString& setting, const QString& value, F&& body) {
+    QString was = texts(c, QStringLiteral("PRAGMA ") + setting).value(0);
+    if (setting == QLatin1String("secure_delete") && was == QLatin1String("2"))
+        was = QStringLiteral("FAST"); // read back as 2, which written back would mean ON
+    const QString restore = QStringLiteral("PRAGMA %1 = %2").arg(setting, was);
+    c.runPlain(QStringLiteral("PRAGMA %1 = %2").arg(setting, value));
     try {
-        c.runPlain(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(from), quoteIdent(to)));
+        body();
     } catch (...) {
-        c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        c.runPlain(restore);
         throw;
     }
-    c.runPlain(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    c.runPlain(restore);
+}
+
+// A table renamed without the stored queries being read or rewritten: they name the final table.
+void renameLeavingViews(Connection& c, const QString& from, const QString& to) {
+    withSetting(c, QStringLiteral("legacy_alter_table"), QStringLiteral("ON"), [&] {
+        c.runPlain(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(from), quoteIdent(to)));
+    });
+}
+
+// The old copy of a rewritten table goes. Its rows live on in the new copy, so its freed pages are not
+// overwritten with zeros, which would write the whole table out a second time; zeros that cost no extra
+// writes still go in.
+void dropReplacedCopy(Connection& c, const QString& table) {
+    withSetting(c, QStringLiteral("secure_delete"), QStringLiteral("FAST"),
+                [&] { c.runPlain(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table))); });
 }
 
 } // namespace
@@ -549,7 +569,7 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
         c.runPlain(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                        .arg(quoteIdent(rewritten), names.join(QStringLiteral(", ")),
                             exprs.join(QStringLiteral(", ")), quoteIdent(table)));
-        c.runPlain(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+        dropReplacedCopy(c, table);
         renameLeavingViews(c, rewritten, table);
         if (!counter.isEmpty())
             c.run(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
