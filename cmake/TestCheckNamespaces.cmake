@@ -1,23 +1,10 @@
 # The namespace check itself: a copy of src/ with planted files must fail, naming each file whose
 # file-level namespace is not its folder's, and pass the free forms; the unchanged copy must pass.
 # Use: cmake -DSRC=<src folder> -DWORK=<scratch folder> -P TestCheckNamespaces.cmake
-set(copy ${WORK}/src)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${SRC}/ DESTINATION ${copy})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckSelfTest.cmake)
 
-function(run_check result_var output_var)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${copy} -P ${CMAKE_CURRENT_LIST_DIR}/CheckNamespaces.cmake
-                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " text "${out}${err}") # the message wraps long lines
-  set(${result_var} ${result} PARENT_SCOPE)
-  set(${output_var} "${text}" PARENT_SCOPE)
-endfunction()
-
-run_check(result text)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the unchanged copy of src/ fails the check: ${text}")
-endif()
+run_check(CheckNamespaces.cmake result text)
+expect_passes(${result} "${text}")
 
 # Free: a nested namespace, an anonymous one, a forward declaration of another folder's class, a
 # sub-folder's nested name, braces in strings and comments, the renamed send/ folder.
@@ -43,20 +30,15 @@ file(WRITE ${copy}/base/Wrong.h "namespace startup {\nint x;\n}\n")
 file(WRITE ${copy}/send/Wrong.h "namespace send { int s; }\n")
 file(WRITE ${copy}/runstate/Wrong.h "namespace platform {\nclass SerialControl;\nvoid open();\n}\n")
 file(WRITE ${copy}/linkutil/Wrong.cpp "namespace linkutil {\nvoid f() {}\n}\nnamespace comms::inner {}\n")
-run_check(result text)
+run_check(CheckNamespaces.cmake result text)
 if(result EQUAL 0)
   message(FATAL_ERROR "the check passed a copy with namespaces that do not follow their folders")
 endif()
-foreach(expected
-        "src/base/Wrong.h: opens namespace startup, not base"
-        "src/send/Wrong.h: opens namespace send, not sending"
-        "src/runstate/Wrong.h: opens namespace platform, not runstate"
-        "src/linkutil/Wrong.cpp: opens namespace comms::inner, not linkutil")
-  string(FIND "${text}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the check's report lacks: ${expected}\nreport: ${text}")
-  endif()
-endforeach()
+expect_reported("${text}"
+  "src/base/Wrong.h: opens namespace startup, not base"
+  "src/send/Wrong.h: opens namespace send, not sending"
+  "src/runstate/Wrong.h: opens namespace platform, not runstate"
+  "src/linkutil/Wrong.cpp: opens namespace comms::inner, not linkutil")
 foreach(free "src/base/Free.h" "src/editors/keys/Free.h" "src/send/Free.h")
   string(FIND "${text}" "${free}" at)
   if(NOT at EQUAL -1)
