@@ -99,21 +99,23 @@ BuiltRow miscProductRow(const QString& code, const PharmacyOptions& options, con
     return row;
 }
 
-// The miscellaneous product; a code already taken grows by a "9" while it is short. A product that
-// cannot be stored for another reason is left out, as the import always did.
+// The miscellaneous product; a code already taken grows by a "9" while it is short. When it cannot be
+// stored otherwise the user is told to add it by hand and the import goes on without it: the lines
+// stored are kept, and the success that follows would hide the missing product.
 void addMiscProduct(platform::dao::Statement& insert, const PharmacyOptions& options,
                     const InsertFields& fields) {
     for (QString code = options.miscCode;; code += u'9') {
         const BuiltRow row = miscProductRow(code, options, fields);
-        if (!row.ok()) return;
-        try {
-            insert.execute(row.values);
-            return;
-        } catch (const base::RuntimeError& e) {
-            if (e.number() == platform::dao::errc::RequiredField) return;
-            if (e.number() != platform::dao::errc::DuplicateKey) throw;
+        bool taken = false;
+        if (row.ok()) {
+            try {
+                insert.execute(row.values);
+                return;
+            } catch (const base::RuntimeError& e) {
+                taken = e.number() == platform::dao::errc::DuplicateKey;
+            }
         }
-        if (code.size() > maxMiscCodeToGrow) {
+        if (!taken || code.size() > maxMiscCodeToGrow) {
             platform::prompter().msgBox(
                 QStringLiteral("Unable to create a miscellaneous PLU.  Please add this "
                                "manually to the products table."),

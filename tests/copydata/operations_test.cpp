@@ -219,6 +219,51 @@ TEST(CopyOperations, CondimentTablesAreCutAndFilledToTheSourcesShape) {
     EXPECT_EQ(progress.statuses, QStringList{"Copying Condiments to ECR 000012"});
 }
 
+// A table or menu whose source fills every slot arrives with every slot's code, the last slot's
+// included, and no filler after it.
+TEST(CopyOperations, ATableOrMenuThatFillsEverySlotKeepsTheCodeOfItsLastSlot) {
+    struct Case {
+        const char* name;
+        QString table;
+        QString block;
+        QString seq;
+        QString code;
+        std::function<bool(CopyProgress&)> copy;
+    };
+    const Case cases[] = {
+        {"condiment table", "CondimentTables", "CondoTable", "CondoPluSeq", "CondoPluNum",
+         [](CopyProgress& p) { return CopyCondiments(reg::r870, 870, reg::r871, 871, p); }},
+        {"PLU menu", "PluMenuPreset", "MenuNumber", "MenuPluSeq", "MenuPluNum",
+         [](CopyProgress& p) { return CopyPluMenus(reg::r870, 870, reg::r871, 871, p); }},
+    };
+    constexpr int slotCount = 20; // the 870's directory
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        f.exec(QStringLiteral("DELETE FROM %1 WHERE RegisterNumber = ?").arg(c.table), {reg::r870});
+        QStringList codes;
+        for (int s = 1; s <= slotCount; ++s) {
+            codes << QStringLiteral("000000000001%1").arg(s, 2, 10, QLatin1Char('0'));
+            f.exec(QStringLiteral(
+                       "INSERT INTO %1 (RegisterNumber, RegType, %2, %3, %4) VALUES (?, 870, 2, ?, ?)")
+                       .arg(c.table, c.block, c.seq, c.code),
+                   {reg::r870, s, codes.last()});
+        }
+        target(reg::r871, 871);
+        RecordedProgress progress;
+        ASSERT_TRUE(c.copy(progress));
+        EXPECT_EQ(f.rows(QStringLiteral("SELECT %1 FROM %2 WHERE RegisterNumber = ? ORDER BY %3, %4")
+                             .arg(c.code, c.table, c.block, c.seq),
+                         {reg::r871}),
+                  codes);
+        EXPECT_EQ(f.value(QStringLiteral("SELECT %1 FROM %2 WHERE RegisterNumber = ? AND %3 = %4")
+                              .arg(c.code, c.table, c.seq)
+                              .arg(slotCount),
+                          {reg::r871}),
+                  QVariant(QStringLiteral("00000000000120")));
+    }
+}
+
 TEST(CopyOperations, PluMenusTakeTheSourcesShapeAndKeepTheirContents) {
     CopyFixture f; // the 890's directory: S = 10, T = 30
     f.exec(

@@ -4,6 +4,7 @@
 #include "datafiles_helpers.h"
 
 #include "base/AnsiText.h"
+#include "runstate/Progress.h"
 
 #include <QFile>
 
@@ -301,6 +302,39 @@ TEST_F(ProductCsv, AnUnreadableLineIsAskedAboutAtThatLine) {
         EXPECT_EQ(asked.style, platform::vbOKCancel + platform::vbExclamation);
         EXPECT_EQ(titles().contains(QStringLiteral("Database Import")), c.succeeded);
     }
+}
+
+// The progress total and the log line count every line of the file, those from an unreadable line on
+// included, while the count done stops at the lines handled before it.
+TEST_F(ProductCsv, TheRecordTotalCountsEveryLineWhenOneIsUnreadable) {
+    const QByteArray threeLines =
+        productHeaderLine() + productLine(QStringLiteral("1")) + productLine(QStringLiteral("2"));
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"257 fields on line 4, two lines after it",
+         threeLines + QByteArray("x,").repeated(256) + "x\r\n" + productLine(QStringLiteral("5")) + "6"},
+        {"a quote left open on line 4 up to the end", threeLines + "3,\"open\r\n5\r\n6\r\n"},
+    };
+    QStringList shown;
+    const QMetaObject::Connection watching =
+        QObject::connect(&runstate::ProgressForm::instance(), &runstate::ProgressForm::changed, [&] {
+            const QString info = runstate::ProgressForm::instance().info();
+            if (info.startsWith(QLatin1String("Record ")) && shown.value(shown.size() - 1) != info)
+                shown << info;
+        });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        prompts.clear();
+        prompts.answerMsg(vbOK);
+        import(c.file);
+        EXPECT_EQ(codes(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("Record 3 of 6 records"));
+        EXPECT_TRUE(commsLog().trimmed().endsWith(QStringLiteral("] 6 records.")));
+    }
+    QObject::disconnect(watching);
 }
 
 // An empty file or one holding only the header empties the table and reports success; nothing more is
