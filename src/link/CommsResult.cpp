@@ -96,6 +96,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {61, QStringLiteral("Serial line lost (RS232 comms)")},
         {62, QStringLiteral("Value too large for ECR field")},
         {63, QStringLiteral("Not sent: record does not fit ECR file")},
+        {64, QStringLiteral("Negative price on a department that is not minus")},
     };
     if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
     return texts.value(code, QStringLiteral("No register detected"));

@@ -21,5 +21,6 @@ inline constexpr int errNotSupportedByEcr = 30; // the model has no such table
 inline constexpr int errBadTableData = 60;      // a stored value the register's record cannot carry
 inline constexpr int errValueDoesNotFit = 62;   // a stored number its field would cut or lose the sign of
 inline constexpr int errRecordRefused = 63;     // a record the register's file cannot hold: not sent
+inline constexpr int errNegativePrice = 64;     // a negative price where no minus flag carries the sign
 
 } // namespace comms

@@ -32,6 +32,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace mainwindow {
 namespace {
 
@@ -76,16 +78,22 @@ const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
 const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
 
-// The reason of a product or department send that left records out: the last-error text, then the
-// first of them, so the row says what did not reach the register.
+// The reason of a product, department or direct-key send that left records out: for each reason its
+// text, then the first of its records, so the row says what did not reach the register and why.
 QString leftOutComment() {
-    const QStringList records = sending::lastLeftOut();
-    if (runstate::lastLinkError != comms::errValueDoesNotFit || records.isEmpty()) return {};
+    const QList<QPair<int16_t, QStringList>> byReason = sending::lastLeftOutByReason();
+    const bool leftOut = std::any_of(byReason.cbegin(), byReason.cend(),
+                                     [](const auto& g) { return g.first == runstate::lastLinkError; });
+    if (!leftOut) return {};
     constexpr int named = 10;
-    QString comment = comms::GetErrorReason(QString(), false) + QStringLiteral(", not sent: ") +
-                      records.mid(0, named).join(QStringLiteral(", "));
-    if (records.size() > named) comment += QStringLiteral(" and %1 more").arg(records.size() - named);
-    return comment;
+    QStringList parts;
+    for (const auto& [reason, records] : byReason) {
+        QString part = comms::errorReasonText(reason, {}, {}) + QStringLiteral(", not sent: ") +
+                       records.mid(0, named).join(QStringLiteral(", "));
+        if (records.size() > named) part += QStringLiteral(" and %1 more").arg(records.size() - named);
+        parts.append(part);
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 int countOf(const QString& sql, const platform::dao::Params& params = {}) {
@@ -437,7 +445,7 @@ bool SendSections::directKeys() {
         return true;
     }
     const bool ok = sending::SendDirectKeyTable(ct);
-    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
+    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : leftOutComment());
     return true;
 }
 

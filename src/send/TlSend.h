@@ -3,6 +3,8 @@
 #include "runstate/comms_t.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <cstdint>
@@ -35,10 +37,13 @@ namespace sending {
 // The departments (tblDepartments) to file 1: every row, whatever modifiedOnly says; send type 0 on
 // the 107 and 160, 1 elsewhere.
 [[nodiscard]] bool sendDEPTFile(runstate::comms_t& ct, bool modifiedOnly);
-// The products or departments that the last of those two senders left out because a stored number
-// does not fit its field ("PLU 123", "Dept 105"); it sent the rest and returned False with
-// lastLinkError 62.
+// The products, departments or direct keys that the last of the senders of those three left out
+// because a stored value does not fit its field ("PLU 123", "Dept 105", "Direct Key 5"); it sent the
+// rest and returned False with lastLinkError 62, or with the reason of the first one left out.
 QStringList lastLeftOut();
+// The same by reason (a last-error code: 62, or 64 for a negative price of a department that is not
+// minus), the reasons in the order they first occur.
+QList<QPair<int16_t, QStringList>> lastLeftOutByReason();
 // The links of EANs to PLUs (tblLinkedBarcodes, in PluNum order) to file B2h (370, 390) or 0Dh (890,
 // 5800, 5899); False for an empty table.
 [[nodiscard]] bool sendLinkedEanFile(runstate::comms_t& ct, bool Progress, bool modifiedOnly);

@@ -32,16 +32,43 @@ bool hasDeptLayout(int regtype) {
     return base::layoutGroupOf(regtype) != base::LayoutGroup::none;
 }
 
+constexpr qint64 minusGroup = 10;
+
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// The group a department goes out in: 10, the minus group, for a minus department.
+std::optional<qint64> deptGroup(const RowValue& v) {
+    return isYes(v(QStringLiteral("Discount"))) ? std::optional<qint64>(minusGroup)
+                                                : wholeNumber(v(QStringLiteral("Group")));
+}
+
+bool isMinus(const std::optional<qint64>& group) {
+    return group && *group == minusGroup;
+}
+
+// The stored halo; the 107 and 160 take their fixed one where none is stored.
+std::optional<qint64> deptHalo(const RowValue& v, int t) {
+    const QVariant halo = v(QStringLiteral("Halo"));
+    if (isNull(halo) && t == base::lzC107) return 8;
+    if (isNull(halo) && t == base::mcB160) return 7;
+    return wholeNumber(halo);
+}
+
+// A price below zero; a value that is no number is left to the price field to refuse.
+bool isNegative(const QVariant& price) {
+    bool ok = false;
+    const double d = price.toDouble(&ok);
+    return ok && d < 0;
+}
+
 // The attribute bytes of field 1 by model, each value where the department retrieval reads it. The
 // program, tax, tare and print station bytes are bytes of bits; the print station byte holds
 // PS2PrintOnReceipt in bit 0 and PS21to7 in bits 1-7, the tare byte TareTable6to7 in bits 6-7.
 void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
-    const bool minus = isYes(v(QStringLiteral("Discount")));
-    const std::optional<qint64> group =
-        minus ? std::optional<qint64>(10) : wholeNumber(v(QStringLiteral("Group")));
-    const std::optional<qint64> halo = t == base::lzC107   ? std::optional<qint64>(8)
-                                       : t == base::mcB160 ? std::optional<qint64>(7)
-                                                           : wholeNumber(v(QStringLiteral("Halo")));
+    const std::optional<qint64> group = deptGroup(v);
+    const std::optional<qint64> halo = deptHalo(v, t);
     const std::optional<qint64> status = weighted(v, {{"ProgramAmountEntry", 1},
                                                       {"ProgramReceiptType", 4},
                                                       {"Program3", 8},
@@ -69,9 +96,7 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
         r.zeros(1);
         r.bin(status && sics ? std::optional<qint64>(*status - 16 * *sics) : std::nullopt, 2);
         r.dec(halo, 2);
-        r.bin(sics ? std::optional<qint64>((minus || (group && *group == 10) ? 2 : 0) + (*sics & 1))
-                   : std::nullopt,
-              2);
+        r.bin(sics ? std::optional<qint64>((isMinus(group) ? 2 : 0) + (*sics & 1)) : std::nullopt, 2);
     } else if (layout == B || layout == C) {
         r.dec(group, 2);
         r.dec(halo, 2);
@@ -167,10 +192,20 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     for (; !rs.eof(); rs.MoveNext()) {
         const QVariant number = v(QStringLiteral("DeptNum"));
         if (!number.isValid() || number.isNull()) return refuseTableData();
+        // A minus department's sign is its flag, so its price goes without it; any other department's
+        // negative price would reach the register as a positive one.
+        QVariant price = v(QStringLiteral("Price"));
+        if (isNegative(price)) {
+            if (!isMinus(deptGroup(v))) {
+                leaveOut(QStringLiteral("Dept ") + number.toString(), comms::errNegativePrice);
+                continue;
+            }
+            price = -price.toDouble();
+        }
         RecordBuilder r;
         r.dec(number, 2);
         deptFieldOne(r, v, ct.regtype, S1, ct.hasTcpConfig, gaming);
-        r.money(v(QStringLiteral("Price")), 6);
+        r.money(price, 6);
         r.text(v(QStringLiteral("DEPTDescription")), ct.regtype, F4, pad);
         if (isKv5800(ct.regtype)) {
             const QVariant display = v(QStringLiteral("DEPTDispDesc"));
@@ -189,7 +224,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     }
     rs.Close();
     if (!sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m})) return false;
-    return lastLeftOut().isEmpty() || refuseValueTooLarge();
+    return lastLeftOut().isEmpty() || refuseLeftOut();
 }
 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {

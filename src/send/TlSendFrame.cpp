@@ -13,11 +13,17 @@
 #include "send/TlSend.h"
 #include "send/TlSendLayouts.h"
 
+#include <algorithm>
+
 namespace sending {
 
 namespace {
 
-QStringList leftOut;
+struct LeftOut {
+    QString record;
+    int16_t reason;
+};
+QList<LeftOut> leftOut;
 
 void stepBar() {
     runstate::Step_Progress(runstate::activeProgressBar());
@@ -40,6 +46,7 @@ void showRecord(const QString& caption, const Stage& stage, int32_t n, const QSt
 
 // A record the link can carry for this transfer: hex of exactly its count (raw) or of whole records.
 int16_t shapeFault(const Transfer& t, const Record& r) {
+    if (r.skip) return r.count < 0 ? comms::errRecordRefused : 0;
     if (!isHexText(r.text)) return comms::errBadTableData;
     if (r.count < 1) return comms::errRecordRefused;
     const qint64 bytes = t.raw() ? qint64(r.count) : qint64(r.count) * t.recordBytes();
@@ -132,19 +139,24 @@ bool sendRecords(comms_t& ct, const Transfer& t, const QList<Record>& records, c
     int32_t shown = 0;
     int16_t result = 1;
     const QString caption = sendCaption(ct);
-    for (const Record& r : records) {
-        shown += r.rows;
-        if (stage.progressFirst && r.rows > 0) {
-            showRecord(caption, stage, shown, r.info);
+    // Each row of a record shows its own line and steps the bar once.
+    const auto showRows = [&](const Record& r) {
+        for (int32_t row = 0; row < r.rows; ++row) {
+            showRecord(caption, stage, ++shown, r.info);
             stepBar();
         }
+    };
+    for (const Record& r : records) {
+        if (r.skip) {
+            showRows(r);
+            if (t.raw()) addr += r.count;
+            continue;
+        }
+        if (stage.progressFirst) showRows(r);
         result = comms::sendFDSRecord(ct, t.sendtype, t.file, t.maxrecno, t.labelsize, t.dsizes, r.text,
                                       t.raw() ? addr : 0, r.count);
         if (result != 1) break;
-        if (!stage.progressFirst && r.rows > 0) {
-            showRecord(caption, stage, shown, r.info);
-            stepBar();
-        }
+        if (!stage.progressFirst) showRows(r);
         if (t.raw()) addr += r.count;
     }
     if (result == 1) result = comms::flushFDS(ct);
@@ -170,12 +182,31 @@ void clearLeftOut() {
     leftOut.clear();
 }
 
-void leaveOut(const QString& record) {
-    leftOut.append(record);
+void leaveOut(const QString& record, int16_t reason) {
+    leftOut.append({record, reason});
+}
+
+bool refuseLeftOut() {
+    runstate::lastLinkError = leftOut.isEmpty() ? comms::errValueDoesNotFit : leftOut.first().reason;
+    return false;
 }
 
 QStringList lastLeftOut() {
-    return leftOut;
+    QStringList records;
+    for (const LeftOut& l : leftOut)
+        records.append(l.record);
+    return records;
+}
+
+QList<QPair<int16_t, QStringList>> lastLeftOutByReason() {
+    QList<QPair<int16_t, QStringList>> byReason;
+    for (const LeftOut& l : leftOut) {
+        auto group = std::find_if(byReason.begin(), byReason.end(),
+                                  [&](const auto& g) { return g.first == l.reason; });
+        if (group == byReason.end()) group = byReason.insert(byReason.end(), {l.reason, {}});
+        group->second.append(l.record);
+    }
+    return byReason;
 }
 
 SenderExit::~SenderExit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkFaults.h"
 #include "runstate/comms_t.h"
 
 #include <QByteArray>
@@ -43,13 +44,16 @@ Transfer rawTarget(int area);
                                                  const QList<int>& fields);
 
 // One record: its hex text, the count the link adds up, and how many rows it stands for in the
-// progress texts (a record of none shows no progress), with what follows "Record n of m records" for
-// it (" [PLU: ...]"). Raw records run on from address 0; file records go at address 0 with count 1.
+// progress texts (each row shows and steps the bar; a record of none shows no progress), with what
+// follows "Record n of m records" for it (" [PLU: ...]"). Raw records run on from address 0; file
+// records go at address 0 with count 1. A skipped record hands nothing over: its rows still show, and
+// on a raw job its count of bytes keeps what the register holds, the records after it their addresses.
 struct Record {
     QByteArray text;
     int32_t count = 1;
     int32_t rows = 1;
     QString info;
+    bool skip = false;
 };
 
 // "SELECT * FROM <table> WHERE RegisterNumber = ? [AND RegType = ?] ORDER BY <order>", and its values for
@@ -97,10 +101,13 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 bool refuseTableData();
 // Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
 bool refuseValueTooLarge();
-// A record left out for such a number ("Dept 105"), which lastLeftOut() then names; a sender that
-// leaves records out starts with clearLeftOut() and ends with refuseValueTooLarge().
+// A record left out for such a number ("Dept 105"), which lastLeftOut() then names with its reason (a
+// last-error code); a sender that leaves records out starts with clearLeftOut() and ends with
+// refuseValueTooLarge(), or with refuseLeftOut() where its reasons differ.
 void clearLeftOut();
-void leaveOut(const QString& record);
+void leaveOut(const QString& record, int16_t reason = comms::errValueDoesNotFit);
+// Fails a sender that left records out, with the reason of the first of them.
+bool refuseLeftOut();
 
 // Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.
 class SenderExit {

@@ -47,24 +47,45 @@ bool autoKeysInFile(int regtype) {
     return base::isTerminalGroup(regtype);
 }
 
-// A stored code level: the hex text of one code, exactly as wide as the register's codes.
-std::optional<QByteArray> codeLevel(const comms_t& ct, int level, int digits) {
+// A stored code level: the hex text of one code. Nothing when it is not one.
+std::optional<QByteArray> codeLevel(const comms_t& ct, int level) {
     const QVariant v = ct.rs.value(QStringLiteral("CodeLevel") + QString::number(level));
     if (!v.isValid() || v.isNull()) return std::nullopt;
     const QByteArray text = v.toString().toLatin1();
-    if (!isHexText(text, digits)) return std::nullopt;
+    if (!isHexText(text)) return std::nullopt;
     return text;
 }
 
-// Levels `from` to `to` of the current row joined; nothing when one of them is not a code.
-std::optional<QByteArray> codeLevels(const comms_t& ct, int from, int to, int digits) {
-    QByteArray joined;
+// A code brought to the `digits` of the register's codes. The editor writes codes as wide as the
+// register's PLU codes, which the RAM areas need not be: an inhibit ("FF") or department ("FE") mark
+// stays in front, the number after it (or the whole PLU number) is zero-filled or loses leading zeros.
+// Nothing when the number needs more digits.
+std::optional<QByteArray> codeOfWidth(const QByteArray& code, int digits) {
+    if (code.size() == digits) return code;
+    const qsizetype mark = code.startsWith("FF") || code.startsWith("FE") ? 2 : 0;
+    QByteArrayView number = QByteArrayView(code).sliced(mark);
+    const qsizetype room = digits - mark;
+    while (number.size() > room && number.startsWith('0'))
+        number = number.sliced(1);
+    if (room < 0 || number.size() > room) return std::nullopt;
+    return code.left(mark) + QByteArray(room - number.size(), '0') + number.toByteArray();
+}
+
+// What the stored codes of a record come to: their text, a code the register's width cannot hold, or
+// a value that is no code.
+enum class Codes { ok, tooWide, notCodes };
+
+// Levels `from` to `to` of the current row joined into `joined`, each brought to `digits` when `fit`,
+// else exactly that wide.
+Codes codeLevels(const comms_t& ct, int from, int to, int digits, bool fit, QByteArray& joined) {
     for (int p = from; p <= to; ++p) {
-        const std::optional<QByteArray> code = codeLevel(ct, p, digits);
-        if (!code) return std::nullopt;
-        joined += *code;
+        const std::optional<QByteArray> code = codeLevel(ct, p);
+        if (!code || (!fit && code->size() != digits)) return Codes::notCodes;
+        const std::optional<QByteArray> sent = codeOfWidth(*code, digits);
+        if (!sent) return Codes::tooWide;
+        joined += *sent;
     }
-    return joined;
+    return Codes::ok;
 }
 
 // The 25 step codes of the current auto-key row, two bytes each.
@@ -115,6 +136,7 @@ bool SendFreeKeyTable(comms_t& ct) {
 bool SendDirectKeyTable(comms_t& ct) {
     FS_FUNC("SendDirectKeyTable");
     SenderExit exit(ct);
+    clearLeftOut();
     const std::optional<SenderRows> rows =
         openSenderTable(ct, QStringLiteral("DirectKey"), QStringLiteral("KeyNumber"));
     if (!rows) return false;
@@ -144,37 +166,48 @@ bool SendDirectKeyTable(comms_t& ct) {
     QList<Record> records;
     for (int pass = 1; pass <= passes; ++pass) {
         for (ct.rs.MoveFirst(); !ct.rs.eof(); ct.rs.MoveNext()) {
-            std::optional<QByteArray> text;
+            QByteArray text;
             int32_t count = 1;
+            Codes codes = Codes::notCodes;
             switch (layout) {
             case DirectKeyLayout::levelMajor:
-                text = codeLevel(ct, pass, 6);
                 count = 3;
+                codes = codeLevels(ct, pass, pass, 6, true, text);
                 break;
             case DirectKeyLayout::joinedNine:
-                text = codeLevels(ct, 1, 3, 6);
                 count = 9;
+                codes = codeLevels(ct, 1, 3, 6, true, text);
                 break;
             case DirectKeyLayout::levelOne:
                 // The 350 keeps two-byte codes, as its retrieval reads them.
                 count = ct.regtype == base::mcB350 ? 2 : 3;
-                text = codeLevel(ct, 1, 2 * count);
+                codes = codeLevels(ct, 1, 1, 2 * count, true, text);
                 break;
             case DirectKeyLayout::fileB3: {
                 const std::optional<QByteArray> key =
                     binaryDigits(ct.rs.value(QStringLiteral("KeyNumber")), 2);
-                const std::optional<QByteArray> codes = codeLevels(ct, 1, levelsPerKey, 2 * *L17);
-                if (key && codes) text = *key + *codes;
+                if (key) codes = codeLevels(ct, 1, levelsPerKey, 2 * *L17, false, text);
+                text.prepend(key.value_or(QByteArray()));
                 break;
             }
             case DirectKeyLayout::none:
                 break;
             }
-            if (!text) return refuseTableData();
-            records.append({*text, count});
+            if (codes == Codes::notCodes) return refuseTableData();
+            if (codes == Codes::tooWide) {
+                // Left as the register holds it; the keys after it keep their places in the area.
+                const QString key =
+                    QStringLiteral("Direct Key ") + ct.rs.value(QStringLiteral("KeyNumber")).toString();
+                if (!lastLeftOut().contains(key)) leaveOut(key);
+                records.append({{}, count, 0, {}, true});
+                continue;
+            }
+            records.append({text, count});
         }
     }
-    return sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), rows->count * passes});
+    if (!sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), rows->count * passes}))
+        return false;
+    return lastLeftOut().isEmpty() || refuseValueTooLarge();
 }
 
 bool SendAutoKeys(comms_t& ct) {

@@ -26,31 +26,17 @@ struct SlotTable {
     QVariant number;
     QMap<int, QVariant> codes; // by slot number; a slot between 1 and N without a row is empty
     QVariant link, desc;
-    int32_t rows = 0; // the rows it stands for in the progress, those of tables not sent before it included
+    int32_t rows = 0;
+    bool whole = false; // it has rows for slot 1 and slot N, so it is sent
 };
 
-// The rows of ct.rs (ordered by table and slot) as the tables to send. A record goes out when the row
-// of slot N ends it, so only a table with rows for slot 1 and slot N is sent; each is built from its
-// own rows.
+// The rows of ct.rs (ordered by table and slot) as tables. A record goes out when the row of slot N
+// ends it, so only a whole table is sent; each is built from its own rows.
 QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
     QList<SlotTable> tables;
-    int32_t rowsNotSent = 0;
-    const auto endTable = [&] {
-        SlotTable& t = tables.last();
-        if (t.codes.contains(1) && t.codes.contains(N)) {
-            t.rows += rowsNotSent;
-            rowsNotSent = 0;
-            return;
-        }
-        rowsNotSent += t.rows;
-        tables.removeLast();
-    };
     for (; !ct.rs.eof(); ct.rs.MoveNext()) {
         const QVariant number = ct.rs.value(c.number);
-        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) {
-            if (!tables.isEmpty()) endTable();
-            tables.append({number});
-        }
+        if (tables.isEmpty() || tables.last().number.toString() != number.toString()) tables.append({number});
         SlotTable& t = tables.last();
         ++t.rows;
         const int seq = ct.rs.value(c.seq).toInt();
@@ -60,20 +46,29 @@ QList<SlotTable> slotTables(comms_t& ct, const SlotColumns& c, int N) {
             if (!c.link.isEmpty()) t.link = ct.rs.value(c.link);
             t.desc = ct.rs.value(c.desc);
         }
+        t.whole = t.codes.contains(1) && t.codes.contains(N);
     }
-    if (!tables.isEmpty()) endTable();
     return tables;
 }
 
+// A table that is not sent: its rows still count in the progress.
+Record rowsOnly(const SlotTable& t) {
+    return {{}, 1, t.rows, {}, true};
+}
+
 // The label (the number as decimal digits filling the file's key, as the retrieval reads the whole key)
-// and the slot codes of a table; nothing when a value does not fit.
+// and the slot codes of a table, zero-filled to `slotBytes` where the slots leave bytes of the field
+// over; nothing when a value does not fit.
 template <class SlotText>
-std::optional<QByteArray> labelAndSlots(const SlotTable& t, int labelSize, int N, SlotText slotText) {
+std::optional<QByteArray> labelAndSlots(const SlotTable& t, int labelSize, int N, int slotBytes,
+                                        SlotText slotText) {
     std::optional<QByteArray> text = decimalDigits(t.number, 2 * qMax(1, labelSize));
+    const qsizetype start = text ? text->size() : 0;
     for (int s = 1; text && s <= N; ++s) {
         const std::optional<QByteArray> code = slotText(t.codes.value(s));
         text = code ? std::optional<QByteArray>(*text + *code) : std::nullopt;
     }
+    if (text && text->size() - start < 2 * slotBytes) text->append(start + 2 * slotBytes - text->size(), '0');
     return text;
 }
 
@@ -121,8 +116,13 @@ bool TLSendCondimentFile(comms_t& ct) {
                               QStringLiteral("CondoPluNum"), QStringLiteral("CondoLink"),
                               QStringLiteral("CondoDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
+        if (!t.whole) {
+            records.append(rowsOnly(t));
+            continue;
+        }
+        // The link is the field's last byte, where the retrieval reads it.
         std::optional<QByteArray> text =
-            labelAndSlots(t, target->labelsize, shape->N,
+            labelAndSlots(t, target->labelsize, shape->N, target->dsizes.sizes[0] - 1,
                           [&](const QVariant& code) { return decimalDigits(code, shape->W); });
         const std::optional<QByteArray> link = decimalDigits(t.link, 2);
         if (!text || !link) return refuseTableData();
@@ -154,8 +154,12 @@ bool TLSendPluMenuFile(comms_t& ct) {
     const SlotColumns columns{QStringLiteral("MenuNumber"), QStringLiteral("MenuPluSeq"),
                               QStringLiteral("MenuPluNum"), QString(), QStringLiteral("MenuDesc")};
     for (const SlotTable& t : slotTables(ct, columns, shape->N)) {
+        if (!t.whole) {
+            records.append(rowsOnly(t));
+            continue;
+        }
         std::optional<QByteArray> text =
-            labelAndSlots(t, target->labelsize, shape->N,
+            labelAndSlots(t, target->labelsize, shape->N, target->dsizes.sizes[0],
                           [&](const QVariant& slot) { return menuSlotText(slot, shape->W); });
         if (!text) return refuseTableData();
         if (descWidth > 0) *text += textField(t.desc, ct.regtype, descWidth);

@@ -228,24 +228,39 @@ TEST_F(SendSectionsTest, RamImageCannotBeStopped) {
     EXPECT_EQ(serial.reg.ramImage.size(), 3);
 }
 
-// A department or product whose stored number does not fit its field is left out, the rest are sent,
-// and the failed row names what was left out; a record the register's file cannot hold sends nothing
-// and its row says so, not "FDS problem during send".
+// A department, product or direct key whose stored value does not fit its field is left out, the rest
+// are sent, and the failed row names what was left out and why; a record the register's file cannot
+// hold sends nothing and its row says so, not "FDS problem during send".
 TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
     struct Case {
         const char* name;
         const char* regno;
         QList<int> deptFieldSizes;
+        QStringList depts; // beside department 7: DeptNum, [Group], Price
         QString comment;
         int deptsSent;
     };
+    const QString negative = "Negative price on a department that is not minus, not sent: Dept 8";
     const Case cases[] = {
         {"a department number of three digits",
          "000012",
          {8, 0, 3, 12},
+         {"105, 1, 1"},
          "Value too large for ECR field, not sent: Dept 105",
          1},
-        {"a price field of four bytes", "000013", {8, 0, 4, 12}, "Not sent: record does not fit ECR file", 0},
+        {"a price field of four bytes",
+         "000013",
+         {8, 0, 4, 12},
+         {"105, 1, 1"},
+         "Not sent: record does not fit ECR file",
+         0},
+        {"a negative price outside a minus department", "000015", {8, 0, 3, 12}, {"8, 1, -1"}, negative, 1},
+        {"both, each with its reason",
+         "000016",
+         {8, 0, 3, 12},
+         {"105, 1, 1", "8, 1, -1", "9, 10, -1"},
+         "Value too large for ECR field, not sent: Dept 105; " + negative,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,8 +271,9 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
         enterDirectory(serial);
         database::dbWorking.Execute("DELETE FROM tblDepartments");
         database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
-        database::dbWorking.Execute(
-            "INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (105, 1, 1)");
+        for (const QString& values : c.depts)
+            database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (" +
+                                        values + ")");
         tick("chkSendDept");
         send({serial.regno()});
         EXPECT_EQ(resultRows(), (QStringList{kStarted, row(c.regno, "Comms Test", true),
@@ -282,6 +298,23 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
         << resultRows().join('\n').toStdString();
     EXPECT_EQ(serial.reg.files[0x11].records.size(), 1);
     EXPECT_EQ(database::dbWorking.scalar("SELECT Modified FROM tblPluRetail WHERE Code = '2'").toInt(), -1);
+
+    // Direct keys the same: a level code too long for the register's codes.
+    RunRegister keys(runstate::commsSerial, "000017");
+    keys.addSendFiles();
+    addRegister(keys, {{"RegisterModified", 0}});
+    enterDirectory(keys);
+    for (int k = 1; k <= 2; ++k)
+        database::dbWorking.Execute(
+            "INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, CodeLevel2, CodeLevel3) "
+            "VALUES ('000017', 370, ?, '000001', ?, 'FF0000')",
+            {k, k == 2 ? "01234567" : "FE0001"});
+    tick("chkSendDirectKey");
+    send({keys.regno()});
+    EXPECT_TRUE(resultRows().contains(
+        row("000017", "Direct Key Table", false, "Value too large for ECR field, not sent: Direct Key 2")))
+        << resultRows().join('\n').toStdString();
+    EXPECT_EQ(keys.reg.ramAreas[0xD5].size(), 18);
 }
 
 // All ECR Files: only while option 20 is on, only for its models, and only after the warning; Cancel

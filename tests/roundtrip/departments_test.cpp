@@ -1,5 +1,6 @@
 // Departments of every model family retrieved from the simulated register and sent straight back: the
-// register holds the same bytes afterwards. Every value is non-zero and differs from its neighbours.
+// register holds the same bytes afterwards. Every value is non-zero and differs from its neighbours; a
+// minus department goes back the same with its price stored negative, as the user may enter it.
 #include "retrieve/DeptRetrieval.h"
 #include "roundtrip_helpers.h"
 #include "send/TlSend.h"
@@ -27,9 +28,9 @@ sim::SimDept fullDepartment(const DeptCase& c) {
     const bool layoutA = isOneOf(c.regtype, {107, 160});
     sim::SimDept d;
     d.number = 42;
-    // The first family keeps only the minus flag for a group, and a halo the sender fixes per model.
+    // The first family keeps only the minus flag for a group.
     d.group = layoutA ? 10 : 12;
-    d.halo = c.regtype == 107 ? 8 : c.regtype == 160 ? 7 : 34;
+    d.halo = 34;
     // Item VP 1, print on clerk report 1, SICS 3 (elsewhere on the first family), Program3 1, receipt
     // type 1, amount entry 2.
     d.program = layoutA ? 0xCE : 0xFE;
@@ -82,9 +83,15 @@ TEST(DepartmentsRoundTrip, EveryModelFamilyGetsItsBytesBack) {
         QList<int> sizes{c.fieldOne, 0, 3, 15};
         if (kv5800) sizes << QList<int>(15, 0) << 16;
         sim::SimFile& f = rig.file(deptFile, 1, sizes);
-        f.records << sim::encodeDept(fullDepartment(c), f, c.regtype);
-        if (rig.retrieveAndSendBack(retrieve::getDepts,
-                                    [](runstate::comms_t& ct) { return sending::sendDEPTFile(ct, false); }))
-            expectSameBytes(rig);
+        sim::SimDept minus = fullDepartment(c);
+        minus.number = 43;
+        minus.group = 10;
+        minus.halo = 56;
+        f.records << sim::encodeDept(fullDepartment(c), f, c.regtype) << sim::encodeDept(minus, f, c.regtype);
+        const auto sendNegated = [](runstate::comms_t& ct) {
+            ct.db.Execute("UPDATE tblDepartments SET Price = -Price WHERE Discount <> 0");
+            return sending::sendDEPTFile(ct, false);
+        };
+        if (rig.retrieveAndSendBack(retrieve::getDepts, sendNegated)) expectSameBytes(rig);
     }
 }

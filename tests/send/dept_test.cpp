@@ -78,25 +78,69 @@ TEST(DeptSender, RecordsPerFamily) {
         int sendType;
     };
     const Case cases[] = {
-        {"107: tax as a binary byte, the status without SICS, halo 8, SICS beside the minus flag",
+        {"107: tax as a binary byte, the status without SICS, the stored halo, SICS beside the minus flag",
          107,
          {5, 0, 3, 8},
          false,
          "",
          {{"ProgramTax", 12}},
          "07"
-         "0C00410801"
+         "0C00411701"
          "001250" +
              saladText + blanks(3),
          0},
-        {"160: a minus department has the flag bit 1",
+        {"107 without a stored halo: halo 8",
+         107,
+         {5, 0, 3, 5},
+         false,
+         "",
+         {{"Halo", QVariant()}},
+         "07"
+         "0300410801"
+         "001250" +
+             saladText,
+         0},
+        {"160 without a stored halo: halo 7",
+         160,
+         {5, 0, 3, 5},
+         false,
+         "",
+         {{"Halo", QVariant()}},
+         "07"
+         "0300410701"
+         "001250" +
+             saladText,
+         0},
+        {"160: a minus department (Discount, group 3) has the flag bit 1",
          160,
          {5, 0, 3, 5},
          false,
          "",
          {{"Discount", -1}},
          "07"
-         "0300410703"
+         "0300411703"
+         "001250" +
+             saladText,
+         0},
+        {"160: group 10 without Discount is a minus department too",
+         160,
+         {5, 0, 3, 5},
+         false,
+         "",
+         {{"Group", 10}},
+         "07"
+         "0300411703"
+         "001250" +
+             saladText,
+         0},
+        {"160: a minus department's price of -12.50 goes out as 00 12 50",
+         160,
+         {5, 0, 3, 5},
+         false,
+         "",
+         {{"Group", 10}, {"Price", -12.5}},
+         "07"
+         "0300411703"
          "001250" +
              saladText,
          0},
@@ -117,6 +161,17 @@ TEST(DeptSender, RecordsPerFamily) {
          false,
          "",
          {{"Discount", -1}},
+         "07"
+         "1017120151030211"
+         "001250" +
+             saladText,
+         1},
+        {"370: a minus department's price of -12.50 goes out as 00 12 50",
+         370,
+         {8, 0, 3, 5},
+         false,
+         "",
+         {{"Discount", -1}, {"Price", -12.5}},
          "07"
          "1017120151030211"
          "001250" +
@@ -236,7 +291,7 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
         {"a model without a department record", 361, 50, 1, {}, false, untouched},
         {"... and an empty table", 361, 50, 0, {}, true, untouched},
         {"department 105 in a one-byte key", 370, 50, 1, {{"DeptNum", 105}}, false, 62},
-        {"a price of -12.50", 370, 50, 1, {{"Price", -12.5}}, false, 62},
+        {"a price of -12.50 outside a minus department", 370, 50, 1, {{"Price", -12.5}}, false, 64},
         {"a price of 12345.67", 370, 50, 1, {{"Price", 12345.67}}, false, 62},
         {"a Null department number", 370, 50, 1, {{"DeptNum", QVariant()}}, false, 60},
     };
@@ -262,14 +317,33 @@ TEST(DeptSender, ADepartmentThatDoesNotFitIsLeftOutAndTheRestAreSent) {
     department(rig);
     department(rig, {{"DeptNum", 105}});                    // a one-byte key holds 2 digits
     department(rig, {{"DeptNum", 8}, {"Price", 12345.67}}); // the price field holds 6 digits
-    department(rig, {{"DeptNum", 9}, {"Price", -1}});       // no sign in the price field
+    department(rig, {{"DeptNum", 9}, {"Price", -1}});       // no sign in the price field, no minus flag
+    department(rig, {{"DeptNum", 10}, {"Price", -1}, {"Discount", -1}}); // the minus flag is the sign
     runstate::lastLinkError = untouched;
     EXPECT_FALSE(sending::sendDEPTFile(rig.ct(), false));
     EXPECT_EQ(runstate::lastLinkError, errValueDoesNotFit);
     EXPECT_EQ(sending::lastLeftOut(), (QStringList{"Dept 105", "Dept 8", "Dept 9"}));
-    ASSERT_EQ(rig.reg().files[1].records.size(), 1);
+    using Reasons = QList<QPair<int16_t, QStringList>>;
+    EXPECT_EQ(sending::lastLeftOutByReason(),
+              (Reasons{{errValueDoesNotFit, {"Dept 105", "Dept 8"}}, {errNegativePrice, {"Dept 9"}}}));
+    ASSERT_EQ(rig.reg().files[1].records.size(), 2);
     EXPECT_TRUE(rig.reg().files[1].records[0].startsWith("07"));
+    EXPECT_TRUE(rig.reg().files[1].records[1].startsWith("10"
+                                                         "10"));
     EXPECT_TRUE(rig.reg().sends[0].ended);
+}
+
+// The capacity check lets a table through that fills the department file exactly.
+TEST(DeptSender, ATableOfExactlyTheFilesRecordsIsSentWhole) {
+    SendRig rig(runstate::commsSerial, 370);
+    const QList<int> sizes{8, 0, 3, 12};
+    rig.reg().addFile(1, 1, sizes, 0);
+    rig.fdsRow(1, 1, sizes, 3);
+    for (int d = 1; d <= 3; ++d)
+        department(rig, {{"DeptNum", d}});
+    ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
+    EXPECT_EQ(rig.reg().files[1].records.size(), 3);
+    EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 3 of 3 records [Dept: 3 - SALAD]");
 }
 
 // A record the directory gives another shape (a price field of 4 bytes) is refused before the

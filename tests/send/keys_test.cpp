@@ -1,3 +1,4 @@
+#include "link/LinkFaults.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
@@ -183,4 +184,51 @@ TEST(KeySenders, AutoKeysOutsideTheirModelsSendNothing) {
     SendRig rig(runstate::commsSerial, 999);
     autoKey(rig, 1, 1);
     expectQuietRefusal(rig, sending::SendAutoKeys);
+}
+
+// Codes as the direct-key editor writes them, as wide as the register's PLU codes, go into the RAM
+// area's narrower or wider codes; a code whose number the area cannot hold is left out by name and its
+// bytes keep what the register holds, the keys after it their places.
+TEST(KeySenders, DirectKeyCodesAreBroughtToTheAreasWidth) {
+    struct Case {
+        const char* name;
+        int regtype;
+        QList<QStringList> keys; // the levels of keys 1, 2, ...
+        QByteArray before, after;
+        QStringList leftOut;
+    };
+    const Case cases[] = {
+        {"350: two-byte codes from six digits",
+         350,
+         {{"001234"}, {"012345"}, {"FE0007"}, {"FF0000"}, {"4321"}, {"FE0107"}},
+         "AAAAAAAAAAAAAAAAAAAAAAAA",
+         "1234AAAAFE07FF004321AAAA",
+         {"Direct Key 2", "Direct Key 6"}},
+        {"350: fourteen digits that fit", 350, {{"00000000009999"}, {"FE000000000012"}}, "", "9999FE12", {}},
+        {"240: three-byte codes from four and fourteen digits",
+         240,
+         {{"1234"}, {"FE000000000007"}},
+         "",
+         "001234FE0007",
+         {}},
+        {"370: a level too wide is left out in its own pass",
+         370,
+         {{"000001", "FE0001", "FF0000"}, {"000002", "01234567", "FF0000"}},
+         "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+         "000001000002FE0001BBBBBBFF0000FF0000",
+         {"Direct Key 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(runstate::commsSerial, c.regtype);
+        rig.fdsRow(0x11, 3, {36});
+        if (!c.before.isEmpty()) rig.reg().ramAreas[0xD5] = bytes(c.before);
+        for (int k = 0; k < c.keys.size(); ++k)
+            directKey(rig, k + 1, c.keys[k]);
+        runstate::lastLinkError = untouched;
+        EXPECT_EQ(sending::SendDirectKeyTable(rig.ct()), c.leftOut.isEmpty());
+        EXPECT_EQ(rig.reg().ramAreas[0xD5].toHex().toUpper(), c.after);
+        EXPECT_EQ(sending::lastLeftOut(), c.leftOut);
+        EXPECT_EQ(runstate::lastLinkError, c.leftOut.isEmpty() ? untouched : int(errValueDoesNotFit));
+    }
 }

@@ -87,11 +87,12 @@ TEST(TableSenders, OnlyATableWithRowsForItsFirstAndLastSlotIsSent) {
                     "00000000000001" +
                         zeros14.repeated(4) + "00";
         EXPECT_EQ(rig.reg().files[0x14].records, expected);
-        // Every row counts in the progress, those of a table not sent as well.
+        // Every row counts in the progress and steps the bar, those of a table not sent as well.
         EXPECT_EQ(runstate::ProgressForm::instance().info(),
                   QStringLiteral("Record %1 of %1 records").arg(c.rows.size() + 5));
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), c.rows.size() + 5);
     }
-    // The PLU menus the same: a menu whose slots stop before N sends nothing.
+    // The PLU menus the same: a menu whose slots stop before N sends nothing, its rows still show.
     SendRig rig(runstate::commsSerial, 890);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0xAB, 1, {28, 0, 0, 0}); // four slots
@@ -99,6 +100,30 @@ TEST(TableSenders, OnlyATableWithRowsForItsFirstAndLastSlotIsSent) {
         menuSlot(rig, 1, seq, "12");
     ASSERT_TRUE(sending::TLSendPluMenuFile(rig.ct()));
     EXPECT_TRUE(rig.reg().received.isEmpty());
+    EXPECT_EQ(runstate::ProgressForm::instance().info(), "Record 3 of 3 records");
+    EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), 3);
+}
+
+// (field 1 - 1) \ L17 slots: a field 1 of whole codes leaves no room for the link byte, so it holds one
+// slot less, and the link stays the field's last byte with zero bytes before it. A menu's field 1 the
+// same: its slots, then zero bytes to its size.
+TEST(TableSenders, SlotsLeaveTheLinkItsByteAndFillTheField) {
+    SendRig rig(runstate::commsSerial, 890);
+    rig.fdsRow(0x11, 7, {36});
+    rig.file(0x14, 1, {35, 0, 0, 0}); // five codes of 7 bytes: four slots and the link
+    for (int seq = 1; seq <= 5; ++seq)
+        condimentSlot(rig, 1, seq, QString::number(seq), 3);
+    rig.file(0xAB, 1, {30, 0, 0, 0}); // four slots and two bytes over
+    for (int seq = 1; seq <= 4; ++seq)
+        menuSlot(rig, 2, seq, QString::number(seq));
+    ASSERT_TRUE(sending::TLSendCondimentFile(rig.ct()));
+    ASSERT_TRUE(sending::TLSendPluMenuFile(rig.ct()));
+    const QByteArray codes = "00000000000001"
+                             "00000000000002"
+                             "00000000000003"
+                             "00000000000004";
+    EXPECT_EQ(rig.reg().files[0x14].records, QList<QByteArray>{"01" + codes + z(6) + "03"});
+    EXPECT_EQ(rig.reg().files[0xAB].records, QList<QByteArray>{"02" + codes + z(2)});
 }
 
 TEST(TableSenders, MenuSlotsOnTwelveAndFourteenDigitCodes) {

@@ -6,7 +6,10 @@
 #include "editors/keys/frDKeys.h"
 #include "editors/keys/frDkeyEdit.h"
 #include "keyboard/KeyboardRetrieval.h"
+#include "link/LinkFaults.h"
 #include "registers/RegSelect.h"
+#include "send/TlSend.h"
+#include "support/LinkOverTransport.h"
 #include "support/Screenshot.h"
 
 #include <QLabel>
@@ -189,6 +192,46 @@ TEST_F(DirectKeysEditor, CancelWritesNothingAndWithoutThePluFileTheDialogDoesNot
         EXPECT_FALSE(*opened) << reg;
         EXPECT_TRUE(lastMessage().startsWith("The PLU code length of this ECR is not known.")) << reg;
     }
+}
+
+// A table edited here reaches the register: on an MC-B350 the editor's codes, as wide as its PLU codes,
+// go into the two-byte codes of its RAM area, and a PLU number too long for them is left out by name,
+// its bytes as the register holds them and the other keys in their places.
+TEST_F(DirectKeysEditor, AnMcB350TableEditedHereIsSent) {
+    const QString reg = QStringLiteral("000042"); // the simulated register on the serial line
+    addRegister(reg, 350);
+    DB::addFds(reg, 17, 3); // w = 6
+    const QStringList retrieved{"0011", "0022", "FE03", "0044"};
+    for (int k = 1; k <= retrieved.size(); ++k) {
+        addDirectKey(reg, k, {retrieved[k - 1]});
+        DB::addFreeKey(reg, k, k);
+    }
+    open();
+    const auto editLevelOne = [&](int row, editors::keys::LevelKind kind, const QString& number) {
+        whenShown<frDkeyEdit>([kind, number](frDkeyEdit* d) {
+            d->cboKeyType[0]->setCurrentIndex(int(kind));
+            if (!number.isEmpty()) type(d->medLevel[0], number);
+            d->btOK->click();
+        });
+        doubleClickRow(row);
+    };
+    editLevelOne(1, editors::keys::LevelKind::Plu, "1234");
+    editLevelOne(2, editors::keys::LevelKind::Plu, "12345");
+    editLevelOne(3, editors::keys::LevelKind::Dept, "7");
+    editLevelOne(4, editors::keys::LevelKind::Inhibit, {});
+    EXPECT_EQ(row(1), QStringList({"1", "1", "001234"}));
+    EXPECT_EQ(row(3), QStringList({"3", "3", "07"}));
+    EXPECT_EQ(storedLevels(reg, 2).first(), "012345");
+
+    LinkOverTransport link(runstate::commsSerial, 350);
+    runstate::comms_t& ct = link.ct();
+    ct.db = database::dbWorking;
+    ct.regnoKey = ct.regno;
+    link.reg.ramAreas[0xD5] = QByteArray::fromHex("AAAAAAAAAAAAAAAA");
+    EXPECT_FALSE(sending::SendDirectKeyTable(ct));
+    EXPECT_EQ(runstate::lastLinkError, comms::errValueDoesNotFit);
+    EXPECT_EQ(sending::lastLeftOut(), QStringList{"Direct Key 2"});
+    EXPECT_EQ(link.reg.ramAreas[0xD5].toHex().toUpper(), "1234AAAAFE07FF00");
 }
 
 } // namespace
