@@ -109,6 +109,7 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         st.ProgramPrintOnClerkReport = bitsOf(programByte, 7, 1);
         st.ProgramPriceShift = bitsOf(programByte, 5, 2);
         st.Program3to4 = bitsOf(programByte, 3, 2);
+        st.ProgramNonAccessedRecord = bitsOf(programByte, 2, 1);
         st.ProgramAmountEntry = int16_t(bitsOf(programByte, 0, 2) + (layout == LayoutGroup::A ? 1 : 0));
         st.ProgramTax = int16_t(v(tax));
         st.BaseQty = int16_t(v(baseQty));

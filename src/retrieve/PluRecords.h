@@ -27,7 +27,8 @@ ProductCode productCodeOf(QByteArrayView keyHex);
 // The status values of one PLU record (field 1).
 struct PluStatus {
     int16_t DeptNum = 0, BaseQty = 0;
-    int16_t ProgramPrintOnClerkReport = 0, ProgramPriceShift = 0, Program3to4 = 0, ProgramAmountEntry = 0;
+    int16_t ProgramPrintOnClerkReport = 0, ProgramPriceShift = 0, Program3to4 = 0,
+            ProgramNonAccessedRecord = 0, ProgramAmountEntry = 0;
     int16_t ProgramTax = 0, PS2PrintOnReceipt = 0, PS21to7 = 0, CommissionNo = 0;
     int16_t TareTableTareNo = 0, TareTableScaleEntry = 0, TareTable6to7 = 0;
     int16_t CondimentProgram = 0, CondimentTableNo = 0, LinkSetType = 0, LinkSetTableNo = 0;

@@ -35,13 +35,28 @@ void addPluFieldList(runstate::comms_t& ct) {
 
 QVariantList pluRow(const PluRecord& r) {
     const PluStatus& s = r.status;
-    QVariantList row{r.code.code,         r.code.code14,       r.code.code14,
-                     s.DeptNum,           s.BaseQty,           s.ProgramPrintOnClerkReport,
-                     s.ProgramPriceShift, s.Program3to4,       s.ProgramAmountEntry,
-                     s.ProgramTax,        s.PS2PrintOnReceipt, s.PS21to7,
-                     s.CommissionNo,      s.TareTableTareNo,   s.TareTableScaleEntry,
-                     s.TareTable6to7,     s.CondimentProgram,  s.CondimentTableNo,
-                     s.LinkSetType,       s.LinkSetTableNo,    s.MixMatchTableNo};
+    QVariantList row{r.code.code,
+                     r.code.code14,
+                     r.code.code14,
+                     s.DeptNum,
+                     s.BaseQty,
+                     s.ProgramPrintOnClerkReport,
+                     s.ProgramPriceShift,
+                     s.Program3to4,
+                     s.ProgramNonAccessedRecord,
+                     s.ProgramAmountEntry,
+                     s.ProgramTax,
+                     s.PS2PrintOnReceipt,
+                     s.PS21to7,
+                     s.CommissionNo,
+                     s.TareTableTareNo,
+                     s.TareTableScaleEntry,
+                     s.TareTable6to7,
+                     s.CondimentProgram,
+                     s.CondimentTableNo,
+                     s.LinkSetType,
+                     s.LinkSetTableNo,
+                     s.MixMatchTableNo};
     for (int n = 0; n < rowSlots; ++n)
         row << r.prices[n] << s.RecipeTableNo[n] << r.displayDescriptions[n];
     row << s.HourlyGroup[0] << s.HourlyGroup[1] << s.HourlyGroup[2] << s.GroupNumber << s.KP1 << s.KP2
@@ -70,6 +85,7 @@ const QStringList& pluColumns() {
                       QStringLiteral("ProgramPrintOnClerkReport"),
                       QStringLiteral("ProgramPriceShift"),
                       QStringLiteral("Program3to4"),
+                      QStringLiteral("ProgramNonAccessedRecord"),
                       QStringLiteral("ProgramAmountEntry"),
                       QStringLiteral("ProgramTax"),
                       QStringLiteral("PS2PrintOnReceipt"),

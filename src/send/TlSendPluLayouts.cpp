@@ -49,30 +49,59 @@ QString named(const char* column) {
     return *it;
 }
 
-// The program byte: print on clerk report bit 7, price shift bits 5-6, Program3to4 bits 3-4 and the
-// amount entry bits 0-1, as the retrieval reads them. The 107 and 160 keep the amount entry one lower
-// (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
-std::optional<qint64> programByte(const ProductValue& v, int regtype, const char* entryColumn) {
-    std::optional<qint64> entry = wholeNumber(v(named(entryColumn)));
-    if (!entry) return std::nullopt;
-    if (base::layoutGroupOf(regtype) == base::LayoutGroup::A) {
-        if (*entry > 4) return std::nullopt;
-        entry = *entry == 0 ? 1 : *entry - 1;
+// The program byte as the retrievals read it: print on clerk report bit 7, price shift bits 5-6 and
+// Program3to4 bits 3-4; below them a PLU keeps its non-accessed-record setting in bit 2 and its amount
+// entry in bits 0-1, an EAN its non-accessed-record setting in bits 0-1 (its amount entry is always
+// Preset). A PLU's setting or entry too big for its bits gives no byte: it would turn on another
+// setting, such as deleting the product at the Z report. The 107 and 160 keep the amount entry one
+// lower (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
+std::optional<qint64> programByte(const ProductValue& v, int regtype, bool eanRecord) {
+    const std::optional<qint64> nonAccessed = wholeNumber(v(named("ProgramNonAccessedRecord")));
+    if (!nonAccessed) return std::nullopt;
+    std::optional<qint64> low = nonAccessed;
+    if (!eanRecord) {
+        std::optional<qint64> entry = wholeNumber(v(named("ProgramAmountEntry")));
+        if (!entry) return std::nullopt;
+        if (base::layoutGroupOf(regtype) == base::LayoutGroup::A) {
+            if (*entry > 4) return std::nullopt;
+            entry = *entry == 0 ? 1 : *entry - 1;
+        }
+        if (*entry > 3 || *nonAccessed > 1) return std::nullopt;
+        low = *nonAccessed * 4 + *entry;
     }
     return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 8}},
-                    *entry);
+                    *low);
+}
+
+// What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and
+// 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
+// carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
+bool endsWithPromoGroup(const PluRecordShape& s) {
+    return s.eanFile ? eanHasPromoGroup(s.regtype) : hasPromoGroup(s.regtype);
+}
+int gamingBytes(const PluRecordShape& s) {
+    if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
+    return s.gaming == 1 ? 2 : s.gaming == 2 ? 3 : 0;
+}
+int trailerBytes(const PluRecordShape& s) {
+    return endsWithPromoGroup(s) ? 1 : gamingBytes(s);
+}
+// The bytes of field 1 before its trailer.
+int contentBytes(const PluRecordShape& s) {
+    return s.sizes.sizes[0] - trailerBytes(s);
 }
 
 // The values of a family's field 1, in order. The print station byte, like the program, tax and tare
 // bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7; the tare byte holds TareTable6to7
 // in bits 6-7.
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
+    const qsizetype start = r.size();
     const int t = s.regtype;
     const base::LayoutGroup group = base::layoutGroupOf(t);
     using enum base::LayoutGroup;
     auto dec = [&](const char* column, int digits = 2) { r.dec(v(named(column)), digits); };
     auto hex = [&](const char* column) { r.bin(v(named(column)), 2); };
-    auto program = [&] { r.bin(programByte(v, t, "ProgramAmountEntry"), 2); };
+    auto program = [&] { r.bin(programByte(v, t, false), 2); };
     auto kp = [&] {
         dec("KP1", 1);
         dec("KP2", 1);
@@ -105,7 +134,7 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
             kp();
             print();
         }
-        r.bin(programByte(v, t, "ProgramNonAccessedRecord"), 2);
+        r.bin(programByte(v, t, true), 2);
         hex("ProgramTax");
         dec("CommissionNo");
         if (!isMc240s(t)) {
@@ -170,23 +199,11 @@ void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape
         dec("PintQty");
         if (long890) {
             keyAttribute();
-            if (s.descriptions.second) hex("HappyHour");
+            // Where field 1 has no byte for HappyHour before its trailer (an 891's field of 34 bytes), its
+            // last byte is the promotion group's, from which the retrieval reads both.
+            if (s.descriptions.second && (r.size() - start) / 2 < contentBytes(s)) hex("HappyHour");
         }
     }
-}
-
-// What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and
-// 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
-// carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
-bool endsWithPromoGroup(const PluRecordShape& s) {
-    return s.eanFile ? eanHasPromoGroup(s.regtype) : hasPromoGroup(s.regtype);
-}
-int gamingBytes(const PluRecordShape& s) {
-    if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
-    return s.gaming == 1 ? 2 : s.gaming == 2 ? 3 : 0;
-}
-int trailerBytes(const PluRecordShape& s) {
-    return endsWithPromoGroup(s) ? 1 : gamingBytes(s);
 }
 
 void pluTrailer(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
@@ -272,7 +289,7 @@ std::optional<QByteArray> pluRecord(const ProductValue& v, const QString& code, 
 
     const qsizetype field1 = r.size();
     pluModelBytes(r, v, s);
-    r.padTo(field1, size(1) - trailerBytes(s));
+    r.padTo(field1, contentBytes(s));
     pluTrailer(r, v, s);
 
     amounts(r, v, "Price", size(3));

@@ -33,7 +33,7 @@ QList<int> pluFieldList(int regtype, bool eanFile, int eanFieldCount = 0);
 // How descriptions share field 4 on the 360, 380, 890 and 891, from file 11h's field sizes.
 struct DescriptionLayout {
     int count = 1;
-    bool second = false; // the second layout: field 1 ends with HappyHour
+    bool second = false; // the second layout: HappyHour follows the key attribute in field 1
 };
 enum class DescriptionFault { none, pricesNotThreeOrFour, noRule };
 DescriptionFault descriptionLayoutOf(int16_t pricesBytes, int16_t descriptionBytes,

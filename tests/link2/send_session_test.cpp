@@ -236,14 +236,23 @@ TEST(SendSession, FailuresResetTheStateAndMapToTheirResults) {
     EXPECT_FALSE(lost.state.headerSent);
 }
 
+// The MC-B240S and MC-B250S take the header a second after the job, and the data half a second after it.
 TEST(SendSession, SlowModelsPauseAroundTheHeader) {
-    Fixture f;
-    f.target.regtype = 244;
-    ASSERT_EQ(f.record(17, hexRecord(10), 1), 1);
-    ASSERT_EQ(f.session().flushFDS(), 1);
-    EXPECT_EQ(f.link.steps[2], "pause 1");
-    EXPECT_TRUE(f.link.steps[3].startsWith("msg 1 3"));
-    EXPECT_EQ(f.link.steps[4], "pause 0.5");
+    for (int16_t regtype : {244, 254}) {
+        SCOPED_TRACE(regtype);
+        Fixture f;
+        f.target.regtype = regtype;
+        ASSERT_EQ(f.record(17, hexRecord(10), 1), 1);
+        ASSERT_EQ(f.session().flushFDS(), 1);
+        EXPECT_EQ(f.link.steps[2], "pause 1");
+        EXPECT_TRUE(f.link.steps[3].startsWith("msg 1 3"));
+        EXPECT_EQ(f.link.steps[4], "pause 0.5");
+    }
+    Fixture other;
+    other.target.regtype = 240;
+    ASSERT_EQ(other.record(17, hexRecord(10), 1), 1);
+    ASSERT_EQ(other.session().flushFDS(), 1);
+    EXPECT_TRUE(other.link.steps.filter("pause").isEmpty());
 }
 
 TEST(SendSession, BlockNumbersWrapByTransport) {

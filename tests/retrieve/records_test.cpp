@@ -99,6 +99,18 @@ TEST(PluStatus, LayoutsByType) {
     EXPECT_EQ(bits.TareTableTareNo, 11);
     EXPECT_EQ(bits.TareTableScaleEntry, 2);
     EXPECT_EQ(bits.TareTable6to7, 2);
+    EXPECT_EQ(bits.ProgramNonAccessedRecord, 0);
+    // Bit 2 of the program byte, 2E: the non-accessed record, between Program3to4 and the amount entry.
+    const PluStatus deleteByZ = status("0512"
+                                       "34"
+                                       "00"
+                                       "2E",
+                                       370);
+    EXPECT_EQ(deleteByZ.ProgramNonAccessedRecord, 1);
+    EXPECT_EQ(deleteByZ.Program3to4, 1);
+    EXPECT_EQ(deleteByZ.ProgramPriceShift, 1);
+    EXPECT_EQ(deleteByZ.ProgramAmountEntry, 2);
+    EXPECT_EQ(deleteByZ.ProgramPrintOnClerkReport, 0);
 
     EXPECT_EQ(status("0102", 107).ProgramAmountEntry, 3); // layout A adds one
     EXPECT_EQ(status("0103", 160).ProgramAmountEntry, 4);
@@ -389,10 +401,15 @@ TEST(EanRecords, LayoutsAndPrices) {
     EXPECT_EQ(v.prices, (std::array<double, 3>{1, 2, 3}));
     EXPECT_EQ(v.points, (std::array<int16_t, 2>{25, 10}));
 
-    const EanRecord c = decodeEanRecord({"20000050123456", status370, {}, {}, {}}, 244);
-    EXPECT_EQ(c.code.code, "50123456");
-    EXPECT_EQ(c.KP1 + c.KP2 + c.TareTableTareNo + c.MixMatchTableNo, 0); // not kept on 244 and 254
-    EXPECT_EQ(c.CommissionNo, 7);
+    for (int16_t regtype : {244, 254}) {
+        const EanRecord c = decodeEanRecord({"20000050123456", printing, {}, {}, {}}, regtype);
+        EXPECT_EQ(c.code.code, "50123456") << regtype;
+        // No printers, print station, tare or mix and match table on the MC-B240S and MC-B250S.
+        EXPECT_EQ(c.KP1 + c.KP2 + c.PS2PrintOnReceipt + c.PS21to7 + c.TareTableTareNo + c.MixMatchTableNo, 0)
+            << regtype;
+        EXPECT_EQ(c.ProgramNonAccessedRecord, 3) << regtype;
+        EXPECT_EQ(c.CommissionNo, 7) << regtype;
+    }
 }
 
 TEST(FirmwareRecords, KindAndTrimmedText) {

@@ -57,15 +57,20 @@ struct ProductCase {
     bool secondLayout = false;
 };
 
+// Two program bytes that between them set every bit, each field of the byte a different value in each:
+// print on clerk report 1, price shift 3, Program3to4 2, non-accessed record 0, amount entry 1; and print
+// on clerk report 0, price shift 1, Program3to4 1, non-accessed record 1 ("Delete by Z"), amount entry 2.
+constexpr int programBytes[] = {0xF1, 0x2E};
+
 // A product holding every value the layout of `c` keeps, each its own non-zero value.
-sim::SimPlu fullProduct(const ProductCase& c) {
+sim::SimPlu fullProduct(const ProductCase& c, int program = programBytes[0]) {
     const int t = c.regtype;
     const auto size = [&](int field) { return c.sizes.value(field); };
     sim::SimPlu p;
     p.code = 123;
     p.dept = 12;
     p.baseQty = 34;
-    p.program = 0xF1; // print on clerk report 1, price shift 3, Program3to4 2, amount entry 1
+    p.program = program;
     p.tax = 0xA5;
     p.kp1 = 7;
     p.kp2 = 8;
@@ -118,6 +123,12 @@ TEST(ProductsRoundTrip, EveryLayoutGroupGetsItsBytesBack) {
         {"G: MC-B890, four descriptions", 890, 7, {{1, 33}, {3, 12}, {4, 48}, {7, 6}}},
         {"G: MC-B890, second layout", 890, 7, {{1, 34}, {3, 6}, {4, 41}, {7, 6}}, 0, true},
         {"G: MC-B890, option 23 = 2", 890, 7, {{1, 36}, {3, 9}, {4, 48}, {7, 3}}, 2},
+        {"G: MC-B890 of type 891, second layout, HappyHour and the promotion group in one byte",
+         891,
+         7,
+         {{1, 34}, {3, 6}, {4, 41}, {7, 6}, {47, 8}},
+         0,
+         true},
         {"G: MC-B890 of type 891, second layout, a field 20 it does not use",
          891,
          7,
@@ -136,7 +147,11 @@ TEST(ProductsRoundTrip, EveryLayoutGroupGetsItsBytesBack) {
             rig.gaming(c.gaming);
         }
         sim::SimFile& f = rig.file(pluFile, c.label, sizesOf(c.sizes), 5000);
-        f.records << sim::encodePlu(fullProduct(c), f, c.regtype);
+        for (int i = 0; i < 2; ++i) {
+            sim::SimPlu p = fullProduct(c, programBytes[i]);
+            p.code += i;
+            f.records << sim::encodePlu(p, f, c.regtype);
+        }
         if (rig.retrieveAndSendBack(retrieve::GetPLUs, [](runstate::comms_t& ct) {
                 return sending::sendPLUFile(ct, false, false);
             }))
@@ -153,6 +168,7 @@ TEST(ProductsRoundTrip, EansComeBackToTheirOwnFile) {
     };
     const Case cases[] = {
         {"MC-B240S of type 244", 244, {{1, 6}, {3, 6}, {4, 12}}, {{1, 7}, {3, 9}, {4, 12}}},
+        {"MC-B250S of type 254", 254, {{1, 6}, {3, 6}, {4, 12}}, {{1, 7}, {3, 9}, {4, 12}}},
         {"MC-B370", 370, {{1, 10}, {3, 9}, {4, 16}}, {{1, 9}, {3, 9}, {4, 16}}},
         {"MC-B370 of type 371, points in the last field",
          371,

@@ -4,6 +4,8 @@
 #include "send/TlSend.h"
 #include "send_helpers.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace comms;
@@ -69,6 +71,27 @@ TEST(RamImage, TheOlderModelsTakeEachMessageInHalves) {
         ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
         // On the socket the halves go as bytes, cut before the conversion; they read back the same.
         EXPECT_EQ(transport == runstate::commsMws ? readBack(rig) : rig.reg().ramImage, halves);
+    }
+}
+
+// The MC-B240S and MC-B250S take the image only a second and a half after the job was accepted.
+TEST(RamImage, TheMcB240SSeriesTakesTheImageAfterAPause) {
+    for (int regtype : {244, 254}) {
+        SCOPED_TRACE(regtype);
+        SendRig rig(runstate::commsSerial, regtype);
+        image(rig, storedImage(runstate::commsSerial));
+        QElapsedTimer sinceJob;
+        qint64 firstMessageAfter = -1;
+        rig.reg().onJob = [&](const QByteArray&) {
+            sinceJob.start();
+            return sim::SimJobVerdict{};
+        };
+        rig.reg().onDataPacket = [&](int, const QByteArray&) {
+            if (firstMessageAfter < 0) firstMessageAfter = sinceJob.elapsed();
+        };
+        ASSERT_TRUE(sending::SendAllRamData(rig.ct(), false));
+        EXPECT_GE(firstMessageAfter, 1500);
+        EXPECT_EQ(rig.reg().ramImage, storedImage(runstate::commsSerial));
     }
 }
 

@@ -116,6 +116,19 @@ TEST(PluLayouts, RecordsPerFamily) {
              "09"
              "000250" +
              coffeeText},
+        {"370: the non-accessed record in bit 2, below Program3to4",
+         370,
+         3,
+         {10, 3, 6},
+         false,
+         0,
+         {{"ProgramNonAccessedRecord", 1}, {"ProgramAmountEntry", 2}, {"Program3to4", 1}},
+         "000123"
+         "07011201"
+         "8E"
+         "0302110400"
+         "000250" +
+             coffeeText},
         {"370 pads them with zero bytes",
          370,
          3,
@@ -156,6 +169,29 @@ TEST(PluLayouts, RecordsPerFamily) {
          {{"HappyHour", 5}},
          "00000000000123" + coffee890 +
              "05"
+             "000250" +
+             coffeeText + z(14) + coffeeText + z(14) + z(1)},
+        {"891, F4 41 and F1 34: the promotion group in the last byte, where HappyHour is read too",
+         891,
+         7,
+         {34, 3, 41},
+         false,
+         0,
+         {{"HappyHour", 18}, {"PromoGroup", 12}},
+         "00000000000123" + coffee890 +
+             "12"
+             "000250" +
+             coffeeText + z(14) + coffeeText + z(14) + z(1)},
+        {"891, F4 41 and F1 35: HappyHour, then the promotion group",
+         891,
+         7,
+         {35, 3, 41},
+         false,
+         0,
+         {{"HappyHour", 5}, {"PromoGroup", 12}},
+         "00000000000123" + coffee890 +
+             "05"
+             "12"
              "000250" +
              coffeeText + z(14) + coffeeText + z(14) + z(1)},
         {"890, F4 48 and F3 12: four of 12 bytes",
@@ -252,12 +288,16 @@ TEST(PluLayouts, EanRecordsCarryTheirOwnFieldOne) {
                                                      "070112018103021112"
                                                      "000250" +
                                                          coffeeText);
-    s = shapeOf(244, 7, {7, 3, 6});
-    s.eanFile = true;
-    EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
-                                                     "07010000810302"
-                                                     "000250" +
-                                                         coffeeText);
+    // The 244 and 254 keep no printers, tare or mix and match table: their bytes stay zero.
+    for (int regtype : {244, 254}) {
+        s = shapeOf(regtype, 7, {7, 3, 6});
+        s.eanFile = true;
+        EXPECT_EQ(recordOf(product, "4006381333931", s), "04006381333931"
+                                                         "07010000810302"
+                                                         "000250" +
+                                                             coffeeText)
+            << regtype;
+    }
     s = shapeOf(371, 7, {11, 3, 6});
     s.eanFile = true;
     s.eanFieldCount = 10;
@@ -294,6 +334,18 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
         {"PointsX over 9999", 370, {12, 3, 6}, true, 1, {{"PointsX", 10000}}},
         {"KP1 of two digits", 370, {10, 3, 6}, false, 0, {{"KP1", 10}}},
         {"amount entry 5 on a 160", 160, {2, 3, 6}, false, 0, {{"ProgramAmountEntry", 5}}},
+        {"amount entry 4 on a 370, which would set bit 2",
+         370,
+         {10, 3, 6},
+         false,
+         0,
+         {{"ProgramAmountEntry", 4}}},
+        {"a PLU's non-accessed record 2, which would set bit 3",
+         890,
+         {33, 3, 12},
+         false,
+         0,
+         {{"ProgramNonAccessedRecord", 2}}},
         {"a program byte over FF", 890, {33, 3, 12}, false, 0, {{"ProgramPriceShift", 8}}},
     };
     for (const Case& c : cases) {
@@ -302,6 +354,30 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
         for (auto it = c.changes.begin(); it != c.changes.end(); ++it)
             product.insert(it.key(), it.value());
         EXPECT_EQ(recordOf(product, "123", shapeOf(c.regtype, 3, c.sizes, c.tcp, c.gaming)), std::nullopt);
+    }
+}
+
+// The LZ-C107 and MC-B160 keep the amount entry one lower than it is stored, and have no entry 0: it goes
+// out as 1, Preset. Their other program bits sit where the retrieval reads them, bit 2 the non-accessed
+// record.
+TEST(PluLayouts, ProgramByteOfTheLzC107AndMcB160) {
+    struct Case {
+        int entry, nonAccessed;
+        QByteArray programByte;
+    };
+    const Case cases[] = {{0, 0, "01"}, {1, 0, "00"}, {2, 0, "01"}, {3, 0, "02"}, {4, 0, "03"}, {0, 1, "05"}};
+    for (int regtype : {107, 160}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(regtype) + " entry " + std::to_string(c.entry));
+            QVariantMap product = coffeeProduct();
+            product.insert("ProgramPrintOnClerkReport", 0);
+            product.insert("ProgramAmountEntry", c.entry);
+            product.insert("ProgramNonAccessedRecord", c.nonAccessed);
+            EXPECT_EQ(recordOf(product, "123", shapeOf(regtype, 2, {2, 3, 6})), "0123"
+                                                                                "07" +
+                                                                                    c.programByte + "000250" +
+                                                                                    coffeeText);
+        }
     }
 }
 

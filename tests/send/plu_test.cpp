@@ -209,10 +209,10 @@ TEST(PluSender, RefusalsBeforeAnythingGoesOut) {
         {"890 with a description field of 50 bytes", 890, {33, 0, 3, 50}, {}, 53},
         {"890 with 48 bytes and five prices", 890, {33, 0, 15, 48}, {}, untouched},
         {"a model without a product record", 361, {10, 0, 3, 12}, {}, untouched},
-        {"891: HappyHour and PromoGroup overrun field 1",
+        {"891 with F4 41: a field 1 of 33 bytes has no room for the promotion group",
          891,
-         {34, 0, 3, 41},
-         {{"HappyHour", 1}},
+         {33, 0, 3, 41},
+         {{"PromoGroup", 1}},
          errRecordRefused},
     };
     for (const Case& c : cases) {
