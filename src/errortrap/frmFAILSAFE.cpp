@@ -28,6 +28,7 @@ namespace {
 
 // Sizes are kept in twips, as the layout was drawn; 15 twips make one pixel on a 96 dpi screen.
 constexpr int kTwipsPerPixel = 15;
+constexpr int kButtonGap = 60; // between neighbouring buttons
 QRect twips(int x, int y, int w, int h) {
     return {x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel};
 }
@@ -97,12 +98,13 @@ void frmFAILSAFE::buildControls() {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(twips(105, 780, 7200, 315));
 
-    const QRect pages[] = {twips(105, 1110, 7905, 2200), twips(105, 1110, 7560, 2205),
-                           twips(105, 1110, 7905, 2200), twips(105, 1110, 7905, 2200)};
+    // The pages lie on one place in one size, as wide as the page list, and each paints its whole
+    // area: the page in front hides the others entirely.
     for (int i = 0; i < 4; ++i) {
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
-        page->setGeometry(pages[i]);
+        page->setGeometry(twips(105, 1110, 7200, 2205));
+        page->setAutoFillBackground(true);
         Picture1.append(page);
     }
     Text1 = new QPlainTextEdit(Picture1[0]);
@@ -213,7 +215,9 @@ void frmFAILSAFE::fillFromCapturedError() {
     else
         Combo1->setCurrentIndex(0);
     nsCtrlMore->hide();
-    nsCtrlContinue->move(fsPrint->x() - nsCtrlContinue->width() - 10 / kTwipsPerPixel, nsCtrlContinue->y());
+    // As far from Print as the buttons of the layout lie from each other.
+    nsCtrlContinue->move(fsPrint->x() - nsCtrlContinue->width() - kButtonGap / kTwipsPerPixel,
+                         nsCtrlContinue->y());
     centre();
     nsHelp->hide();
 

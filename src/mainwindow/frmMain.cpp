@@ -148,25 +148,25 @@ void frmMain::buildControls() {
     fraMainForm->setObjectName(QStringLiteral("fraMainForm"));
     setCentralWidget(fraMainForm);
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(picture(fraMainForm, "picPalquinMain", QStringLiteral("Palquin")));
-    header->addWidget(picture(fraMainForm, "picKelvoLinkMain", QStringLiteral("KelvoLink")));
-    header->addWidget(picture(fraMainForm, "picTavikLink", QStringLiteral("TavikLink")));
-    auto* hospital = new QLabel(QStringLiteral("Hospital Pharmacy"), fraMainForm);
-    hospital->setObjectName(QStringLiteral("lblQuilbyHospital"));
-    header->addWidget(hospital);
-    header->addStretch();
-
-    header->addWidget(buildModemFrame());
-
     auto* panels = new QHBoxLayout;
     panels->addWidget(buildSendPanel(), 1);
     panels->addWidget(buildGetPanel(), 1);
 
+    // The edition's picture and the modem panel stand in the row of the editor buttons, which is as
+    // high as the modem panel, so that the option panels above keep the rest of the height.
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(picture(fraMainForm, "picPalquinMain", QStringLiteral("Palquin")));
+    foot->addWidget(picture(fraMainForm, "picKelvoLinkMain", QStringLiteral("KelvoLink")));
+    foot->addWidget(picture(fraMainForm, "picTavikLink", QStringLiteral("TavikLink")));
+    auto* hospital = new QLabel(QStringLiteral("Hospital Pharmacy"), fraMainForm);
+    hospital->setObjectName(QStringLiteral("lblQuilbyHospital"));
+    foot->addWidget(hospital);
+    foot->addWidget(buildEditFrame(), 1);
+    foot->addWidget(buildModemFrame());
+
     auto* layout = new QVBoxLayout(fraMainForm);
-    layout->addLayout(header);
     layout->addLayout(panels, 1);
-    layout->addWidget(buildEditFrame());
+    layout->addLayout(foot);
 
     // Written only by the progress layer's BraskProgressLabel; never shown.
     auto* info = new QLabel(fraMainForm);

@@ -130,9 +130,10 @@ QWidget* frmMain::buildSendFilesTab(QWidget* parent) {
                {"chkSendTcpConfig", "TCP/IP Config",
                 "Send the Kelvoran TCP/IP Interface Configuration (7000 Jobs)"},
                {"chkBlow", "All ECR Files", "Send ALL the ECRs Files (MC-B370/390 only)"}});
+    // At the tab's bottom right, beside the lowest boxes of the first columns rather than below them.
     grid->setRowStretch(6, 1);
-    grid->addWidget(button(tab, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 7, 2,
-                    Qt::AlignRight);
+    grid->addWidget(button(tab, "cmdClearSend", QStringLiteral("Tick All"), kTickAllTip), 3, 2, 4, 1,
+                    Qt::AlignRight | Qt::AlignBottom);
     return tab;
 }
 
@@ -232,9 +233,10 @@ QWidget* frmMain::buildGetFilesTab(QWidget* parent) {
         {{"chkGetAllRamData", "ECR RAM Image", "Get a RAM Image of the ECR (NO Separate Files)"},
          {"chkGetTcpConfig", "TCP/IP Config", "Get the Kelvoran TCP/IP Interface Configuration (7000 Jobs)"},
          {"chkSuck", "All ECR Files", "Get ALL the ECRs Files (MC-B370/390 only)"}});
+    // At the tab's bottom right, beside the lowest boxes of the first columns rather than below them.
     grid->setRowStretch(6, 1);
-    grid->addWidget(button(tab, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 7, 2,
-                    Qt::AlignRight);
+    grid->addWidget(button(tab, "cmdClearGet", QStringLiteral("Tick All"), kTickAllTip), 3, 2, 4, 1,
+                    Qt::AlignRight | Qt::AlignBottom);
     return tab;
 }
 

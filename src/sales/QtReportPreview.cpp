@@ -105,14 +105,14 @@ ReportPreview::ReportPreview(QWidget* parent)
     zoom->setFixedWidth(90);
     printButton = new QPushButton(QStringLiteral("Print"), strip);
     printButton->setObjectName(QStringLiteral("btnPrint"));
-    // Tool button 0 stands on the strip after the zoom list, 30 x 14 pixels.
+    // Tool button 0 stands on the strip after the zoom list, 30 pixels wide and as high as the list.
     picBtn = new ToolButtonBox(strip);
     picBtn->setObjectName(QStringLiteral("picBtn(0)"));
-    picBtn->setFixedSize(30, 14);
+    picBtn->setFixedWidth(30);
     stripLayout->addWidget(pages);
     stripLayout->addWidget(zoom);
     stripLayout->addSpacing(8);
-    stripLayout->addWidget(picBtn, 0, Qt::AlignVCenter);
+    stripLayout->addWidget(picBtn);
     stripLayout->addStretch();
     stripLayout->addWidget(printButton);
 

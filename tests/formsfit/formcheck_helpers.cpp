@@ -97,8 +97,15 @@ void checkLabel(const QLabel* l, QStringList& out, const QString& at) {
         out << at + QStringLiteral("text taller than the label:") + sizes(need.height(), l->height());
 }
 
+// A push button shows its caption and icon whole, and lies where the user sees it without scrolling.
 void checkPushButton(const QPushButton* b, QStringList& out, const QString& at) {
-    if (b->text().isEmpty()) return;
+    for (const QWidget* p = b; p && !p->isWindow(); p = p->parentWidget())
+        if (const QScrollArea* scroll = scrolledBy(p)) {
+            const QRect place(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+            if (!scroll->viewport()->rect().contains(place))
+                out << at + QStringLiteral("lies out of view until its window is scrolled");
+        }
+    if (b->text().isEmpty() && b->icon().isNull()) return;
     QStyleOptionButton option;
     option.initFrom(b);
     option.text = b->text();
@@ -106,6 +113,10 @@ void checkPushButton(const QPushButton* b, QStringList& out, const QString& at) 
     const int need = textWidth(b, shown(b->text())) + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
     if (need > contents.width())
         out << at + QStringLiteral("caption wider than the button:") + sizes(need, contents.width());
+    const int tall = std::max(b->text().isEmpty() ? 0 : b->fontMetrics().height(),
+                              b->icon().isNull() ? 0 : b->iconSize().height());
+    if (tall > contents.height())
+        out << at + QStringLiteral("caption taller than the button:") + sizes(tall, contents.height());
 }
 
 void checkButton(const QAbstractButton* b, QStringList& out, const QString& at) {
@@ -227,6 +238,43 @@ void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
         out << form + QStringLiteral(": window or its title bar lies off the screen");
 }
 
+// A container of controls, as opposed to a control.
+bool holdsControls(const QWidget* w) {
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+        qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w))
+        return false;
+    return w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+// Pages laid on one place and raised in turn are one size, and the one in front paints its whole area,
+// so that nothing of the pages behind shows around or through it.
+void checkStackedPages(const QWidget* container, QStringList& out, const QString& form) {
+    QList<const QWidget*> pages;
+    for (const QObject* o : container->children())
+        if (auto* w = qobject_cast<const QWidget*>(o);
+            w && !w->isWindow() && w->isVisible() && holdsControls(w))
+            pages << w;
+    for (int a = 0; a < pages.size(); ++a) {
+        const QWidget* front = nullptr; // children paint in their order: the last one is in front
+        for (int b = a + 1; b < pages.size(); ++b) {
+            if (pages[b]->pos() != pages[a]->pos()) continue;
+            front = pages[b];
+            if (pages[b]->size() != pages[a]->size())
+                out << form + QStringLiteral(": %1 and %2: stacked pages differ in size: %3x%4 and %5x%6")
+                                  .arg(pages[a]->objectName(), pages[b]->objectName())
+                                  .arg(pages[a]->width())
+                                  .arg(pages[a]->height())
+                                  .arg(pages[b]->width())
+                                  .arg(pages[b]->height());
+        }
+        if (front && !front->autoFillBackground())
+            out << form + QStringLiteral(": %1: the page in front lets the pages behind show through")
+                              .arg(front->objectName());
+    }
+}
+
 // The controls shown now under `root`.
 void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString& formName) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
@@ -239,7 +287,9 @@ void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString&
         const QString at = formName + QStringLiteral(": ") + name + QStringLiteral(": ");
         checkText(w, out, at);
         checkPlace(w, window, out, at);
+        checkStackedPages(w, out, formName);
     }
+    checkStackedPages(root, out, formName);
 }
 
 // The tab controls that hold `w`, outermost first, each with the page it is on.

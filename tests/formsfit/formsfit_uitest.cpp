@@ -11,17 +11,23 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -123,25 +129,137 @@ TEST(FormsFit, AGrownLabelMovesItsColumnAndTheFrameGrows) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// A window taller than the screen shows its controls in a page that scrolls, and fits the screen.
-TEST(FormsFit, AWindowTallerThanTheScreenScrolls) {
+// The check names a push button that shows only once its window is scrolled, a button lower than its
+// caption, pages laid on one place in two sizes, and a page in front that lets those behind show through.
+TEST(FormsFit, CheckNamesButtonsOutOfViewAndUnevenStackedPages) {
+    QDialog planted;
+    planted.resize(300, 200);
+    auto* scroll = new QScrollArea(&planted);
+    scroll->setGeometry(0, 0, 300, 200);
+    auto* content = new QWidget;
+    content->resize(280, 400);
+    auto* below = new QPushButton(QStringLiteral("Ok"), content);
+    below->setObjectName(QStringLiteral("btBelow"));
+    below->setGeometry(8, 360, 80, 30);
+    auto* low = new QPushButton(QStringLiteral("Ok"), content);
+    low->setObjectName(QStringLiteral("btLow"));
+    low->setGeometry(8, 8, 80, 12);
+    scroll->setWidget(content);
+    planted.show();
+    QStringList faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    ASSERT_EQ(faults.size(), 2) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(faults[0].toStdString(), "frmPlanted: btBelow: lies out of view until its window is scrolled");
+    EXPECT_TRUE(faults[1].startsWith(QStringLiteral("frmPlanted: btLow: caption taller than the button")))
+        << faults[1].toStdString();
+    delete scroll;
+
+    const auto page = [&planted](const char* name, QSize size) {
+        auto* p = new QWidget(&planted);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setGeometry(QRect(QPoint(8, 8), size));
+        new QLabel(QStringLiteral("Text"), p);
+        p->show();
+        return p;
+    };
+    QWidget* back = page("Picture1(1)", {200, 120});
+    QWidget* front = page("Picture1(0)", {200, 100});
+    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
+              "frmPlanted: Picture1(1) and Picture1(0): stacked pages differ in size: 200x120 and 200x100\n"
+              "frmPlanted: Picture1(0): the page in front lets the pages behind show through");
+    back->resize(front->size());
+    front->setAutoFillBackground(true);
+    faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A grid taller and wider than the screen gives up rows and columns, down to a few rows and half its
+// width, so that its window fits without scrolling: what lies under its foot comes up with it.
+TEST(FormsFit, AGridGivesUpRoomSoThatItsWindowFits) {
     platform::FormDialog form;
-    const int screenHeight = form.screen()->availableGeometry().height();
-    auto* last = new QPushButton(QStringLiteral("&Close"), &form);
-    last->setObjectName(QStringLiteral("btClose"));
-    last->setGeometry(8, screenHeight + 100, 80, 24);
-    form.setFixedSize(200, screenHeight + 140);
+    const QSize screen = form.screen()->availableGeometry().size();
+    auto* grid = new QTableWidget(40, 12, &form);
+    grid->setGeometry(8, 8, screen.width(), screen.height());
+    auto* close = new QPushButton(QStringLiteral("&Close"), &form);
+    close->setObjectName(QStringLiteral("btClose"));
+    close->setGeometry(8, screen.height() + 16, 80, 24);
+    form.setFixedSize(screen.width() + 16, screen.height() + 48);
     form.show();
     QApplication::processEvents();
-    auto* page = form.findChild<QScrollArea*>(QStringLiteral("formPage"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->widget()->isAncestorOf(last));
-    EXPECT_LE(form.frameGeometry().height() + platform::titleBarAllowance(&form), screenHeight)
-        << form.frameGeometry().height() << " + " << platform::titleBarAllowance(&form);
+    EXPECT_EQ(form.findChild<QScrollArea*>(QStringLiteral("formPage")), nullptr);
+    EXPECT_LT(grid->height(), screen.height());
+    EXPECT_GE(grid->height(), 5 * grid->verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(close->y(), grid->geometry().bottom() + 1 + 8) << "the button keeps its distance from the grid";
+    EXPECT_EQ(form.width(), grid->geometry().right() + 1 + 8) << "the window keeps its margin";
     const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    page->ensureWidgetVisible(last);
-    EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows whole";
+}
+
+// A window taller than the screen whose controls cannot give up room shows them in a page that
+// scrolls; its command buttons, with what lies beside them, stay in view under the page. Its controls
+// placed by hand or by a layout alike.
+TEST(FormsFit, AWindowTallerThanTheScreenScrollsWithItsButtonsInView) {
+    for (const bool laidOut : {false, true}) {
+        SCOPED_TRACE(laidOut ? "laid out" : "placed by hand");
+        platform::FormDialog form;
+        const int screenHeight = form.screen()->availableGeometry().height();
+        auto* frame = new QGroupBox(QStringLiteral("Options"), &form);
+        auto* last = new QCheckBox(QStringLiteral("Last option"), frame);
+        last->setGeometry(8, screenHeight + 30, 160, 20);
+        auto* help = new QLabel(QStringLiteral("Close when done."), &form);
+        auto* close = new QPushButton(QStringLiteral("&Close"), &form);
+        close->setObjectName(QStringLiteral("btClose"));
+        if (laidOut) {
+            frame->setMinimumSize(180, screenHeight + 60);
+            auto* layout = new QVBoxLayout(&form);
+            layout->addWidget(help);
+            layout->addWidget(frame);
+            auto* row = new QHBoxLayout;
+            row->addStretch();
+            row->addWidget(close);
+            layout->addLayout(row);
+        } else {
+            frame->setGeometry(8, 8, 180, screenHeight + 60);
+            help->setGeometry(8, screenHeight + 76, 120, 30); // beside the button, reaching above it
+            close->setGeometry(140, screenHeight + 80, 80, 24);
+            form.setFixedSize(240, screenHeight + 116);
+        }
+        form.show();
+        QApplication::processEvents();
+        auto* page = form.findChild<QScrollArea*>(QStringLiteral("formPage"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->widget()->isAncestorOf(last));
+        auto* commands = form.findChild<QWidget*>(QStringLiteral("formCommands"));
+        ASSERT_NE(commands, nullptr);
+        EXPECT_TRUE(commands->isAncestorOf(close));
+        EXPECT_EQ(commands->isAncestorOf(help), !laidOut);
+        EXPECT_LE(form.frameGeometry().height() + platform::titleBarAllowance(&form), screenHeight)
+            << form.frameGeometry().height() << " + " << platform::titleBarAllowance(&form);
+        const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        page->ensureWidgetVisible(last);
+        EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows";
+    }
+}
+
+// A tab page whose controls lie in layouts nested in its layout is as large as they need, not as large
+// as a page never shown yet happens to be.
+TEST(FormsFit, APageOfNestedLayoutsTakesTheSizeItsControlsNeed) {
+    platform::FormDialog form;
+    auto* tabs = new QTabWidget(&form);
+    tabs->addTab(new QLabel(QStringLiteral("First page")), QStringLiteral("First"));
+    auto* page = new QWidget;
+    auto* frame = new QGroupBox(QStringLiteral("Flags"), page);
+    (new QVBoxLayout(frame))->addWidget(new QCheckBox(QStringLiteral("Allow"), frame));
+    auto* column = new QVBoxLayout;
+    column->addWidget(frame);
+    column->addStretch();
+    (new QHBoxLayout(page))->addLayout(column);
+    tabs->addTab(page, QStringLiteral("Second"));
+    (new QVBoxLayout(&form))->addWidget(tabs);
+    form.show();
+    QApplication::processEvents();
+    // A page made without a parent is 640 by 480 until its layout is first applied.
+    EXPECT_LT(tabs->height(), 240) << "a page of one frame with one box";
 }
 
 // The child's work: every form opened, checked, pictured when PALQUIN_SCREENSHOT_DIR is set, and closed.

@@ -286,6 +286,8 @@ TEST_F(ReportForm, TheToolButtonRunsOnlyWhenReleasedOnIt) {
     ToolButtonBox* b = preview()->toolButton();
     EXPECT_EQ(b->objectName(), QStringLiteral("picBtn(0)"));
     EXPECT_EQ(b->toolTip(), QStringLiteral("Page Setup"));
+    EXPECT_EQ(b->height(), control<QComboBox>(form.get(), QStringLiteral("cboZoom"))->height())
+        << "as high as the zoom list beside it";
     const QPoint inside(5, 5), outside(b->width() + 20, 5);
     QTest::mousePress(b, Qt::LeftButton, {}, inside);
     EXPECT_TRUE(b->pressed());

@@ -1,5 +1,6 @@
 #include "platform/gui/FormFit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +45,9 @@ constexpr int kTitleBar = 32;   // a window manager's title bar, at the most
 constexpr int kGap = 4;         // the least room kept between a grown control and the next one
 constexpr int kTolerance = 2;   // controls that start this close to another are in its column or row
 constexpr int kTextPadding = 6; // a button's caption is not drawn against its edges
+constexpr int kKeptLines = 5;   // what a list, grid or text box keeps when it gives up room
+// A list, grid or text box that gave up room scrolls: fitting leaves it at the size it gave up to.
+constexpr char kGaveUpRoom[] = "formFitGaveUpRoom";
 
 int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
@@ -55,14 +61,26 @@ bool isControl(const QWidget* w) {
            qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w);
 }
 
-// The children of a container that it places by hand: not windows, not what its layout places.
+// Whether the layout, or a layout nested in it, places the widget.
+bool laysOut(const QLayout* layout, const QWidget* w) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && laysOut(item->layout(), w))) return true;
+    }
+    return false;
+}
+
+bool placedByLayout(const QWidget* w) {
+    const QWidget* container = w->parentWidget();
+    return container && container->layout() && laysOut(container->layout(), w);
+}
+
+// The children of a container that it places by hand: not windows, not what its layouts place.
 QList<QWidget*> placedChildren(QWidget* container) {
     QList<QWidget*> out;
-    QLayout* layout = container->layout();
     for (QObject* o : container->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w)) continue;
-        if (layout && layout->indexOf(w) >= 0) continue;
+        if (!w || w->isWindow() || qobject_cast<QMenuBar*>(w) || placedByLayout(w)) continue;
         out << w;
     }
     return out;
@@ -160,7 +178,8 @@ QSize controlNeed(QWidget* w) {
     } else if (qobject_cast<QLineEdit*>(w)) {
         return {0, w->minimumSizeHint().height()};
     } else if (auto* grid = qobject_cast<QTableView*>(w)) {
-        return gridNeed(grid);
+        const QSize need = gridNeed(grid);
+        return grid->property(kGaveUpRoom).toBool() ? QSize(0, 0) : need;
     }
     return {0, 0};
 }
@@ -180,6 +199,7 @@ struct Axis {
         return across ? r.adjusted(0, 0, by, 0) : r.adjusted(0, 0, 0, by);
     }
     QRect moved(const QRect& r, int by) const { return across ? r.translated(by, 0) : r.translated(0, by); }
+    int extent(const QRect& r) const { return across ? r.width() : r.height(); }
 };
 
 // A control placed by hand takes a larger place even where its form fixed its size.
@@ -366,8 +386,222 @@ QSize roomOnScreen(const QWidget* window) {
     return screen->availableGeometry().size().shrunkBy(m);
 }
 
-// Moves what the window shows into a page that scrolls, the window's menu bar staying above it.
-QScrollArea* putInScrollingPage(QWidget* window) {
+// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
+// would end that state.
+bool sizedByWindowManager(const QWidget* window) {
+    return window->isMaximized() || window->isFullScreen();
+}
+
+// The least size the window can take: its own where it is placed by hand or fixed, else what its
+// layout allows.
+QSize leastSize(QWidget* window) {
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize least = window->minimumSizeHint();
+    if (!least.isValid() || (isFixedSize(window) && !sizedByWindowManager(window))) return window->size();
+    return least;
+}
+
+bool fits(const QSize& size, const QSize& room) {
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+QAbstractScrollArea* scrollsItself(QWidget* w) {
+    if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+        qobject_cast<QTextEdit*>(w))
+        return static_cast<QAbstractScrollArea*>(w);
+    return nullptr;
+}
+
+int lineHeight(const QAbstractScrollArea* c) {
+    if (auto* grid = qobject_cast<const QTableView*>(c)) return grid->verticalHeader()->defaultSectionSize();
+    if (auto* view = qobject_cast<const QAbstractItemView*>(c); view && view->sizeHintForRow(0) > 0)
+        return view->sizeHintForRow(0);
+    return c->fontMetrics().lineSpacing();
+}
+
+// What a control that scrolls by itself can give up along the axis: down to a few lines under its
+// heading, across to half its width; nothing where it does not scroll that way.
+int spareRoom(const QAbstractScrollArea* c, const Axis& axis) {
+    const Qt::ScrollBarPolicy bar =
+        axis.across ? c->horizontalScrollBarPolicy() : c->verticalScrollBarPolicy();
+    if (bar == Qt::ScrollBarAlwaysOff) return 0;
+    if (axis.across) return c->width() / 2;
+    int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
+    if (auto* grid = qobject_cast<const QTableView*>(c); grid && !grid->horizontalHeader()->isHidden())
+        least += grid->horizontalHeader()->sizeHint().height();
+    if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        least += c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c);
+    return std::max(0, c->height() - least);
+}
+
+// How much of `wanted` a control placed by hand can give back to its container: the strip before its far
+// edge that no other control of the container reaches into; everything beyond that edge comes back with it.
+int freeStrip(QWidget* w, int wanted, const Axis& axis) {
+    const int end = axis.end(w->geometry());
+    int start = end - wanted;
+    for (QWidget* s : placedChildren(w->parentWidget())) {
+        if (s == w || s->isHidden() || axis.start(s->geometry()) >= end) continue;
+        if (axis.end(s->geometry()) > end) return 0;
+        start = std::max(start, axis.end(s->geometry()));
+    }
+    return std::max(0, end - start);
+}
+
+// How much of `wanted` the control can give back to its window: each container it is placed in by hand
+// passes on its free strip; the window's own layout passes on what its controls give up. Nothing passes
+// out of a page shown in turn with others, nor out of a nested layout.
+int roomToGive(QAbstractScrollArea* c, QWidget* window, int wanted, const Axis& axis) {
+    int room = std::min(wanted, spareRoom(c, axis));
+    for (QWidget* w = c; w != window && room > 0; w = w->parentWidget()) {
+        QWidget* holder = w->parentWidget();
+        if (placedByLayout(w)) {
+            if (holder != window) return 0;
+        } else if (qobject_cast<QAbstractScrollArea*>(holder->parentWidget())) {
+            return 0; // a scrolled page
+        } else {
+            room = freeStrip(w, room, axis);
+        }
+    }
+    return room;
+}
+
+void shrink(QWidget* w, int by, const Axis& axis) {
+    if (QLayout* layout = w->layout(); layout && w->isWindow()) {
+        layout->activate();
+        if (layout->sizeConstraint() == QLayout::SetFixedSize) return;
+    }
+    if (axis.across) {
+        const int width = w->width() - by;
+        if (w->minimumWidth() == w->maximumWidth())
+            w->setFixedWidth(width);
+        else if (w->minimumWidth() > width)
+            w->setMinimumWidth(width);
+        w->resize(std::max(width, w->minimumSizeHint().width()), w->height());
+    } else {
+        const int height = w->height() - by;
+        if (w->minimumHeight() == w->maximumHeight())
+            w->setFixedHeight(height);
+        else if (w->minimumHeight() > height)
+            w->setMinimumHeight(height);
+        w->resize(w->width(), std::max(height, w->minimumSizeHint().height()));
+    }
+}
+
+// The control and every container up to the window become `room` smaller; what lay beyond them by hand
+// comes back with their far edges.
+void giveRoom(QAbstractScrollArea* c, QWidget* window, int room, const Axis& axis) {
+    c->setProperty(kGaveUpRoom, true);
+    for (QWidget* w = c;; w = w->parentWidget()) {
+        const int end = axis.end(w->geometry());
+        shrink(w, room, axis);
+        if (w == window) return;
+        if (placedByLayout(w)) continue;
+        for (QWidget* s : placedChildren(w->parentWidget()))
+            if (s != w && axis.start(s->geometry()) >= end) s->setGeometry(axis.moved(s->geometry(), -room));
+    }
+}
+
+// Lists, grids and text boxes scroll by themselves: where the window is larger than the room, they give
+// up what they can spare, the largest first.
+void giveUpScrollingRoom(QWidget* window, const QSize& room) {
+    for (const Axis axis : {Axis{false}, Axis{true}}) {
+        QList<QAbstractScrollArea*> controls;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (QAbstractScrollArea* c = scrollsItself(w);
+                c && c->window() == window && c->isVisibleTo(window))
+                controls << c;
+        std::stable_sort(controls.begin(), controls.end(), [&axis](auto* a, auto* b) {
+            return axis.extent(a->geometry()) > axis.extent(b->geometry());
+        });
+        for (QAbstractScrollArea* c : controls) {
+            const int over =
+                axis.extent(QRect(QPoint(), leastSize(window))) - axis.extent(QRect(QPoint(), room));
+            if (over <= 0) break;
+            if (const int given = roomToGive(c, window, over, axis); given > 0)
+                giveRoom(c, window, given, axis);
+        }
+    }
+}
+
+// The controls along the foot of a container placed by hand that hold its command buttons, where a line
+// across parts them from the rest and they take at most a third of `height`: the line and the controls.
+std::pair<int, QList<QWidget*>> commandRow(QWidget* holder, int height) {
+    const QList<QWidget*> placed = placedChildren(holder);
+    int cut = -1;
+    for (QWidget* w : placed)
+        if (qobject_cast<QPushButton*>(w) && !w->isHidden()) cut = std::max(cut, w->y());
+    if (cut < 0) return {};
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QWidget* w : placed)
+            if (!w->isHidden() && w->y() < cut && w->geometry().bottom() >= cut) {
+                cut = w->y();
+                moved = true;
+            }
+    }
+    QList<QWidget*> row;
+    for (QWidget* w : placed) {
+        if (w->y() < cut) continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w)) return {};
+        row << w;
+    }
+    if (holder->height() - cut > height / 3) return {};
+    return {cut, row};
+}
+
+// Moves the command row of a container placed by hand into a strip of its own; the container ends at
+// the row's line.
+QWidget* takeCommandRow(QWidget* holder, int height) {
+    const auto [cut, row] = commandRow(holder, height);
+    if (row.isEmpty()) return nullptr;
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("formCommands"));
+    strip->setFixedHeight(holder->height() - cut);
+    for (QWidget* w : row) {
+        const QPoint at = w->pos() - QPoint(0, cut);
+        w->setParent(strip); // shown with the strip, unless hidden on purpose
+        w->move(at);
+    }
+    shrink(holder, holder->height() - cut, Axis{false});
+    return strip;
+}
+
+// Moves the row of command buttons that ends a window's layout into a strip of its own.
+QWidget* takeCommandLayout(QLayout* layout) {
+    QLayout* row = layout->count() > 0 ? layout->itemAt(layout->count() - 1)->layout() : nullptr;
+    if (!row) return nullptr;
+    bool buttons = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        if (!w && !row->itemAt(i)->spacerItem()) return nullptr;
+        if (w && !qobject_cast<QAbstractButton*>(w)) return nullptr;
+        buttons = buttons || w;
+    }
+    if (!buttons) return nullptr;
+    layout->takeAt(layout->count() - 1);
+    const QMargins m = layout->contentsMargins();
+    row->setContentsMargins(m.left(), layout->spacing(), m.right(), m.bottom());
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("formCommands"));
+    strip->setLayout(row);
+    return strip;
+}
+
+// The one widget a window's layout shows, where its controls are placed by hand in it.
+QWidget* bodyOf(const QLayout* layout) {
+    QWidget* body = nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        if (!w && !layout->itemAt(i)->spacerItem()) return nullptr;
+        if (w && body) return nullptr;
+        if (w) body = w;
+    }
+    return body && !body->layout() ? body : nullptr;
+}
+
+// Moves what the window shows into a page that scrolls. Its menu bar stays above the page, and its
+// command buttons, where a line parts them from the rest along its foot, below it.
+QScrollArea* putInScrollingPage(QWidget* window, int height) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("formPage"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -382,14 +616,18 @@ QScrollArea* putInScrollingPage(QWidget* window) {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("formContent"));
     QMenuBar* bar = nullptr;
+    QWidget* commands = nullptr;
     if (QLayout* layout = window->layout()) {
         bar = qobject_cast<QMenuBar*>(layout->menuBar());
         layout->setMenuBar(nullptr);
+        QWidget* body = bodyOf(layout);
+        commands = body ? takeCommandRow(body, height) : takeCommandLayout(layout);
         content->setLayout(layout); // takes the layout and its widgets from the window
     } else {
+        commands = takeCommandRow(window, height);
         const QSize size = window->size();
         for (QWidget* w : placedChildren(window))
-            w->setParent(content);
+            if (w != commands) w->setParent(content);
         content->setMinimumSize(size);
     }
     scroll->setWidget(content);
@@ -398,22 +636,28 @@ QScrollArea* putInScrollingPage(QWidget* window) {
     outer->setSpacing(0);
     if (bar) outer->setMenuBar(bar);
     outer->addWidget(scroll);
+    if (commands) {
+        outer->addWidget(commands);
+        commands->show();
+    }
     return scroll;
 }
 
-// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
-// would end that state.
-bool sizedByWindowManager(const QWidget* window) {
-    return window->isMaximized() || window->isFullScreen();
-}
-
+// A window larger than the room on its screen first takes the room its lists, grids and text boxes can
+// spare; what is still larger scrolls.
 void fitToScreen(QWidget* window) {
     if (window->findChild<QScrollArea*>(QStringLiteral("formPage"), Qt::FindDirectChildrenOnly)) return;
     const QSize room = roomOnScreen(window);
-    const QSize size = window->size().expandedTo(window->minimumSizeHint());
-    if (size.width() <= room.width() && size.height() <= room.height()) return;
+    if (!fits(leastSize(window), room)) giveUpScrollingRoom(window, room);
+    const QSize least = leastSize(window);
+    if (fits(least, room)) {
+        if (!fits(window->size(), room) && !sizedByWindowManager(window))
+            window->resize(window->size().boundedTo(room).expandedTo(least));
+        return;
+    }
+    const QSize size = sizedByWindowManager(window) ? least : window->size().expandedTo(least);
     const bool fixed = isFixedSize(window);
-    QScrollArea* page = putInScrollingPage(window);
+    QScrollArea* page = putInScrollingPage(window, room.height());
     const int bar = page->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, page);
     // A scroll bar across takes height, one down the side width.
     const QSize wanted(size.width() + (size.height() > room.height() ? bar : 0),

@@ -14,11 +14,15 @@ class QWidget;
 //   that control on moves over by the shortfall, as a column or row put into the design, so the
 //   design's alignments and order stay; a frame or page grows with what it holds, and a frame's
 //   controls start below its title;
-// - a window larger than the screen's free area, its title bar counted, shows its controls in a page
-//   that scrolls, its menu bar staying above; a window's title bar and edges are kept on the screen.
+// - a window larger than the screen's free area, its title bar counted, first takes the room its lists,
+//   grids and multi-line text boxes can spare (they scroll by themselves, each keeping a few lines), what
+//   lies beyond them coming back with their edges; a window still larger shows its controls in a page
+//   that scrolls, its menu bar staying above and the row of its command buttons below, in view; a
+//   window's title bar and edges are kept on the screen.
 //
 // Forms with Qt layouts are fitted by their layouts; inside them, a container whose controls are placed
-// by hand is fitted as above. Fitting only ever grows a form, so it may run again.
+// by hand is fitted as above. Fitting otherwise only grows a form, and a list, grid or text box that gave
+// up room keeps the size it gave up to, so fitting may run again.
 namespace platform {
 
 void fitForm(QWidget* window);
