@@ -408,8 +408,14 @@ platform::SocketControl& frmMain::Winsock1() {
     return *socketControl;
 }
 
+// On a screen too narrow for both, the modem panel takes the edition picture's room while it shows, so
+// that the editor buttons keep theirs.
 void frmMain::setModemFrameVisible(bool visible) {
     findOwnChild<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
+    auto* edition = findOwnChild<QLabel>(this, "picPalquinMain");
+    edition->show();
+    if (visible && fraMainForm->layout()->sizeHint().width() > platform::roomOnScreen(this).width())
+        edition->hide();
 }
 
 void frmMain::setHangupCaption(const QString& caption) {

@@ -36,6 +36,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormFit.h"
 #include "registers/EditState.h"
+#include "registers/ModemWindow.h"
 #include "registers/RegSelect.h"
 #include "registers/frCommSettings.h"
 #include "registers/frModemConfig.h"
@@ -241,7 +242,7 @@ QList<FormCase> editorCases() {
             "frmPluLookup",
             [](frmCondiments& e) {
                 runstate::TlCt.pluCodeDigits = 14; // as the register's product file gives it
-                e.vsFgCondPlus->setFocus();     // the Add button adds to the slots
+                e.vsFgCondPlus->setFocus();        // the Add button adds to the slots
                 settle();
                 e.btAdd_Click();
             },
@@ -477,10 +478,20 @@ QList<FormCase> mainWindowCases(frmMain* main) {
                  settle();
                  inspect(main);
              }},
-            {QStringLiteral("frmMain restored"), [main](const Inspect& inspect) {
+            {QStringLiteral("frmMain restored"),
+             [main](const Inspect& inspect) {
                  main->showNormal();
                  settle();
                  inspect(main);
+             }},
+            // While a modem is connected its panel, with the Hangup button, joins the window.
+            {QStringLiteral("frmMain modem connected"), [main](const Inspect& inspect) {
+                 platform::showMaximisedOnScreen(main);
+                 registers::modemWindow().setModemFrameVisible(true);
+                 settle();
+                 inspect(main);
+                 registers::modemWindow().setModemFrameVisible(false);
+                 settle();
              }}};
 }
 

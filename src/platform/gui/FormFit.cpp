@@ -378,14 +378,6 @@ QMargins frameMargins(const QWidget* window) {
             frame.right() - inner.right(), frame.bottom() - inner.bottom()};
 }
 
-// The room for the window itself on its screen, frame and title bar taken off.
-QSize roomOnScreen(const QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return {INT_MAX, INT_MAX};
-    const QMargins m = frameMargins(window);
-    return screen->availableGeometry().size().shrunkBy(m);
-}
-
 // A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
 // would end that state.
 bool sizedByWindowManager(const QWidget* window) {
@@ -687,6 +679,13 @@ public:
 };
 
 } // namespace
+
+QSize roomOnScreen(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return {INT_MAX, INT_MAX};
+    const QMargins m = frameMargins(window);
+    return screen->availableGeometry().size().shrunkBy(m);
+}
 
 void fitOnFirstShow(QWidget* window) {
     new FitOnFirstShow(window);

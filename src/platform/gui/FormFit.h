@@ -2,6 +2,7 @@
 
 class QFont;
 class QHeaderView;
+class QSize;
 class QString;
 class QWidget;
 
@@ -29,6 +30,9 @@ void fitForm(QWidget* window);
 // For a form that is not a FormDialog (which fits itself after its load): fitForm runs when the form is
 // first shown, before it is painted.
 void fitOnFirstShow(QWidget* window);
+
+// The room for the window itself on its screen's free area, its frame and title bar taken off.
+QSize roomOnScreen(const QWidget* window);
 
 // Keeps the window, its title bar included, inside the free area of its screen.
 void keepOnScreen(QWidget* window);
