@@ -161,6 +161,22 @@ void reportFailure() {
                                  QStringLiteral(" failed to convert keyboard"));
 }
 
+// The failure of a conversion: its transaction is rolled back as the caller returns.
+bool failed() {
+    reportFailure();
+    return false;
+}
+
+// One step's renumbering of the register's rows of `table`; False when the database refused it.
+bool renumbered(platform::dao::Database& db, const QString& table, const QVariant& n, const Step& step) {
+    try {
+        renumber(db, table, n, step);
+    } catch (const platform::dao::DaoError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int16_t codeFromAttributeCount(int32_t ac) {
@@ -243,42 +259,46 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
     const QString attributes =
         isTavikLinkDB ? QStringLiteral("KeyAttribute5800") : QStringLiteral("KeyAttribute");
     const QString freeKeys = isTavikLinkDB ? QStringLiteral("FreeKey5800") : QStringLiteral("FreeKey");
-    try {
-        const QVariant n = fixRegisterNumber(reg, RegisterNumberType(db));
-        const int32_t count = db.scalar(QStringLiteral("SELECT count(*) FROM ") + attributes +
-                                            QStringLiteral(" WHERE RegisterNumber = ?"),
-                                        {n})
-                                  .toInt();
-        // A keyboard at a version without a step towards the target keeps its rows; its directory and
-        // RAM image go all the same, and the conversion is reported done.
-        const QList<Step> steps = stepsFrom(*target, codeFromAttributeCount(count));
-        // The type code of the register's first attribute: the added attributes take it.
-        const QVariant registerType =
-            db.scalar(QStringLiteral("SELECT RegType FROM ") + attributes +
-                          QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
-                      {n});
-        const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
-        platform::dao::Transaction transaction(wrk);
-        for (const Step& s : steps) {
-            renumber(db, attributes, n, s);
-            addNewAttrs(db, attributes, n, registerType, rows, s);
-        }
-        for (const Step& s : steps)
-            renumber(db, freeKeys, n, s);
-        if (!upgradeAllDatabase(db, reg))
-            throw platform::dao::DaoError(0, QStringLiteral("upgradeAllDatabase"));
-        transaction.commit();
-        // The count is that of the whole template table, whatever rows the steps added.
-        QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
-                          QString::number(rows.size()) + QStringLiteral(" keys added");
-        comms::RefreshCommsResult(currentRegister(), operation, true, comment);
-        database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                     QStringLiteral(" keyboard converted to ") + target->failureName);
-        return true;
-    } catch (const platform::dao::DaoError&) {
-        reportFailure();
-        return false;
+    // Only a refused renumbering and a failed deletion of the directory are reported as a failed
+    // conversion; any other database error (a missing table, a template without rows, a new attribute
+    // that cannot be saved) leaves as a run-time error, the transaction rolled back on the way out.
+    const QVariant n = fixRegisterNumber(reg, RegisterNumberType(db));
+    const int32_t count = db.scalar(QStringLiteral("SELECT count(*) FROM ") + attributes +
+                                        QStringLiteral(" WHERE RegisterNumber = ?"),
+                                    {n})
+                              .toInt();
+    // A keyboard at a version without a step towards the target keeps its rows; its directory and
+    // RAM image go all the same, and the conversion is reported done.
+    const QList<Step> steps = stepsFrom(*target, codeFromAttributeCount(count));
+    // The type code of the register's first attribute: the added attributes take it.
+    const QVariant registerType =
+        db.scalar(QStringLiteral("SELECT RegType FROM ") + attributes +
+                      QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
+                  {n});
+    const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
+    if (rows.isEmpty())
+        throw platform::dao::DaoError(platform::dao::errc::NoCurrentRecord,
+                                      QStringLiteral("No current record."));
+    platform::dao::Transaction transaction(wrk);
+    for (const Step& s : steps) {
+        if (!renumbered(db, attributes, n, s)) return failed();
+        addNewAttrs(db, attributes, n, registerType, rows, s);
     }
+    // Opened apart from the steps: a missing free-key table is a run-time error, not a refused step.
+    db.OpenCursor(QStringLiteral("SELECT * FROM ") + freeKeys + QStringLiteral(" WHERE RegisterNumber = ?"),
+                  {n})
+        .Close();
+    for (const Step& s : steps)
+        if (!renumbered(db, freeKeys, n, s)) return failed();
+    if (!upgradeAllDatabase(db, reg)) return failed();
+    transaction.commit();
+    // The count is that of the whole template table, whatever rows the steps added.
+    QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
+                      QString::number(rows.size()) + QStringLiteral(" keys added");
+    comms::RefreshCommsResult(currentRegister(), operation, true, comment);
+    database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                 QStringLiteral(" keyboard converted to ") + target->failureName);
+    return true;
 }
 
 bool ConvertKeyboard(int16_t) {

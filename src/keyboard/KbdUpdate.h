@@ -19,7 +19,9 @@ bool ConvertKeyboard(int16_t kbd_Conv);
 
 // Converts the keyboard of register `reg` to the target of registers::kbdConversion in a transaction
 // of its own on `wrk` (a savepoint inside the caller's): True when it was committed, with a success
-// row and a comms-log block; False when it was rolled back, reported as a failure the same ways. A
+// row and a comms-log block; False when a renumbering or the deletion of the directory failed and it
+// was rolled back, reported as a failure the same ways. Any other database error (a missing or empty
+// template, a missing table, a new attribute refused) is raised as a run-time error, nothing kept. A
 // keyboard at a version with no step towards the target keeps its rows, yet loses its directory and
 // RAM image and is reported converted. isTavikLinkDB selects the tables with the model number. The
 // result rows name the register as TlCt.regno.

@@ -168,16 +168,13 @@ private:
         return false;
     }
     // Departments and links read the directory once more and the firmware only when that fails; a
-    // stop then ends the sections.
+    // stop then ends the sections without a row.
     enum class Room { Enough, None, Stopped };
     Room roomAfterDirectoryOnly(int file, int rows, const QString& operation) {
         if (comms::fds_file_size(ct, file) >= rows) return Room::Enough;
         if (!retrieve::GetAndUpdateFDS(ct)) {
             (void)retrieve::getRomVersionInfo(ct);
-            if (runstate::bStopComms) {
-                row(operation, false, kUserAborted);
-                return Room::Stopped;
-            }
+            if (runstate::bStopComms) return Room::Stopped;
         }
         return roomAfterReread(file, rows, operation) ? Room::Enough : Room::None;
     }

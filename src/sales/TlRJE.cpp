@@ -128,7 +128,8 @@ bool retryWithGlusClosed(const comms_t& ct) {
     return false;
 }
 
-// Sends the job until the register accepts it. Stop ends the loop at once: nothing more is sent,
+// Sends the job until the register accepts it or the attempts run out; Retry in the open-GLU question
+// brings the next attempt only while one remains. Stop ends the loop at once: nothing more is sent,
 // nothing is asked and there is no pause.
 int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAboutOpenGlus) {
     int16_t result = 0;
@@ -136,10 +137,7 @@ int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAb
         if (runstate::bStopComms) return 0;
         result = comms::establishRptComms(ct, job);
         if (result == 1 || runstate::bStopComms) return result;
-        if (askAboutOpenGlus && result == 0) {
-            if (!retryWithGlusClosed(ct)) return result;
-            attempts = std::max(attempts, attempt + 1); // Retry always brings one more attempt
-        }
+        if (askAboutOpenGlus && result == 0 && !retryWithGlusClosed(ct)) return result;
         pause(comms::linkTiming().rjeRetryPauseMs);
     }
     return result;
@@ -187,7 +185,8 @@ public:
         };
         if (kind == ClearKind::Clerk) row();
         const int16_t code = discernmentCode(kind, ct.regtype);
-        if (lastResult == 1 && code != 0) lastResult = afterStatusPolls(ct, code, lastResult);
+        // The poll follows a failed job too: it can only leave it failed.
+        if (code != 0) lastResult = afterStatusPolls(ct, code, lastResult);
         if (kind != ClearKind::Clerk) row();
     }
 
@@ -241,7 +240,7 @@ bool clear380CustomerPart(comms_t& ct, ClearKind part) {
     int16_t r = 0;
     if (!runstate::bStopComms) r = comms::establishRptComms(ct, clearingJobText(part, ct.regtype, P, {}, 0));
     if (r != 1 && !runstate::bStopComms) pause(comms::linkTiming().rjeRetryPauseMs);
-    if (r == 1) r = afterStatusPolls(ct, discernmentCode(part, ct.regtype), r);
+    r = afterStatusPolls(ct, discernmentCode(part, ct.regtype), r);
     writeSectionRow(ct, operationOf(part), r == 1);
     return r == 1;
 }

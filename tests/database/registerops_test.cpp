@@ -37,6 +37,8 @@ TEST_F(RegisterOps, TypeChangeReachesEveryTableButTheKeyFunctionTables) {
               0); // no rows: no change, no failure
 }
 
+// A register without an IP address loses its directory and RAM image rows; on 370, 390, 890, 5800 and
+// 5899 also its SRV parameters and function texts when the user agrees, never on the KV-360 and KV-380.
 TEST_F(RegisterOps, RenumberingByTypeClearsWhatTheNewConnectionMakesStale) {
     struct Case {
         const char* what;
@@ -47,10 +49,17 @@ TEST_F(RegisterOps, RenumberingByTypeClearsWhatTheNewConnectionMakesStale) {
     };
     const Case cases[] = {
         {"370 with SRV and function texts", "000012", 370, true, 0, 0},
+        {"370 keeps them when the answer is No", "000014", 370, false, 0, 1},
+        {"390 with SRV and function texts", "000015", 390, true, 0, 0},
+        {"890 with SRV and function texts", "000016", 890, true, 0, 0},
+        {"5800 with SRV and function texts", "000017", 5800, true, 0, 0},
+        {"5899 with SRV and function texts", "000018", 5899, true, 0, 0},
         {"360 keeps SRV and function texts", "000013", 360, true, 0, 1},
+        {"380 keeps SRV and function texts", "000019", 380, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (rowsOf(QStringLiteral("RegisterParameters"), c.regno) == 0) addRegister(c.regno, c.type);
         const QString to = QStringLiteral("192.168.0.") + c.regno.right(2);
         EXPECT_EQ(ChangeRegisterNumber(to, c.regno, c.type, false, c.includeSrv), RenumberResult::Renumbered);
         EXPECT_EQ(rowsOf(QStringLiteral("RegisterParameters"), to), 1);

@@ -230,10 +230,11 @@ TEST_F(ChangeTypeForm, KeyboardWithNothingToConvertStillChangesType) {
     EXPECT_EQ(count("fds", "000005") + count("allram", "000005"), 0);
 }
 
-// A keyboard upgrade the database refuses: the abort message, the form stays open, nothing changed.
+// A keyboard upgrade whose renumbering the database refuses: the abort message, the form stays open,
+// nothing changed.
 TEST_F(ChangeTypeForm, FailedUpgradeLeavesTheRegister) {
     work.db().Execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON KeyAttribute5800 BEGIN SELECT RAISE(ABORT, 'no'); END");
+        "CREATE TRIGGER refuse BEFORE UPDATE ON KeyAttribute5800 BEGIN SELECT RAISE(ABORT, 'no'); END");
     open();
     pick("000005");
     const QList<QVariantList> before = everything();

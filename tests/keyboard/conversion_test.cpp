@@ -90,9 +90,11 @@ public:
     QList<QVariantList> everything(const QString& reg) {
         QList<QVariantList> out;
         for (const char* t : {"KeyAttribute5800", "FreeKey5800", "fds", "allram"})
-            out += testsupport::queryRows(
-                db(), QStringLiteral("SELECT * FROM %1 WHERE RegisterNumber = ? ORDER BY 1, 2, 3, 4").arg(t),
-                {reg});
+            if (db().tableExists(t))
+                out += testsupport::queryRows(
+                    db(),
+                    QStringLiteral("SELECT * FROM %1 WHERE RegisterNumber = ? ORDER BY 1, 2, 3, 4").arg(t),
+                    {reg});
         return out;
     }
     QString results() const { return comms::CommsResultWindow::instance().text(); }
@@ -180,20 +182,54 @@ TEST(KeyboardConversion, FailureUndoesBothPasses) {
     EXPECT_TRUE(rig.log.messages().contains("ECR: 000007 failed to convert keyboard"));
 }
 
-// Without the reference database the working database's template is used; without either, the failure path.
-TEST(KeyboardConversion, TemplateFromTheWorkingDatabaseOrNone) {
+// Without the reference database the working database's template is used.
+TEST(KeyboardConversion, TemplateFromTheWorkingDatabase) {
     ConversionRig rig;
     base::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb");
     rig.keyboard(reg, 569);
-    const QList<QVariantList> before = rig.everything(reg);
-    EXPECT_FALSE(rig.upgrade(reg));
-    EXPECT_EQ(rig.everything(reg), before);
     rig.db().Execute(
         "CREATE TABLE GamingNewAttrs (AttributeIndex LONG, Attribute LONG, KeyName TEXT(17), V0_1 YESNO)");
     rig.db().Execute("INSERT INTO GamingNewAttrs VALUES (285, 3, 'LOCAL', -1), (286, 3, 'UNUSED', 0)");
     ASSERT_TRUE(rig.upgrade(reg));
     EXPECT_EQ(rig.rows("KeyAttribute5800", reg), 570);
     EXPECT_TRUE(rig.results().contains("To Gaming, 2 keys added")); // the template's rows, one added
+}
+
+// A missing or empty template table, a missing free-key table or a new attribute row that cannot be
+// saved is a run-time error, not a failed conversion: nothing is committed, so the register's rows keep
+// their former state, and no row or log block reports the register converted or failed.
+TEST(KeyboardConversion, OtherDatabaseErrorsAreRunTimeErrors) {
+    const struct {
+        const char* name;
+        void (*arrange)(ConversionRig&);
+    } cases[] = {
+        {"no template table anywhere",
+         [](ConversionRig&) { base::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb"); }},
+        {"an empty template table",
+         [](ConversionRig& rig) {
+             base::updatesDatabase = QStringLiteral("/nonexistent/dbUpdates.mdb");
+             rig.db().Execute("CREATE TABLE GamingNewAttrs (AttributeIndex LONG, Attribute LONG, KeyName "
+                              "TEXT(17), V0_1 YESNO)");
+         }},
+        {"a new attribute refused",
+         [](ConversionRig& rig) {
+             rig.db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON KeyAttribute5800 BEGIN SELECT "
+                              "RAISE(ABORT, 'no'); END");
+         }},
+        {"no free-key table", [](ConversionRig& rig) { rig.db().DropTable("FreeKey5800"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionRig rig;
+        rig.keyboard(reg, 569);
+        c.arrange(rig);
+        const QList<QVariantList> before = rig.everything(reg);
+        EXPECT_THROW((void)rig.upgrade(reg), platform::dao::DaoError);
+        EXPECT_EQ(rig.everything(reg), before);
+        EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+        EXPECT_FALSE(rig.results().contains("Convert KV-5800 Keyboard")) << rig.results().toStdString();
+        EXPECT_TRUE(rig.log.messages().isEmpty());
+    }
 }
 
 // A keyboard at a version with no step towards the target: no row is renumbered or added, yet its

@@ -522,3 +522,41 @@ TEST_F(SendSectionsTest, FailedDirectoryRefreshKeepsTheStoredDirectory) {
               3);
     EXPECT_NE(database::dbWorking.scalar("SELECT RegisterModified FROM RegisterParameters").toInt(), 0);
 }
+
+// More departments or linked EANs than the register's file holds: the directory is read once more,
+// and a stop during that read ends the register's sections without a row, for this section and for
+// the ticked ones after it.
+TEST_F(SendSectionsTest, StopDuringTheRereadBeforeDepartmentsOrLinksWritesNoRow) {
+    for (const char* box : {"chkSendDept", "chkSendEanLinks"}) {
+        SCOPED_TRACE(box);
+        RunRegister serial(runstate::commsSerial, "000012");
+        serial.addSendFiles();
+        serial.reg.files[1].directoryRecords = 1;
+        serial.reg.addFile(178, 7, {7, 7}, 0).directoryRecords = 1;
+        addRegister(serial, {{"RegisterModified", 0}});
+        enterDirectory(serial);
+        for (int d : {7, 8})
+            database::dbWorking.Execute(
+                "INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (?, 1, 1)", {d});
+        for (const char* ean : {"9310000000017", "9310000000024"})
+            database::dbWorking.Execute("INSERT INTO tblLinkedBarcodes (PluNum, EanNum) VALUES ('123', ?)",
+                                        {ean});
+        tick(box);
+        tick("ChkSendFunctionText"); // a later section, which would write a row of its own
+        serial.reg.onJob = [&, previous = serial.reg.onJob](const QByteArray& job) {
+            if (job == "/90-00/") {
+                prompter.answerMsg(platform::vbOK);
+                child<QPushButton>(main.get(), "cmdStopComms")->click();
+            }
+            return previous ? previous(job) : sim::SimJobVerdict{};
+        };
+        send({serial.regno()});
+
+        EXPECT_EQ(resultRows(), (QStringList{kStarted, row("000012", "Comms Test", true), kFinished}));
+        EXPECT_EQ(directoryReads(observer, "000012"), 1);
+        for (const char* table : {"RegisterParameters", "fds", "tblDepartments", "tblLinkedBarcodes"})
+            database::dbWorking.Execute(QStringLiteral("DELETE FROM ") + table);
+        linkutil::invalidateFdsCache(runstate::TlCt); // the rows went behind its back
+        observer.events.clear();
+    }
+}

@@ -383,19 +383,63 @@ TEST(Kv380ClearingPolls, TheJobsResultAsThePollsLeaveIt) {
     }
 }
 
-TEST_F(Kv380Clearing, RefusedJobHasOneAttemptAndNoPoll) {
+// The status poll follows every job that carries a discernment code, a refused one too: the register
+// reports only the cashier's code done, so all ten polls come and the job stays failed.
+TEST_F(Kv380Clearing, RefusedJobHasOneAttemptThenItsPolls) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
     r.sales.refusedReports = {"0120"};
+    OpenCommsLog log;
     EXPECT_FALSE(clear());
-    EXPECT_EQ(r.jobs().count("/32-31/0120////03/"), 1);
-    EXPECT_EQ(r.jobs().size(), 2 * 2 + 1); // clerk and cashier with their polls, the refused PLU job
+    const QList<QByteArray> jobs = r.jobs();
+    ASSERT_EQ(jobs.size(), 2 * 2 + 1 + 10); // clerk and cashier with a poll each, the refused PLU job
+    EXPECT_EQ(jobs[4], "/32-31/0120////03/");
+    EXPECT_EQ(jobs.mid(5), QList<QByteArray>(10, "/99-01/"));
+    EXPECT_EQ(r.rowSummaries().value(2), "Clearing PLU Sales|Failed|No register detected");
+    EXPECT_EQ(r.rowSummaries().value(3), "Clearing EAN Sales|Failed|Skipped - previous job failed");
 }
 
-// The hourly job succeeded: the clearing's result is True even when a customer part fails.
+// Retry in the open-GLU question brings the next attempt only while one remains: the one attempt of a
+// KV-380, the tenth of an MC-B370, is the last; the clerk job then ends failed, after its pause, and
+// every later section is skipped.
+TEST(ClearingOpenGlus, RetryOnTheLastAttemptBringsNoOther) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.rjeRetryPauseMs = 1;
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
+    for (auto [regtype, attempts] : {std::pair{380, 1}, {370, 10}}) {
+        SCOPED_TRACE(regtype);
+        SalesRegister r(runstate::commsSerial, regtype);
+        regtype == 380 ? loadKv380Sales(r.sales) : loadMcB370Sales(r.sales);
+        r.sales.refusedReports = {"0140"};
+        for (int i = 0; i < attempts; ++i)
+            r.prompts.answerMsg(platform::vbRetry);
+        r.prompts.answerMsg(platform::vbCancel); // ends an attempt beyond the last, were there one
+        r.storeDirectory();
+        OpenCommsLog log;
+        EXPECT_FALSE(ZedTheRegister(r.ct(), true));
+        EXPECT_EQ(r.reportJobs().size(), attempts);
+        EXPECT_EQ(r.prompts.messages().size(), attempts);
+        EXPECT_FALSE(runstate::bStopComms);
+        EXPECT_EQ(r.rowSummaries().value(0), "Clearing Clerk Sales|Failed|No register detected");
+        EXPECT_EQ(r.rowSummaries().value(1), "Clearing Cashier Sales|Failed|Skipped - previous job failed");
+    }
+}
+
+// The hourly job succeeded: the clearing's result is True even when a customer part fails. The
+// refused part is polled for all the same; the code the first part left done ends the poll, and the
+// refused part stays failed.
 TEST_F(Kv380Clearing, AFailedCustomerPartStillClearsWhenTheHourlyJobSucceeded) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
     r.sales.refusedReports = {"028B"};
     OpenCommsLog log;
     EXPECT_TRUE(clear());
     EXPECT_EQ(r.rowSummaries().last(), "Clearing Customer Sales 2|Failed|No register detected");
+    const QList<QByteArray> jobs = r.jobs();
+    EXPECT_EQ(jobs.mid(jobs.indexOf("/32-31/028B////03/") + 1), QList<QByteArray>{"/99-01/"});
 }
 
 } // namespace

@@ -308,6 +308,22 @@ TEST(ZRead, ClearsWhenEveryKindEndedOkARefusedKindIncluded) {
     }
 }
 
+// The clerk and cashier sales are cleared only when they were read: a Z read without the clerk
+// sections leaves them out of the clearing too, whatever was asked for them.
+TEST(ZRead, WithoutClerksReadTheirSalesAreNotCleared) {
+    SalesRegister r(runstate::commsSerial, 370);
+    loadMcB370Sales(r.sales);
+    r.storeDirectory();
+    const auto before = r.sales.snapshot();
+    EXPECT_TRUE(r.read(true, true, false));
+    const QByteArray range = "//00000000000001-99999999999999/";
+    EXPECT_EQ(r.reportJobs(), (QList<QByteArray>{"/32-31/0120" + range, "/32-31/0109/", "/32-31/0100/",
+                                                 "/32-31/0160/", "/32-31/0120" + range}));
+    EXPECT_EQ(r.sales.snapshot()[0x52], before[0x52]);
+    EXPECT_EQ(r.sales.snapshot()[0x42], before[0x42]);
+    EXPECT_TRUE(r.rowSummaries().contains("Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier"));
+}
+
 TEST(Interrupted, FailedReadKeepsTheLinesItRead) {
     SalesRegister r(runstate::commsSerial, 370);
     loadMcB370Sales(r.sales);
