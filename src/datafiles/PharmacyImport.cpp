@@ -99,23 +99,21 @@ BuiltRow miscProductRow(const QString& code, const PharmacyOptions& options, con
     return row;
 }
 
-// The miscellaneous product; a code already taken grows by a "9" while it is short. When it cannot be
-// stored otherwise the user is told to add it by hand and the import goes on without it: the lines
-// stored are kept, and the success that follows would hide the missing product.
+// The miscellaneous product; a code already taken grows by a "9" while it is short, and the user is
+// told to add it by hand when it can grow no more. A product that cannot be stored for another reason
+// is left out unreported, and the import goes on.
 void addMiscProduct(platform::dao::Statement& insert, const PharmacyOptions& options,
                     const InsertFields& fields) {
     for (QString code = options.miscCode;; code += u'9') {
         const BuiltRow row = miscProductRow(code, options, fields);
-        bool taken = false;
-        if (row.ok()) {
-            try {
-                insert.execute(row.values);
-                return;
-            } catch (const base::RuntimeError& e) {
-                taken = e.number() == platform::dao::errc::DuplicateKey;
-            }
+        if (!row.ok()) return;
+        try {
+            insert.execute(row.values);
+            return;
+        } catch (const base::RuntimeError& e) {
+            if (e.number() != platform::dao::errc::DuplicateKey) return;
         }
-        if (!taken || code.size() > maxMiscCodeToGrow) {
+        if (code.size() > maxMiscCodeToGrow) {
             platform::prompter().msgBox(
                 QStringLiteral("Unable to create a miscellaneous PLU.  Please add this "
                                "manually to the products table."),

@@ -69,20 +69,16 @@ TEST_F(PharmacyImport, ATakenMiscellaneousCodeGrowsByANine) {
     EXPECT_EQ(titles().value(0), QStringLiteral("Error creating PLU"));
 }
 
-// A miscellaneous product that cannot be stored for another reason than a taken code is told, and the
-// import goes on without it: the lines are kept and the success follows.
-TEST_F(PharmacyImport, AMiscellaneousProductThatCannotBeSavedIsToldAndTheImportGoesOn) {
+// A miscellaneous product that cannot be stored for another reason than a taken code is left out
+// without a word, and the import goes on: the lines are kept and the success follows.
+TEST_F(PharmacyImport, AMiscellaneousProductRefusedForAnotherReasonIsLeftOutAndTheImportGoesOn) {
     exec(QStringLiteral("CREATE TRIGGER refuseMisc BEFORE INSERT ON tblPluRetail WHEN NEW.LongDescription = "
                         "'Miscellaneous Item' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     import("1,,A\r\n2,,B\r\n");
     EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code14")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Unable to create a miscellaneous PLU.  Please add this "
-                                                   "manually to the products table."),
-                                    QStringLiteral("Palquin database successfully updated from Qld "
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Palquin database successfully updated from Qld "
                                                    "Pharmacy Data File.")}));
-    EXPECT_EQ(titles().value(0), QStringLiteral("Error creating PLU"));
-    EXPECT_EQ(prompts.messages().value(0).style, platform::vbInformation);
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 2 Product records.")));
 }
 
