@@ -199,7 +199,7 @@ bool SendDirectKeyTable(comms_t& ct) {
                 const QString key =
                     QStringLiteral("Direct Key ") + ct.rs.value(QStringLiteral("KeyNumber")).toString();
                 if (!lastLeftOut().contains(key)) leaveOut(key);
-                records.append({{}, count, 0, {}, true});
+                records.append({{}, count, 1, {}, true});
                 continue;
             }
             records.append({text, count});

@@ -230,5 +230,10 @@ TEST(KeySenders, DirectKeyCodesAreBroughtToTheAreasWidth) {
         EXPECT_EQ(rig.reg().ramAreas[0xD5].toHex().toUpper(), c.after);
         EXPECT_EQ(sending::lastLeftOut(), c.leftOut);
         EXPECT_EQ(runstate::lastLinkError, c.leftOut.isEmpty() ? untouched : int(errValueDoesNotFit));
+        // A key left out still counts in the progress.
+        const int records = int(c.keys.size()) * (c.regtype == 370 ? 3 : 1);
+        EXPECT_EQ(runstate::ProgressForm::instance().info(),
+                  QStringLiteral("Record %1 of %1 records").arg(records));
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), records);
     }
 }
