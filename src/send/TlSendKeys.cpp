@@ -52,7 +52,7 @@ std::optional<QByteArray> codeLevel(const comms_t& ct, int level) {
     const QVariant v = ct.rs.value(QStringLiteral("CodeLevel") + QString::number(level));
     if (!v.isValid() || v.isNull()) return std::nullopt;
     const QByteArray text = v.toString().toLatin1();
-    if (!isHexText(text)) return std::nullopt;
+    if (text.isEmpty() || !isHexText(text)) return std::nullopt;
     return text;
 }
 
