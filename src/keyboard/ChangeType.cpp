@@ -17,9 +17,7 @@ void markChanged(platform::dao::Database& db, const QString& regno, int16_t to) 
         QStringLiteral(
             "UPDATE RegisterParameters SET RegType = ?, RegisterModified = -1 WHERE RegisterNumber = ?"),
         {to, regno});
-    if (changed != 1)
-        throw platform::dao::DaoError(platform::dao::errc::NoCurrentRecord,
-                                      QStringLiteral("No current record."));
+    if (changed != 1) platform::dao::noCurrentRecord();
 }
 
 void rewriteTables(platform::dao::Database& db, const QString& regno, int16_t from, int16_t to) {

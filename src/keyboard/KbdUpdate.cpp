@@ -276,9 +276,7 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
                       QStringLiteral(" WHERE RegisterNumber = ? ORDER BY AttributeIndex LIMIT 1"),
                   {n});
     const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
-    if (rows.isEmpty())
-        throw platform::dao::DaoError(platform::dao::errc::NoCurrentRecord,
-                                      QStringLiteral("No current record."));
+    if (rows.isEmpty()) platform::dao::noCurrentRecord();
     platform::dao::Transaction transaction(wrk);
     for (const Step& s : steps) {
         if (!renumbered(db, attributes, n, s)) return failed();

@@ -101,12 +101,11 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 bool refuseTableData();
 // Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
 bool refuseValueTooLarge();
-// A record left out for such a number ("Dept 105"), which lastLeftOut() then names with its reason (a
-// last-error code); a sender that leaves records out starts with clearLeftOut() and ends with
-// refuseValueTooLarge(), or with refuseLeftOut() where its reasons differ.
+// A record left out for such a number ("Dept 105"), or for another reason (a last-error code), which
+// lastLeftOut() then names; a sender that leaves records out starts with clearLeftOut() and, when it
+// left any out, ends with refuseLeftOut(): False with the reason of the first of them.
 void clearLeftOut();
 void leaveOut(const QString& record, int16_t reason = comms::errValueDoesNotFit);
-// Fails a sender that left records out, with the reason of the first of them.
 bool refuseLeftOut();
 
 // Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.

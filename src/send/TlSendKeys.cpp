@@ -52,7 +52,7 @@ std::optional<QByteArray> codeLevel(const comms_t& ct, int level) {
     const QVariant v = ct.rs.value(QStringLiteral("CodeLevel") + QString::number(level));
     if (!v.isValid() || v.isNull()) return std::nullopt;
     const QByteArray text = v.toString().toLatin1();
-    if (!isHexText(text)) return std::nullopt;
+    if (text.isEmpty() || !isHexText(text)) return std::nullopt;
     return text;
 }
 
@@ -199,7 +199,7 @@ bool SendDirectKeyTable(comms_t& ct) {
                 const QString key =
                     QStringLiteral("Direct Key ") + ct.rs.value(QStringLiteral("KeyNumber")).toString();
                 if (!lastLeftOut().contains(key)) leaveOut(key);
-                records.append({{}, count, 0, {}, true});
+                records.append({{}, count, 1, {}, true});
                 continue;
             }
             records.append({text, count});
@@ -207,7 +207,7 @@ bool SendDirectKeyTable(comms_t& ct) {
     }
     if (!sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), rows->count * passes}))
         return false;
-    return lastLeftOut().isEmpty() || refuseValueTooLarge();
+    return lastLeftOut().isEmpty() || refuseLeftOut();
 }
 
 bool SendAutoKeys(comms_t& ct) {

@@ -230,5 +230,30 @@ TEST(KeySenders, DirectKeyCodesAreBroughtToTheAreasWidth) {
         EXPECT_EQ(rig.reg().ramAreas[0xD5].toHex().toUpper(), c.after);
         EXPECT_EQ(sending::lastLeftOut(), c.leftOut);
         EXPECT_EQ(runstate::lastLinkError, c.leftOut.isEmpty() ? untouched : int(errValueDoesNotFit));
+        // A key left out still counts in the progress.
+        const int records = int(c.keys.size()) * (c.regtype == 370 ? 3 : 1);
+        EXPECT_EQ(runstate::ProgressForm::instance().info(),
+                  QStringLiteral("Record %1 of %1 records").arg(records));
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), records);
+    }
+}
+
+// A level that holds no code (none, an empty text, an odd or non-hex one) refuses the whole table
+// before anything is sent: it would go out as a code nobody entered.
+TEST(KeySenders, ADirectKeyLevelThatIsNoCodeSendsNothing) {
+    const std::pair<const char*, QVariant> levels[] = {{"none", QVariant()},
+                                                       {"empty", QVariant("")},
+                                                       {"odd", QVariant("123")},
+                                                       {"not hex", QVariant("12G4")}};
+    for (const auto& [name, level] : levels) {
+        SCOPED_TRACE(name);
+        SendRig rig(runstate::commsSerial, 240);
+        rig.fdsRow(0x11, 3, {36});
+        directKey(rig, 1, {"000001"});
+        rig.insert("DirectKey", {{"KeyNumber", 2}, {"CodeLevel1", level}});
+        runstate::lastLinkError = untouched;
+        EXPECT_FALSE(sending::SendDirectKeyTable(rig.ct()));
+        EXPECT_EQ(runstate::lastLinkError, errBadTableData);
+        EXPECT_TRUE(rig.reg().received.isEmpty());
     }
 }

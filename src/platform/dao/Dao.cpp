@@ -550,11 +550,11 @@ void TableDef::Rename(const QString& newName) {
 
 // ---- recordset --------------------------------------------------------------------------------
 
-namespace {
-
-[[noreturn]] void noCurrentRecord() {
+void noCurrentRecord() {
     fail(errc::NoCurrentRecord, QStringLiteral("No current record."));
 }
+
+namespace {
 
 RecordsetState& live(const std::shared_ptr<RecordsetState>& d) {
     if (!d || d->closed) fail(errc::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));

@@ -83,6 +83,8 @@ class DaoError : public base::RuntimeError {
 public:
     DaoError(int number, const QString& description);
 };
+// Raises the engine's error for a row that is not there (3021), also where a caller needs one.
+[[noreturn]] void noCurrentRecord();
 
 // Yes is stored as -1, No as 0; any non-zero value reads as Yes.
 constexpr int Yes = -1;

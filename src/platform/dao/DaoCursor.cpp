@@ -71,7 +71,7 @@ QVariant Cursor::value(int index) const {
     const auto& s = live(d);
     if (index < 0 || index >= s.names.size())
         fail(errc::ItemNotFound, QStringLiteral("Item %1 not found in this collection.").arg(index));
-    if (!s.onRow) fail(errc::NoCurrentRecord, QStringLiteral("No current record."));
+    if (!s.onRow) noCurrentRecord();
     return columnValue(s.st, index);
 }
 
