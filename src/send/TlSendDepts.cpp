@@ -1,6 +1,7 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "base/ModelGroups.h"
+#include "base/VbValues.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TcpConfigLayout.h"
@@ -34,10 +35,6 @@ bool hasDeptLayout(int regtype) {
 
 constexpr qint64 minusGroup = 10;
 
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 // The group a department goes out in: 10, the minus group, for a minus department.
 std::optional<qint64> deptGroup(const RowValue& v) {
     return isYes(v(QStringLiteral("Discount"))) ? std::optional<qint64>(minusGroup)
@@ -51,8 +48,8 @@ bool isMinus(const std::optional<qint64>& group) {
 // The stored halo; the 107 and 160 take their fixed one where none is stored.
 std::optional<qint64> deptHalo(const RowValue& v, int t) {
     const QVariant halo = v(QStringLiteral("Halo"));
-    if (isNull(halo) && t == base::lzC107) return 8;
-    if (isNull(halo) && t == base::mcB160) return 7;
+    if (base::isVbNull(halo) && t == base::lzC107) return 8;
+    if (base::isVbNull(halo) && t == base::mcB160) return 7;
     return wholeNumber(halo);
 }
 
@@ -224,7 +221,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
     }
     rs.Close();
     if (!sendRecords(ct, *target, records, {QStringLiteral("Sending Departments"), m})) return false;
-    return lastLeftOut().isEmpty() || refuseLeftOut();
+    return noneLeftOut();
 }
 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {

@@ -186,8 +186,9 @@ void leaveOut(const QString& record, int16_t reason) {
     leftOut.append({record, reason});
 }
 
-bool refuseLeftOut() {
-    runstate::lastLinkError = leftOut.isEmpty() ? comms::errValueDoesNotFit : leftOut.first().reason;
+bool noneLeftOut() {
+    if (leftOut.isEmpty()) return true;
+    runstate::lastLinkError = leftOut.first().reason;
     return false;
 }
 

@@ -102,11 +102,11 @@ bool refuseTableData();
 // Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
 bool refuseValueTooLarge();
 // A record left out for such a number ("Dept 105"), or for another reason (a last-error code), which
-// lastLeftOut() then names; a sender that leaves records out starts with clearLeftOut() and, when it
-// left any out, ends with refuseLeftOut(): False with the reason of the first of them.
+// lastLeftOut() then names; a sender that leaves records out starts with clearLeftOut() and ends with
+// noneLeftOut(): True when it left none out, else False with the reason of the first of them.
 void clearLeftOut();
 void leaveOut(const QString& record, int16_t reason = comms::errValueDoesNotFit);
-bool refuseLeftOut();
+[[nodiscard]] bool noneLeftOut();
 
 // Every way out of a sender: the rows closed, the overall progress flag cleared, no transfer left open.
 class SenderExit {

@@ -207,7 +207,7 @@ bool SendDirectKeyTable(comms_t& ct) {
     }
     if (!sendRecords(ct, target, records, {QStringLiteral("Sending Direct Keys"), rows->count * passes}))
         return false;
-    return lastLeftOut().isEmpty() || refuseLeftOut();
+    return noneLeftOut();
 }
 
 bool SendAutoKeys(comms_t& ct) {

@@ -169,7 +169,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
         if (!sendRecords(ct, p == 0 ? *pluTarget : *eanTarget, passes[p].records, stages[p])) return false;
         if (!DontClearModifiedFlag) clearModified(ct, passes[p].rows);
     }
-    return lastLeftOut().isEmpty() || refuseLeftOut();
+    return noneLeftOut();
 }
 
 } // namespace sending
