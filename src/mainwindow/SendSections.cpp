@@ -78,8 +78,9 @@ const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
 const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
 
-// The reason of a product, department or direct-key send that left records out: for each reason its
-// text, then the first of its records, so the row says what did not reach the register and why.
+// The reason of a product, department, linked-EAN or direct-key send that left records out: for each
+// reason its text, then the first of its records, so the row says what did not reach the register and
+// why.
 QString leftOutComment() {
     const QList<QPair<int16_t, QStringList>> byReason = sending::lastLeftOutByReason();
     const bool leftOut = std::any_of(byReason.cbegin(), byReason.cend(),
@@ -331,7 +332,7 @@ bool SendSections::linkedEans() {
     }
     if (roomAfterDirectoryOnly(file, linkedEanCount, operation) != Room::Enough) return false;
     senderResult(operation, sending::sendLinkedEanFile(ct, false, false),
-                 QStringLiteral("%1 records").arg(linkedEanCount));
+                 QStringLiteral("%1 records").arg(linkedEanCount), false, leftOutComment());
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "base/ModelGroups.h"
-#include "base/VbValues.h"
 #include "link/LinkFaults.h"
 #include "link/ScanFds.h"
 #include "linkutil/TcpConfigLayout.h"
@@ -45,12 +44,12 @@ bool isMinus(const std::optional<qint64>& group) {
     return group && *group == minusGroup;
 }
 
-// The stored halo; the 107 and 160 take their fixed one where none is stored.
+// The 107 and 160 take their own halo whatever the row holds: the stored one is a code of the other
+// models (a new department is given 17), and every register of the database shares the departments.
 std::optional<qint64> deptHalo(const RowValue& v, int t) {
-    const QVariant halo = v(QStringLiteral("Halo"));
-    if (base::isVbNull(halo) && t == base::lzC107) return 8;
-    if (base::isVbNull(halo) && t == base::mcB160) return 7;
-    return wholeNumber(halo);
+    if (t == base::lzC107) return 8;
+    if (t == base::mcB160) return 7;
+    return wholeNumber(v(QStringLiteral("Halo")));
 }
 
 // A price below zero; a value that is no number is left to the price field to refuse.
@@ -227,6 +226,7 @@ bool sendDEPTFile(comms_t& ct, bool /*modifiedOnly: every department is sent*/) 
 bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
     FS_FUNC("sendLinkedEanFile");
     SenderExit exit(ct);
+    clearLeftOut();
     runstate::stepOverallProgress = Progress;
     const int16_t file = base::modelHas(ct.regtype, base::Ability::eanLinksB2h)   ? 0xB2
                          : base::modelHas(ct.regtype, base::Ability::eanLinks0Dh) ? 0x0D
@@ -252,13 +252,18 @@ bool sendLinkedEanFile(comms_t& ct, bool Progress, bool modifiedOnly) {
         r.dec(ean, 2 * target->labelsize);
         r.dec(plu, 2 * target->dsizes.sizes[0]);
         const std::optional<QByteArray> text = r.result();
-        if (!text) return refuseValueTooLarge();
-        records.append({*text, 1, 1,
-                        QStringLiteral(" [EAN: ") + ean.toString() + QStringLiteral(" --> ") +
-                            QString::number(plu.toString().toLongLong()) + QStringLiteral("]")});
+        const QString info = QStringLiteral(" [EAN: ") + ean.toString() + QStringLiteral(" --> ") +
+                             QString::number(plu.toString().toLongLong()) + QStringLiteral("]");
+        if (!text) { // never sent cut: the register would link another EAN or PLU
+            leaveOut(QStringLiteral("EAN ") + ean.toString());
+            records.append({{}, 1, 1, info, true}); // still a row of the progress
+            continue;
+        }
+        records.append({*text, 1, 1, info});
     }
     rs.Close();
-    return sendRecords(ct, *target, records, {QStringLiteral("Sending EAN to PLU Links"), m});
+    if (!sendRecords(ct, *target, records, {QStringLiteral("Sending EAN to PLU Links"), m})) return false;
+    return noneLeftOut();
 }
 
 } // namespace sending

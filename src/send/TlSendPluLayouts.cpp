@@ -52,10 +52,14 @@ QString named(const char* column) {
 // The program byte as the retrievals read it: print on clerk report bit 7, price shift bits 5-6 and
 // Program3to4 bits 3-4; below them a PLU keeps its non-accessed-record setting in bit 2 and its amount
 // entry in bits 0-1, an EAN its non-accessed-record setting in bits 0-1 (its amount entry is always
-// Preset). A PLU's setting or entry too big for its bits gives no byte: it would turn on another
-// setting, such as deleting the product at the Z report. The 107 and 160 keep the amount entry one
-// lower (their retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
+// Preset). A value too big for its bits gives no byte: it would turn on another setting, such as
+// deleting the product at the Z report. The 107 and 160 keep the amount entry one lower (their
+// retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
 std::optional<qint64> programByte(const ProductValue& v, int regtype, bool eanRecord) {
+    for (const char* twoBits : {"ProgramPriceShift", "Program3to4"}) {
+        const std::optional<qint64> n = wholeNumber(v(named(twoBits)));
+        if (!n || *n > 3) return std::nullopt;
+    }
     const std::optional<qint64> nonAccessed = wholeNumber(v(named("ProgramNonAccessedRecord")));
     if (!nonAccessed) return std::nullopt;
     std::optional<qint64> low = nonAccessed;

@@ -169,17 +169,25 @@ TEST(KeyboardConversion, FromVersionTwoOnlyTheLastSteps) {
     EXPECT_TRUE(rig.results().contains("To TavikSmart, 44 keys added"));
 }
 
-// A free-key update the database refuses undoes the attribute pass of the same register as well.
+// A free-key update the database refuses undoes the attribute pass of the same register as well; a
+// refused deletion of the register's directory or RAM image, the last step, undoes both passes and
+// whatever was deleted before it. Nothing is committed, and the failure is reported.
 TEST(KeyboardConversion, FailureUndoesBothPasses) {
-    ConversionRig rig;
-    rig.keyboard(reg, 569);
-    rig.db().Execute(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON FreeKey5800 BEGIN SELECT RAISE(ABORT, 'no'); END");
-    const QList<QVariantList> before = rig.everything(reg);
-    EXPECT_FALSE(rig.upgrade(reg));
-    EXPECT_EQ(rig.everything(reg), before);
-    EXPECT_TRUE(rig.results().contains("Bad Upgrade"));
-    EXPECT_TRUE(rig.log.messages().contains("ECR: 000007 failed to convert keyboard"));
+    for (const char* refused : {"UPDATE ON FreeKey5800", "DELETE ON fds", "DELETE ON allram"}) {
+        SCOPED_TRACE(refused);
+        ConversionRig rig;
+        rig.keyboard(reg, 569);
+        rig.db().Execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                .arg(QLatin1String(refused)));
+        const QList<QVariantList> before = rig.everything(reg);
+        EXPECT_FALSE(rig.upgrade(reg));
+        EXPECT_EQ(rig.everything(reg), before);
+        EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+        EXPECT_TRUE(rig.results().contains("Bad Upgrade"));
+        EXPECT_FALSE(rig.results().contains("To Gaming"));
+        EXPECT_TRUE(rig.log.messages().contains("ECR: 000007 failed to convert keyboard"));
+    }
 }
 
 // Without the reference database the working database's template is used.

@@ -299,22 +299,53 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
     EXPECT_EQ(serial.reg.files[0x11].records.size(), 1);
     EXPECT_EQ(database::dbWorking.scalar("SELECT Modified FROM tblPluRetail WHERE Code = '2'").toInt(), -1);
 
-    // Direct keys the same: a level code too long for the register's codes.
-    RunRegister keys(runstate::commsSerial, "000017");
-    keys.addSendFiles();
-    addRegister(keys, {{"RegisterModified", 0}});
-    enterDirectory(keys);
-    for (int k = 1; k <= 2; ++k)
-        database::dbWorking.Execute(
-            "INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, CodeLevel2, CodeLevel3) "
-            "VALUES ('000017', 370, ?, '000001', ?, 'FF0000')",
-            {k, k == 2 ? "01234567" : "FE0001"});
-    tick("chkSendDirectKey");
-    send({keys.regno()});
+    // Direct keys the same: level codes too long for the register's codes. Each key is named once,
+    // whatever number of its levels does not fit, and "and N more" counts keys.
+    const auto sendDirectKeys = [&](const QByteArray& regno, int keyCount, int tooWide) {
+        RunRegister keys(runstate::commsSerial, regno);
+        keys.addSendFiles();
+        addRegister(keys, {{"RegisterModified", 0}});
+        enterDirectory(keys);
+        for (int k = 1; k <= keyCount; ++k) {
+            const bool wide = k <= tooWide;
+            database::dbWorking.Execute(
+                "INSERT INTO DirectKey (RegisterNumber, RegType, KeyNumber, CodeLevel1, "
+                "CodeLevel2, CodeLevel3) VALUES (?, 370, ?, ?, ?, ?)",
+                {QString::fromLatin1(regno), k, wide ? "01234567" : "000001", wide ? "FE01234567" : "FE0001",
+                 wide ? "FF01234567" : "FF0000"});
+        }
+        tick("chkSendDirectKey");
+        send({keys.regno()});
+        return keys.reg.ramAreas[0xD5].size();
+    };
+    EXPECT_EQ(sendDirectKeys("000017", 3, 1), 27); // the bytes of keys 2 and 3 at the end
     EXPECT_TRUE(resultRows().contains(
-        row("000017", "Direct Key Table", false, "Value too large for ECR field, not sent: Direct Key 2")))
+        row("000017", "Direct Key Table", false, "Value too large for ECR field, not sent: Direct Key 1")))
         << resultRows().join('\n').toStdString();
-    EXPECT_EQ(keys.reg.ramAreas[0xD5].size(), 18);
+    (void)sendDirectKeys("000018", 13, 12);
+    QStringList first10;
+    for (int k = 1; k <= 10; ++k)
+        first10 << QString("Direct Key %1").arg(k);
+    EXPECT_TRUE(resultRows().contains(
+        row("000018", "Direct Key Table", false,
+            "Value too large for ECR field, not sent: " + first10.join(", ") + " and 2 more")))
+        << resultRows().join('\n').toStdString();
+
+    // Linked EANs the same: an EAN longer than the link file's key.
+    RunRegister links(runstate::commsSerial, "000019");
+    links.reg.addFile(0xB2, 7, {7}, 0).directoryRecords = 50;
+    addRegister(links, {{"RegisterModified", 0}});
+    enterDirectory(links);
+    for (const char* ean : {"4006381333931", "123456789012345"})
+        database::dbWorking.Execute("INSERT INTO tblLinkedBarcodes (EanNum, PluNum) VALUES (?, '000123')",
+                                    {ean});
+    tick("chkSendEanLinks");
+    send({links.regno()});
+    EXPECT_TRUE(resultRows().contains(row("000019", "PLU Linked EANs", false,
+                                          "Value too large for ECR field, not sent: EAN 123456789012345")))
+        << resultRows().join('\n').toStdString();
+    EXPECT_EQ(links.reg.files[0xB2].records, QList<QByteArray>{"04006381333931"
+                                                               "00000000000123"});
 }
 
 // All ECR Files: only while option 20 is on, only for its models, and only after the warning; Cancel

@@ -30,7 +30,8 @@ sim::SimDept fullDepartment(const DeptCase& c) {
     d.number = 42;
     // The first family keeps only the minus flag for a group.
     d.group = layoutA ? 10 : 12;
-    d.halo = 34;
+    // The first family's own halo, which it is always sent.
+    d.halo = c.regtype == 107 ? 8 : c.regtype == 160 ? 7 : 34;
     // Item VP 1, print on clerk report 1, SICS 3 (elsewhere on the first family), Program3 1, receipt
     // type 1, amount entry 2.
     d.program = layoutA ? 0xCE : 0xFE;
@@ -86,7 +87,7 @@ TEST(DepartmentsRoundTrip, EveryModelFamilyGetsItsBytesBack) {
         sim::SimDept minus = fullDepartment(c);
         minus.number = 43;
         minus.group = 10;
-        minus.halo = 56;
+        if (!isOneOf(c.regtype, {107, 160})) minus.halo = 56;
         f.records << sim::encodeDept(fullDepartment(c), f, c.regtype) << sim::encodeDept(minus, f, c.regtype);
         const auto sendNegated = [](runstate::comms_t& ct) {
             ct.db.Execute("UPDATE tblDepartments SET Price = -Price WHERE Discount <> 0");

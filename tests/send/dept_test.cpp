@@ -78,38 +78,16 @@ TEST(DeptSender, RecordsPerFamily) {
         int sendType;
     };
     const Case cases[] = {
-        {"107: tax as a binary byte, the status without SICS, the stored halo, SICS beside the minus flag",
+        {"107: tax as a binary byte, the status without SICS, its own halo, SICS beside the minus flag",
          107,
          {5, 0, 3, 8},
          false,
          "",
          {{"ProgramTax", 12}},
          "07"
-         "0C00411701"
+         "0C00410801"
          "001250" +
              saladText + blanks(3),
-         0},
-        {"107 without a stored halo: halo 8",
-         107,
-         {5, 0, 3, 5},
-         false,
-         "",
-         {{"Halo", QVariant()}},
-         "07"
-         "0300410801"
-         "001250" +
-             saladText,
-         0},
-        {"160 without a stored halo: halo 7",
-         160,
-         {5, 0, 3, 5},
-         false,
-         "",
-         {{"Halo", QVariant()}},
-         "07"
-         "0300410701"
-         "001250" +
-             saladText,
          0},
         {"160: a minus department (Discount, group 3) has the flag bit 1",
          160,
@@ -118,7 +96,7 @@ TEST(DeptSender, RecordsPerFamily) {
          "",
          {{"Discount", -1}},
          "07"
-         "0300411703"
+         "0300410703"
          "001250" +
              saladText,
          0},
@@ -129,7 +107,7 @@ TEST(DeptSender, RecordsPerFamily) {
          "",
          {{"Group", 10}},
          "07"
-         "0300411703"
+         "0300410703"
          "001250" +
              saladText,
          0},
@@ -140,7 +118,7 @@ TEST(DeptSender, RecordsPerFamily) {
          "",
          {{"Group", 10}, {"Price", -12.5}},
          "07"
-         "0300411703"
+         "0300410703"
          "001250" +
              saladText,
          0},
@@ -274,6 +252,48 @@ TEST(DeptSender, RecordsPerFamily) {
     }
 }
 
+// The stored halo is a code of the other models (the editor gives a new department 17), and every
+// register shares the departments: the 107 and 160 get their own halo whatever the row holds.
+TEST(DeptSender, The107And160SendTheirOwnHaloWhateverIsStored) {
+    struct Case {
+        int regtype;
+        QVariant stored;
+        QByteArray fieldOne;
+    };
+    const Case cases[] = {
+        {107, 17, "0300410801"}, {107, 0, "0300410801"}, {107, QVariant(), "0300410801"},
+        {160, 17, "0300410701"}, {160, 0, "0300410701"}, {160, QVariant(), "0300410701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1, halo %2")
+                         .arg(c.regtype)
+                         .arg(c.stored.isNull() ? "Null" : c.stored.toString())
+                         .toStdString());
+        SendRig rig(runstate::commsSerial, c.regtype);
+        departmentFile(rig, {5, 0, 3, 5});
+        department(rig, {{"Halo", c.stored}});
+        ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
+        EXPECT_EQ(rig.reg().files[1].records, QList<QByteArray>{"07" + c.fieldOne + "001250" + saladText});
+    }
+}
+
+// A department that is not a minus department may have no price (an open price): it goes out as
+// 0.00; only a price below 0 is left out for its sign.
+TEST(DeptSender, AnOpenPriceIsSentANegativeOneIsNot) {
+    SendRig rig(runstate::commsSerial, 370);
+    departmentFile(rig, {8, 0, 3, 5});
+    department(rig, {{"Price", 0}});
+    department(rig, {{"DeptNum", 8}, {"Price", QVariant()}});
+    department(rig, {{"DeptNum", 9}, {"Price", -0.01}});
+    runstate::lastLinkError = untouched;
+    EXPECT_FALSE(sending::sendDEPTFile(rig.ct(), false));
+    const QByteArray fieldOne = "0317120151030211";
+    EXPECT_EQ(rig.reg().files[1].records, (QList<QByteArray>{"07" + fieldOne + "000000" + saladText,
+                                                             "08" + fieldOne + "000000" + saladText}));
+    EXPECT_EQ(sending::lastLeftOut(), QStringList{"Dept 9"});
+    EXPECT_EQ(runstate::lastLinkError, errNegativePrice);
+}
+
 TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
     struct Case {
         const char* name;
@@ -386,7 +406,7 @@ TEST(LinkedEanSender, WhatIsNotSent) {
     const Case cases[] = {
         {"371 has no link file", 371, "4006381333931", 30},
         {"an empty table", 370, "", untouched},
-        {"an EAN longer than the key", 370, "123456789012345", 62},
+        {"only an EAN longer than the key", 370, "123456789012345", 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,5 +417,38 @@ TEST(LinkedEanSender, WhatIsNotSent) {
         expectNothingSent(
             rig, [](runstate::comms_t& ct) { return sending::sendLinkedEanFile(ct, false, false); }, false,
             c.reason);
+    }
+}
+
+// A link whose EAN or PLU its field cannot hold is never sent cut (the register would link another
+// code): it is left out by name, the others go, and the progress still counts it.
+TEST(LinkedEanSender, ALinkThatDoesNotFitIsLeftOutAndTheRestAreSent) {
+    struct Case {
+        const char* name;
+        QString ean, plu;
+    };
+    const Case cases[] = {
+        {"an EAN of fifteen digits in a key of fourteen", "123456789012345", "000124"},
+        {"a PLU of fifteen digits in a field of fourteen", "4006381333948", "100000000000124"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(runstate::commsSerial, 370);
+        rig.file(0xB2, 7, {7});
+        insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "4006381333931"}, {"PluNum", "000123"}});
+        insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", c.ean}, {"PluNum", c.plu}});
+        insertRow(rig.db(), "tblLinkedBarcodes", {{"EanNum", "5012345678900"}, {"PluNum", "000456"}});
+        runstate::lastLinkError = untouched;
+        EXPECT_FALSE(sending::sendLinkedEanFile(rig.ct(), false, false));
+        EXPECT_EQ(runstate::lastLinkError, errValueDoesNotFit);
+        EXPECT_EQ(sending::lastLeftOut(), QStringList{"EAN " + c.ean});
+        EXPECT_EQ(rig.reg().files[0xB2].records, (QList<QByteArray>{"04006381333931"
+                                                                    "00000000000123",
+                                                                    "05012345678900"
+                                                                    "00000000000456"}));
+        ASSERT_EQ(rig.reg().sends.size(), 1);
+        EXPECT_TRUE(rig.reg().sends[0].ended);
+        EXPECT_TRUE(runstate::ProgressForm::instance().info().startsWith("Record 3 of 3 records [EAN: "));
+        EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), 3);
     }
 }

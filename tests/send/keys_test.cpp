@@ -217,6 +217,12 @@ TEST(KeySenders, DirectKeyCodesAreBroughtToTheAreasWidth) {
          "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
          "000001000002FE0001BBBBBBFF0000FF0000",
          {"Direct Key 2"}},
+        {"390: a key too wide in every level is named once",
+         390,
+         {{"000001", "FE0001", "FF0000"}, {"01234567", "FE01234567", "FF01234567"}},
+         "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+         "000001BBBBBBFE0001BBBBBBFF0000BBBBBB",
+         {"Direct Key 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +237,7 @@ TEST(KeySenders, DirectKeyCodesAreBroughtToTheAreasWidth) {
         EXPECT_EQ(sending::lastLeftOut(), c.leftOut);
         EXPECT_EQ(runstate::lastLinkError, c.leftOut.isEmpty() ? untouched : int(errValueDoesNotFit));
         // A key left out still counts in the progress.
-        const int records = int(c.keys.size()) * (c.regtype == 370 ? 3 : 1);
+        const int records = int(c.keys.size()) * (c.regtype == 370 || c.regtype == 390 ? 3 : 1);
         EXPECT_EQ(runstate::ProgressForm::instance().info(),
                   QStringLiteral("Record %1 of %1 records").arg(records));
         EXPECT_EQ(runstate::ProgressForm::instance().bar().value(), records);

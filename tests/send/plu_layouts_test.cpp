@@ -347,6 +347,19 @@ TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
          0,
          {{"ProgramNonAccessedRecord", 2}}},
         {"a program byte over FF", 890, {33, 3, 12}, false, 0, {{"ProgramPriceShift", 8}}},
+        {"Program3to4 4, which would set the price shift's bit 5",
+         370,
+         {10, 3, 6},
+         false,
+         0,
+         {{"Program3to4", 4}}},
+        {"price shift 4, which would set bit 7 (print on clerk report)",
+         370,
+         {10, 3, 6},
+         false,
+         0,
+         {{"ProgramPriceShift", 4}, {"ProgramPrintOnClerkReport", 0}}},
+        {"Program3to4 4 on a 107", 107, {2, 3, 6}, false, 0, {{"Program3to4", 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,6 +76,24 @@ TEST(PluSender, LongCodesGoToTheEanFileInASecondTransfer) {
     }
 }
 
+// Program3to4 and the price shift have two bits each: 3 fills them, a larger value (a database written
+// elsewhere) would turn on the bits beside them, so that product is left out by name and stays modified.
+TEST(PluSender, AProgramSettingTooBigForItsBitsIsLeftOutByName) {
+    SendRig rig(runstate::commsSerial, 370);
+    pluFile370(rig);
+    product(rig, "1", {{"Program3to4", 3}, {"ProgramPriceShift", 3}});
+    product(rig, "2", {{"Program3to4", 4}});
+    product(rig, "3", {{"ProgramPriceShift", 4}, {"ProgramPrintOnClerkReport", 0}}); // bit 7 free
+    runstate::lastLinkError = untouched;
+    EXPECT_FALSE(sending::sendPLUFile(rig.ct(), false, false));
+    EXPECT_EQ(runstate::lastLinkError, errValueDoesNotFit);
+    EXPECT_EQ(sending::lastLeftOut(), (QStringList{"PLU 2", "PLU 3"}));
+    QByteArray fields = coffeeFields;
+    fields.replace(8, 2, "F9"); // print on clerk report, price shift 3, Program3to4 3, amount entry 1
+    EXPECT_EQ(rig.reg().files[0x11].records, QList<QByteArray>{"000001" + fields});
+    EXPECT_EQ(rig.work.count("tblPluRetail", "Modified <> 0"), 2);
+}
+
 TEST(PluSender, WhatEachModelPlaces) {
     struct Case {
         const char* name;
