@@ -54,14 +54,18 @@ private:
 // A row's stored value by column name (an invalid QVariant for Null).
 using RowValue = std::function<QVariant(const QString& column)>;
 
-// base + the sum of each column's whole value times its weight; nothing when a value is no whole
-// number >= 0.
+// base + the sum of each column's whole value times its weight, the columns being fields of bits of one
+// byte: each reaches up to the next larger weight, the largest to the top of the byte. Nothing when a
+// value is no whole number >= 0 or is too big for its bits, since it would turn on another field's.
 inline std::optional<qint64>
 weighted(const RowValue& v, std::initializer_list<std::pair<const char*, int>> terms, qint64 base = 0) {
     qint64 sum = base;
     for (const auto& [column, weight] : terms) {
+        int above = 256;
+        for (const auto& other : terms)
+            if (other.second > weight) above = std::min(above, other.second);
         const std::optional<qint64> n = wholeNumber(v(QString::fromLatin1(column)));
-        if (!n) return std::nullopt;
+        if (!n || *n < 0 || *n * weight >= above) return std::nullopt;
         sum += *n * weight;
     }
     return sum;

@@ -56,10 +56,6 @@ QString named(const char* column) {
 // deleting the product at the Z report. The 107 and 160 keep the amount entry one lower (their
 // retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
 std::optional<qint64> programByte(const ProductValue& v, int regtype, bool eanRecord) {
-    for (const char* twoBits : {"ProgramPriceShift", "Program3to4"}) {
-        const std::optional<qint64> n = wholeNumber(v(named(twoBits)));
-        if (!n || *n > 3) return std::nullopt;
-    }
     const std::optional<qint64> nonAccessed = wholeNumber(v(named("ProgramNonAccessedRecord")));
     if (!nonAccessed) return std::nullopt;
     std::optional<qint64> low = nonAccessed;

@@ -314,6 +314,8 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
         {"a price of -12.50 outside a minus department", 370, 50, 1, {{"Price", -12.5}}, false, 64},
         {"a price of 12345.67", 370, 50, 1, {{"Price", 12345.67}}, false, 62},
         {"a Null department number", 370, 50, 1, {{"DeptNum", QVariant()}}, false, 60},
+        {"an amount entry of 4, the receipt type's bit", 370, 50, 1, {{"ProgramAmountEntry", 4}}, false, 62},
+        {"a tare number of 16, the scale entry's bits", 370, 50, 1, {{"TareTableTareNo", 16}}, false, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
