@@ -16,6 +16,7 @@
 #include "registers/EditState.h"
 #include "registers/ModemWindow.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/QtRefusedMove.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -268,6 +268,7 @@ void frCommSettings::buildControls() {
                        static_cast<QWidget*>(tbModemNumber), static_cast<QWidget*>(tbNetworkName),
                        static_cast<QWidget*>(tbNetworkPassword)})
         w->installEventFilter(this);
+    refusedMove = new RefusedMove(this);
     setCancelButton(btCancel);
     setDefaultButton(btCommand);
     cycle = std::make_unique<EditCycle>(btAddRegister, btChangeDetails, btCancel,
@@ -290,9 +291,13 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
         if (checks) {
             bool cancel = false;
             startup::runHandler([&] { tbRegno_Validate(cancel); });
-            if (cancel) QTimer::singleShot(0, tbRegno, [box = tbRegno] { box->setFocus(); });
+            if (cancel) {
+                refusedMove->refuse(tbRegno, next);
+                return true; // the box keeps the focus: it does not see itself lose it
+            }
+            refusedMove->end();
             // The check disables and enables the fields again: the focus stays where it was going.
-            else if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
+            if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
                 next->setFocus(Qt::TabFocusReason);
         }
     }
