@@ -385,8 +385,8 @@ void frCommSettings::readRegisterParams(const QString& regno) {
         ECRBuildOptions = s.ECRBuildOptions;
         ECRSoftwareBuildDate = s.ECRSoftwareBuildDate;
         errortrap::addSecret(s.netPassword);
-        tbNetworkName->setText(s.netName);
-        tbNetworkPassword->setText(s.netPassword);
+        fillBox(tbNetworkName, s.netName);
+        fillBox(tbNetworkPassword, s.netPassword);
     } else {
         s.regtype = 5800;
         s.port = 1;
@@ -410,8 +410,8 @@ void frCommSettings::readRegisterParams(const QString& regno) {
     selectByLeadingText(cbLogoWidth, QString::number(s.logoWidth));
     selectByLeadingText(cbModemTimeout, QString::number(s.modemTimeout));
     selectByLeadingText(cbCommsLog, s.commsLog);
-    tbRegisterName->setText(s.name);
-    tbModemNumber->setText(s.modemNumber);
+    fillBox(tbRegisterName, s.name);
+    fillBox(tbModemNumber, s.modemNumber);
     chkModemHangup->setChecked(s.modemHangup);
 }
 
