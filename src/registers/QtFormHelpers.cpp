@@ -11,6 +11,11 @@
 
 namespace registers {
 
+void fillBox(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 void SelectAllText(QWidget* my_Control) {
     if (auto* edit = qobject_cast<QLineEdit*>(my_Control)) {
         edit->selectAll();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // The focus colouring and the closing question that every editor form shares.
@@ -16,6 +17,10 @@ template <typename T> T* withObjectName(T* control, const QString& name) {
 
 inline const QColor duzuzYellow{255, 255, 0};  // the field being edited
 inline const QColor duzuzWhite{255, 255, 255}; // a field after editing
+
+// Puts a text into a box as the program fills it (a load, a default, a copy): the box shows the start of
+// the text, where Qt would leave the caret, and with it the view, at its end.
+void fillBox(QLineEdit* box, const QString& text);
 
 // Selects the whole text of a text box (or the edit part of a combo box).
 void SelectAllText(QWidget* my_Control);

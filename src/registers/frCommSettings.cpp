@@ -16,6 +16,7 @@
 #include "registers/EditState.h"
 #include "registers/ModemWindow.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/QtRefusedMove.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -268,6 +268,7 @@ void frCommSettings::buildControls() {
                        static_cast<QWidget*>(tbModemNumber), static_cast<QWidget*>(tbNetworkName),
                        static_cast<QWidget*>(tbNetworkPassword)})
         w->installEventFilter(this);
+    refusedMove = new RefusedMove(this);
     setCancelButton(btCancel);
     setDefaultButton(btCommand);
     cycle = std::make_unique<EditCycle>(btAddRegister, btChangeDetails, btCancel,
@@ -290,9 +291,13 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
         if (checks) {
             bool cancel = false;
             startup::runHandler([&] { tbRegno_Validate(cancel); });
-            if (cancel) QTimer::singleShot(0, tbRegno, [box = tbRegno] { box->setFocus(); });
+            if (cancel) {
+                refusedMove->refuse(tbRegno, next);
+                return true; // the box keeps the focus: it does not see itself lose it
+            }
+            refusedMove->end();
             // The check disables and enables the fields again: the focus stays where it was going.
-            else if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
+            if (next->isEnabled() && next->isVisible() && QApplication::focusWidget() != next)
                 next->setFocus(Qt::TabFocusReason);
         }
     }
@@ -380,8 +385,8 @@ void frCommSettings::readRegisterParams(const QString& regno) {
         ECRBuildOptions = s.ECRBuildOptions;
         ECRSoftwareBuildDate = s.ECRSoftwareBuildDate;
         errortrap::addSecret(s.netPassword);
-        tbNetworkName->setText(s.netName);
-        tbNetworkPassword->setText(s.netPassword);
+        fillBox(tbNetworkName, s.netName);
+        fillBox(tbNetworkPassword, s.netPassword);
     } else {
         s.regtype = 5800;
         s.port = 1;
@@ -405,8 +410,8 @@ void frCommSettings::readRegisterParams(const QString& regno) {
     selectByLeadingText(cbLogoWidth, QString::number(s.logoWidth));
     selectByLeadingText(cbModemTimeout, QString::number(s.modemTimeout));
     selectByLeadingText(cbCommsLog, s.commsLog);
-    tbRegisterName->setText(s.name);
-    tbModemNumber->setText(s.modemNumber);
+    fillBox(tbRegisterName, s.name);
+    fillBox(tbModemNumber, s.modemNumber);
     chkModemHangup->setChecked(s.modemHangup);
 }
 

@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace registers {
 
+class RefusedMove;
+
 // "Register Communication Settings": the register list with each register's comms settings. Browses a
 // register, adds and changes one with the two-step buttons of the edit cycle, deletes one with its data, and
 // picks one for the operation that opened it (its caption `title`, its command button's `verb`; bRegSelectOk
@@ -91,6 +93,7 @@ private:
     const QString title;
     const QString verb;
     bool checkingNumber = false;
+    RefusedMove* refusedMove = nullptr; // the number check's refusal keeps the focus and the click
     std::unique_ptr<EditCycle> cycle;
 };
 

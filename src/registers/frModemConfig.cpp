@@ -6,6 +6,7 @@
 #include "registers/EditState.h"
 #include "registers/ModemProgramming.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/QtRefusedMove.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace registers {
@@ -244,6 +244,7 @@ void frModemConfig::watchFocus() {
         watched << o;
     for (QWidget* w : watched)
         w->installEventFilter(this);
+    refusedMove = new RefusedMove(this);
 }
 
 bool frModemConfig::eventFilter(QObject* watched, QEvent* event) {
@@ -251,7 +252,9 @@ bool frModemConfig::eventFilter(QObject* watched, QEvent* event) {
     if (control && event->type() == QEvent::FocusIn) {
         startup::runHandler([&] { gotDuzuz(control); });
     } else if (control && event->type() == QEvent::FocusOut) {
-        startup::runHandler([&] { lostDuzuz(control); });
+        bool kept = false;
+        startup::runHandler([&] { kept = lostDuzuz(control); });
+        if (kept) return true; // the name box keeps the focus: it does not see itself lose it
     } else if (watched == txtModemConfigName && event->type() == QEvent::KeyPress) {
         bool discard = false;
         startup::runHandler(
@@ -272,17 +275,22 @@ void frModemConfig::gotDuzuz(QWidget* control) {
     }
 }
 
-void frModemConfig::lostDuzuz(QWidget* control) {
+bool frModemConfig::lostDuzuz(QWidget* control) {
     if (control == txtModemConfigName) {
-        if (!txtModemConfigName->isVisible()) return;
+        if (!txtModemConfigName->isVisible()) return false;
         setBackColor(control, duzuzWhite);
         // Leaving the name box for any control but Cancel checks the name; Save checks it itself.
         QWidget* next = QApplication::focusWidget();
-        if (validating || !next || next->window() != this || next == btCancel || next == btAddSetup) return;
+        if (validating || !next || next->window() != this || next == btCancel || next == btAddSetup)
+            return false;
         bool cancel = false;
         txtModemConfigName_Validate(cancel);
-        if (cancel)
-            QTimer::singleShot(0, txtModemConfigName, [box = txtModemConfigName] { box->setFocus(); });
+        if (!cancel) {
+            refusedMove->end();
+            return false;
+        }
+        refusedMove->refuse(txtModemConfigName, next);
+        return true;
     } else if (control->objectName().startsWith(QLatin1String("txtString"))) {
         HandleLostDuzuz(control, usrCancel);
     } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
@@ -290,6 +298,7 @@ void frModemConfig::lostDuzuz(QWidget* control) {
     } else if (qobject_cast<QComboBox*>(control)) {
         setBackColor(control, duzuzWhite);
     }
+    return false;
 }
 
 bool frModemConfig::txtModemConfigName_KeyPress(const QString& typed) {

@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace registers {
 
+class RefusedMove;
+
 // The modem setups editor "Modem Setup Utility": lists the stored setups, shows one, adds, changes and
 // deletes them with two-step buttons, and programs a modem with the setup shown ("Program Modem").
 class frModemConfig : public QDialog {
@@ -56,7 +58,7 @@ private:
     void buildControls();
     void watchFocus();
     void gotDuzuz(QWidget* control);
-    void lostDuzuz(QWidget* control);
+    bool lostDuzuz(QWidget* control); // true: a refused name keeps the focus in its box
     bool txtModemConfigName_KeyPress(const QString& typed);
     void txtModemConfigName_Validate(bool& Cancel);
     [[nodiscard]] bool refuseName();
@@ -87,6 +89,7 @@ private:
 
     bool programming = false; // a "Program Modem" run is going on: the form cannot close
     bool validating = false;
+    RefusedMove* refusedMove = nullptr; // the name check's refusal keeps the focus and the click
     bool closingByCode = false;
 };
 

@@ -14,6 +14,7 @@
 #include "startup/StartupWiring.h"
 #include "support/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,6 +278,44 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(column("10.0.0.9", "RegisterTransportType").toInt(), 2);
     EXPECT_EQ(column("10.0.0.9", "RegisterNetPassword").toString(), "secret");
     EXPECT_EQ(db.count("RegisterParameters"), 4);
+}
+
+// A refused number keeps the focus, and the click on the type list that moved it away is swallowed: the
+// list neither drops open nor takes a type from the next click. A number it accepts lets the click through.
+TEST_F(CommSettingsForm, ARefusedNumberSwallowsTheClickOnTheTypeList) {
+    open();
+    click("btAddRegister");
+    QComboBox* types = cb("cbRegisterType");
+    types->setCurrentIndex(types->findText("370", Qt::MatchStartsWith));
+    const int typeBefore = types->currentIndex();
+    tb("tbRegno")->setFocus();
+    QTest::keyClicks(tb("tbRegno"), "0");
+    prompter.clear();
+
+    QTest::mouseClick(types, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.lastMessage(), "Please ensure the register number [0] is valid.");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().last().title, "Add New Register");
+    EXPECT_EQ(QApplication::focusWidget(), tb("tbRegno"));
+    EXPECT_FALSE(types->view()->isVisible()) << "the list did not drop open";
+    if (types->view()->isVisible()) { // the user's next click, on another type in the open list
+        QAbstractItemView* list = types->view();
+        QTest::qWait(QApplication::doubleClickInterval()); // the list takes no click as it opens
+        const QPoint other = list->visualRect(list->model()->index(typeBefore + 1, 0)).center();
+        QTest::mouseMove(list->viewport(), other);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, other);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(types->currentIndex(), typeBefore);
+
+    tb("tbRegno")->setText("21");
+    prompter.clear();
+    QTest::mouseClick(types, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(types->view()->isVisible()) << "an accepted number lets the click open the list";
+    types->hidePopup();
 }
 
 // Tab runs down the left column: an accepted address goes on to the name, which takes what is typed,

@@ -10,6 +10,7 @@
 
 #include "support/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,6 +178,13 @@ TEST_F(ModemConfigForm, NameRules) {
     QTest::keyClick(text("txtModemConfigName"), Qt::Key_Tab); // leaving the box checks the name
     EXPECT_EQ(prompter.lastMessage(), "Modem Configuration OFFICE is already defined. Select it and click "
                                       "Change Details to change the Name.");
+    // So does a click on a list, which the refusal keeps from the list: it does not drop open.
+    prompter.clear();
+    QTest::mouseClick(combo("cboPortNumber"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), text("txtModemConfigName"));
+    EXPECT_FALSE(combo("cboPortNumber")->view()->isVisible());
     click("btAddSetup");
     EXPECT_EQ(rows(), 1) << "the save checks the name itself";
 

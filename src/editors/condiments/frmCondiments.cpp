@@ -8,6 +8,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "startup/QtStartupSupport.h"
 
@@ -205,7 +206,7 @@ void frmCondiments::editTable() {
         frmAddEditCondos dialog(*this, this);
         dialog.MaskEdBoxTable->setText(vsFgCondTables->TextMatrix(row, 0));
         dialog.MaskEdBoxNextTable->setText(vsFgCondTables->TextMatrix(row, 1));
-        dialog.txtDescription->setText(vsFgCondTables->TextMatrix(row, 2));
+        registers::fillBox(dialog.txtDescription, vsFgCondTables->TextMatrix(row, 2));
         dialog.exec();
     }
     if (bAddEditCondoCancelled) return;

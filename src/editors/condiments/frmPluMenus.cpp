@@ -6,6 +6,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
+#include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "startup/QtStartupSupport.h"
 
@@ -193,7 +194,7 @@ void frmPluMenus::editMenu() {
     {
         frmAddEditMenus dialog(*this, this);
         dialog.MaskEdBoxMenu->setText(vsFgMenus->TextMatrix(row, 0));
-        dialog.txtDescription->setText(vsFgMenus->TextMatrix(row, 1));
+        registers::fillBox(dialog.txtDescription, vsFgMenus->TextMatrix(row, 1));
         dialog.exec();
     }
     if (bAddEditPluMenuCancelled) return;

@@ -5,6 +5,7 @@
 #include "editors/departments/DepartmentStore.h"
 #include "editors/departments/frmDepartments.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QCheckBox>
 
@@ -121,7 +122,8 @@ void frmDepartments::ValidateEntries(bool edit) {
     if (!edit) steps << step(&frmDepartments::mebCode_Validate, mebCode);
     steps << step(&frmDepartments::txtDesc_Validate, txtDesc);
     steps << editors::CheckStep{[this] {
-                                    if (txtDispDesc->text().isEmpty()) txtDispDesc->setText(txtDesc->text());
+                                    if (txtDispDesc->text().isEmpty())
+                                        registers::fillBox(txtDispDesc, txtDesc->text());
                                     return true;
                                 },
                                 nullptr};

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 using editors::Binding;
 using editors::Rule;
@@ -72,10 +73,13 @@ void frmDepartments::buildBinding() {
     // The descriptions keep to their columns, so a save never meets a text longer than the column.
     for (const platform::dao::FieldInfo& field : fields) {
         if (field.size <= 0 || field.type != platform::dao::dbText) continue;
-        if (field.name.compare(QLatin1String("DEPTDescription"), Qt::CaseInsensitive) == 0)
-            txtDesc->setMaxLength(field.size);
-        if (field.name.compare(QLatin1String("DEPTDispDesc"), Qt::CaseInsensitive) == 0)
-            txtDispDesc->setMaxLength(field.size);
+        const auto is = [&field](const char* column) {
+            return field.name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+        };
+        QLineEdit* box = is("DEPTDescription") ? txtDesc : is("DEPTDispDesc") ? txtDispDesc : nullptr;
+        if (!box) continue;
+        box->setMaxLength(field.size);
+        box->setCursorPosition(0); // a new limit leaves the caret, and the view, at the end of the text
     }
 }
 

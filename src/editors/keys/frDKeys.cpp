@@ -13,6 +13,7 @@
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/FormFit.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "runstate/comms_t.h"
@@ -25,6 +26,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 using platform::twips;
 using startup::ScreenPointer;
@@ -44,6 +48,32 @@ platform::dao::PagedSource emptyRows(int levels) {
         s.columns.append({QStringLiteral("Level %1").arg(j), QStringLiteral("NULL"), {}});
     s.key = QStringLiteral("rowid");
     return s;
+}
+
+// The width a cell of the grid needs to show `text` whole, as the grid's items measure it.
+int cellWidth(const QTableView* grid, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int line = grid->showGrid() ? 1 : 0;
+    return grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), grid).width() + line;
+}
+
+// A level column shows whole every code it can hold: one of the register's code width (in the font's
+// widest digit), an inhibited level and the codes it holds now. Its heading's need is setColumnWidths'.
+int levelColumnWidth(const QTableView* grid, std::optional<int> codeWidth, QStringList codes) {
+    const QFontMetrics metrics(grid->font());
+    QChar widestDigit = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(d);
+    codes << QStringLiteral("Inh.") << QString(codeWidth.value_or(0), widestDigit);
+    const auto narrower = [&metrics](const QString& a, const QString& b) {
+        return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+    };
+    return cellWidth(grid, *std::max_element(codes.cbegin(), codes.cend(), narrower));
 }
 
 } // namespace
@@ -125,13 +155,16 @@ void frDKeys::cbRegno_Click() {
     QFont heading = vsFgDkeys->horizontalHeader()->font();
     heading.setBold(true);
     vsFgDkeys->horizontalHeader()->setFont(heading);
-    QList<int> widths{twips(450), twips(450)};
-    for (int j = 1; j <= L; ++j)
-        widths << twips(1400);
-    vsFgDkeys->setColumnWidths(widths);
-
     const QList<editors::keys::DirectKeyEntry> loaded =
         editors::keys::loadPresetDirectKeys(currentRegister().formatted(), L);
+    QList<int> widths{twips(450), twips(450)};
+    for (int j = 1; j <= L; ++j) {
+        QStringList codes;
+        for (const editors::keys::DirectKeyEntry& e : loaded)
+            codes << editors::keys::levelCell(e.codeLevel[j]);
+        widths << levelColumnWidth(vsFgDkeys, codeWidth, codes);
+    }
+    vsFgDkeys->setColumnWidths(widths);
     if (!loaded.isEmpty()) {
         NumberOfDirectKeys = int16_t(loaded.size());
         editors::keys::directKeyList = {editors::keys::DirectKeyEntry{}};
@@ -152,6 +185,8 @@ void frDKeys::cbRegno_Click() {
         vsFgDkeys->setHighLight(false);
     }
     vsFgDkeys->setRedraw(true);
+    // A register of more or wider levels than the one before: the window grows to show them side by side.
+    if (isVisible()) platform::fitForm(this);
 }
 
 void frDKeys::setGridLineFromDkeys(int row) {

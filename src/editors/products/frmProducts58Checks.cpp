@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -150,10 +151,10 @@ void frmProducts58::ValidateEntries(bool edit) {
     steps << editors::CheckStep{[&] {
                                     for (int n = 2; n <= 7; ++n)
                                         if (txtDesc[n]->text().isEmpty())
-                                            txtDesc[n]->setText(txtDesc[1]->text());
+                                            registers::fillBox(txtDesc[n], txtDesc[1]->text());
                                     for (int n = 1; n <= 7; ++n)
                                         if (txtDisplayDesc[n]->text().isEmpty())
-                                            txtDisplayDesc[n]->setText(txtDesc[1]->text());
+                                            registers::fillBox(txtDisplayDesc[n], txtDesc[1]->text());
                                     mebPromoGroup_Validate(ignored);
                                     return passed();
                                 },

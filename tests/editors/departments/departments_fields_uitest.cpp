@@ -110,6 +110,34 @@ TEST_F(DepartmentFields, TaxBitsNoBoxShowsStayThroughEverySave) {
     EXPECT_EQ(value(QStringLiteral("SELECT ProgramTax FROM tblDepartments WHERE DeptNum = 6")).toInt(), 71);
 }
 
+// The first character a box shows at its left edge: 0 when it shows the start of its text.
+int firstCharacterShown(QLineEdit* box) {
+    box->repaint(); // the box works out which part of its text shows as it paints
+    return box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2));
+}
+
+// A text the editor puts into a box shows from its start, however long: the display description on an
+// empty table (the text the box is made with), and both descriptions of a department as it loads.
+TEST_F(DepartmentFields, ABoxTheEditorFillsShowsTheStartOfItsText) {
+    open();
+    QLineEdit* display = edit(QStringLiteral("txtDispDesc"));
+    ASSERT_GT(display->fontMetrics().horizontalAdvance(display->text()), display->width());
+    EXPECT_EQ(firstCharacterShown(display), 0) << "the end showed: " << display->text().toStdString();
+
+    addDepartment(1, QStringLiteral("One"));
+    addDepartment(2, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    exec(QStringLiteral("UPDATE tblDepartments SET DEPTDispDesc = ? WHERE DeptNum = 2"),
+         {QStringLiteral("A display description far longer than its box")});
+    open();
+    grid()->setRow(2);
+    QApplication::processEvents();
+    for (QLineEdit* box : {edit(QStringLiteral("txtDesc")), edit(QStringLiteral("txtDispDesc"))}) {
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width())
+            << box->objectName().toStdString();
+        EXPECT_EQ(firstCharacterShown(box), 0) << box->objectName().toStdString();
+    }
+}
+
 // A price typed as something that is no number is refused with a word; the stored price comes back.
 TEST_F(DepartmentFields, APriceThatIsNoNumberIsRefusedAndTheStoredOneKept) {
     addDepartment(5, QStringLiteral("Five"));

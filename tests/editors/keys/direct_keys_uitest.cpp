@@ -7,13 +7,17 @@
 #include "editors/keys/frDkeyEdit.h"
 #include "keyboard/KeyboardRetrieval.h"
 #include "link/LinkFaults.h"
+#include "platform/gui/FormFit.h"
 #include "registers/RegSelect.h"
 #include "send/TlSend.h"
 #include "support/LinkOverTransport.h"
 #include "support/Screenshot.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -95,6 +99,32 @@ TEST_F(DirectKeysEditor, ColumnsFollowTheKeyboardLevelsAndCodesShowAsTheyMean) {
     pick("000001");
     EXPECT_TRUE(grid()->isVisible());
     EXPECT_TRUE(ctl<QLabel>("lblDKinfo")->text().startsWith("DK# is the Direct Key number"));
+}
+
+// A level column is as wide as the codes it can hold and its heading: a fourteen-digit register's codes
+// show whole, and a ten-level register of six-digit codes, picked after it, has its columns side by side
+// with no sideways scroll, the window growing to them; a code of the full width written later shows whole.
+TEST_F(DirectKeysEditor, LevelColumnsTakeTheWidthTheirCodesNeed) {
+    addRegisterWithKey("000001", 370, 7, {"00000000001234", "FE0012"});
+    addRegisterWithKey("000002", 890, 3, {"FE0012", "FF0000", "001234"});
+    open();
+    const auto showsWhole = [this](int column, const QString& code) {
+        grid()->setTextMatrix(1, column, code);
+        const QAbstractItemView* view = grid(); // where the grid's need for a column is public
+        return view->sizeHintForColumn(column) <= grid()->columnWidth(column);
+    };
+    EXPECT_TRUE(showsWhole(2, "99999999999999"));
+    EXPECT_TRUE(showsWhole(3, "99999999999999")) << "a department column can take a PLU of the full width";
+
+    pick("000002");
+    ASSERT_EQ(grid()->model()->columnCount(), 12);
+    EXPECT_EQ(grid()->horizontalScrollBar()->maximum(), 0)
+        << "columns " << grid()->columnWidth(2) << " px wide on a screen of "
+        << form->screen()->availableGeometry().width();
+    for (int c = 2; c < 12; ++c) {
+        EXPECT_TRUE(showsWhole(c, "999999")) << "Level " << c - 1;
+        EXPECT_GE(grid()->columnWidth(c), platform::headingWidth(grid()->horizontalHeader(), c));
+    }
 }
 
 TEST_F(DirectKeysEditor, OkStoresEveryLevelInTheRegistersCodeWidthAndRefreshesEveryRowOfTheKey) {

@@ -1,9 +1,9 @@
 #include "editors/common/gui/EntryFocus.h"
 
 #include "registers/QtFormHelpers.h"
+#include "registers/QtRefusedMove.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -22,15 +22,10 @@ bool isMove(Qt::FocusReason reason) {
            reason == Qt::OtherFocusReason;
 }
 
-bool isMouse(QEvent::Type t) {
-    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
-           t == QEvent::MouseButtonDblClick;
-}
-
 } // namespace
 
 EntryFocus::EntryFocus(QWidget* owner, const bool& userCancel)
-    : QObject(owner), form(owner), bUserCancel(userCancel) {}
+    : QObject(owner), form(owner), bUserCancel(userCancel), refused(new registers::RefusedMove(this)) {}
 
 void EntryFocus::add(QWidget* control, FocusEntry entry) {
     entries.insert(control, std::move(entry));
@@ -60,13 +55,12 @@ void EntryFocus::install() {
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus && !tabBars.contains(w)) continue;
         w->installEventFilter(this);
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->installEventFilter(this);
     }
 }
 
 void EntryFocus::onClick(QAbstractButton* button, std::function<void()> handler) {
     connect(button, &QAbstractButton::clicked, this, [this, button, handler = std::move(handler)] {
-        if (blocked.data() == button) return;
+        if (refused->target() == button) return;
         handler();
     });
 }
@@ -130,14 +124,13 @@ void EntryFocus::moved(QWidget* from, QWidget* to) {
         bool Cancel = false;
         validate(from, Cancel);
         if (Cancel) {
-            blocked = to;
             restoring = true;
-            from->setFocus(Qt::OtherFocusReason);
+            refused->refuse(from, to);
             restoring = false;
             return;
         }
     }
-    blocked = nullptr;
+    refused->end();
     if (from && from != to) paintLose(from);
     paintGain(to);
     if (auto it = tabBars.constFind(to); it != tabBars.constEnd()) {
@@ -159,14 +152,7 @@ void EntryFocus::handOff(QTabWidget* tabs) {
 
 bool EntryFocus::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return false;
-    if (isMouse(event->type()) && blocked) {
-        QWidget* target = w;
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
-            target = area;
-        if (target == blocked) return true; // the click that a refused check kept from its control
-    }
-    if (restoring) return false;
+    if (!w || restoring) return false;
     if (event->type() == QEvent::FocusOut) {
         if (isMove(static_cast<QFocusEvent*>(event)->reason())) leaving = w;
     } else if (event->type() == QEvent::FocusIn) {

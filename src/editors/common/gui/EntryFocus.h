@@ -13,6 +13,10 @@ class QAbstractButton;
 class QTabWidget;
 class QWidget;
 
+namespace registers {
+class RefusedMove;
+} // namespace registers
+
 // Focus handling of an editor form, from its own tables: which entries are painted yellow while they
 // have the focus and how they are painted back, which check runs when the focus leaves an entry, which
 // controls cause those checks (every control but the form's Cancel button), and which entry each page
@@ -81,7 +85,7 @@ private:
     QHash<QTabWidget*, QList<QWidget*>> targets;
     QHash<QTabWidget*, std::function<void(int)>> beforeHandOffs;
     QPointer<QWidget> leaving;
-    QPointer<QWidget> blocked; // the control whose focus change a check refused
+    registers::RefusedMove* refused; // the focus change a check refused, and its click
     bool restoring = false;
 };
 

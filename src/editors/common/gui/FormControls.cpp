@@ -3,6 +3,7 @@
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/MaskedEdit.h"
+#include "registers/QtFormHelpers.h"
 #include "registers/QtKeyColour.h"
 
 #include <QAction>
@@ -120,7 +121,8 @@ platform::MaskedEdit* masked(QWidget* parent, const QString& name, int l, int t,
 }
 
 QLineEdit* textBox(QWidget* parent, const QString& name, int l, int t, int w, const char* text) {
-    auto* box = new QLineEdit(QString::fromLatin1(text), parent);
+    auto* box = new QLineEdit(parent);
+    registers::fillBox(box, QString::fromLatin1(text));
     box->setObjectName(name);
     placeTwips(box, l, t, w, 300);
     return box;

@@ -2,6 +2,7 @@
 
 #include "editors/common/FieldRules.h"
 #include "editors/common/gui/EntryChecks.h"
+#include "registers/QtFormHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,7 @@ namespace {
 // A text the binding puts into a box is the stored value as that box shows it.
 void setText(QWidget* w, const QString& text) {
     if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        box->setText(text);
+        registers::fillBox(box, text);
         markStoredText(box);
     }
 }
