@@ -4,7 +4,7 @@
 #include "platform/dao/Dao.h"
 
 #include "dao_helpers.h"
-#include "failing_disk_helpers.h"
+#include "support/FailingDisk.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,10 @@ const EngineEnds kEngineEnds[] = {
          disk.failWrites(SQLITE_IOERR_WRITE);
      }},
 };
+
+void PrintTo(const EngineEnds& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EngineEndsTheTransaction : public DaoEngineFailure, public ::testing::WithParamInterface<EngineEnds> {};
 

@@ -406,8 +406,9 @@ void Connection::rollBackSavepoint(const QString& name) {
 }
 
 void Connection::flushChanges() {
+    // The connection's own error code is not set by a flush: the result code tells.
     const int rc = sqlite3_db_cacheflush(handle());
-    if (rc != SQLITE_OK) failSqlite(db, rc);
+    if (rc != SQLITE_OK) failSqlite(nullptr, rc);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {

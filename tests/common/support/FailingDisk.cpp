@@ -1,4 +1,4 @@
-#include "failing_disk_helpers.h"
+#include "support/FailingDisk.h"
 
 #include <sqlite3.h>
 
