@@ -133,6 +133,24 @@ TEST_P(EngineEndsTheTransaction, InsideANestedOneNothingReachesTheFileAndTheSess
 INSTANTIATE_TEST_SUITE_P(DaoEngineFailure, EngineEndsTheTransaction, ::testing::ValuesIn(kEngineEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A program that commits the lost level instead of rolling it back: only that level ends.
+TEST_F(DaoEngineFailure, ARefusedInnerCommitEndsOnlyItsOwnLevel) {
+    {
+        Transaction outer(ws);
+        a.Execute(kInsert, {QStringLiteral("outer"), QString()});
+        {
+            Transaction inner(ws);
+            fillTheDisk(a);
+            EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+            EXPECT_EQ(errorOf([&] { inner.commit(); }), errc::TransactionEnded);
+        }
+        EXPECT_EQ(ws.transactionLevel(), 1);
+    }
+    EXPECT_EQ(ws.transactionLevel(), 0);
+    makeRoom(a);
+    expectTheSessionGoesOn();
+}
+
 // A busy file leaves the engine's transaction standing: the level rolls back as ever.
 TEST_F(DaoEngineFailure, ABusyFileInsideANestedTransactionRollsBackOnlyThatLevel) {
     {

@@ -174,12 +174,10 @@ Database Workspace::openIn(const std::shared_ptr<WorkspaceState>& ws, const QStr
 
 Transaction::Transaction(Workspace workspace) : ws(std::move(workspace)) {
     ws.BeginTrans();
-    level = ws.transactionLevel();
 }
 
 Transaction::~Transaction() {
-    // A level that something else has ended already is not rolled back again.
-    if (done || ws.transactionLevel() != level) return;
+    if (done) return;
     try {
         ws.Rollback();
     } catch (...) {

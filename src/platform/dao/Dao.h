@@ -194,9 +194,10 @@ public:
     // Transactions span every database open in the workspace, also those opened after BeginTrans.
     // CommitTrans and Rollback end the level whatever the engine did, also when they raise. A commit
     // checks first that every database still holds the transaction (the engine ends it by itself after
-    // a full disk or an I/O error); when one does not, or one cannot write its changes out, every
-    // database is rolled back and the commit raises, so that no file commits while another does not.
-    // A rollback goes on to every database where one fails, then raises the first error.
+    // a full disk or an I/O error) and writes the changes of every file out before any file commits;
+    // when one cannot, every database is rolled back and the commit raises, so that no file commits
+    // while another does not. A rollback goes on to every database where one fails, then raises the
+    // first error.
     void BeginTrans();
     void CommitTrans(); // 3034 without a transaction
     void Rollback();    // 3034 without a transaction
@@ -232,7 +233,6 @@ public:
 
 private:
     Workspace ws;
-    int level = 0;
     bool done = false;
 };
 
