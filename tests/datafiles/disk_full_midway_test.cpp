@@ -89,10 +89,7 @@ public:
         // linked database that a command writes is held open with one too.
         exec(QStringLiteral("PRAGMA cache_size = 10"));
     }
-    ~DiskFullMidway() override {
-        setDatabaseUpgrade({});
-        platform::EndProgram::reset();
-    }
+    ~DiskFullMidway() override { platform::EndProgram::reset(); }
 
     // From here on the disk under `path` takes no more pages.
     void diskFillsUnder(const QString& path) { disk.failWrites(SQLITE_FULL, path); }
