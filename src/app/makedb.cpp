@@ -101,9 +101,9 @@ void makeReferenceDatabase(const QDir& data, const QString& out) {
     NewFile file(out);
     platform::dao::Workspace ws;
     platform::dao::Database db = ws.CreateDatabase(file.path());
-    ws.BeginTrans();
+    platform::dao::Transaction transaction(ws);
     executeSqlFile(db, data.filePath(QStringLiteral("dbUpdates.sql")));
-    ws.CommitTrans();
+    transaction.commit();
     db.Close();
     ws.Close();
     file.place();
@@ -125,9 +125,9 @@ void makeWorkgroupFile(const QString& out) {
 void makeVersion0Database(const QDir& data, const QString& path) {
     platform::dao::Workspace ws;
     platform::dao::Database db = ws.CreateDatabase(path);
-    ws.BeginTrans();
+    platform::dao::Transaction transaction(ws);
     executeSqlFile(db, data.filePath(QStringLiteral("base_v0.sql")));
-    ws.CommitTrans();
+    transaction.commit();
     db.Close();
     ws.Close();
 }

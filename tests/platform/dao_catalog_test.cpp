@@ -1,5 +1,6 @@
 #include "platform/dao/Dao.h"
 
+#include "dao_helpers.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -17,15 +18,6 @@ struct DaoCatalog : ::testing::Test {
 
 FieldInfo fieldOf(const Database& db, const QString& table, const QString& field) {
     return db.tableDef(table).field(field);
-}
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DaoError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The forward-only cursor: rows one at a time, inside the workspace's transaction, finished cleanly.
 #include "platform/dao/Dao.h"
 
+#include "dao_helpers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 using namespace platform::dao;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct DaoCursor : ::testing::Test {
     testsupport::WorkDir dir;

@@ -1,5 +1,6 @@
 #include "platform/dao/Dao.h"
 
+#include "dao_helpers.h"
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 
@@ -13,15 +14,6 @@
 using namespace platform::dao;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct DaoWorkspace : ::testing::Test {
     testsupport::WorkDir dir;

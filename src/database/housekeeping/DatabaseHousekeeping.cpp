@@ -195,30 +195,11 @@ bool hasRelationNamed(const platform::dao::Database& db, const QString& name) {
     return false;
 }
 
-// Rolls the workspace back unless the work was committed.
-class TransactionGuard {
-public:
-    explicit TransactionGuard(platform::dao::Workspace& ws) : ws(ws) { ws.BeginTrans(); }
-    ~TransactionGuard() {
-        if (!committed) ws.Rollback();
-    }
-    TransactionGuard(const TransactionGuard&) = delete;
-    TransactionGuard& operator=(const TransactionGuard&) = delete;
-    void commit() {
-        ws.CommitTrans();
-        committed = true;
-    }
-
-private:
-    platform::dao::Workspace& ws;
-    bool committed = false;
-};
-
 void emptyTables(platform::dao::Workspace& ws, const QString& path) {
     platform::dao::Database db = ws.OpenDatabase(path, true);
     try {
         // One transaction over all tables: a failing delete leaves the copy as it was.
-        TransactionGuard transaction(ws);
+        platform::dao::Transaction transaction(ws);
         for (const platform::dao::TableDef& table : db.TableDefs()) {
             if (!isEmptiedTable(table)) continue;
             if (table.Name().compare(QLatin1String("tblDepartments"), Qt::CaseInsensitive) == 0 &&

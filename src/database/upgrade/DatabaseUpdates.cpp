@@ -125,9 +125,9 @@ bool pass(StepContext& ctx, bool& databaseSetup) {
 
 void cleanUp(const StepContext& ctx) {
     (void)openWorking(true);
-    workspace().BeginTrans();
+    platform::dao::Transaction transaction(workspace());
     removeZeroLengthConstraintsFromDatabase(working());
-    workspace().CommitTrans();
+    transaction.commit();
     if (ctx.menuQueryRebuildRequested()) (void)CreatePluMenuQuerydef();
     for (const char* name : {"Registers", "Defaults", "MYOBInvoice", "MyobParameters"}) {
         const QString table = QString::fromLatin1(name);

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+
 namespace platform::dao {
 
 using namespace detail;
@@ -64,36 +66,63 @@ void Workspace::BeginTrans() {
     ++d->level;
 }
 
-void Workspace::CommitTrans() {
-    if (d->level == 0)
+namespace {
+
+void requireTransaction(const WorkspaceState& ws) {
+    if (ws.level == 0)
         fail(errc::NoTransaction,
              QStringLiteral("You tried to commit or rollback a transaction without first "
                             "beginning a transaction."));
-    for (auto& [path, conn] : d->connections) {
-        if (conn->txnDepth == d->level && conn->isOpen()) {
-            conn->runPlain(QStringLiteral("RELEASE dao%1").arg(d->level));
-            --conn->txnDepth;
-        }
+}
+
+// The error of a step, kept so that the steps after it still run.
+template <typename F> std::exception_ptr attempt(F&& step) {
+    try {
+        step();
+    } catch (...) {
+        return std::current_exception();
     }
-    --d->level;
-    d->releaseIdle();
+    return {};
+}
+
+// Why the level cannot commit: a database whose engine ended the transaction, or one that cannot
+// write its changes out. The pages of every file are written before any commits, so that a full
+// disk or a failing write shows while each of them can still be rolled back.
+std::exception_ptr commitRefusal(const std::vector<Connection*>& members, int level) {
+    for (Connection* c : members)
+        if (c->transactionLost()) return attempt([c] { failTransactionEnded(c->path); });
+    if (level > 1 || members.size() < 2) return {};
+    for (Connection* c : members)
+        if (std::exception_ptr failure = attempt([c] { c->flushChanges(); })) return failure;
+    return {};
+}
+
+} // namespace
+
+void Workspace::CommitTrans() {
+    requireTransaction(*d);
+    const int level = d->level;
+    const std::vector<Connection*> members = d->membersOfLevel();
+    std::exception_ptr failure = commitRefusal(members, level);
+    for (Connection* c : members) {
+        if (!failure) failure = attempt([&] { c->releaseLevel(level); });
+        if (failure) (void)attempt([&] { c->rollBackLevel(level); });
+    }
+    d->endLevel(members);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Workspace::Rollback() {
-    if (d->level == 0)
-        fail(errc::NoTransaction,
-             QStringLiteral("You tried to commit or rollback a transaction without first "
-                            "beginning a transaction."));
-    for (auto& [path, conn] : d->connections) {
-        if (conn->txnDepth == d->level && conn->isOpen()) {
-            conn->runPlain(QStringLiteral("ROLLBACK TO dao%1").arg(d->level));
-            conn->runPlain(QStringLiteral("RELEASE dao%1").arg(d->level));
-            --conn->txnDepth;
-            conn->clearCache();
-        }
+    requireTransaction(*d);
+    const int level = d->level;
+    const std::vector<Connection*> members = d->membersOfLevel();
+    std::exception_ptr first;
+    for (Connection* c : members) {
+        std::exception_ptr failure = attempt([&] { c->rollBackLevel(level); });
+        if (!first) first = failure;
     }
-    --d->level;
-    d->releaseIdle();
+    d->endLevel(members);
+    if (first) std::rethrow_exception(first);
 }
 
 void Workspace::KeepConnections(bool keep) {
@@ -139,6 +168,26 @@ Database Workspace::openIn(const std::shared_ptr<WorkspaceState>& ws, const QStr
     h->ws = ws;
     h->conn = conn;
     return Database(h);
+}
+
+// ---- transaction ------------------------------------------------------------------------------
+
+Transaction::Transaction(Workspace workspace) : ws(std::move(workspace)) {
+    ws.BeginTrans();
+}
+
+Transaction::~Transaction() {
+    if (done) return;
+    try {
+        ws.Rollback();
+    } catch (...) {
+        // the rollback ended the level all the same
+    }
+}
+
+void Transaction::commit() {
+    done = true;
+    ws.CommitTrans();
 }
 
 // ---- database ---------------------------------------------------------------------------------
@@ -388,16 +437,10 @@ void Database::CreateQueryDef(const QString& name, const QString& sql) {
     QString body = translateDml(sql, true).trimmed();
     while (body.endsWith(QLatin1Char(';')))
         body.chop(1);
-    c->runPlain(QStringLiteral("SAVEPOINT daoquery"));
-    try {
+    c->atomically(QStringLiteral("daoquery"), [&] {
         c->runPlain(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(name), body));
         c->run(QStringLiteral("INSERT INTO MSysQueries (QueryName, SqlText) VALUES (?, ?)"), {name, sql});
-        c->runPlain(QStringLiteral("RELEASE daoquery"));
-    } catch (...) {
-        c->runPlain(QStringLiteral("ROLLBACK TO daoquery"));
-        c->runPlain(QStringLiteral("RELEASE daoquery"));
-        throw;
-    }
+    });
 }
 
 void Database::DeleteQueryDef(const QString& name) {

@@ -76,6 +76,9 @@ constexpr int IndexExists = 3375;
 constexpr int FieldExists = 3191;
 constexpr int ObjectInvalid = 3420;
 constexpr int DiskFull = 3183;
+// The engine ended the workspace's transaction by itself (full disk, I/O error): nothing runs in it, and
+// it does not commit, until the program rolls it back.
+constexpr int TransactionEnded = 3246;
 constexpr int Reserved = 3000;
 } // namespace errc
 
@@ -189,6 +192,12 @@ public:
     [[nodiscard]] Database CreateDatabase(const QString& path); // 3204 when the file exists
 
     // Transactions span every database open in the workspace, also those opened after BeginTrans.
+    // CommitTrans and Rollback end the level whatever the engine did, also when they raise. A commit
+    // checks first that every database still holds the transaction (the engine ends it by itself after
+    // a full disk or an I/O error) and writes the changes of every file out before any file commits;
+    // when one cannot, every database is rolled back and the commit raises, so that no file commits
+    // while another does not. A rollback goes on to every database where one fails, then raises the
+    // first error.
     void BeginTrans();
     void CommitTrans(); // 3034 without a transaction
     void Rollback();    // 3034 without a transaction
@@ -212,24 +221,15 @@ private:
     friend class Database;
 };
 
-// A workspace transaction that rolls back unless committed (nests inside an open one).
+// A workspace transaction that rolls back unless committed (nests inside an open one): the program's one
+// way of holding a transaction in a scope.
 class Transaction {
 public:
-    explicit Transaction(Workspace ws) : ws(std::move(ws)) { this->ws.BeginTrans(); }
-    ~Transaction() {
-        if (!done) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
-    }
+    explicit Transaction(Workspace ws);
+    ~Transaction(); // rolls its level back unless committed; never throws
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void commit() {
-        ws.CommitTrans();
-        done = true;
-    }
+    void commit(); // the level is over also when the commit raises
 
 private:
     Workspace ws;

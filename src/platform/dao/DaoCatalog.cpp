@@ -19,18 +19,9 @@ QString text(sqlite3_stmt* st, int col) {
     fail(errc::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
 }
 
-// Runs the body inside a savepoint, so that a multi-step change is all or nothing.
+// A multi-step change of the catalogue, all or nothing.
 template <typename F> void atomically(Connection& c, F&& body) {
-    c.runPlain(QStringLiteral("SAVEPOINT daoddl"));
-    try {
-        body();
-        c.runPlain(QStringLiteral("RELEASE daoddl"));
-    } catch (...) {
-        c.runPlain(QStringLiteral("ROLLBACK TO daoddl"));
-        c.runPlain(QStringLiteral("RELEASE daoddl"));
-        c.clearCache();
-        throw;
-    }
+    c.atomically(QStringLiteral("daoddl"), std::forward<F>(body));
 }
 
 bool isTextType(DataType t) {

@@ -104,6 +104,13 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     fail(errc::Reserved, withContext(QStringLiteral("Database engine error: ") + msg));
 }
 
+void failTransactionEnded(const QString& path) {
+    fail(errc::TransactionEnded,
+         QStringLiteral("The database engine ended the transaction on '%1' after an earlier error. "
+                        "Nothing more can be done in it until it is rolled back.")
+             .arg(QFileInfo(path).fileName()));
+}
+
 QString quoteIdent(const QString& name) {
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -364,10 +371,44 @@ void Connection::runPlain(const QString& sql) {
 
 void Connection::syncTransaction() {
     if (!ws) return;
+    // A statement now would run outside the transaction and commit by itself.
+    if (transactionLost()) failTransactionEnded(path);
     while (txnDepth < ws->level) {
         ++txnDepth;
         runPlain(QStringLiteral("SAVEPOINT dao%1").arg(txnDepth));
     }
+}
+
+bool Connection::transactionLost() const {
+    return db && txnDepth > 0 && sqlite3_get_autocommit(db);
+}
+
+void Connection::releaseLevel(int level) {
+    if (db) runPlain(QStringLiteral("RELEASE dao%1").arg(level));
+}
+
+void Connection::rollBackLevel(int level) {
+    if (!db) return;
+    clearCache();
+    if (!transactionLost()) rollBackSavepoint(QStringLiteral("dao%1").arg(level));
+}
+
+void Connection::rollBackSavepoint(const QString& name) {
+    if (sqlite3_get_autocommit(db)) return; // the engine rolled it back already
+    try {
+        runPlain(QStringLiteral("ROLLBACK TO ") + name);
+        runPlain(QStringLiteral("RELEASE ") + name);
+    } catch (...) {
+        // The outer levels on this file go too; its statements then raise until they are rolled back.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connection::flushChanges() {
+    // The connection's own error code is not set by a flush: the result code tells.
+    const int rc = sqlite3_db_cacheflush(handle());
+    if (rc != SQLITE_OK) failSqlite(nullptr, rc);
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
@@ -448,6 +489,20 @@ void WorkspaceState::releaseIdle() {
             ++it;
         }
     }
+}
+
+std::vector<Connection*> WorkspaceState::membersOfLevel() const {
+    std::vector<Connection*> members;
+    for (const auto& [path, conn] : connections)
+        if (conn->txnDepth == level) members.push_back(conn.get());
+    return members;
+}
+
+void WorkspaceState::endLevel(const std::vector<Connection*>& members) {
+    for (Connection* c : members)
+        --c->txnDepth;
+    --level;
+    releaseIdle();
 }
 
 Handle::~Handle() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +19,8 @@ namespace platform::dao::detail {
 [[noreturn]] void fail(int number, const QString& description);
 // Raises the engine error that matches an SQLite result code and message.
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
+// Raises errc::TransactionEnded for the database file at `path`.
+[[noreturn]] void failTransactionEnded(const QString& path);
 
 QString quoteIdent(const QString& name);
 QString mangledIndexName(const QString& table, const QString& index);
@@ -61,8 +64,32 @@ public:
     bool isOpen() const { return db != nullptr; }
     void close();
 
-    // Brings the connection into the workspace's transaction level before a statement runs.
+    // Brings the connection into the workspace's transaction level before a statement runs. Raises
+    // errc::TransactionEnded while the engine has ended a transaction that the workspace still holds.
     void syncTransaction();
+    // The engine ended the transaction by itself (after a full disk, an I/O error ...) while the
+    // workspace still holds it: nothing of it is left in the file.
+    bool transactionLost() const;
+    // Its part of the workspace's transaction at `level`, when the engine still holds it.
+    void releaseLevel(int level);
+    void rollBackLevel(int level); // also when the engine already rolled it back
+    void flushChanges();           // writes the pending pages out, without committing them
+    // Runs the body inside a savepoint of its own, so that a multi-step change is all or nothing.
+    template <typename F> void atomically(const QString& savepoint, F&& body) {
+        runPlain(QStringLiteral("SAVEPOINT ") + savepoint);
+        try {
+            body();
+            runPlain(QStringLiteral("RELEASE ") + savepoint);
+        } catch (...) {
+            try {
+                rollBackSavepoint(savepoint);
+            } catch (...) {
+                // the body's own error says what went wrong
+            }
+            clearCache();
+            throw;
+        }
+    }
     sqlite3_stmt* prepare(const QString& sql); // cached and reset; bind() sets every parameter
     // The same through a holder's copy of the pointer, which stays good until the cache is cleared.
     sqlite3_stmt* prepare(const QString& sql, sqlite3_stmt*& held, quint64& heldIn);
@@ -84,6 +111,10 @@ public:
     WorkspaceState* ws = nullptr;
 
 private:
+    // Undoes the savepoint unless the engine already ended its transaction; where the engine refuses,
+    // the whole transaction goes, so that the file is never left half changed.
+    void rollBackSavepoint(const QString& name);
+
     sqlite3* db = nullptr;
     QHash<QString, sqlite3_stmt*> cache;
     quint64 cacheGeneration = 1; // changes whenever the cached statements are finalised
@@ -98,6 +129,10 @@ public:
     bool keepConnections = false;
 
     void releaseIdle(); // closes connections without handles and without a pending transaction
+    // The connections that take part in the transaction of the current level.
+    std::vector<Connection*> membersOfLevel() const;
+    // The level is over, whatever the engine did: its members' depth and the level come down by one.
+    void endLevel(const std::vector<Connection*>& members);
 };
 
 struct Handle {

@@ -1,0 +1,134 @@
+#include "support/FailingDisk.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs shimVfs;
+int failCode = SQLITE_OK;
+std::string failingName; // empty: every file
+
+// Our file, followed in the same allocation by the real file system's own.
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    const char* name; // valid until the file closes, as the engine promises
+};
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f)->real;
+}
+
+bool failing(const char* name) {
+    return failingName.empty() || (name && std::strstr(name, failingName.c_str()));
+}
+
+int shimClose(sqlite3_file* f) {
+    return real(f)->pMethods->xClose(real(f));
+}
+int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    return real(f)->pMethods->xRead(real(f), buf, n, at);
+}
+int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    if (failCode != SQLITE_OK && failing(reinterpret_cast<ShimFile*>(f)->name)) return failCode;
+    return real(f)->pMethods->xWrite(real(f), buf, n, at);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int shimSync(sqlite3_file* f, int flags) {
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int shimLock(sqlite3_file* f, int level) {
+    return real(f)->pMethods->xLock(real(f), level);
+}
+int shimUnlock(sqlite3_file* f, int level) {
+    return real(f)->pMethods->xUnlock(real(f), level);
+}
+int shimCheckReservedLock(sqlite3_file* f, int* out) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) {
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+int shimDeviceCharacteristics(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+int shimShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+    return real(f)->pMethods->xShmMap(real(f), region, size, extend, p);
+}
+int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file* f) {
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+int shimShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+
+// Version 2: the WAL's shared memory, no memory-mapped pages (every write goes through xWrite).
+const sqlite3_io_methods shimMethods = {2,
+                                        shimClose,
+                                        shimRead,
+                                        shimWrite,
+                                        shimTruncate,
+                                        shimSync,
+                                        shimFileSize,
+                                        shimLock,
+                                        shimUnlock,
+                                        shimCheckReservedLock,
+                                        shimFileControl,
+                                        shimSectorSize,
+                                        shimDeviceCharacteristics,
+                                        shimShmMap,
+                                        shimShmLock,
+                                        shimShmBarrier,
+                                        shimShmUnmap,
+                                        nullptr,
+                                        nullptr};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<ShimFile*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->name = name;
+    const int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &shimMethods : nullptr;
+    return rc;
+}
+
+} // namespace
+
+FailingDisk::FailingDisk() {
+    realVfs = sqlite3_vfs_find(nullptr);
+    shimVfs = *realVfs;
+    shimVfs.zName = "failingdisk";
+    shimVfs.szOsFile = int(sizeof(ShimFile)) + realVfs->szOsFile;
+    shimVfs.xOpen = shimOpen;
+    sqlite3_vfs_register(&shimVfs, 1);
+}
+
+FailingDisk::~FailingDisk() {
+    heal();
+    sqlite3_vfs_unregister(&shimVfs);
+    sqlite3_vfs_register(realVfs, 1);
+}
+
+void FailingDisk::failWrites(int code, const QString& fileNamePart) {
+    failingName = fileNamePart.toStdString();
+    failCode = code;
+}
+
+void FailingDisk::heal() {
+    failCode = SQLITE_OK;
+}

@@ -1,0 +1,209 @@
+// The workspace's transactions when SQLite gives up in the middle of one: a full disk or an I/O error
+// ends the engine's transaction by itself, a busy file does not. Either way the workspace's books come
+// out right, nothing of the failed transaction reaches the file, and the session goes on committing.
+#include "platform/dao/Dao.h"
+
+#include "dao_helpers.h"
+#include "support/FailingDisk.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+using namespace platform::dao;
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT INTO tblPluRetail (Code, Notes) VALUES (?, ?)");
+
+// A row too large for the pages the file has.
+void insertLarge(Database& db, const QString& code) {
+    db.Execute(kInsert, {code, QString(300000, u'x')});
+}
+
+struct DaoEngineFailure : ::testing::Test {
+    testsupport::WorkDir dir;
+    FailingDisk disk; // before any connection, so that every file lies on it
+    Workspace ws;
+    QString pathA = dir.file(QStringLiteral("a.mdb"));
+    QString pathB = dir.file(QStringLiteral("b.mdb"));
+    Database a, b;
+
+    void SetUp() override {
+        for (const QString& path : {pathA, pathB}) {
+            Workspace maker;
+            Database db = maker.CreateDatabase(path);
+            db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(14), Notes LONGTEXT, "
+                                      "CONSTRAINT PrimaryKey PRIMARY KEY (Code))"));
+            db.Execute(kInsert, {QStringLiteral("old"), QString()});
+        }
+        a = ws.OpenDatabase(pathA);
+        b = ws.OpenDatabase(pathB);
+    }
+
+    // The file as another session finds it, once this one has let go of it.
+    QStringList codesIn(const QString& path) {
+        Workspace other;
+        Database db = other.OpenDatabase(path, true); // exclusive: nothing of this session holds it
+        QStringList codes;
+        for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code"));
+             !rs.eof(); rs.MoveNext())
+            codes << rs.value(0).toString();
+        return codes;
+    }
+
+    // The session goes on: a change commits, and every file is free once its handles close.
+    void expectTheSessionGoesOn() {
+        EXPECT_EQ(ws.transactionLevel(), 0);
+        {
+            Transaction next(ws);
+            a.Execute(kInsert, {QStringLiteral("next"), QString()});
+            b.Execute(kInsert, {QStringLiteral("next"), QString()});
+            next.commit();
+        }
+        a.Close();
+        b.Close();
+        EXPECT_EQ(codesIn(pathA), (QStringList{"next", "old"}));
+        EXPECT_EQ(codesIn(pathB), (QStringList{"next", "old"}));
+    }
+};
+
+// The disk holds no more pages than the file has now; makeRoom gives it room again.
+void fillTheDisk(Database& db) {
+    db.Execute(QStringLiteral("PRAGMA max_page_count = ") +
+               db.scalar(QStringLiteral("PRAGMA page_count")).toString());
+}
+void makeRoom(Database& db) {
+    db.Execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
+}
+
+struct EngineEnds {
+    const char* name;
+    int number; // what the failing statement raises
+    std::function<void(FailingDisk&, Database&)> fault;
+};
+
+const EngineEnds kEngineEnds[] = {
+    {"FullDisk", errc::DiskFull, [](FailingDisk&, Database& db) { fillTheDisk(db); }},
+    // A small page cache spills the statement's pages to the file while it runs.
+    {"IoError", errc::Reserved,
+     [](FailingDisk& disk, Database& db) {
+         db.Execute(QStringLiteral("PRAGMA cache_size = 10"));
+         disk.failWrites(SQLITE_IOERR_WRITE);
+     }},
+};
+
+void PrintTo(const EngineEnds& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineEndsTheTransaction : public DaoEngineFailure, public ::testing::WithParamInterface<EngineEnds> {};
+
+} // namespace
+
+TEST_P(EngineEndsTheTransaction, InsideANestedOneNothingReachesTheFileAndTheSessionGoesOn) {
+    {
+        Transaction outer(ws);
+        a.Execute(kInsert, {QStringLiteral("outer"), QString()});
+        {
+            Transaction inner(ws);
+            a.Execute(kInsert, {QStringLiteral("inner"), QString()});
+            GetParam().fault(disk, a);
+            EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), GetParam().number);
+            disk.heal();
+            // What runs now would commit by itself: it is refused until the program rolls back.
+            EXPECT_EQ(errorOf([&] {
+                          a.Execute(kInsert, {QStringLiteral("stray"), QString()});
+                      }),
+                      errc::TransactionEnded);
+            EXPECT_EQ(errorOf([&] { (void)a.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")); }),
+                      errc::TransactionEnded);
+        } // the inner level rolls back without a word: the engine has done it
+        EXPECT_EQ(ws.transactionLevel(), 1);
+        EXPECT_EQ(errorOf([&] { outer.commit(); }), errc::TransactionEnded);
+        EXPECT_EQ(ws.transactionLevel(), 0);
+    }
+    makeRoom(a);
+    expectTheSessionGoesOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(DaoEngineFailure, EngineEndsTheTransaction, ::testing::ValuesIn(kEngineEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program that commits the lost level instead of rolling it back: only that level ends.
+TEST_F(DaoEngineFailure, ARefusedInnerCommitEndsOnlyItsOwnLevel) {
+    {
+        Transaction outer(ws);
+        a.Execute(kInsert, {QStringLiteral("outer"), QString()});
+        {
+            Transaction inner(ws);
+            fillTheDisk(a);
+            EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+            EXPECT_EQ(errorOf([&] { inner.commit(); }), errc::TransactionEnded);
+        }
+        EXPECT_EQ(ws.transactionLevel(), 1);
+    }
+    EXPECT_EQ(ws.transactionLevel(), 0);
+    makeRoom(a);
+    expectTheSessionGoesOn();
+}
+
+// A busy file leaves the engine's transaction standing: the level rolls back as ever.
+TEST_F(DaoEngineFailure, ABusyFileInsideANestedTransactionRollsBackOnlyThatLevel) {
+    {
+        Transaction outer(ws);
+        EXPECT_EQ(a.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")).toInt(), 1);
+        {
+            Workspace elsewhere; // another program writes meanwhile
+            Database db = elsewhere.OpenDatabase(pathA);
+            db.Execute(kInsert, {QStringLiteral("elsewhere"), QString()});
+        }
+        {
+            Transaction inner(ws);
+            EXPECT_EQ(errorOf([&] {
+                          a.Execute(kInsert, {QStringLiteral("inner"), QString()});
+                      }),
+                      errc::Locked);
+        }
+        EXPECT_EQ(ws.transactionLevel(), 1);
+        EXPECT_EQ(a.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")).toInt(), 1);
+        outer.commit();
+    }
+    {
+        Transaction next(ws);
+        a.Execute(kInsert, {QStringLiteral("next"), QString()});
+        next.commit();
+    }
+    a.Close();
+    b.Close();
+    EXPECT_EQ(codesIn(pathA), (QStringList{"elsewhere", "next", "old"}));
+}
+
+// One transaction over two files, where the second cannot keep its part: neither file commits.
+TEST_F(DaoEngineFailure, TwoFilesCommitNeitherWhenTheSecondLostItsTransaction) {
+    {
+        Transaction both(ws);
+        a.Execute(kInsert, {QStringLiteral("both"), QString()});
+        b.Execute(kInsert, {QStringLiteral("both"), QString()});
+        fillTheDisk(b);
+        EXPECT_EQ(errorOf([&] { insertLarge(b, QStringLiteral("large")); }), errc::DiskFull);
+        EXPECT_EQ(errorOf([&] { both.commit(); }), errc::TransactionEnded);
+    }
+    makeRoom(b);
+    expectTheSessionGoesOn();
+}
+
+TEST_F(DaoEngineFailure, TwoFilesCommitNeitherWhenTheSecondCannotWriteItsChanges) {
+    {
+        Transaction both(ws);
+        a.Execute(kInsert, {QStringLiteral("both"), QString()});
+        b.Execute(kInsert, {QStringLiteral("both"), QString()});
+        disk.failWrites(SQLITE_IOERR_WRITE, QStringLiteral("/b.mdb"));
+        EXPECT_EQ(errorOf([&] { both.commit(); }), errc::Reserved);
+        disk.heal();
+    }
+    expectTheSessionGoesOn();
+}
