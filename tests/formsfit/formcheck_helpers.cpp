@@ -182,6 +182,42 @@ void checkHeader(const QHeaderView* header, QStringList& out, const QString& at)
     }
 }
 
+// A grid shows the texts of its rows in view whole, wherever its window has room across on the screen for
+// the columns to grow by what they lack.
+void checkCells(const QTableView* grid, QStringList& out, const QString& at) {
+    const QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden() || !grid->model()) return;
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0) last = grid->model()->rowCount() - 1;
+    int missing = 0;
+    QStringList cut;
+    for (int s = 0; s < header->count(); ++s) {
+        if (header->isSectionHidden(s)) continue;
+        int widest = 0;
+        QString text;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex cell = grid->model()->index(row, s);
+            const int need = grid->sizeHintForIndex(cell).width() + (grid->showGrid() ? 1 : 0);
+            if (need > widest) {
+                widest = need;
+                text = cell.data().toString();
+            }
+        }
+        if (widest <= header->sectionSize(s)) continue;
+        missing += widest - header->sectionSize(s);
+        cut << QStringLiteral("cell \"%1\" cut in column \"%2\":")
+                       .arg(text, header->model()->headerData(s, Qt::Horizontal).toString()) +
+                   sizes(widest, header->sectionSize(s));
+    }
+    const QWidget* window = grid->window();
+    const int room =
+        window->screen()->availableGeometry().width() - platform::outlineOnScreen(window).width();
+    if (missing > 0 && missing <= room)
+        for (const QString& c : cut)
+            out << at + c + QStringLiteral(", and the window has room for it");
+}
+
 void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
     QStyleOptionComboBox option;
     option.initFrom(c);
@@ -209,7 +245,10 @@ void checkText(const QWidget* w, QStringList& out, const QString& at) {
     else if (auto* t = qobject_cast<const QTabWidget*>(w))
         checkTabs(t->tabBar(), out, at);
     else if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
-        if (auto* table = qobject_cast<const QTableView*>(v)) checkHeader(table->horizontalHeader(), out, at);
+        if (auto* table = qobject_cast<const QTableView*>(v)) {
+            checkHeader(table->horizontalHeader(), out, at);
+            checkCells(table, out, at);
+        }
     }
 }
 
@@ -226,8 +265,7 @@ void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
     QRect free = window->screen()->availableGeometry();
     // A maximised window is as large as the screen, in device pixels: a scale may round it one over.
     if (window->isMaximized()) free.adjust(-1, -1, 1, 1);
-    QRect outline = window->frameGeometry();
-    outline.setTop(outline.top() - platform::titleBarAllowance(window));
+    const QRect outline = platform::outlineOnScreen(window);
     if (outline.width() > free.width() || outline.height() > free.height())
         out << form + QStringLiteral(": window %1x%2 with its title bar is larger than the screen's %3x%4")
                           .arg(outline.width())

@@ -4,6 +4,7 @@
 // scale runs in a child of this test program; the check itself is tested on a planted fault.
 #include "FormCases.h"
 #include "FormCheck.h"
+#include "ScreenFacts.h"
 
 #include "mainwindow/mainwindow_helpers.h"
 #include "platform/gui/FormDialog.h"
@@ -232,8 +233,8 @@ TEST(FormsFit, AWindowTallerThanTheScreenScrollsWithItsButtonsInView) {
         ASSERT_NE(commands, nullptr);
         EXPECT_TRUE(commands->isAncestorOf(close));
         EXPECT_EQ(commands->isAncestorOf(help), !laidOut);
-        EXPECT_LE(form.frameGeometry().height() + platform::titleBarAllowance(&form), screenHeight)
-            << form.frameGeometry().height() << " + " << platform::titleBarAllowance(&form);
+        EXPECT_LE(platform::outlineOnScreen(&form).height(), screenHeight)
+            << platform::outlineOnScreen(&form).height();
         const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         page->ensureWidgetVisible(last);
@@ -273,10 +274,16 @@ TEST_F(FormsFitChild, EveryFormOpenedAndChecked) {
         std::cout << "opening " << form.name.toStdString() << std::endl;
         form.run([&](QWidget* window) {
             inspected = true;
+            const QRect outline = platform::outlineOnScreen(window);
             std::cout << "opened " << form.name.toStdString() << ' ' << window->width() << 'x'
-                      << window->height() << std::endl;
-            testsupport::saveShot(window, form.name + QLatin1Char('@') + QString::fromLatin1(scale));
-            const QStringList faults = formsfit::misfits(window, form.name);
+                      << window->height() << " at " << outline.x() << ',' << outline.y() << std::endl;
+            QStringList faults = formsfit::openingFaults(window, form.name, form.opens, form.fixedDialog);
+            const QString shot = form.name + QLatin1Char('@') + QString::fromLatin1(scale);
+            if (formsfit::onXServer())
+                testsupport::saveScreen(shot);
+            else
+                testsupport::saveShot(window, shot);
+            faults << formsfit::misfits(window, form.name);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         });
         EXPECT_TRUE(inspected) << form.name.toStdString() << " did not open";

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -41,13 +41,16 @@ namespace platform {
 
 namespace {
 
-constexpr int kTitleBar = 32;   // a window manager's title bar, at the most
 constexpr int kGap = 4;         // the least room kept between a grown control and the next one
 constexpr int kTolerance = 2;   // controls that start this close to another are in its column or row
 constexpr int kTextPadding = 6; // a button's caption is not drawn against its edges
 constexpr int kKeptLines = 5;   // what a list, grid or text box keeps when it gives up room
 // A list, grid or text box that gave up room scrolls: fitting leaves it at the size it gave up to.
 constexpr char kGaveUpRoom[] = "formFitGaveUpRoom";
+// The room across a grid's columns may take from the window to show their cells whole.
+constexpr char kCellRoom[] = "formFitCellRoom";
+// A window fitted once has been put where it opens.
+constexpr char kFitted[] = "formFitted";
 
 int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
@@ -144,24 +147,52 @@ QSize comboNeed(const QComboBox* c) {
     return {widest + c->width() - field.width(), c->minimumSizeHint().height()};
 }
 
-// A grid shows every heading whole, and all its columns side by side.
+// The width a grid's column needs to show whole the texts of the rows in view, each in its own font.
+int cellsWidth(const QTableView* grid, int column) {
+    const QAbstractItemModel* model = grid->model();
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0) last = model->rowCount() - 1;
+    int widest = 0;
+    for (int row = first; row <= last; ++row)
+        widest = std::max(widest, grid->sizeHintForIndex(model->index(row, column)).width());
+    return widest == 0 ? 0 : widest + (grid->showGrid() ? 1 : 0);
+}
+
+// A grid shows every heading whole, and all its columns side by side; its columns grow to show their
+// cells whole by as much as the window left it (kCellRoom).
 QSize gridNeed(QTableView* grid) {
     QHeaderView* header = grid->horizontalHeader();
     if (header->isHidden() || !header->model()) return {0, 0};
+    int cellRoom = grid->property(kCellRoom).toInt();
     int columns = 0;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int s = header->logicalIndex(visual);
         if (header->isSectionHidden(s)) continue;
-        const int need = platform::headingWidth(header, s);
+        const int heading = platform::headingWidth(header, s);
         const bool stretched = visual == header->count() - 1 && header->stretchLastSection();
+        int need = stretched ? heading : std::max(heading, header->sectionSize(s));
+        const int grow = std::clamp(cellsWidth(grid, s) - need, 0, cellRoom);
+        cellRoom -= grow;
+        need += grow;
         if (!stretched && header->sectionSize(s) < need) header->resizeSection(s, need);
-        columns += stretched ? need : header->sectionSize(s);
+        columns += need;
     }
     int chrome = 2 * grid->frameWidth();
     if (grid->verticalHeader()->isVisible()) chrome += grid->verticalHeader()->width();
     if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        chrome += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+        chrome += grid->verticalScrollBar()->sizeHint().width();
     return {columns + chrome, 0};
+}
+
+// How much wider the grid's columns must be to show the cells in view whole.
+int cellShortfall(const QTableView* grid) {
+    const QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden() || !grid->model()) return 0;
+    int missing = 0;
+    for (int s = 0; s < header->count(); ++s)
+        if (!header->isSectionHidden(s)) missing += std::max(0, cellsWidth(grid, s) - header->sectionSize(s));
+    return missing;
 }
 
 // What a control needs to show its text whole, whatever size it has now (none: 0 by 0); a wrapped
@@ -369,19 +400,6 @@ void applySize(QWidget* window, const QSize& need) {
         window->setFixedSize(size);
     else
         window->resize(size);
-}
-
-QMargins frameMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top() + titleBarAllowance(window),
-            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
-}
-
-// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
-// would end that state.
-bool sizedByWindowManager(const QWidget* window) {
-    return window->isMaximized() || window->isFullScreen();
 }
 
 // The least size the window can take: its own where it is placed by hand or fixed, else what its
@@ -665,6 +683,42 @@ void fitToScreen(QWidget* window) {
     page->show();
 }
 
+void fitControls(QWidget* window, bool placed) {
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
+        if (placed) applySize(window, window->minimumSizeHint());
+    } else {
+        const QSize need = fitContainer(window);
+        if (placed) applySize(window, need);
+    }
+}
+
+// Where the window has room across on its screen, the columns of its grids grow to show the cells in
+// view whole, one grid after another, each taking the room the ones before it left.
+void growGridsIntoRoom(QWidget* window) {
+    const QList<QTableView*> grids = window->findChildren<QTableView*>();
+    for (QTableView* grid : grids)
+        grid->setProperty(kCellRoom, 0);
+    for (QTableView* grid : grids) {
+        const int room = roomOnScreen(window).width() - window->width();
+        if (room <= 0) return;
+        if (grid->window() != window || !grid->isVisibleTo(window) || grid->property(kGaveUpRoom).toBool() ||
+            cellShortfall(grid) == 0)
+            continue;
+        grid->setProperty(kCellRoom, room);
+        fitControls(window, true);
+    }
+}
+
+// A dialog without a maximise button keeps the size it is fitted to: a window manager maximises a
+// window that it may resize, whatever buttons the window asks for.
+void fixDialogSize(QWidget* window) {
+    if (!qobject_cast<QDialog*>(window) || window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint) ||
+        window->minimumSize() == window->maximumSize())
+        return;
+    window->setFixedSize(window->size());
+}
+
 class FitOnFirstShow : public QObject {
 public:
     explicit FitOnFirstShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -679,13 +733,6 @@ public:
 };
 
 } // namespace
-
-QSize roomOnScreen(const QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return {INT_MAX, INT_MAX};
-    const QMargins m = frameMargins(window);
-    return screen->availableGeometry().size().shrunkBy(m);
-}
 
 void fitOnFirstShow(QWidget* window) {
     new FitOnFirstShow(window);
@@ -710,48 +757,21 @@ int headingWidth(const QHeaderView* header, int section) {
     return header->fontMetrics().horizontalAdvance(text) + 2 * margin + mark;
 }
 
-int titleBarAllowance(const QWidget* window) {
-    if (sizedByWindowManager(window)) return 0; // the window manager keeps its title bar on the screen
-    const int reported = window->geometry().top() - window->frameGeometry().top();
-    return std::max(0, kTitleBar - reported);
-}
-
-void keepOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    const QMargins m = frameMargins(window);
-    const QRect outline = window->geometry().marginsAdded(m);
-    QPoint shift;
-    if (outline.right() > free.right()) shift.rx() = free.right() - outline.right();
-    if (outline.left() + shift.x() < free.left()) shift.rx() = free.left() - outline.left();
-    if (outline.bottom() > free.bottom()) shift.ry() = free.bottom() - outline.bottom();
-    if (outline.top() + shift.y() < free.top()) shift.ry() = free.top() - outline.top();
-    if (!shift.isNull()) window->move(window->pos() + shift);
-}
-
-// Shown in its normal size first, the window's platform window keeps that size to restore.
-void showMaximisedOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen())
-        window->setGeometry(screen->availableGeometry().marginsRemoved(frameMargins(window)));
-    window->show();
-    window->setWindowState(window->windowState() | Qt::WindowMaximized);
-}
-
 void fitForm(QWidget* window) {
     const QPoint centre = window->geometry().center();
     const QSize before = window->size();
+    const bool firstFit = !window->property(kFitted).toBool();
+    window->setProperty(kFitted, true);
     const bool placed = !sizedByWindowManager(window);
-    if (auto* main = qobject_cast<QMainWindow*>(window)) {
-        if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
-        if (placed) applySize(window, window->minimumSizeHint());
-    } else {
-        const QSize need = fitContainer(window);
-        if (placed) applySize(window, need);
-    }
+    fitControls(window, placed);
+    if (placed) growGridsIntoRoom(window);
     fitToScreen(window);
     if (!placed) return;
-    if (window->size() != before) window->move(window->pos() + centre - window->geometry().center());
+    fixDialogSize(window);
+    if (firstFit)
+        applyPlacement(window);
+    else if (window->size() != before)
+        window->move(window->pos() + centre - window->geometry().center());
     keepOnScreen(window);
 }
 
