@@ -252,6 +252,40 @@ void checkText(const QWidget* w, QStringList& out, const QString& at) {
     }
 }
 
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// A widget that paints all of its place, hiding whatever lies under it.
+bool paintsWhole(const QWidget* w) {
+    return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
+           qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The first container between the widget and `area` that shows only part of it.
+const QWidget* cuttingContainer(const QWidget* w, const QWidget* area) {
+    if (w == area) return nullptr; // a scrolled page: its page area shows it
+    const QRect shown(w->mapTo(area, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != area; p = p->parentWidget()) {
+        const QRect inside = shown.intersected(QRect(p->mapTo(area, QPoint(0, 0)), p->size()));
+        if (inside != shown) return p;
+    }
+    return nullptr;
+}
+
+// A control that draws a frame or box around what it shows.
+bool framed(const QWidget* w) {
+    if (auto* frame = qobject_cast<const QFrame*>(w)) return frame->frameShape() != QFrame::NoFrame;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QPushButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w);
+}
+
+// A control shows whole: its window or scrolled page and every container on the way to it leave it
+// uncut, and no sibling painted over it hides part of its frame (one that hides all of it, or a page
+// laid on its very place and raised in turn, is meant to).
 void checkPlace(const QWidget* w, const QWidget* window, QStringList& out, const QString& at) {
     const QWidget* area = clipArea(w, window);
     const QRect place(w->mapTo(area, QPoint(0, 0)), w->size());
@@ -259,6 +293,19 @@ void checkPlace(const QWidget* w, const QWidget* window, QStringList& out, const
         out << at + QStringLiteral("lies outside its window");
     else if (!scrolledBy(w) && !w->parentWidget()->rect().contains(w->geometry()))
         out << at + QStringLiteral("lies outside its frame");
+    else if (const QWidget* container = cuttingContainer(w, area))
+        out << at + QStringLiteral("cut by its container ") + nameOf(container);
+    if (scrolledBy(w) || !framed(w)) return;
+    bool above = false;
+    for (const QObject* o : w->parentWidget()->children()) {
+        auto* s = qobject_cast<const QWidget*>(o);
+        above = above || o == w;
+        if (!above || !s || s == w || s->isWindow() || !s->isVisible() || !paintsWhole(s) ||
+            s->geometry().contains(w->geometry()))
+            continue;
+        if (s->geometry().intersects(w->geometry()))
+            out << at + QStringLiteral("cut by ") + nameOf(s) + QStringLiteral(", which lies over it");
+    }
 }
 
 void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
@@ -319,8 +366,7 @@ void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString&
     if (root != window) widgets.prepend(root);
     for (QWidget* w : widgets) {
         if (w->isWindow() || !w->isVisible() || isPartOfControl(w, window)) continue;
-        const QString name =
-            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        const QString name = nameOf(w);
         if (name.startsWith(QStringLiteral("qt_"))) continue;
         const QString at = formName + QStringLiteral(": ") + name + QStringLiteral(": ");
         checkText(w, out, at);

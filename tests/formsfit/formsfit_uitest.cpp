@@ -1,7 +1,8 @@
-// Every form of the program, opened offscreen with rows in its lists on a 1366x768 screen, at the
-// normal scale and at 1.5 times: each text fits its control, each control lies inside its window and
-// each window with its title bar fits the screen. The screen is set when the program starts, so each
-// scale runs in a child of this test program; the check itself is tested on a planted fault.
+// Every form of the program, opened with rows in its lists on a 1366x768 screen, offscreen and on an X
+// server with a window manager, at the normal scale and at 1.5 times: each text fits its control, each
+// control lies inside its window, each window with its title bar fits the screen and opens where its
+// design says. The screen is set when the program starts, so each run is a child of this test program;
+// the check itself is tested on planted faults.
 #include "FormCases.h"
 #include "FormCheck.h"
 #include "ScreenFacts.h"
@@ -10,6 +11,7 @@
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "support/Screenshot.h"
+#include "support/XvfbDisplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -43,8 +46,11 @@ QByteArray screenConfiguration() {
                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 }
 
-// Runs the check of every form in a child of this program at `scale`; its output when it failed.
-void checkEveryFormInChild(const char* scale) {
+constexpr char kChildTest[] = "FormsFitChild.EveryFormOpenedAndChecked";
+
+// Runs the check of every form in a child of this program at `scale` on the offscreen platform; its
+// output when it failed.
+void checkEveryFormOffscreen(const char* scale) {
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("screen.json")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -59,19 +65,43 @@ void checkEveryFormInChild(const char* scale) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FormsFitChild.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kChildTest)});
     ASSERT_TRUE(child.waitForFinished(240000)) << "the child did not finish";
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
+// The same on a 1366x768 X server of its own with the openbox window manager, as a user's desktop shows
+// the forms: the window manager frames and places them.
+void checkEveryFormOnXServer(const char* scale) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why, QSize(1366, 768)) || !display.startWindowManager(&why))
+        GTEST_SKIP() << "no X server with a window manager to check the forms on: " << why.toStdString();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    extra.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(scale));
+    const testsupport::ChildRun run =
+        testsupport::runTestCaseOn(display, QString::fromLatin1(kChildTest), extra, 240000);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+}
+
 TEST(FormsFit, EveryFormFitsAt1366x768) {
-    checkEveryFormInChild("1");
+    checkEveryFormOffscreen("1");
 }
 
 TEST(FormsFit, EveryFormFitsAt1366x768Scaled150) {
-    checkEveryFormInChild("1.5");
+    checkEveryFormOffscreen("1.5");
+}
+
+TEST(FormsFit, EveryFormFitsOnAnXDesktop) {
+    checkEveryFormOnXServer("1");
+}
+
+TEST(FormsFit, EveryFormFitsOnAnXDesktopScaled150) {
+    checkEveryFormOnXServer("1.5");
 }
 
 // The check itself: a label narrower than its text, a button outside its window and a window taller
@@ -171,6 +201,113 @@ TEST(FormsFit, CheckNamesButtonsOutOfViewAndUnevenStackedPages) {
     front->setAutoFillBackground(true);
     faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check names a window away from where its design puts it, and a fixed dialog that asks for window
+// buttons or can be resized; a dialog fitted and put where it opens passes.
+TEST(FormsFit, CheckNamesAPlantedMisplacedWindowAndAResizableFixedDialog) {
+    QWidget owner;
+    owner.setGeometry(100, 120, 600, 400);
+    owner.show();
+    platform::FormDialog form(&owner);
+    auto* caption = new QLabel(QStringLiteral("A caption that makes its form grow when it is fitted"), &form);
+    caption->setGeometry(8, 8, 60, 20);
+    form.resize(120, 60);
+    form.show();
+    QApplication::processEvents();
+    const QRect ownerOutline = platform::outlineOnScreen(&owner);
+    EXPECT_LE(std::abs(platform::outlineOnScreen(&form).center().x() - ownerOutline.center().x()), 1);
+    EXPECT_LE(std::abs(platform::outlineOnScreen(&form).center().y() - ownerOutline.center().y()), 1);
+    const auto onOwner = platform::Placement::CentreOnOwner;
+    QStringList faults = formsfit::openingFaults(&form, QStringLiteral("frmPlanted"), onOwner, true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    form.move(form.screen()->availableGeometry().topLeft());
+    faults = formsfit::openingFaults(&form, QStringLiteral("frmPlanted"), onOwner, false);
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("frmPlanted: opens at (0, 0), not centred on its owner")))
+        << faults[0].toStdString();
+
+    QDialog resizable(&owner);
+    resizable.setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resizable.resize(200, 100);
+    resizable.show();
+    EXPECT_EQ(formsfit::openingFaults(&resizable, QStringLiteral("frmPlanted"), std::nullopt, true)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "frmPlanted: a fixed dialog that asks for a minimise button\n"
+              "frmPlanted: a fixed dialog that asks for a maximise button\n"
+              "frmPlanted: a fixed dialog that can be resized");
+}
+
+// The check names a grid cell cut where its window has room across for the column to grow, and leaves
+// it alone in a window as wide as the screen; the fitting grows the column into that room.
+TEST(FormsFit, CheckNamesAPlantedCutCellAndTheFittingGrowsItsColumn) {
+    const QString name = QStringLiteral("Corner Shop Till (Back Office)");
+    const auto plant = [&name](QWidget* form) {
+        auto* grid = new QTableWidget(1, 2, form);
+        grid->setObjectName(QStringLiteral("vsFgPlanted"));
+        grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->setItem(0, 0, new QTableWidgetItem(name));
+        grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("5801")));
+        grid->setColumnWidth(0, 60);
+        grid->setGeometry(8, 8, 200, 120);
+        return grid;
+    };
+    QDialog planted;
+    QTableWidget* grid = plant(&planted);
+    planted.resize(216, 136);
+    planted.show();
+    const QStringList faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral(
+        "frmPlanted: vsFgPlanted: cell \"Corner Shop Till (Back Office)\" cut in column \"Name\":")))
+        << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].endsWith(QStringLiteral("and the window has room for it")))
+        << faults[0].toStdString();
+    const int free = planted.screen()->availableGeometry().width();
+    planted.resize(free - (platform::outlineOnScreen(&planted).width() - planted.width()), 136);
+    platform::keepOnScreen(&planted);
+    const QStringList noRoom = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(noRoom.isEmpty()) << noRoom.join(QLatin1Char('\n')).toStdString();
+
+    platform::FormDialog form;
+    grid = plant(&form);
+    form.resize(216, 136);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(0), grid->sizeHintForIndex(grid->model()->index(0, 0)).width());
+    EXPECT_GE(form.width(), grid->geometry().right() + 1 + 8) << "the window grew with its grid";
+    const QStringList fitted = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(fitted.isEmpty()) << fitted.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check names a framed control that a container above its own frame cuts, and one that a sibling
+// painted over it hides in part.
+TEST(FormsFit, CheckNamesAPlantedCutControl) {
+    QDialog planted;
+    planted.resize(400, 300);
+    auto* page = new QWidget(&planted);
+    page->setObjectName(QStringLiteral("Picture1"));
+    page->setGeometry(8, 8, 200, 100);
+    auto* holder = new QWidget(page);
+    holder->setObjectName(QStringLiteral("qt_holder")); // a widget of Qt's own, not looked at itself
+    holder->setGeometry(0, 0, 300, 150);
+    auto* note = new QPlainTextEdit(holder);
+    note->setObjectName(QStringLiteral("Text1"));
+    note->setGeometry(0, 0, 250, 60);
+    auto* box = new QPlainTextEdit(&planted);
+    box->setObjectName(QStringLiteral("Text2"));
+    box->setGeometry(8, 150, 200, 100);
+    auto* over = new QWidget(&planted);
+    over->setObjectName(QStringLiteral("Picture2"));
+    over->setAutoFillBackground(true);
+    over->setGeometry(150, 200, 200, 80);
+    planted.show();
+    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
+              "frmPlanted: Text1: cut by its container Picture1\n"
+              "frmPlanted: Text2: cut by Picture2, which lies over it");
 }
 
 // A grid taller and wider than the screen gives up rows and columns, down to a few rows and half its

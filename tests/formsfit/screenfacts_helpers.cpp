@@ -105,7 +105,7 @@ ScreenFacts screenFacts(QWidget* window) {
     Reading last;
     int same = 0;
     while (!deadline.hasExpired() && same < 3) {
-        QThread::msleep(20);
+        QThread::msleep(10);
         xcb_flush(c);
         const Reading now = read(c, w);
         same = now.managed && now == last ? same + 1 : 0;

@@ -12,12 +12,13 @@ namespace {
 // scaled screen, and integer halving drops one more.
 constexpr int kPlaceTolerance = 3;
 
-QRect outline(QWidget* window) {
-    if (onXServer()) {
-        const ScreenFacts facts = screenFacts(window);
-        if (facts.framed) return facts.frame;
-    }
-    return platform::outlineOnScreen(window);
+// On an X server, what its window manager made of the window; elsewhere nothing.
+ScreenFacts factsOf(QWidget* window) {
+    return onXServer() ? screenFacts(window) : ScreenFacts{};
+}
+
+QRect outline(QWidget* window, const ScreenFacts& facts) {
+    return facts.framed ? facts.frame : platform::outlineOnScreen(window);
 }
 
 QString at(const QPoint& p) {
@@ -29,7 +30,8 @@ QString at(const QPoint& p) {
 QPoint expectedCorner(QWidget* window, platform::Placement opens, const QSize& size, const QRect& free) {
     QRect area = free;
     QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (opens == platform::Placement::CentreOnOwner && owner && owner->isVisible()) area = outline(owner);
+    if (opens == platform::Placement::CentreOnOwner && owner && owner->isVisible())
+        area = outline(owner, factsOf(owner));
     const int parts = opens == platform::Placement::QuarterInOnScreen ? 4 : 2;
     QPoint corner = area.topLeft() +
                     QPoint((area.width() - size.width()) / parts, (area.height() - size.height()) / parts);
@@ -50,9 +52,10 @@ const char* placementName(platform::Placement opens) {
     return "";
 }
 
-void checkPlacement(QWidget* window, const QString& form, platform::Placement opens, QStringList& out) {
+void checkPlacement(QWidget* window, const ScreenFacts& facts, const QString& form, platform::Placement opens,
+                    QStringList& out) {
     const QRect free = window->screen()->availableGeometry();
-    const QRect shown = outline(window);
+    const QRect shown = outline(window, facts);
     const QPoint expected = expectedCorner(window, opens, shown.size(), free);
     const QPoint off = shown.topLeft() - expected;
     if (std::abs(off.x()) > kPlaceTolerance || std::abs(off.y()) > kPlaceTolerance)
@@ -63,7 +66,7 @@ void checkPlacement(QWidget* window, const QString& form, platform::Placement op
 // A window manager maximises what it may resize, and draws the buttons a window asks for. On an X
 // server the window manager's own offer counts too; openbox offers to minimise every window with a
 // title bar whatever the window asks, so that offer is not held against the window.
-void checkFixedDialog(QWidget* window, const QString& form, QStringList& out) {
+void checkFixedDialog(QWidget* window, const ScreenFacts& facts, const QString& form, QStringList& out) {
     const Qt::WindowFlags flags = window->windowFlags();
     if (flags.testFlag(Qt::FramelessWindowHint)) return; // no title bar, no buttons
     const bool allButtons =
@@ -74,12 +77,9 @@ void checkFixedDialog(QWidget* window, const QString& form, QStringList& out) {
         out << form + QStringLiteral(": a fixed dialog that asks for a maximise button");
     if (window->minimumSize() != window->maximumSize())
         out << form + QStringLiteral(": a fixed dialog that can be resized");
-    if (onXServer()) {
-        const QStringList actions = screenFacts(window).actions;
-        if (actions.contains(QStringLiteral("MAXIMIZE_HORZ")) ||
-            actions.contains(QStringLiteral("MAXIMIZE_VERT")))
-            out << form + QStringLiteral(": a fixed dialog that the window manager offers to maximise");
-    }
+    if (facts.actions.contains(QStringLiteral("MAXIMIZE_HORZ")) ||
+        facts.actions.contains(QStringLiteral("MAXIMIZE_VERT")))
+        out << form + QStringLiteral(": a fixed dialog that the window manager offers to maximise");
 }
 
 } // namespace
@@ -87,8 +87,10 @@ void checkFixedDialog(QWidget* window, const QString& form, QStringList& out) {
 QStringList openingFaults(QWidget* window, const QString& formName, std::optional<platform::Placement> opens,
                           bool fixedDialog) {
     QStringList out;
-    if (opens && !platform::sizedByWindowManager(window)) checkPlacement(window, formName, *opens, out);
-    if (fixedDialog) checkFixedDialog(window, formName, out);
+    const ScreenFacts facts = factsOf(window);
+    if (opens && !platform::sizedByWindowManager(window))
+        checkPlacement(window, facts, formName, *opens, out);
+    if (fixedDialog) checkFixedDialog(window, facts, formName, out);
     return out;
 }
 
