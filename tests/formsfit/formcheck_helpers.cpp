@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -233,6 +234,19 @@ void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
     }
 }
 
+// A scrolled page scrolls for more than the width of its own scroll bar: a bar that gains a few pixels
+// only takes the room it was meant to save.
+void checkScrolledPage(const QScrollArea* page, QStringList& out, const QString& at) {
+    for (const QScrollBar* bar : {page->horizontalScrollBar(), page->verticalScrollBar()}) {
+        const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
+        if (bar->isVisible() && bar->maximum() > 0 && bar->maximum() <= thickness)
+            out << at + QStringLiteral("scrolls %1 for only %2 px")
+                            .arg(bar->orientation() == Qt::Horizontal ? QStringLiteral("across")
+                                                                      : QStringLiteral("down"))
+                            .arg(bar->maximum());
+    }
+}
+
 void checkText(const QWidget* w, QStringList& out, const QString& at) {
     if (auto* l = qobject_cast<const QLabel*>(w))
         checkLabel(l, out, at);
@@ -244,6 +258,8 @@ void checkText(const QWidget* w, QStringList& out, const QString& at) {
         checkCombo(c, out, at);
     else if (auto* t = qobject_cast<const QTabWidget*>(w))
         checkTabs(t->tabBar(), out, at);
+    else if (auto* page = qobject_cast<const QScrollArea*>(w))
+        checkScrolledPage(page, out, at);
     else if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
         if (auto* table = qobject_cast<const QTableView*>(v)) {
             checkHeader(table->horizontalHeader(), out, at);

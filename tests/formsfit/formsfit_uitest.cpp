@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -310,6 +311,25 @@ TEST(FormsFit, CheckNamesAPlantedCutControl) {
               "frmPlanted: Text2: cut by Picture2, which lies over it");
 }
 
+// The check names a scrolled page whose scroll bar gains it fewer pixels than the bar takes.
+TEST(FormsFit, CheckNamesAPlantedPageThatScrollsForAFewPixels) {
+    QDialog planted;
+    planted.resize(300, 200);
+    auto* scroll = new QScrollArea(&planted);
+    scroll->setObjectName(QStringLiteral("formPage"));
+    scroll->setGeometry(0, 0, 300, 200);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    planted.show();
+    content->resize(scroll->viewport()->width() + 2, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
+              "frmPlanted: formPage: scrolls across for only 2 px");
+    content->resize(scroll->viewport()->width() + 100, 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).isEmpty());
+}
+
 // A grid taller and wider than the screen gives up rows and columns, down to a few rows and half its
 // width, so that its window fits without scrolling: what lies under its foot comes up with it.
 TEST(FormsFit, AGridGivesUpRoomSoThatItsWindowFits) {
@@ -377,6 +397,34 @@ TEST(FormsFit, AWindowTallerThanTheScreenScrollsWithItsButtonsInView) {
         page->ensureWidgetVisible(last);
         EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows";
     }
+}
+
+// A window taller than the screen with a list down its left side, beside the fields: the list stays in
+// view beside the page, giving up the height the window lacks, and only the fields scroll, down alone.
+TEST(FormsFit, AListBesideTheFieldsStaysInViewWhileTheFieldsScroll) {
+    platform::FormDialog form;
+    const int screenHeight = form.screen()->availableGeometry().height();
+    auto* list = new QTableWidget(40, 2, &form);
+    list->setObjectName(QStringLiteral("vsFgPlanted"));
+    list->setGeometry(8, 8, 200, screenHeight + 40);
+    auto* frame = new QGroupBox(QStringLiteral("Product"), &form);
+    frame->setGeometry(216, 8, 180, screenHeight + 40);
+    auto* last = new QCheckBox(QStringLiteral("Last option"), frame);
+    last->setGeometry(8, screenHeight + 10, 160, 20);
+    auto* close = new QPushButton(QStringLiteral("&Close"), &form);
+    close->setObjectName(QStringLiteral("btClose"));
+    close->setGeometry(316, screenHeight + 56, 80, 24);
+    form.setFixedSize(404, screenHeight + 88);
+    form.show();
+    QApplication::processEvents();
+    auto* page = form.findChild<QScrollArea*>(QStringLiteral("formPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->widget()->isAncestorOf(last));
+    EXPECT_FALSE(page->isAncestorOf(list)) << "the list does not scroll with the page";
+    EXPECT_EQ(list->visibleRegion().boundingRect().size(), list->size()) << "the list shows whole";
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible()) << "the page scrolls down only";
+    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // A tab page whose controls lie in layouts nested in its layout is as large as they need, not as large

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -431,17 +432,22 @@ int lineHeight(const QAbstractScrollArea* c) {
 
 // What a control that scrolls by itself can give up along the axis: down to a few lines under its
 // heading, across to half its width; nothing where it does not scroll that way.
+// The height a control that scrolls by itself keeps when it gives up room: a few lines under its heading.
+int keptHeight(const QAbstractScrollArea* c) {
+    int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
+    if (auto* grid = qobject_cast<const QTableView*>(c); grid && !grid->horizontalHeader()->isHidden())
+        least += grid->horizontalHeader()->sizeHint().height();
+    if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        least += c->horizontalScrollBar()->sizeHint().height();
+    return least;
+}
+
 int spareRoom(const QAbstractScrollArea* c, const Axis& axis) {
     const Qt::ScrollBarPolicy bar =
         axis.across ? c->horizontalScrollBarPolicy() : c->verticalScrollBarPolicy();
     if (bar == Qt::ScrollBarAlwaysOff) return 0;
     if (axis.across) return c->width() / 2;
-    int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
-    if (auto* grid = qobject_cast<const QTableView*>(c); grid && !grid->horizontalHeader()->isHidden())
-        least += grid->horizontalHeader()->sizeHint().height();
-    if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        least += c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c);
-    return std::max(0, c->height() - least);
+    return std::max(0, c->height() - keptHeight(c));
 }
 
 // How much of `wanted` a control placed by hand can give back to its container: the strip before its far
@@ -597,6 +603,50 @@ QWidget* takeCommandLayout(QLayout* layout) {
     return strip;
 }
 
+// A list or grid that stands at the left of a container placed by hand, over most of its height, with
+// every other control to its right: the line down the container after it parts it from the rest.
+QAbstractItemView* leftColumnList(QWidget* holder) {
+    QList<QWidget*> shown;
+    for (QWidget* w : placedChildren(holder))
+        if (!w->isHidden()) shown << w;
+    for (QWidget* w : shown) {
+        auto* list = qobject_cast<QAbstractItemView*>(w);
+        if (!list || list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+            2 * list->height() < holder->height())
+            continue;
+        const bool alone = std::all_of(shown.begin(), shown.end(), [w](QWidget* other) {
+            return other == w || other->x() > w->geometry().right();
+        });
+        if (alone) return list;
+    }
+    return nullptr;
+}
+
+// Moves a list that stands in a column of its own at the left of a container placed by hand into a
+// column beside the page: it stays in view, giving up the height the window lacks, while the rest of
+// the container moves over into its place and scrolls.
+QWidget* takeSideColumn(QWidget* holder) {
+    QAbstractItemView* list = leftColumnList(holder);
+    if (!list) return nullptr;
+    const QRect place = list->geometry();
+    const int cut = place.right() + 1;
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("formSide"));
+    side->setFixedWidth(cut);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(place.left(), place.top(), 0,
+                               std::max(0, holder->height() - place.bottom() - 1));
+    list->setMinimumSize(place.width(), std::min(place.height(), keptHeight(list)));
+    list->setMaximumSize(place.width(), QWIDGETSIZE_MAX);
+    list->setProperty(kGaveUpRoom, true);
+    column->addWidget(list);
+    list->show();
+    for (QWidget* w : placedChildren(holder))
+        w->move(w->x() - cut, w->y());
+    shrink(holder, cut, Axis{true});
+    return side;
+}
+
 // The one widget a window's layout shows, where its controls are placed by hand in it.
 QWidget* bodyOf(const QLayout* layout) {
     QWidget* body = nullptr;
@@ -627,15 +677,18 @@ QScrollArea* putInScrollingPage(QWidget* window, int height) {
     content->setObjectName(QStringLiteral("formContent"));
     QMenuBar* bar = nullptr;
     QWidget* commands = nullptr;
+    QWidget* side = nullptr;
     if (QLayout* layout = window->layout()) {
         bar = qobject_cast<QMenuBar*>(layout->menuBar());
         layout->setMenuBar(nullptr);
         QWidget* body = bodyOf(layout);
         commands = body ? takeCommandRow(body, height) : takeCommandLayout(layout);
+        if (body) side = takeSideColumn(body);
         content->setLayout(layout); // takes the layout and its widgets from the window
     } else {
         commands = takeCommandRow(window, height);
-        const QSize size = window->size();
+        side = takeSideColumn(window);
+        const QSize size = window->size() - QSize(side ? side->width() : 0, 0);
         for (QWidget* w : placedChildren(window))
             if (w != commands) w->setParent(content);
         content->setMinimumSize(size);
@@ -645,7 +698,16 @@ QScrollArea* putInScrollingPage(QWidget* window, int height) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (bar) outer->setMenuBar(bar);
-    outer->addWidget(scroll);
+    if (side) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(side);
+        row->addWidget(scroll, 1);
+        outer->addLayout(row, 1);
+        side->show();
+    } else {
+        outer->addWidget(scroll);
+    }
     if (commands) {
         outer->addWidget(commands);
         commands->show();
@@ -668,10 +730,14 @@ void fitToScreen(QWidget* window) {
     const QSize size = sizedByWindowManager(window) ? least : window->size().expandedTo(least);
     const bool fixed = isFixedSize(window);
     QScrollArea* page = putInScrollingPage(window, room.height());
-    const int bar = page->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, page);
-    // A scroll bar across takes height, one down the side width.
-    const QSize wanted(size.width() + (size.height() > room.height() ? bar : 0),
-                       size.height() + (size.width() > room.width() ? bar : 0));
+    // A scroll bar across takes height, one down the side width; a pixel more keeps the page from
+    // scrolling for the pixel a scaled screen's rounding may take off the window.
+    const int rounding = scaleRounding(window);
+    const QSize wanted(
+        size.width() + rounding +
+            (size.height() > room.height() ? page->verticalScrollBar()->sizeHint().width() : 0),
+        size.height() + rounding +
+            (size.width() > room.width() ? page->horizontalScrollBar()->sizeHint().height() : 0));
     const QSize capped = wanted.boundedTo(room);
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace platform {
@@ -14,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr int kTitleBar = 32; // a window manager's title bar, at the most
+constexpr int kFrameEdge = 4; // its frame's edges beside and under a window, at the most
 constexpr char kPlacement[] = "windowPlacement";
 
 // The frame as the platform reports it now: none before a window manager has framed the window.
@@ -96,7 +98,7 @@ QMargins frameMargins(const QWidget* window) {
     const QMargins own = reportedMargins(window);
     if (frameless(window) || titled(own) || sizedByWindowManager(window)) return own;
     if (own.isNull())
-        if (const std::optional<QMargins> other = otherFramedWindow(window)) return *other;
+        return otherFramedWindow(window).value_or(QMargins(kFrameEdge, kTitleBar, kFrameEdge, kFrameEdge));
     return {own.left(), std::max(own.top(), kTitleBar), own.right(), own.bottom()};
 }
 
@@ -115,10 +117,17 @@ QRect outlineOnScreen(const QWidget* window) {
     return {frame.topLeft(), frame.size() + QSize(0, m.top() - reportedMargins(window).top())};
 }
 
+int scaleRounding(const QWidget* window) {
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == std::floor(ratio) ? 0 : 1;
+}
+
+// The frame's edges are rounded to whole pixels of the window's own too.
 QSize roomOnScreen(const QWidget* window) {
     const QRect free = freeArea(window);
     if (free.isNull()) return {INT_MAX, INT_MAX};
-    return free.size() - (outlineOnScreen(window).size() - window->size());
+    const int rounding = scaleRounding(window);
+    return free.size() - (outlineOnScreen(window).size() - window->size()) - QSize(rounding, rounding);
 }
 
 void keepOnScreen(QWidget* window) {

@@ -23,12 +23,17 @@ void applyPlacement(QWidget* window);
 
 // The frame around the window, its title bar included: as the platform reports it once a window manager
 // has framed the window; before that, the frame of another framed window of the program (a window
-// manager frames them alike); with none, or where the platform reports no title bar (the offscreen
-// platform), room above the window for a title bar as high as a window manager's may be.
+// manager frames them alike), else room for a frame and title bar as large as a window manager's may be;
+// where the platform reports a frame without a title bar (the offscreen platform), room for one too.
 QMargins frameMargins(const QWidget* window);
 // The window with its frame and title bar, where they lie on the screen, or will lie once a window
 // manager frames the window where it was placed.
 QRect outlineOnScreen(const QWidget* window);
+
+// On a screen scaled by a fraction, the pixel that rounding to the screen's pixels may take off a
+// window's width or height, or add to its frame's (Qt may give a window one pixel less than it was set
+// to); none on a screen scaled by a whole number.
+int scaleRounding(const QWidget* window);
 
 // The room for the window itself on its screen's free area, its frame and title bar taken off.
 QSize roomOnScreen(const QWidget* window);
