@@ -396,6 +396,7 @@ QList<FormCase> startupCases(QWidget* owner) {
              layer.settings.forceSystemInfo = true;
              frmFAILSAFE form;
              QTimer::singleShot(0, &form, [&] {
+                 (void)QTest::qWaitForWindowExposed(&form);
                  settle();
                  inspect(&form);
                  form.findChild<QPushButton*>(QStringLiteral("nsCtrlContinue"))->click();

@@ -17,11 +17,14 @@ class QWidget;
 //   that control on moves over by the shortfall, as a column or row put into the design, so the
 //   design's alignments and order stay; a frame or page grows with what it holds, and a frame's
 //   controls start below its title;
+// - a grid's columns then grow to show the cells in view whole, by as much as the screen leaves the
+//   window across;
 // - a window larger than the screen's free area, its title bar counted, first takes the room its lists,
 //   grids and multi-line text boxes can spare (they scroll by themselves, each keeping a few lines), what
 //   lies beyond them coming back with their edges; a window still larger shows its controls in a page
-//   that scrolls, its menu bar staying above and the row of its command buttons below, in view; a
-//   window's title bar and edges are kept on the screen;
+//   that scrolls, its menu bar staying above, the row of its command buttons below and a list that
+//   stands alone down its left side beside it, in view; a window's title bar and edges are kept on the
+//   screen; a dialog without a maximise button keeps the size it is fitted to;
 // - the first fitting puts the window where it opens (WindowPlace.h), its size now known.
 //
 // Forms with Qt layouts are fitted by their layouts; inside them, a container whose controls are placed
