@@ -40,6 +40,11 @@ namespace {
 
 constexpr char kChildVariable[] = "PALQUIN_FORMSFIT_CHILD";
 
+// The faults the check names in a planted window, one a line; empty where it names none.
+std::string plantedFaults(QWidget* window) {
+    return formsfit::misfits(window, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString();
+}
+
 // The offscreen platform's screen, as its configuration file gives it.
 QByteArray screenConfiguration() {
     return R"({"windowFrameMargins": true,
@@ -124,8 +129,7 @@ TEST(FormsFit, CheckNamesAPlantedNarrowLabel) {
     button->setObjectName(QStringLiteral("btOutside"));
     button->setGeometry(380, 40, 60, 24);
     button->show();
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
-              "frmPlanted: btOutside: lies outside its window");
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: btOutside: lies outside its window");
 
     delete button;
     planted.resize(400, planted.screen()->availableGeometry().height());
@@ -157,8 +161,7 @@ TEST(FormsFit, AGrownLabelMovesItsColumnAndTheFrameGrows) {
     EXPECT_EQ(under->x(), box->x()) << "the column keeps its alignment";
     EXPECT_GE(frame->width(), box->geometry().right() + 1 + 24) << "the frame's right margin stays";
     EXPECT_TRUE(form.rect().contains(frame->geometry()));
-    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // The check names a push button that shows only once its window is scrolled, a button lower than its
@@ -195,13 +198,12 @@ TEST(FormsFit, CheckNamesButtonsOutOfViewAndUnevenStackedPages) {
     };
     QWidget* back = page("Picture1(1)", {200, 120});
     QWidget* front = page("Picture1(0)", {200, 100});
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
+    EXPECT_EQ(plantedFaults(&planted),
               "frmPlanted: Picture1(1) and Picture1(0): stacked pages differ in size: 200x120 and 200x100\n"
               "frmPlanted: Picture1(0): the page in front lets the pages behind show through");
     back->resize(front->size());
     front->setAutoFillBackground(true);
-    faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&planted), "");
 }
 
 // The check names a window away from where its design puts it, and a fixed dialog that asks for window
@@ -270,8 +272,7 @@ TEST(FormsFit, CheckNamesAPlantedCutCellAndTheFittingGrowsItsColumn) {
     const int free = planted.screen()->availableGeometry().width();
     planted.resize(free - (platform::outlineOnScreen(&planted).width() - planted.width()), 136);
     platform::keepOnScreen(&planted);
-    const QStringList noRoom = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(noRoom.isEmpty()) << noRoom.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&planted), "");
 
     platform::FormDialog form;
     grid = plant(&form);
@@ -280,8 +281,7 @@ TEST(FormsFit, CheckNamesAPlantedCutCellAndTheFittingGrowsItsColumn) {
     QApplication::processEvents();
     EXPECT_GE(grid->columnWidth(0), grid->sizeHintForIndex(grid->model()->index(0, 0)).width());
     EXPECT_GE(form.width(), grid->geometry().right() + 1 + 8) << "the window grew with its grid";
-    const QStringList fitted = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(fitted.isEmpty()) << fitted.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // The check names a framed control that a container above its own frame cuts, and one that a sibling
@@ -306,9 +306,8 @@ TEST(FormsFit, CheckNamesAPlantedCutControl) {
     over->setAutoFillBackground(true);
     over->setGeometry(150, 200, 200, 80);
     planted.show();
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
-              "frmPlanted: Text1: cut by its container Picture1\n"
-              "frmPlanted: Text2: cut by Picture2, which lies over it");
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: Text1: cut by its container Picture1\n"
+                                       "frmPlanted: Text2: cut by Picture2, which lies over it");
 }
 
 // The check names a scrolled page whose scroll bar gains it fewer pixels than the bar takes.
@@ -323,11 +322,10 @@ TEST(FormsFit, CheckNamesAPlantedPageThatScrollsForAFewPixels) {
     planted.show();
     content->resize(scroll->viewport()->width() + 2, 100);
     QApplication::processEvents();
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
-              "frmPlanted: formPage: scrolls across for only 2 px");
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: formPage: scrolls across for only 2 px");
     content->resize(scroll->viewport()->width() + 100, 100);
     QApplication::processEvents();
-    EXPECT_TRUE(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).isEmpty());
+    EXPECT_EQ(plantedFaults(&planted), "");
 }
 
 // A grid taller and wider than the screen gives up rows and columns, down to a few rows and half its
@@ -348,8 +346,7 @@ TEST(FormsFit, AGridGivesUpRoomSoThatItsWindowFits) {
     EXPECT_GE(grid->height(), 5 * grid->verticalHeader()->defaultSectionSize());
     EXPECT_EQ(close->y(), grid->geometry().bottom() + 1 + 8) << "the button keeps its distance from the grid";
     EXPECT_EQ(form.width(), grid->geometry().right() + 1 + 8) << "the window keeps its margin";
-    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // A window taller than the screen whose controls cannot give up room shows them in a page that
@@ -392,8 +389,7 @@ TEST(FormsFit, AWindowTallerThanTheScreenScrollsWithItsButtonsInView) {
         EXPECT_EQ(commands->isAncestorOf(help), !laidOut);
         EXPECT_LE(platform::outlineOnScreen(&form).height(), screenHeight)
             << platform::outlineOnScreen(&form).height();
-        const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(plantedFaults(&form), "");
         page->ensureWidgetVisible(last);
         EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows";
     }
@@ -423,8 +419,7 @@ TEST(FormsFit, AListBesideTheFieldsStaysInViewWhileTheFieldsScroll) {
     EXPECT_FALSE(page->isAncestorOf(list)) << "the list does not scroll with the page";
     EXPECT_EQ(list->visibleRegion().boundingRect().size(), list->size()) << "the list shows whole";
     EXPECT_FALSE(page->horizontalScrollBar()->isVisible()) << "the page scrolls down only";
-    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // A tab page whose controls lie in layouts nested in its layout is as large as they need, not as large
