@@ -191,6 +191,7 @@ void checkCells(const QTableView* grid, QStringList& out, const QString& at) {
     const int first = std::max(0, grid->rowAt(0));
     int last = grid->rowAt(grid->viewport()->height() - 1);
     if (last < 0) last = grid->model()->rowCount() - 1;
+    last = std::min(last, first + 99); // as far as the fitting reads
     int missing = 0;
     QStringList cut;
     for (int s = 0; s < header->count(); ++s) {

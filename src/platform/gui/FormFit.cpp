@@ -42,10 +42,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kGap = 4;         // the least room kept between a grown control and the next one
-constexpr int kTolerance = 2;   // controls that start this close to another are in its column or row
-constexpr int kTextPadding = 6; // a button's caption is not drawn against its edges
-constexpr int kKeptLines = 5;   // what a list, grid or text box keeps when it gives up room
+constexpr int kGap = 4;            // the least room kept between a grown control and the next one
+constexpr int kTolerance = 2;      // controls that start this close to another are in its column or row
+constexpr int kTextPadding = 6;    // a button's caption is not drawn against its edges
+constexpr int kKeptLines = 5;      // what a list, grid or text box keeps when it gives up room
+constexpr int kMeasuredRows = 100; // more rows than a grid shows on any screen
 // A list, grid or text box that gave up room scrolls: fitting leaves it at the size it gave up to.
 constexpr char kGaveUpRoom[] = "formFitGaveUpRoom";
 // The room across a grid's columns may take from the window to show their cells whole.
@@ -148,12 +149,14 @@ QSize comboNeed(const QComboBox* c) {
     return {widest + c->width() - field.width(), c->minimumSizeHint().height()};
 }
 
-// The width a grid's column needs to show whole the texts of the rows in view, each in its own font.
+// The width a grid's column needs to show whole the texts of the rows in view, each in its own font; a
+// long list is read no further than a screen's rows.
 int cellsWidth(const QTableView* grid, int column) {
     const QAbstractItemModel* model = grid->model();
     const int first = std::max(0, grid->rowAt(0));
     int last = grid->rowAt(grid->viewport()->height() - 1);
     if (last < 0) last = model->rowCount() - 1;
+    last = std::min(last, first + kMeasuredRows - 1);
     int widest = 0;
     for (int row = first; row <= last; ++row)
         widest = std::max(widest, grid->sizeHintForIndex(model->index(row, column)).width());
