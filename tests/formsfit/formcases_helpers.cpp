@@ -546,13 +546,19 @@ QList<FormCase> mainWindowCases(frmMain* main) {
                  inspect(main);
              }},
             // While a modem is connected its panel, with the Hangup button, joins the window.
-            {QStringLiteral("frmMain modem connected"), [main](const Inspect& inspect) {
+            {QStringLiteral("frmMain modem connected"),
+             [main](const Inspect& inspect) {
                  platform::showMaximisedOnScreen(main);
                  registers::modemWindow().setModemFrameVisible(true);
                  settle();
                  inspect(main);
                  registers::modemWindow().setModemFrameVisible(false);
                  settle();
+             }},
+            // When the modem hangs up, the edition's picture takes the panel's place again.
+            {QStringLiteral("frmMain modem hung up"), [main](const Inspect& inspect) {
+                 settle();
+                 inspect(main);
              }}};
 }
 
