@@ -7,6 +7,7 @@
 #include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/FailSafeText.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -196,10 +196,7 @@ void frmFAILSAFE::buildSourcePage(QWidget* page) {
 }
 
 void frmFAILSAFE::centre() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
 }
 
 void frmFAILSAFE::fillFromCapturedError() {

@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "keyboard/ChangeType.h"
 #include "platform/Prompter.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
@@ -15,12 +16,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using registers::withObjectName;
@@ -99,10 +98,7 @@ void frmChangeType::Form_Load() {
     lblInfo->setText(QStringLiteral("Convert type of current ECR in the ") + base::programShortName +
                      QStringLiteral(" database to a SmartCard type."));
     adjustSize();
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
 }
 
 void frmChangeType::Form_Activate() {

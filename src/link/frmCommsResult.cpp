@@ -2,12 +2,12 @@
 
 #include "link/CommsResult.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -88,11 +88,7 @@ void frmCommsResult::refresh() {
 }
 
 void frmCommsResult::place() {
-    // A quarter of the free space from the top-left corner of the screen.
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 4, area.y() + (area.height() - height()) / 4);
-    }
+    platform::placeWindow(this, platform::Placement::QuarterInOnScreen);
 }
 
 void frmCommsResult::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "link/StopRequest.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "runstate/Progress.h"
 
 #include <QCloseEvent>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace comms {
@@ -135,10 +135,7 @@ void frmTLProgress::refresh() {
 }
 
 void frmTLProgress::centre() {
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
 }
 
 void frmTLProgress::closeEvent(QCloseEvent* event) {

@@ -409,13 +409,15 @@ platform::SocketControl& frmMain::Winsock1() {
 }
 
 // On a screen too narrow for both, the modem panel takes the edition picture's room while it shows, so
-// that the editor buttons keep theirs.
+// that the editor buttons keep theirs. The picture leaves first and comes back once the panel has come
+// or gone, where it fits: shown together for a moment, they would widen the window past the screen.
 void frmMain::setModemFrameVisible(bool visible) {
-    findOwnChild<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
     auto* edition = findOwnChild<QLabel>(this, "picPalquinMain");
-    edition->show();
-    if (visible && fraMainForm->layout()->sizeHint().width() > platform::roomOnScreen(this).width())
-        edition->hide();
+    edition->hide();
+    findOwnChild<QGroupBox>(this, "fraModemStatus")->setVisible(visible);
+    QLayout* layout = fraMainForm->layout();
+    const int withPicture = layout->sizeHint().width() + layout->spacing() + edition->sizeHint().width();
+    if (!visible || withPicture <= platform::roomOnScreen(this).width()) edition->show();
 }
 
 void frmMain::setHangupCaption(const QString& caption) {

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "platform/Prompter.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
 #include "registers/ModemProgramming.h"
 #include "registers/QtFormHelpers.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace registers {
@@ -325,8 +325,7 @@ bool frModemConfig::refuseName() {
 
 void frModemConfig::Form_Load() {
     FS_SUB("Form_Load");
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
     editState = editBrowsing;
     lblModemStatus->clear();
     btCommand->setText(kProgram);

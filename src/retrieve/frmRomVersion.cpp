@@ -1,13 +1,12 @@
 #include "retrieve/frmRomVersion.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace retrieve {
@@ -99,10 +98,7 @@ void frmRomVersion::Form_Load() {
     lblBuildOptions->setText(details.ECRBuildOptions);
     lblBuildDate->setText(details.ECRSoftwareBuildDate);
     adjustSize();
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
     if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor(); // the opener's hourglass
 }
 

@@ -7,6 +7,7 @@
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "startup/PreviousInstance.h"
 #include "startup/StartupSequence.h"
 
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -154,10 +154,7 @@ void frmSplash::Form_Load() {
     }
     savedMousePointer = startup::screenPointer();
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
     startup::prepareSplashStage();
     findChild<QLabel*>(QStringLiteral("picPalquinSmall"))->show();
     findChild<QLabel*>(QStringLiteral("picKelvoLinkSmall"))->hide();

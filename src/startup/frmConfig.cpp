@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "platform/Prompter.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "startup/ConfigEditing.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace startup;
@@ -87,10 +87,7 @@ void frmConfig::Form_Load() {
     makeForm(formHeight);
     rows->setFixedSize(kFormWidth, formHeight);
     adjustSize();
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
 }
 
 void frmConfig::makeForm(int& formHeight) {

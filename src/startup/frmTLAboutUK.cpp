@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "startup/Help.h"
 #include "startup/QtStartupSupport.h"
 #include "startup/StartupSequence.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,10 +92,7 @@ void frmTLAboutUK::Form_Load() {
     lblText->setStyleSheet(QStringLiteral("color: black;"));
     lblText->setText(kDescription + QStringLiteral("\r\n\r\n") + kContact);
     adjustSize();
-    if (const QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::placeWindow(this, platform::Placement::CentreOnScreen);
     startup::setScreenPointer(startup::ScreenPointer::Default);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/gui/WindowPlace.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class frmMain;
@@ -18,6 +21,10 @@ struct FormCase {
     QString name;
     // Opens the form, runs `inspect` on it once it is shown and loaded, and closes it.
     std::function<void(const Inspect& inspect)> run;
+    // Where the window opens (none: the window manager sizes and places it), and whether it is a
+    // fixed dialog without minimise and maximise buttons, as the form's design gives them.
+    std::optional<platform::Placement> opens;
+    bool fixedDialog = false;
 };
 
 // Adds the registers and rows the forms show to the session's working database.

@@ -192,22 +192,23 @@ template <class Form> void showInspectClose(Form* form, const Inspect& inspect) 
     settle();
 }
 
-template <class Form> FormCase editor(const char* name) {
-    return {QString::fromLatin1(name), [](const Inspect& inspect) {
+template <class Form> FormCase editor(const char* name, QWidget* owner) {
+    return {QString::fromLatin1(name), [owner](const Inspect& inspect) {
                 registers::editState = 0;
                 registers::lastRegisterNumberUsed = kReg;
-                Form form;
+                Form form(owner);
                 showInspectClose(&form, inspect);
             }};
 }
 
 // A modal dialog that `open` brings up over its editor: inspected once up, then left by `leave`.
 template <class Editor, class Dialog>
-FormCase dialogOf(const char* name, std::function<void(Editor&)> open, std::function<void(Dialog*)> leave) {
-    return {QString::fromLatin1(name), [open, leave](const Inspect& inspect) {
+FormCase dialogOf(const char* name, QWidget* owner, std::function<void(Editor&)> open,
+                  std::function<void(Dialog*)> leave) {
+    return {QString::fromLatin1(name), [owner, open, leave](const Inspect& inspect) {
                 registers::editState = 0;
                 registers::lastRegisterNumberUsed = kReg;
-                Editor editor;
+                Editor editor(owner);
                 editor.show();
                 (void)QTest::qWaitForWindowExposed(&editor);
                 settle();
@@ -222,10 +223,10 @@ FormCase dialogOf(const char* name, std::function<void(Editor&)> open, std::func
             }};
 }
 
-QList<FormCase> editorCases() {
+QList<FormCase> editorCases(QWidget* owner) {
     using editors::condiments::lookupForMenus;
     return {
-        editor<frmProducts58>("frmProducts58"),
+        editor<frmProducts58>("frmProducts58", owner),
         {QStringLiteral("frmLinkedEAN"),
          [](const Inspect& inspect) {
              frmLinkedEAN links;
@@ -233,13 +234,13 @@ QList<FormCase> editorCases() {
              links.strLinkedPluDesc = QStringLiteral("WWWWWWWWWMWWWWWM");
              showInspectClose(&links, inspect);
          }},
-        editor<frmDepartments>("frmDepartments"),
-        editor<frmCondiments>("frmCondiments"),
+        editor<frmDepartments>("frmDepartments", owner),
+        editor<frmCondiments>("frmCondiments", owner),
         dialogOf<frmCondiments, frmAddEditCondos>(
-            "frmAddEditCondos", [](frmCondiments& e) { e.btAdd_Click(); },
+            "frmAddEditCondos", owner, [](frmCondiments& e) { e.btAdd_Click(); },
             [](frmAddEditCondos* d) { d->btCancel->click(); }),
         dialogOf<frmCondiments, frmPluLookup>(
-            "frmPluLookup",
+            "frmPluLookup", owner,
             [](frmCondiments& e) {
                 runstate::TlCt.pluCodeDigits = 14; // as the register's product file gives it
                 e.vsFgCondPlus->setFocus();        // the Add button adds to the slots
@@ -247,66 +248,68 @@ QList<FormCase> editorCases() {
                 e.btAdd_Click();
             },
             [](frmPluLookup* d) { d->cmdClose->click(); }),
-        editor<frmPluMenus>("frmPluMenus"),
+        editor<frmPluMenus>("frmPluMenus", owner),
         dialogOf<frmPluMenus, frmAddEditMenus>(
-            "frmAddEditMenus", [](frmPluMenus& e) { e.btAdd_Click(); },
+            "frmAddEditMenus", owner, [](frmPluMenus& e) { e.btAdd_Click(); },
             [](frmAddEditMenus* d) { d->btCancel->click(); }),
-        editor<frmFreeKeys>("frmFreeKeys"),
+        editor<frmFreeKeys>("frmFreeKeys", owner),
         dialogOf<frmFreeKeys, frFkeyEdit>(
-            "frFkeyEdit",
+            "frFkeyEdit", owner,
             [](frmFreeKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgFreeKeys"), 1); },
             [](frFkeyEdit* d) { d->btCancel->click(); }),
-        editor<frAutoKeys>("frAutoKeys"),
+        editor<frAutoKeys>("frAutoKeys", owner),
         dialogOf<frAutoKeys, frmKeyFunction>(
-            "frmKeyFunction",
+            "frmKeyFunction", owner,
             [](frAutoKeys& e) {
                 e.btEdit->click();
                 settle();
                 e.cmdKey[1]->click();
             },
             [](frmKeyFunction* d) { d->btCancel->click(); }),
-        editor<frDKeys>("frDKeys"),
+        editor<frDKeys>("frDKeys", owner),
         dialogOf<frDKeys, frDkeyEdit>(
-            "frDkeyEdit",
+            "frDkeyEdit", owner,
             [](frDKeys& e) { doubleClickRow(e.findChild<platform::FlexGrid*>("vsFgDkeys"), 1); },
             [](frDkeyEdit* d) { d->btCancel->click(); }),
-        editor<frmFunctionText>("frmFunctionText"),
-        editor<frmRegisterLogo>("frmRegisterLogo"),
-        editor<frmTcpConfig>("frmTcpConfig"),
+        editor<frmFunctionText>("frmFunctionText", owner),
+        editor<frmRegisterLogo>("frmRegisterLogo", owner),
+        editor<frmTcpConfig>("frmTcpConfig", owner),
     };
 }
 
-FormCase registerSelection() {
-    return {QStringLiteral("frmRegSelect"), [](const Inspect& inspect) {
+FormCase registerSelection(QWidget* owner) {
+    return {QStringLiteral("frmRegSelect"), [owner](const Inspect& inspect) {
                 registers::bExporting = false;
                 registers::bKbdConversionSelect = false;
-                frmRegSelect form(QStringLiteral("Retrieve Data from Register"), QStringLiteral("Retrieve"));
+                frmRegSelect form(QStringLiteral("Retrieve Data from Register"), QStringLiteral("Retrieve"),
+                                  owner);
                 showInspectClose(&form, inspect);
             }};
 }
 
-QList<FormCase> registerCases() {
+QList<FormCase> registerCases(QWidget* owner) {
     return {
         {QStringLiteral("frCommSettings"),
-         [](const Inspect& inspect) {
+         [owner](const Inspect& inspect) {
              registers::lastRegisterNumberUsed = QStringLiteral("127.153.0.2");
-             registers::frCommSettings form(QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+             registers::frCommSettings form(QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"),
+                                            owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frModemConfig"),
-         [](const Inspect& inspect) {
-             registers::frModemConfig form;
+         [owner](const Inspect& inspect) {
+             registers::frModemConfig form(owner);
              showInspectClose(&form, inspect);
          }},
         // The dial starts once the form is up: it is looked at before the events that start it run.
         {QStringLiteral("frModemStatus"),
-         [](const Inspect& inspect) {
-             auto form = std::make_unique<registers::frModemStatus>();
+         [owner](const Inspect& inspect) {
+             auto form = std::make_unique<registers::frModemStatus>(owner);
              form->Form_Load();
              form->show();
              inspect(form.get());
          }},
-        registerSelection(),
+        registerSelection(owner),
         {QStringLiteral("frmRomVersion"),
          [](const Inspect& inspect) {
              registers::RomVersionDetails details;
@@ -322,8 +325,8 @@ QList<FormCase> registerCases() {
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmViewData"),
-         [](const Inspect& inspect) {
-             retrieve::frmViewData form;
+         [owner](const Inspect& inspect) {
+             retrieve::frmViewData form(owner);
              showInspectClose(&form, inspect);
          }},
     };
@@ -365,16 +368,16 @@ QList<FormCase> runCases(QWidget* mainWindow) {
     };
 }
 
-QList<FormCase> startupCases() {
+QList<FormCase> startupCases(QWidget* owner) {
     return {
         {QStringLiteral("frmConfig"),
-         [](const Inspect& inspect) {
-             frmConfig form;
+         [owner](const Inspect& inspect) {
+             frmConfig form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmTLAboutUK"),
-         [](const Inspect& inspect) {
-             frmTLAboutUK form;
+         [owner](const Inspect& inspect) {
+             frmTLAboutUK form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmFAILSAFE"),
@@ -393,6 +396,7 @@ QList<FormCase> startupCases() {
              layer.settings.forceSystemInfo = true;
              frmFAILSAFE form;
              QTimer::singleShot(0, &form, [&] {
+                 (void)QTest::qWaitForWindowExposed(&form);
                  settle();
                  inspect(&form);
                  form.findChild<QPushButton*>(QStringLiteral("nsCtrlContinue"))->click();
@@ -403,26 +407,26 @@ QList<FormCase> startupCases() {
     };
 }
 
-QList<FormCase> dataCases() {
+QList<FormCase> dataCases(QWidget* owner) {
     return {
         {QStringLiteral("frmReportPrint"),
-         [](const Inspect& inspect) {
-             sales::frmReportPrint form(nullptr);
+         [owner](const Inspect& inspect) {
+             sales::frmReportPrint form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmChangeType"),
-         [](const Inspect& inspect) {
-             frmChangeType form;
+         [owner](const Inspect& inspect) {
+             frmChangeType form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmDeleteData"),
-         [](const Inspect& inspect) {
-             frmDeleteData form;
+         [owner](const Inspect& inspect) {
+             frmDeleteData form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmLocations"),
-         [](const Inspect& inspect) {
-             frmLocations form;
+         [owner](const Inspect& inspect) {
+             frmLocations form(owner);
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmAddEditLocations"),
@@ -435,12 +439,67 @@ QList<FormCase> dataCases() {
              showInspectClose(&form, inspect);
          }},
         {QStringLiteral("frmDuplicateData"),
-         [](const Inspect& inspect) {
+         [owner](const Inspect& inspect) {
              registers::lastRegisterNumberUsed = kReg;
-             frmDuplicateData form;
+             frmDuplicateData form(owner);
              showInspectClose(&form, inspect);
          }},
     };
+}
+
+// Where each form opens and which of them are fixed dialogs without minimise and maximise buttons, as
+// their designs say; the forms named nowhere open where the window manager or Qt puts them.
+struct Design {
+    const char* form;
+    platform::Placement opens;
+    bool fixedDialog;
+};
+constexpr platform::Placement kOnOwner = platform::Placement::CentreOnOwner;
+constexpr platform::Placement kOnScreen = platform::Placement::CentreOnScreen;
+const Design kDesigns[] = {
+    {"frmSplash", kOnScreen, true},
+    {"frmConfig", kOnScreen, true},
+    {"frmTLAboutUK", kOnScreen, true},
+    {"frmFAILSAFE", kOnScreen, true},
+    {"frCommSettings", kOnOwner, true},
+    {"frModemConfig", kOnScreen, true},
+    {"frModemStatus", kOnOwner, true},
+    {"frmRegSelect", kOnOwner, true},
+    {"frmRomVersion", kOnScreen, true},
+    {"frmViewData", kOnOwner, false},
+    {"frmTLProgress", kOnScreen, false},
+    {"frmCommsResult", platform::Placement::QuarterInOnScreen, true},
+    {"frmProducts58", kOnScreen, true},
+    {"frmLinkedEAN", kOnOwner, false},
+    {"frmDepartments", kOnScreen, true},
+    {"frmCondiments", kOnScreen, false},
+    {"frmAddEditCondos", kOnOwner, false},
+    {"frmPluLookup", kOnScreen, false},
+    {"frmPluMenus", kOnScreen, false},
+    {"frmAddEditMenus", kOnOwner, false},
+    {"frmFreeKeys", kOnScreen, true},
+    {"frFkeyEdit", kOnOwner, false},
+    {"frAutoKeys", kOnScreen, false},
+    {"frmKeyFunction", kOnOwner, false},
+    {"frDKeys", kOnOwner, true},
+    {"frDkeyEdit", kOnOwner, true},
+    {"frmFunctionText", kOnScreen, false},
+    {"frmRegisterLogo", kOnScreen, false},
+    {"frmTcpConfig", kOnOwner, true},
+    {"frmChangeType", kOnScreen, true},
+    {"frmDeleteData", kOnScreen, true},
+    {"frmLocations", kOnScreen, false},
+    {"frmAddEditLocations", kOnScreen, false},
+    {"frmDuplicateData", kOnScreen, true},
+};
+
+FormCase applyDesign(FormCase c) {
+    for (const Design& d : kDesigns)
+        if (c.name == QLatin1String(d.form)) {
+            c.opens = d.opens;
+            c.fixedDialog = d.fixedDialog;
+        }
+    return c;
 }
 
 } // namespace
@@ -456,16 +515,18 @@ void fillDatabase() {
 FormCase splashCase() {
     // The splash goes on to the main window once the events after its showing run: it is looked at
     // before they do and closed with them.
-    return {QStringLiteral("frmSplash"), [](const Inspect& inspect) {
-                // One instance at a time runs under a name: the children of both scales run at once.
-                const QString edition = base::executableName;
-                base::executableName = QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
-                auto splash = std::make_unique<frmSplash>();
-                splash->Form_Load();
-                splash->show();
-                inspect(splash.get());
-                base::executableName = edition;
-            }};
+    return applyDesign({QStringLiteral("frmSplash"), [](const Inspect& inspect) {
+                            // One instance at a time runs under a name: the children of both scales run at
+                            // once.
+                            const QString edition = base::executableName;
+                            base::executableName =
+                                QStringLiteral("PalquinFit%1").arg(QCoreApplication::applicationPid());
+                            auto splash = std::make_unique<frmSplash>();
+                            splash->Form_Load();
+                            splash->show();
+                            inspect(splash.get());
+                            base::executableName = edition;
+                        }});
 }
 
 // The main window shows maximised; restored, it goes back to a size and place with its title bar on
@@ -485,19 +546,28 @@ QList<FormCase> mainWindowCases(frmMain* main) {
                  inspect(main);
              }},
             // While a modem is connected its panel, with the Hangup button, joins the window.
-            {QStringLiteral("frmMain modem connected"), [main](const Inspect& inspect) {
+            {QStringLiteral("frmMain modem connected"),
+             [main](const Inspect& inspect) {
                  platform::showMaximisedOnScreen(main);
                  registers::modemWindow().setModemFrameVisible(true);
                  settle();
                  inspect(main);
                  registers::modemWindow().setModemFrameVisible(false);
                  settle();
+             }},
+            // When the modem hangs up, the edition's picture takes the panel's place again.
+            {QStringLiteral("frmMain modem hung up"), [main](const Inspect& inspect) {
+                 settle();
+                 inspect(main);
              }}};
 }
 
 QList<FormCase> formCases(frmMain* main) {
     QList<FormCase> cases = mainWindowCases(main);
-    cases << startupCases() << registerCases() << runCases(main) << editorCases() << dataCases();
+    cases << startupCases(main) << registerCases(main) << runCases(main) << editorCases(main)
+          << dataCases(main);
+    for (FormCase& c : cases)
+        c = applyDesign(c);
     return cases;
 }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -182,6 +183,43 @@ void checkHeader(const QHeaderView* header, QStringList& out, const QString& at)
     }
 }
 
+// A grid shows the texts of its rows in view whole, wherever its window has room across on the screen for
+// the columns to grow by what they lack.
+void checkCells(const QTableView* grid, QStringList& out, const QString& at) {
+    const QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden() || !grid->model()) return;
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0) last = grid->model()->rowCount() - 1;
+    last = std::min(last, first + 99); // as far as the fitting reads
+    int missing = 0;
+    QStringList cut;
+    for (int s = 0; s < header->count(); ++s) {
+        if (header->isSectionHidden(s)) continue;
+        int widest = 0;
+        QString text;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex cell = grid->model()->index(row, s);
+            const int need = grid->sizeHintForIndex(cell).width() + (grid->showGrid() ? 1 : 0);
+            if (need > widest) {
+                widest = need;
+                text = cell.data().toString();
+            }
+        }
+        if (widest <= header->sectionSize(s)) continue;
+        missing += widest - header->sectionSize(s);
+        cut << QStringLiteral("cell \"%1\" cut in column \"%2\":")
+                       .arg(text, header->model()->headerData(s, Qt::Horizontal).toString()) +
+                   sizes(widest, header->sectionSize(s));
+    }
+    const QWidget* window = grid->window();
+    const int room =
+        window->screen()->availableGeometry().width() - platform::outlineOnScreen(window).width();
+    if (missing > 0 && missing <= room)
+        for (const QString& c : cut)
+            out << at + c + QStringLiteral(", and the window has room for it");
+}
+
 void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
     QStyleOptionComboBox option;
     option.initFrom(c);
@@ -197,6 +235,19 @@ void checkCombo(const QComboBox* c, QStringList& out, const QString& at) {
     }
 }
 
+// A scrolled page scrolls for more than the width of its own scroll bar: a bar that gains a few pixels
+// only takes the room it was meant to save.
+void checkScrolledPage(const QScrollArea* page, QStringList& out, const QString& at) {
+    for (const QScrollBar* bar : {page->horizontalScrollBar(), page->verticalScrollBar()}) {
+        const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
+        if (bar->isVisible() && bar->maximum() > 0 && bar->maximum() <= thickness)
+            out << at + QStringLiteral("scrolls %1 for only %2 px")
+                            .arg(bar->orientation() == Qt::Horizontal ? QStringLiteral("across")
+                                                                      : QStringLiteral("down"))
+                            .arg(bar->maximum());
+    }
+}
+
 void checkText(const QWidget* w, QStringList& out, const QString& at) {
     if (auto* l = qobject_cast<const QLabel*>(w))
         checkLabel(l, out, at);
@@ -208,11 +259,50 @@ void checkText(const QWidget* w, QStringList& out, const QString& at) {
         checkCombo(c, out, at);
     else if (auto* t = qobject_cast<const QTabWidget*>(w))
         checkTabs(t->tabBar(), out, at);
+    else if (auto* page = qobject_cast<const QScrollArea*>(w))
+        checkScrolledPage(page, out, at);
     else if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
-        if (auto* table = qobject_cast<const QTableView*>(v)) checkHeader(table->horizontalHeader(), out, at);
+        if (auto* table = qobject_cast<const QTableView*>(v)) {
+            checkHeader(table->horizontalHeader(), out, at);
+            checkCells(table, out, at);
+        }
     }
 }
 
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// A widget that paints all of its place, hiding whatever lies under it.
+bool paintsWhole(const QWidget* w) {
+    return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
+           qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QPushButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The first container between the widget and `area` that shows only part of it.
+const QWidget* cuttingContainer(const QWidget* w, const QWidget* area) {
+    if (w == area) return nullptr; // a scrolled page: its page area shows it
+    const QRect shown(w->mapTo(area, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != area; p = p->parentWidget()) {
+        const QRect inside = shown.intersected(QRect(p->mapTo(area, QPoint(0, 0)), p->size()));
+        if (inside != shown) return p;
+    }
+    return nullptr;
+}
+
+// A control that draws a frame or box around what it shows.
+bool framed(const QWidget* w) {
+    if (auto* frame = qobject_cast<const QFrame*>(w)) return frame->frameShape() != QFrame::NoFrame;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QPushButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w);
+}
+
+// A control shows whole: its window or scrolled page and every container on the way to it leave it
+// uncut, and no sibling painted over it hides part of its frame (one that hides all of it, or a page
+// laid on its very place and raised in turn, is meant to).
 void checkPlace(const QWidget* w, const QWidget* window, QStringList& out, const QString& at) {
     const QWidget* area = clipArea(w, window);
     const QRect place(w->mapTo(area, QPoint(0, 0)), w->size());
@@ -220,14 +310,26 @@ void checkPlace(const QWidget* w, const QWidget* window, QStringList& out, const
         out << at + QStringLiteral("lies outside its window");
     else if (!scrolledBy(w) && !w->parentWidget()->rect().contains(w->geometry()))
         out << at + QStringLiteral("lies outside its frame");
+    else if (const QWidget* container = cuttingContainer(w, area))
+        out << at + QStringLiteral("cut by its container ") + nameOf(container);
+    if (scrolledBy(w) || !framed(w)) return;
+    bool above = false;
+    for (const QObject* o : w->parentWidget()->children()) {
+        auto* s = qobject_cast<const QWidget*>(o);
+        above = above || o == w;
+        if (!above || !s || s == w || s->isWindow() || !s->isVisible() || !paintsWhole(s) ||
+            s->geometry().contains(w->geometry()))
+            continue;
+        if (s->geometry().intersects(w->geometry()))
+            out << at + QStringLiteral("cut by ") + nameOf(s) + QStringLiteral(", which lies over it");
+    }
 }
 
 void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
     QRect free = window->screen()->availableGeometry();
     // A maximised window is as large as the screen, in device pixels: a scale may round it one over.
     if (window->isMaximized()) free.adjust(-1, -1, 1, 1);
-    QRect outline = window->frameGeometry();
-    outline.setTop(outline.top() - platform::titleBarAllowance(window));
+    const QRect outline = platform::outlineOnScreen(window);
     if (outline.width() > free.width() || outline.height() > free.height())
         out << form + QStringLiteral(": window %1x%2 with its title bar is larger than the screen's %3x%4")
                           .arg(outline.width())
@@ -281,8 +383,7 @@ void checkShown(QWidget* root, QWidget* window, QStringList& out, const QString&
     if (root != window) widgets.prepend(root);
     for (QWidget* w : widgets) {
         if (w->isWindow() || !w->isVisible() || isPartOfControl(w, window)) continue;
-        const QString name =
-            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        const QString name = nameOf(w);
         if (name.startsWith(QStringLiteral("qt_"))) continue;
         const QString at = formName + QStringLiteral(": ") + name + QStringLiteral(": ");
         checkText(w, out, at);

@@ -1,14 +1,17 @@
-// Every form of the program, opened offscreen with rows in its lists on a 1366x768 screen, at the
-// normal scale and at 1.5 times: each text fits its control, each control lies inside its window and
-// each window with its title bar fits the screen. The screen is set when the program starts, so each
-// scale runs in a child of this test program; the check itself is tested on a planted fault.
+// Every form of the program, opened with rows in its lists on a 1366x768 screen, offscreen and on an X
+// server with a window manager, at the normal scale and at 1.5 times: each text fits its control, each
+// control lies inside its window, each window with its title bar fits the screen and opens where its
+// design says. The screen is set when the program starts, so each run is a child of this test program;
+// the check itself is tested on planted faults.
 #include "FormCases.h"
 #include "FormCheck.h"
+#include "ScreenFacts.h"
 
 #include "mainwindow/mainwindow_helpers.h"
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "support/Screenshot.h"
+#include "support/XvfbDisplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,10 +22,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -35,6 +40,11 @@ namespace {
 
 constexpr char kChildVariable[] = "PALQUIN_FORMSFIT_CHILD";
 
+// The faults the check names in a planted window, one a line; empty where it names none.
+std::string plantedFaults(QWidget* window) {
+    return formsfit::misfits(window, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString();
+}
+
 // The offscreen platform's screen, as its configuration file gives it.
 QByteArray screenConfiguration() {
     return R"({"windowFrameMargins": true,
@@ -42,8 +52,11 @@ QByteArray screenConfiguration() {
                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 }
 
-// Runs the check of every form in a child of this program at `scale`; its output when it failed.
-void checkEveryFormInChild(const char* scale) {
+constexpr char kChildTest[] = "FormsFitChild.EveryFormOpenedAndChecked";
+
+// Runs the check of every form in a child of this program at `scale` on the offscreen platform; its
+// output when it failed.
+void checkEveryFormOffscreen(const char* scale) {
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("screen.json")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -58,19 +71,43 @@ void checkEveryFormInChild(const char* scale) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FormsFitChild.*")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kChildTest)});
     ASSERT_TRUE(child.waitForFinished(240000)) << "the child did not finish";
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
+// The same on a 1366x768 X server of its own with the openbox window manager, as a user's desktop shows
+// the forms: the window manager frames and places them.
+void checkEveryFormOnXServer(const char* scale) {
+    testsupport::XvfbDisplay display;
+    QString why;
+    if (!display.start(&why, QSize(1366, 768)) || !display.startWindowManager(&why))
+        GTEST_SKIP() << "no X server with a window manager to check the forms on: " << why.toStdString();
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+    extra.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(scale));
+    const testsupport::ChildRun run =
+        testsupport::runTestCaseOn(display, QString::fromLatin1(kChildTest), extra, 240000);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+}
+
 TEST(FormsFit, EveryFormFitsAt1366x768) {
-    checkEveryFormInChild("1");
+    checkEveryFormOffscreen("1");
 }
 
 TEST(FormsFit, EveryFormFitsAt1366x768Scaled150) {
-    checkEveryFormInChild("1.5");
+    checkEveryFormOffscreen("1.5");
+}
+
+TEST(FormsFit, EveryFormFitsOnAnXDesktop) {
+    checkEveryFormOnXServer("1");
+}
+
+TEST(FormsFit, EveryFormFitsOnAnXDesktopScaled150) {
+    checkEveryFormOnXServer("1.5");
 }
 
 // The check itself: a label narrower than its text, a button outside its window and a window taller
@@ -92,8 +129,7 @@ TEST(FormsFit, CheckNamesAPlantedNarrowLabel) {
     button->setObjectName(QStringLiteral("btOutside"));
     button->setGeometry(380, 40, 60, 24);
     button->show();
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
-              "frmPlanted: btOutside: lies outside its window");
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: btOutside: lies outside its window");
 
     delete button;
     planted.resize(400, planted.screen()->availableGeometry().height());
@@ -125,8 +161,7 @@ TEST(FormsFit, AGrownLabelMovesItsColumnAndTheFrameGrows) {
     EXPECT_EQ(under->x(), box->x()) << "the column keeps its alignment";
     EXPECT_GE(frame->width(), box->geometry().right() + 1 + 24) << "the frame's right margin stays";
     EXPECT_TRUE(form.rect().contains(frame->geometry()));
-    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // The check names a push button that shows only once its window is scrolled, a button lower than its
@@ -163,13 +198,134 @@ TEST(FormsFit, CheckNamesButtonsOutOfViewAndUnevenStackedPages) {
     };
     QWidget* back = page("Picture1(1)", {200, 120});
     QWidget* front = page("Picture1(0)", {200, 100});
-    EXPECT_EQ(formsfit::misfits(&planted, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString(),
+    EXPECT_EQ(plantedFaults(&planted),
               "frmPlanted: Picture1(1) and Picture1(0): stacked pages differ in size: 200x120 and 200x100\n"
               "frmPlanted: Picture1(0): the page in front lets the pages behind show through");
     back->resize(front->size());
     front->setAutoFillBackground(true);
-    faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    EXPECT_EQ(plantedFaults(&planted), "");
+}
+
+// The check names a window away from where its design puts it, and a fixed dialog that asks for window
+// buttons or can be resized; a dialog fitted and put where it opens passes.
+TEST(FormsFit, CheckNamesAPlantedMisplacedWindowAndAResizableFixedDialog) {
+    QWidget owner;
+    owner.setGeometry(100, 120, 600, 400);
+    owner.show();
+    platform::FormDialog form(&owner);
+    auto* caption = new QLabel(QStringLiteral("A caption that makes its form grow when it is fitted"), &form);
+    caption->setGeometry(8, 8, 60, 20);
+    form.resize(120, 60);
+    form.show();
+    QApplication::processEvents();
+    const QRect ownerOutline = platform::outlineOnScreen(&owner);
+    EXPECT_LE(std::abs(platform::outlineOnScreen(&form).center().x() - ownerOutline.center().x()), 1);
+    EXPECT_LE(std::abs(platform::outlineOnScreen(&form).center().y() - ownerOutline.center().y()), 1);
+    const auto onOwner = platform::Placement::CentreOnOwner;
+    QStringList faults = formsfit::openingFaults(&form, QStringLiteral("frmPlanted"), onOwner, true);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    form.move(form.screen()->availableGeometry().topLeft());
+    faults = formsfit::openingFaults(&form, QStringLiteral("frmPlanted"), onOwner, false);
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("frmPlanted: opens at (0, 0), not centred on its owner")))
+        << faults[0].toStdString();
+
+    QDialog resizable(&owner);
+    resizable.setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resizable.resize(200, 100);
+    resizable.show();
+    EXPECT_EQ(formsfit::openingFaults(&resizable, QStringLiteral("frmPlanted"), std::nullopt, true)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "frmPlanted: a fixed dialog that asks for a minimise button\n"
+              "frmPlanted: a fixed dialog that asks for a maximise button\n"
+              "frmPlanted: a fixed dialog that can be resized");
+}
+
+// The check names a grid cell cut where its window has room across for the column to grow, and leaves
+// it alone in a window as wide as the screen; the fitting grows the column into that room.
+TEST(FormsFit, CheckNamesAPlantedCutCellAndTheFittingGrowsItsColumn) {
+    const QString name = QStringLiteral("Corner Shop Till (Back Office)");
+    const auto plant = [&name](QWidget* form) {
+        auto* grid = new QTableWidget(1, 2, form);
+        grid->setObjectName(QStringLiteral("vsFgPlanted"));
+        grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->setItem(0, 0, new QTableWidgetItem(name));
+        grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("5801")));
+        grid->setColumnWidth(0, 60);
+        grid->setGeometry(8, 8, 200, 120);
+        return grid;
+    };
+    QDialog planted;
+    QTableWidget* grid = plant(&planted);
+    planted.resize(216, 136);
+    planted.show();
+    const QStringList faults = formsfit::misfits(&planted, QStringLiteral("frmPlanted"));
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral(
+        "frmPlanted: vsFgPlanted: cell \"Corner Shop Till (Back Office)\" cut in column \"Name\":")))
+        << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].endsWith(QStringLiteral("and the window has room for it")))
+        << faults[0].toStdString();
+    const int free = planted.screen()->availableGeometry().width();
+    planted.resize(free - (platform::outlineOnScreen(&planted).width() - planted.width()), 136);
+    platform::keepOnScreen(&planted);
+    EXPECT_EQ(plantedFaults(&planted), "");
+
+    platform::FormDialog form;
+    grid = plant(&form);
+    form.resize(216, 136);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(0), grid->sizeHintForIndex(grid->model()->index(0, 0)).width());
+    EXPECT_GE(form.width(), grid->geometry().right() + 1 + 8) << "the window grew with its grid";
+    EXPECT_EQ(plantedFaults(&form), "");
+}
+
+// The check names a framed control that a container above its own frame cuts, and one that a sibling
+// painted over it hides in part.
+TEST(FormsFit, CheckNamesAPlantedCutControl) {
+    QDialog planted;
+    planted.resize(400, 300);
+    auto* page = new QWidget(&planted);
+    page->setObjectName(QStringLiteral("Picture1"));
+    page->setGeometry(8, 8, 200, 100);
+    auto* holder = new QWidget(page);
+    holder->setObjectName(QStringLiteral("qt_holder")); // a widget of Qt's own, not looked at itself
+    holder->setGeometry(0, 0, 300, 150);
+    auto* note = new QPlainTextEdit(holder);
+    note->setObjectName(QStringLiteral("Text1"));
+    note->setGeometry(0, 0, 250, 60);
+    auto* box = new QPlainTextEdit(&planted);
+    box->setObjectName(QStringLiteral("Text2"));
+    box->setGeometry(8, 150, 200, 100);
+    auto* over = new QWidget(&planted);
+    over->setObjectName(QStringLiteral("Picture2"));
+    over->setAutoFillBackground(true);
+    over->setGeometry(150, 200, 200, 80);
+    planted.show();
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: Text1: cut by its container Picture1\n"
+                                       "frmPlanted: Text2: cut by Picture2, which lies over it");
+}
+
+// The check names a scrolled page whose scroll bar gains it fewer pixels than the bar takes.
+TEST(FormsFit, CheckNamesAPlantedPageThatScrollsForAFewPixels) {
+    QDialog planted;
+    planted.resize(300, 200);
+    auto* scroll = new QScrollArea(&planted);
+    scroll->setObjectName(QStringLiteral("formPage"));
+    scroll->setGeometry(0, 0, 300, 200);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    planted.show();
+    content->resize(scroll->viewport()->width() + 2, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(plantedFaults(&planted), "frmPlanted: formPage: scrolls across for only 2 px");
+    content->resize(scroll->viewport()->width() + 100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(plantedFaults(&planted), "");
 }
 
 // A grid taller and wider than the screen gives up rows and columns, down to a few rows and half its
@@ -190,8 +346,7 @@ TEST(FormsFit, AGridGivesUpRoomSoThatItsWindowFits) {
     EXPECT_GE(grid->height(), 5 * grid->verticalHeader()->defaultSectionSize());
     EXPECT_EQ(close->y(), grid->geometry().bottom() + 1 + 8) << "the button keeps its distance from the grid";
     EXPECT_EQ(form.width(), grid->geometry().right() + 1 + 8) << "the window keeps its margin";
-    const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // A window taller than the screen whose controls cannot give up room shows them in a page that
@@ -232,13 +387,39 @@ TEST(FormsFit, AWindowTallerThanTheScreenScrollsWithItsButtonsInView) {
         ASSERT_NE(commands, nullptr);
         EXPECT_TRUE(commands->isAncestorOf(close));
         EXPECT_EQ(commands->isAncestorOf(help), !laidOut);
-        EXPECT_LE(form.frameGeometry().height() + platform::titleBarAllowance(&form), screenHeight)
-            << form.frameGeometry().height() << " + " << platform::titleBarAllowance(&form);
-        const QStringList faults = formsfit::misfits(&form, QStringLiteral("frmPlanted"));
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(platform::outlineOnScreen(&form).height(), screenHeight)
+            << platform::outlineOnScreen(&form).height();
+        EXPECT_EQ(plantedFaults(&form), "");
         page->ensureWidgetVisible(last);
         EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size()) << "scrolled to, it shows";
     }
+}
+
+// A window taller than the screen with a list down its left side, beside the fields: the list stays in
+// view beside the page, giving up the height the window lacks, and only the fields scroll, down alone.
+TEST(FormsFit, AListBesideTheFieldsStaysInViewWhileTheFieldsScroll) {
+    platform::FormDialog form;
+    const int screenHeight = form.screen()->availableGeometry().height();
+    auto* list = new QTableWidget(40, 2, &form);
+    list->setObjectName(QStringLiteral("vsFgPlanted"));
+    list->setGeometry(8, 8, 200, screenHeight + 40);
+    auto* frame = new QGroupBox(QStringLiteral("Product"), &form);
+    frame->setGeometry(216, 8, 180, screenHeight + 40);
+    auto* last = new QCheckBox(QStringLiteral("Last option"), frame);
+    last->setGeometry(8, screenHeight + 10, 160, 20);
+    auto* close = new QPushButton(QStringLiteral("&Close"), &form);
+    close->setObjectName(QStringLiteral("btClose"));
+    close->setGeometry(316, screenHeight + 56, 80, 24);
+    form.setFixedSize(404, screenHeight + 88);
+    form.show();
+    QApplication::processEvents();
+    auto* page = form.findChild<QScrollArea*>(QStringLiteral("formPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->widget()->isAncestorOf(last));
+    EXPECT_FALSE(page->isAncestorOf(list)) << "the list does not scroll with the page";
+    EXPECT_EQ(list->visibleRegion().boundingRect().size(), list->size()) << "the list shows whole";
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible()) << "the page scrolls down only";
+    EXPECT_EQ(plantedFaults(&form), "");
 }
 
 // A tab page whose controls lie in layouts nested in its layout is as large as they need, not as large
@@ -273,10 +454,16 @@ TEST_F(FormsFitChild, EveryFormOpenedAndChecked) {
         std::cout << "opening " << form.name.toStdString() << std::endl;
         form.run([&](QWidget* window) {
             inspected = true;
+            const QRect outline = platform::outlineOnScreen(window);
             std::cout << "opened " << form.name.toStdString() << ' ' << window->width() << 'x'
-                      << window->height() << std::endl;
-            testsupport::saveShot(window, form.name + QLatin1Char('@') + QString::fromLatin1(scale));
-            const QStringList faults = formsfit::misfits(window, form.name);
+                      << window->height() << " at " << outline.x() << ',' << outline.y() << std::endl;
+            QStringList faults = formsfit::openingFaults(window, form.name, form.opens, form.fixedDialog);
+            const QString shot = form.name + QLatin1Char('@') + QString::fromLatin1(scale);
+            if (formsfit::onXServer())
+                testsupport::saveScreen(shot);
+            else
+                testsupport::saveShot(window, shot);
+            faults << formsfit::misfits(window, form.name);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         });
         EXPECT_TRUE(inspected) << form.name.toStdString() << " did not open";

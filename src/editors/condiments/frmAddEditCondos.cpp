@@ -5,6 +5,7 @@
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
 #include "platform/gui/MaskedEdit.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
 
 #include <QLineEdit>
@@ -34,7 +35,7 @@ frmAddEditCondos::frmAddEditCondos(CondoTableHeader& owner, QWidget* parent)
 
 void frmAddEditCondos::Form_Load() {
     FS_SUB("Form_Load");
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     if (registers::editState == registers::editAdding) {
         MaskEdBoxTable->setEnabled(true);
         editors::focusIfShown(MaskEdBoxTable);

@@ -5,6 +5,7 @@
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
 #include "platform/gui/MaskedEdit.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
 
 #include <QLineEdit>
@@ -29,7 +30,7 @@ frmAddEditMenus::frmAddEditMenus(PluMenuHeader& owner, QWidget* parent)
 
 void frmAddEditMenus::Form_Load() {
     FS_SUB("Form_Load");
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     const bool adding = registers::editState == registers::editAdding;
     MaskEdBoxMenu->setEnabled(adding);
     setWindowTitle(adding ? QStringLiteral("Add PLU Menu") : QStringLiteral("Edit PLU Menu"));

@@ -14,6 +14,7 @@
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormFit.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "runstate/comms_t.h"
@@ -110,10 +111,7 @@ frDKeys::~frDKeys() = default;
 void frDKeys::Form_Load() {
     FS_SUB("Form_Load");
     bFirstActivate = true;
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
-    else
-        editors::centreOnScreen(this);
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     listRegisters(179);
 }
 

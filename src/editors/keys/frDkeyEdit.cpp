@@ -8,6 +8,7 @@
 #include "editors/common/gui/FormControls.h"
 #include "editors/keys/frDKeys.h"
 #include "platform/Prompter.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/RegSelect.h"
 #include "startup/QtStartupSupport.h"
@@ -107,7 +108,7 @@ void frDkeyEdit::select(int Index, LevelKind kind) {
 
 void frDkeyEdit::Form_Load() {
     FS_SUB("Form_Load");
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     w = editor.codeWidth.value_or(2);
     txtDK->setText(lastThree(editor.CurrentDirectKey));
     txtFK->setText(lastThree(editor.CurrentFreeKey));

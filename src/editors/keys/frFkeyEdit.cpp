@@ -4,6 +4,7 @@
 #include "editors/common/gui/FormControls.h"
 #include "editors/keys/FreeKeys.h"
 #include "platform/Prompter.h"
+#include "platform/gui/WindowPlace.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QKeyEvent>
@@ -56,7 +57,7 @@ frFkeyEdit::frFkeyEdit(bool& FKeyEdit, QWidget* parent) : platform::FormDialog(p
 
 void frFkeyEdit::Form_Load() {
     FS_SUB("Form_Load");
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     lstKeyFunctions->clear();
     // List position k shows entry k + 1: entry 0 is the empty entry and is never listed.
     for (qsizetype i = 1; i < editors::keys::keyFunctionList.size(); ++i)

@@ -4,6 +4,7 @@
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
 #include "platform/Prompter.h"
+#include "platform/gui/WindowPlace.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QKeyEvent>
@@ -56,7 +57,7 @@ frmKeyFunction::frmKeyFunction(editors::keys::KeyPick& owner, QWidget* parent)
 
 void frmKeyFunction::Form_Load() {
     FS_SUB("Form_Load");
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     firstActivate = true;
     // A model without a key-group table lists no groups; the search still finds its functions.
     groupList = editors::keys::keyGroups(editors::keys::keyGroupTable, owner.isTavikSmart);

@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
 #include "startup/QtStartupSupport.h"
@@ -107,7 +108,7 @@ bool frmLinkedEAN::hasLinks() const {
 void frmLinkedEAN::Form_Load() {
     FS_SUB("Form_Load");
     f.bFirstActivate = true;
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    platform::placeWindow(this, platform::Placement::CentreOnOwner);
     links = std::make_unique<platform::RecordGridModel>(database::dbWorking,
                                                         editors::products::linkedEanList(strLinkedPluNum));
     vsFgLinkedEan->setRecordModel(links.get());

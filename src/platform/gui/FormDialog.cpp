@@ -79,7 +79,8 @@ void FormDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// What the first activation fills in (a register list, a name) is fitted too.
+// What the first activation fills in (a register list, a name) is fitted too. The window manager has
+// framed the window by then: the form goes where it opens again, counted with its real frame.
 bool FormDialog::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate && loaded) {
@@ -87,6 +88,7 @@ bool FormDialog::event(QEvent* event) {
         if (!activated) {
             activated = true;
             fitForm(this);
+            applyPlacement(this);
         }
     }
     return handled;

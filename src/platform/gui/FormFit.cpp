@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -41,13 +42,17 @@ namespace platform {
 
 namespace {
 
-constexpr int kTitleBar = 32;   // a window manager's title bar, at the most
-constexpr int kGap = 4;         // the least room kept between a grown control and the next one
-constexpr int kTolerance = 2;   // controls that start this close to another are in its column or row
-constexpr int kTextPadding = 6; // a button's caption is not drawn against its edges
-constexpr int kKeptLines = 5;   // what a list, grid or text box keeps when it gives up room
+constexpr int kGap = 4;            // the least room kept between a grown control and the next one
+constexpr int kTolerance = 2;      // controls that start this close to another are in its column or row
+constexpr int kTextPadding = 6;    // a button's caption is not drawn against its edges
+constexpr int kKeptLines = 5;      // what a list, grid or text box keeps when it gives up room
+constexpr int kMeasuredRows = 100; // more rows than a grid shows on any screen
 // A list, grid or text box that gave up room scrolls: fitting leaves it at the size it gave up to.
 constexpr char kGaveUpRoom[] = "formFitGaveUpRoom";
+// The room across a grid's columns may take from the window to show their cells whole.
+constexpr char kCellRoom[] = "formFitCellRoom";
+// A window fitted once has been put where it opens.
+constexpr char kFitted[] = "formFitted";
 
 int textWidth(const QWidget* w, const QString& text) {
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
@@ -144,24 +149,54 @@ QSize comboNeed(const QComboBox* c) {
     return {widest + c->width() - field.width(), c->minimumSizeHint().height()};
 }
 
-// A grid shows every heading whole, and all its columns side by side.
+// The width a grid's column needs to show whole the texts of the rows in view, each in its own font; a
+// long list is read no further than a screen's rows.
+int cellsWidth(const QTableView* grid, int column) {
+    const QAbstractItemModel* model = grid->model();
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0) last = model->rowCount() - 1;
+    last = std::min(last, first + kMeasuredRows - 1);
+    int widest = 0;
+    for (int row = first; row <= last; ++row)
+        widest = std::max(widest, grid->sizeHintForIndex(model->index(row, column)).width());
+    return widest == 0 ? 0 : widest + (grid->showGrid() ? 1 : 0);
+}
+
+// A grid shows every heading whole, and all its columns side by side; its columns grow to show their
+// cells whole by as much as the window left it (kCellRoom).
 QSize gridNeed(QTableView* grid) {
     QHeaderView* header = grid->horizontalHeader();
     if (header->isHidden() || !header->model()) return {0, 0};
+    int cellRoom = grid->property(kCellRoom).toInt();
     int columns = 0;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int s = header->logicalIndex(visual);
         if (header->isSectionHidden(s)) continue;
-        const int need = platform::headingWidth(header, s);
+        const int heading = platform::headingWidth(header, s);
         const bool stretched = visual == header->count() - 1 && header->stretchLastSection();
+        int need = stretched ? heading : std::max(heading, header->sectionSize(s));
+        const int grow = std::clamp(cellsWidth(grid, s) - need, 0, cellRoom);
+        cellRoom -= grow;
+        need += grow;
         if (!stretched && header->sectionSize(s) < need) header->resizeSection(s, need);
-        columns += stretched ? need : header->sectionSize(s);
+        columns += need;
     }
     int chrome = 2 * grid->frameWidth();
     if (grid->verticalHeader()->isVisible()) chrome += grid->verticalHeader()->width();
     if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        chrome += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+        chrome += grid->verticalScrollBar()->sizeHint().width();
     return {columns + chrome, 0};
+}
+
+// How much wider the grid's columns must be to show the cells in view whole.
+int cellShortfall(const QTableView* grid) {
+    const QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden() || !grid->model()) return 0;
+    int missing = 0;
+    for (int s = 0; s < header->count(); ++s)
+        if (!header->isSectionHidden(s)) missing += std::max(0, cellsWidth(grid, s) - header->sectionSize(s));
+    return missing;
 }
 
 // What a control needs to show its text whole, whatever size it has now (none: 0 by 0); a wrapped
@@ -371,19 +406,6 @@ void applySize(QWidget* window, const QSize& need) {
         window->resize(size);
 }
 
-QMargins frameMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top() + titleBarAllowance(window),
-            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
-}
-
-// A maximised or full-screen window takes the size the window manager gives it: resizing or moving it
-// would end that state.
-bool sizedByWindowManager(const QWidget* window) {
-    return window->isMaximized() || window->isFullScreen();
-}
-
 // The least size the window can take: its own where it is placed by hand or fixed, else what its
 // layout allows.
 QSize leastSize(QWidget* window) {
@@ -413,17 +435,22 @@ int lineHeight(const QAbstractScrollArea* c) {
 
 // What a control that scrolls by itself can give up along the axis: down to a few lines under its
 // heading, across to half its width; nothing where it does not scroll that way.
+// The height a control that scrolls by itself keeps when it gives up room: a few lines under its heading.
+int keptHeight(const QAbstractScrollArea* c) {
+    int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
+    if (auto* grid = qobject_cast<const QTableView*>(c); grid && !grid->horizontalHeader()->isHidden())
+        least += grid->horizontalHeader()->sizeHint().height();
+    if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        least += c->horizontalScrollBar()->sizeHint().height();
+    return least;
+}
+
 int spareRoom(const QAbstractScrollArea* c, const Axis& axis) {
     const Qt::ScrollBarPolicy bar =
         axis.across ? c->horizontalScrollBarPolicy() : c->verticalScrollBarPolicy();
     if (bar == Qt::ScrollBarAlwaysOff) return 0;
     if (axis.across) return c->width() / 2;
-    int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
-    if (auto* grid = qobject_cast<const QTableView*>(c); grid && !grid->horizontalHeader()->isHidden())
-        least += grid->horizontalHeader()->sizeHint().height();
-    if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        least += c->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c);
-    return std::max(0, c->height() - least);
+    return std::max(0, c->height() - keptHeight(c));
 }
 
 // How much of `wanted` a control placed by hand can give back to its container: the strip before its far
@@ -579,6 +606,50 @@ QWidget* takeCommandLayout(QLayout* layout) {
     return strip;
 }
 
+// A list or grid that stands at the left of a container placed by hand, over most of its height, with
+// every other control to its right: the line down the container after it parts it from the rest.
+QAbstractItemView* leftColumnList(QWidget* holder) {
+    QList<QWidget*> shown;
+    for (QWidget* w : placedChildren(holder))
+        if (!w->isHidden()) shown << w;
+    for (QWidget* w : shown) {
+        auto* list = qobject_cast<QAbstractItemView*>(w);
+        if (!list || list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+            2 * list->height() < holder->height())
+            continue;
+        const bool alone = std::all_of(shown.begin(), shown.end(), [w](QWidget* other) {
+            return other == w || other->x() > w->geometry().right();
+        });
+        if (alone) return list;
+    }
+    return nullptr;
+}
+
+// Moves a list that stands in a column of its own at the left of a container placed by hand into a
+// column beside the page: it stays in view, giving up the height the window lacks, while the rest of
+// the container moves over into its place and scrolls.
+QWidget* takeSideColumn(QWidget* holder) {
+    QAbstractItemView* list = leftColumnList(holder);
+    if (!list) return nullptr;
+    const QRect place = list->geometry();
+    const int cut = place.right() + 1;
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("formSide"));
+    side->setFixedWidth(cut);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(place.left(), place.top(), 0,
+                               std::max(0, holder->height() - place.bottom() - 1));
+    list->setMinimumSize(place.width(), std::min(place.height(), keptHeight(list)));
+    list->setMaximumSize(place.width(), QWIDGETSIZE_MAX);
+    list->setProperty(kGaveUpRoom, true);
+    column->addWidget(list);
+    list->show();
+    for (QWidget* w : placedChildren(holder))
+        w->move(w->x() - cut, w->y());
+    shrink(holder, cut, Axis{true});
+    return side;
+}
+
 // The one widget a window's layout shows, where its controls are placed by hand in it.
 QWidget* bodyOf(const QLayout* layout) {
     QWidget* body = nullptr;
@@ -609,15 +680,18 @@ QScrollArea* putInScrollingPage(QWidget* window, int height) {
     content->setObjectName(QStringLiteral("formContent"));
     QMenuBar* bar = nullptr;
     QWidget* commands = nullptr;
+    QWidget* side = nullptr;
     if (QLayout* layout = window->layout()) {
         bar = qobject_cast<QMenuBar*>(layout->menuBar());
         layout->setMenuBar(nullptr);
         QWidget* body = bodyOf(layout);
         commands = body ? takeCommandRow(body, height) : takeCommandLayout(layout);
+        if (body) side = takeSideColumn(body);
         content->setLayout(layout); // takes the layout and its widgets from the window
     } else {
         commands = takeCommandRow(window, height);
-        const QSize size = window->size();
+        side = takeSideColumn(window);
+        const QSize size = window->size() - QSize(side ? side->width() : 0, 0);
         for (QWidget* w : placedChildren(window))
             if (w != commands) w->setParent(content);
         content->setMinimumSize(size);
@@ -627,7 +701,16 @@ QScrollArea* putInScrollingPage(QWidget* window, int height) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (bar) outer->setMenuBar(bar);
-    outer->addWidget(scroll);
+    if (side) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(side);
+        row->addWidget(scroll, 1);
+        outer->addLayout(row, 1);
+        side->show();
+    } else {
+        outer->addWidget(scroll);
+    }
     if (commands) {
         outer->addWidget(commands);
         commands->show();
@@ -650,10 +733,14 @@ void fitToScreen(QWidget* window) {
     const QSize size = sizedByWindowManager(window) ? least : window->size().expandedTo(least);
     const bool fixed = isFixedSize(window);
     QScrollArea* page = putInScrollingPage(window, room.height());
-    const int bar = page->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, page);
-    // A scroll bar across takes height, one down the side width.
-    const QSize wanted(size.width() + (size.height() > room.height() ? bar : 0),
-                       size.height() + (size.width() > room.width() ? bar : 0));
+    // A scroll bar across takes height, one down the side width; a pixel more keeps the page from
+    // scrolling for the pixel a scaled screen's rounding may take off the window.
+    const int rounding = scaleRounding(window);
+    const QSize wanted(
+        size.width() + rounding +
+            (size.height() > room.height() ? page->verticalScrollBar()->sizeHint().width() : 0),
+        size.height() + rounding +
+            (size.width() > room.width() ? page->horizontalScrollBar()->sizeHint().height() : 0));
     const QSize capped = wanted.boundedTo(room);
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -663,6 +750,42 @@ void fitToScreen(QWidget* window) {
     else if (!sizedByWindowManager(window))
         window->resize(capped);
     page->show();
+}
+
+void fitControls(QWidget* window, bool placed) {
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
+        if (placed) applySize(window, window->minimumSizeHint());
+    } else {
+        const QSize need = fitContainer(window);
+        if (placed) applySize(window, need);
+    }
+}
+
+// Where the window has room across on its screen, the columns of its grids grow to show the cells in
+// view whole, one grid after another, each taking the room the ones before it left.
+void growGridsIntoRoom(QWidget* window) {
+    const QList<QTableView*> grids = window->findChildren<QTableView*>();
+    for (QTableView* grid : grids)
+        grid->setProperty(kCellRoom, 0);
+    for (QTableView* grid : grids) {
+        const int room = roomOnScreen(window).width() - window->width();
+        if (room <= 0) return;
+        if (grid->window() != window || !grid->isVisibleTo(window) || grid->property(kGaveUpRoom).toBool() ||
+            cellShortfall(grid) == 0)
+            continue;
+        grid->setProperty(kCellRoom, room);
+        fitControls(window, true);
+    }
+}
+
+// A dialog without a maximise button keeps the size it is fitted to: a window manager maximises a
+// window that it may resize, whatever buttons the window asks for.
+void fixDialogSize(QWidget* window) {
+    if (!qobject_cast<QDialog*>(window) || window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint) ||
+        window->minimumSize() == window->maximumSize())
+        return;
+    window->setFixedSize(window->size());
 }
 
 class FitOnFirstShow : public QObject {
@@ -679,13 +802,6 @@ public:
 };
 
 } // namespace
-
-QSize roomOnScreen(const QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return {INT_MAX, INT_MAX};
-    const QMargins m = frameMargins(window);
-    return screen->availableGeometry().size().shrunkBy(m);
-}
 
 void fitOnFirstShow(QWidget* window) {
     new FitOnFirstShow(window);
@@ -710,48 +826,21 @@ int headingWidth(const QHeaderView* header, int section) {
     return header->fontMetrics().horizontalAdvance(text) + 2 * margin + mark;
 }
 
-int titleBarAllowance(const QWidget* window) {
-    if (sizedByWindowManager(window)) return 0; // the window manager keeps its title bar on the screen
-    const int reported = window->geometry().top() - window->frameGeometry().top();
-    return std::max(0, kTitleBar - reported);
-}
-
-void keepOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    const QMargins m = frameMargins(window);
-    const QRect outline = window->geometry().marginsAdded(m);
-    QPoint shift;
-    if (outline.right() > free.right()) shift.rx() = free.right() - outline.right();
-    if (outline.left() + shift.x() < free.left()) shift.rx() = free.left() - outline.left();
-    if (outline.bottom() > free.bottom()) shift.ry() = free.bottom() - outline.bottom();
-    if (outline.top() + shift.y() < free.top()) shift.ry() = free.top() - outline.top();
-    if (!shift.isNull()) window->move(window->pos() + shift);
-}
-
-// Shown in its normal size first, the window's platform window keeps that size to restore.
-void showMaximisedOnScreen(QWidget* window) {
-    if (const QScreen* screen = window->screen())
-        window->setGeometry(screen->availableGeometry().marginsRemoved(frameMargins(window)));
-    window->show();
-    window->setWindowState(window->windowState() | Qt::WindowMaximized);
-}
-
 void fitForm(QWidget* window) {
     const QPoint centre = window->geometry().center();
     const QSize before = window->size();
+    const bool firstFit = !window->property(kFitted).toBool();
+    window->setProperty(kFitted, true);
     const bool placed = !sizedByWindowManager(window);
-    if (auto* main = qobject_cast<QMainWindow*>(window)) {
-        if (QWidget* central = main->centralWidget()) holdAtLeast(central, fitWidget(central));
-        if (placed) applySize(window, window->minimumSizeHint());
-    } else {
-        const QSize need = fitContainer(window);
-        if (placed) applySize(window, need);
-    }
+    fitControls(window, placed);
+    if (placed) growGridsIntoRoom(window);
     fitToScreen(window);
     if (!placed) return;
-    if (window->size() != before) window->move(window->pos() + centre - window->geometry().center());
+    fixDialogSize(window);
+    if (firstFit)
+        applyPlacement(window);
+    else if (window->size() != before)
+        window->move(window->pos() + centre - window->geometry().center());
     keepOnScreen(window);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/WindowPlace.h"
+
 class QFont;
 class QHeaderView;
 class QSize;
@@ -15,11 +17,15 @@ class QWidget;
 //   that control on moves over by the shortfall, as a column or row put into the design, so the
 //   design's alignments and order stay; a frame or page grows with what it holds, and a frame's
 //   controls start below its title;
+// - a grid's columns then grow to show the cells in view whole, by as much as the screen leaves the
+//   window across;
 // - a window larger than the screen's free area, its title bar counted, first takes the room its lists,
 //   grids and multi-line text boxes can spare (they scroll by themselves, each keeping a few lines), what
 //   lies beyond them coming back with their edges; a window still larger shows its controls in a page
-//   that scrolls, its menu bar staying above and the row of its command buttons below, in view; a
-//   window's title bar and edges are kept on the screen.
+//   that scrolls, its menu bar staying above, the row of its command buttons below and a list that
+//   stands alone down its left side beside it, in view; a window's title bar and edges are kept on the
+//   screen; a dialog without a maximise button keeps the size it is fitted to;
+// - the first fitting puts the window where it opens (WindowPlace.h), its size now known.
 //
 // Forms with Qt layouts are fitted by their layouts; inside them, a container whose controls are placed
 // by hand is fitted as above. Fitting otherwise only grows a form, and a list, grid or text box that gave
@@ -31,24 +37,11 @@ void fitForm(QWidget* window);
 // first shown, before it is painted.
 void fitOnFirstShow(QWidget* window);
 
-// The room for the window itself on its screen's free area, its frame and title bar taken off.
-QSize roomOnScreen(const QWidget* window);
-
-// Keeps the window, its title bar included, inside the free area of its screen.
-void keepOnScreen(QWidget* window);
-
-// Shows a main window maximised. Its normal size, which a window manager restores, and its size where
-// none maximises it, is the screen's free area with room for its title bar and frame.
-void showMaximisedOnScreen(QWidget* window);
-
 // The fixed-pitch font a form's design names, for text laid out in columns; where this platform has no
 // fixed-pitch font of that name, its own fixed-pitch font at the same size.
 QFont fixedPitchFont(const QString& family, double points);
 
 // The width a grid's heading needs to show whole, with room for the sort mark where a click sorts.
 int headingWidth(const QHeaderView* header, int section);
-
-// The height a window manager's title bar takes above a window, beyond the frame the platform reports.
-int titleBarAllowance(const QWidget* window);
 
 } // namespace platform

@@ -17,6 +17,15 @@ inline void saveShot(QWidget* w, const QString& name) {
         w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), saves the whole screen as it is now as
+// <dir>/<name>.png; the program's events do not run meanwhile.
+inline void saveScreen(const QString& name) {
+    const QByteArray dir = qgetenv("PALQUIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
+                                                             name + QStringLiteral(".png"));
+}
+
 // With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), saves the whole screen as <dir>/<name>.png,
 // every top-level window as it shows, after letting pending paints and window placements run for
 // a moment. False when the variable is set and the file could not be written.

@@ -98,7 +98,7 @@ XvfbDisplay::~XvfbDisplay() {
     }
 }
 
-bool XvfbDisplay::start(QString* why) {
+bool XvfbDisplay::start(QString* why, QSize screen) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
         *why = QStringLiteral("Xvfb is not installed");
@@ -108,8 +108,9 @@ bool XvfbDisplay::start(QString* why) {
     // accepts connections.
     server.setProgram(program);
     server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start();
     QByteArray number;
@@ -127,8 +128,8 @@ bool XvfbDisplay::start(QString* why) {
     }
     display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     x = std::make_unique<Connection>();
-    int screen = 0;
-    x->c = xcb_connect(display.toLatin1().constData(), &screen);
+    int screenNumber = 0;
+    x->c = xcb_connect(display.toLatin1().constData(), &screenNumber);
     if (xcb_connection_has_error(x->c)) {
         *why = QStringLiteral("cannot connect to ") + display;
         return false;

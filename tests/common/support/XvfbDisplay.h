@@ -3,6 +3,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,8 +25,9 @@ public:
     XvfbDisplay();
     ~XvfbDisplay(); // ends the window manager and the server it started
 
-    // Starts Xvfb (1280 x 800, 24 bits); false, with the reason, when it is missing or does not start.
-    [[nodiscard]] bool start(QString* why);
+    // Starts Xvfb with one screen of the given size (24 bits); false, with the reason, when it is missing or
+    // does not start.
+    [[nodiscard]] bool start(QString* why, QSize screen = {1280, 800});
     // Starts openbox and waits until it manages the screen; false, with the reason, otherwise.
     [[nodiscard]] bool startWindowManager(QString* why);
 

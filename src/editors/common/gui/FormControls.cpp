@@ -3,6 +3,7 @@
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/FormDialog.h"
 #include "platform/gui/MaskedEdit.h"
+#include "platform/gui/WindowPlace.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtKeyColour.h"
 
@@ -10,12 +11,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,11 +55,7 @@ QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions) {
 }
 
 void centreOnScreen(QWidget* form) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        form->move(area.x() + (area.width() - form->width()) / 2,
-                   area.y() + (area.height() - form->height()) / 2);
-    }
+    platform::placeWindow(form, platform::Placement::CentreOnScreen);
 }
 
 QString gridSearchHelp() {

@@ -44,7 +44,7 @@ MenuForm menuForm(QWidget* form, int width, int height);
 // The pages of a tab strip, by their captions; each page is named after the strip ("SSTab1Page(0)").
 QList<QWidget*> addPages(QTabWidget* tabs, const QStringList& captions);
 using platform::chainTabOrder;
-// A form opens in the middle of the primary screen's free area.
+// A form opens in the middle of the screen's free area (its size counted once it is fitted).
 void centreOnScreen(QWidget* form);
 
 // The help under a record grid that searches and sorts.

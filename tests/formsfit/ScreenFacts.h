@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+
+// What the X server and its window manager make of a shown window, read from the server itself: where
+// its frame lies and which actions the window manager offers on it. Only on the xcb platform.
+namespace formsfit {
+
+bool onXServer();
+
+struct ScreenFacts {
+    bool framed = false; // the window manager has put its frame around the window
+    QRect frame;         // the frame on the screen, in the window's own (scaled) pixels
+    QStringList actions; // the window manager's allowed actions, "_NET_WM_ACTION_" left off
+};
+
+// Waits until the window manager has framed the window (at most a few seconds).
+ScreenFacts screenFacts(QWidget* window);
+
+} // namespace formsfit

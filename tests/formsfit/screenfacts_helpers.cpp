@@ -1,0 +1,124 @@
+#include "ScreenFacts.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace formsfit {
+
+namespace {
+
+constexpr int kFramingLimitMs = 5000;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return a;
+}
+
+QList<quint32> cardinals(xcb_connection_t* c, xcb_window_t w, const char* name, xcb_atom_t type) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom(c, name), type, 0, 64), nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+            values << v[i];
+    }
+    std::free(reply);
+    return values;
+}
+
+QString atomName(xcb_connection_t* c, xcb_atom_t a) {
+    xcb_get_atom_name_reply_t* reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
+    QString name;
+    if (reply)
+        name = QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+    std::free(reply);
+    return name;
+}
+
+// The client window's place on the root window, in device pixels; empty while it is not mapped.
+QRect clientOnRoot(xcb_connection_t* c, xcb_window_t w) {
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!geometry) return {};
+    const xcb_window_t root = geometry->root;
+    const QSize size(geometry->width, geometry->height);
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    if (!at) return {};
+    const QRect place(QPoint(at->dst_x, at->dst_y), size);
+    std::free(at);
+    return place;
+}
+
+struct Reading {
+    bool managed = false;
+    QRect frame; // device pixels
+    QList<quint32> actions;
+    bool operator==(const Reading& o) const {
+        return managed == o.managed && frame == o.frame && actions == o.actions;
+    }
+};
+
+Reading read(xcb_connection_t* c, xcb_window_t w) {
+    Reading r;
+    const QList<quint32> extents = cardinals(c, w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    r.managed = !cardinals(c, w, "WM_STATE", atom(c, "WM_STATE")).isEmpty() && extents.size() == 4;
+    if (!r.managed) return r;
+    r.frame =
+        clientOnRoot(c, w).adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    r.actions = cardinals(c, w, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    return r;
+}
+
+} // namespace
+
+bool onXServer() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") && connection();
+}
+
+// The window manager frames a window, then may move it and set its actions in further steps: the facts
+// are taken once readings some milliseconds apart agree. The program's events do not run meanwhile (a
+// form may go on to another once they do): the window manager needs nothing more of it.
+ScreenFacts screenFacts(QWidget* window) {
+    ScreenFacts facts;
+    xcb_connection_t* c = connection();
+    if (!c) return facts;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const QDeadlineTimer deadline(kFramingLimitMs);
+    Reading last;
+    int same = 0;
+    while (!deadline.hasExpired() && same < 3) {
+        QThread::msleep(10);
+        xcb_flush(c);
+        const Reading now = read(c, w);
+        same = now.managed && now == last ? same + 1 : 0;
+        last = now;
+    }
+    if (!last.managed) return facts;
+    const qreal ratio = window->devicePixelRatioF();
+    facts.framed = true;
+    facts.frame = QRect(QPoint(qRound(last.frame.x() / ratio), qRound(last.frame.y() / ratio)),
+                        QSize(qRound(last.frame.width() / ratio), qRound(last.frame.height() / ratio)));
+    for (quint32 a : last.actions)
+        facts.actions << atomName(c, a).remove(QStringLiteral("_NET_WM_ACTION_"));
+    return facts;
+}
+
+} // namespace formsfit
