@@ -187,7 +187,16 @@ void RetrieveSections::directory() {
             row(QStringLiteral("Get Firmware Version"), false);
         }
     }
-    database::MarkRegisterModified(R, false);
+    try {
+        database::MarkRegisterModified(R, false);
+    } catch (const platform::dao::DaoError& e) {
+        // A write of the firmware read that the engine refused (a full disk) ended the whole
+        // transaction, the fresh directory with it: the section failed, and the flag stays.
+        if (e.number() != platform::dao::errc::TransactionEnded) throw;
+        row(QStringLiteral("Update FDS"), false);
+        linkutil::invalidateFdsCache(ct);
+        return;
+    }
     transaction.commit();
 }
 

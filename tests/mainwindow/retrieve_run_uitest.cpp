@@ -17,6 +17,7 @@
 #include "sim/SimKeyboard5800.h"
 #include "sim/SimKeysAndTexts.h"
 #include "sim/SimRecords.h"
+#include "support/FailingDisk.h"
 #include "support/QueryRows.h"
 #include "support/Screenshot.h"
 #include "support/WorkingDatabase.h"
@@ -34,6 +35,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -269,6 +272,56 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
             .toInt(),
         0);
     EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
+}
+
+// The working database lies on a disk that fills up in the middle of the firmware read: SQLite gives
+// up the directory's transaction, its fresh rows with it. The section says it failed, the register
+// stays flagged modified, and the next run reads and keeps its directory.
+class RetrieveOnAFullDiskTest : public RetrieveRunTest {
+protected:
+    FailingDisk disk; // under the working database that the window opens
+};
+
+TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
+    RunRegister serial(runstate::commsSerial, "000012");
+    serial.fill(100, 1, "SER");
+    addRegister(serial);
+    {
+        // The directories of other registers: a statement on the table reads pages the read did not change.
+        platform::dao::Transaction others(database::dbWorkspace);
+        platform::dao::Statement insert =
+            database::dbWorking.Prepare("INSERT INTO fds (RegisterNumber, FileNumber) VALUES (?, ?)");
+        for (int n = 0; n < 3000; ++n)
+            insert.execute({500 + n / 100, n % 100});
+        others.commit();
+    }
+    const QString directory = "SELECT count(*) FROM fds WHERE RegisterNumber = '000012'";
+    const QString flagged = "SELECT RegisterModified FROM RegisterParameters WHERE RegisterNumber = '000012'";
+    observer.holdAnswerAt(serial.reg, sim::romFile, 0, [&] {
+        // A small page cache sends the directory's pages to the file with the next write.
+        database::dbWorking.Execute("PRAGMA cache_size = 1");
+        disk.failWrites(SQLITE_FULL, "Palquin.mdb");
+    });
+
+    retrieve({serial.regno()});
+    disk.heal();
+
+    const QStringList rows = resultRows();
+    ASSERT_EQ(rows.size(), 6) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows[2], row("000012", "Update FDS", true));
+    EXPECT_TRUE(rows[3].startsWith(row("000012", "Get Firmware Version", false))) << rows[3].toStdString();
+    EXPECT_TRUE(rows[4].startsWith(row("000012", "Update FDS", false))) << rows[4].toStdString();
+    EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), 0);
+    EXPECT_NE(database::dbWorking.scalar(flagged).toInt(), 0);
+    EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+
+    comms::CommsResultWindow::instance().unload();
+    retrieve({serial.regno()});
+    EXPECT_EQ(resultRows().mid(1, 3),
+              (QStringList{row("000012", "Comms Test", true), row("000012", "Update FDS", true),
+                           row("000012", "Get Firmware Version", true, "V1.02")}));
+    EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), serial.reg.files.size());
+    EXPECT_EQ(database::dbWorking.scalar(flagged).toInt(), 0);
 }
 
 // Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
