@@ -207,3 +207,13 @@ TEST_F(DaoEngineFailure, TwoFilesCommitNeitherWhenTheSecondCannotWriteItsChanges
     }
     expectTheSessionGoesOn();
 }
+
+// Rolling back the outermost level writes nothing, so a full disk cannot make it fail.
+TEST_F(DaoEngineFailure, TheOutermostRollbackWritesNothing) {
+    ws.BeginTrans();
+    a.Execute(kInsert, {QStringLiteral("undone"), QString()});
+    disk.failWrites(SQLITE_FULL);
+    EXPECT_EQ(errorOf([&] { ws.Rollback(); }), 0);
+    disk.heal();
+    expectTheSessionGoesOn();
+}

@@ -390,7 +390,14 @@ void Connection::releaseLevel(int level) {
 void Connection::rollBackLevel(int level) {
     if (!db) return;
     clearCache();
-    if (!transactionLost()) rollBackSavepoint(QStringLiteral("dao%1").arg(level));
+    if (transactionLost()) return;
+    // The outermost level is the engine's whole transaction: releasing its savepoint after rolling back
+    // to it would commit an empty transaction, a write that a full disk refuses.
+    if (level == 1) {
+        if (!sqlite3_get_autocommit(db)) runPlain(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    rollBackSavepoint(QStringLiteral("dao%1").arg(level));
 }
 
 void Connection::rollBackSavepoint(const QString& name) {
