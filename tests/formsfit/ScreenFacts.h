@@ -20,4 +20,8 @@ struct ScreenFacts {
 // Waits until the window manager has framed the window (at most a few seconds).
 ScreenFacts screenFacts(QWidget* window);
 
+// Waits until the program's own view of the window's frame has caught up with the window manager's, so
+// that what is checked is what the screen shows (at most a few seconds; at once off an X server).
+void awaitWindowManager(QWidget* window);
+
 } // namespace formsfit

@@ -337,7 +337,11 @@ void checkWindow(const QWidget* window, QStringList& out, const QString& form) {
                           .arg(free.width())
                           .arg(free.height());
     else if (!free.contains(outline))
-        out << form + QStringLiteral(": window or its title bar lies off the screen");
+        out << form + QStringLiteral(": window or its title bar lies off the screen (at %1,%2 %3x%4)")
+                          .arg(outline.x())
+                          .arg(outline.y())
+                          .arg(outline.width())
+                          .arg(outline.height());
 }
 
 // A container of controls, as opposed to a control.

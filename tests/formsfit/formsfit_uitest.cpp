@@ -454,6 +454,7 @@ TEST_F(FormsFitChild, EveryFormOpenedAndChecked) {
         std::cout << "opening " << form.name.toStdString() << std::endl;
         form.run([&](QWidget* window) {
             inspected = true;
+            formsfit::awaitWindowManager(window);
             const QRect outline = platform::outlineOnScreen(window);
             std::cout << "opened " << form.name.toStdString() << ' ' << window->width() << 'x'
                       << window->height() << " at " << outline.x() << ',' << outline.y() << std::endl;

@@ -1,6 +1,10 @@
 #include "ScreenFacts.h"
 
+#include "platform/gui/WindowPlace.h"
+
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -16,6 +20,9 @@ namespace formsfit {
 namespace {
 
 constexpr int kFramingLimitMs = 5000;
+// A window manager that a busy machine keeps waiting may pause between its steps: the readings must
+// stay the same this long.
+constexpr int kSettledMs = 100;
 
 xcb_connection_t* connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -71,8 +78,9 @@ struct Reading {
     bool managed = false;
     QRect frame; // device pixels
     QList<quint32> actions;
+    QList<quint32> state; // maximised, hidden ...
     bool operator==(const Reading& o) const {
-        return managed == o.managed && frame == o.frame && actions == o.actions;
+        return managed == o.managed && frame == o.frame && actions == o.actions && state == o.state;
     }
 };
 
@@ -84,7 +92,13 @@ Reading read(xcb_connection_t* c, xcb_window_t w) {
     r.frame =
         clientOnRoot(c, w).adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     r.actions = cardinals(c, w, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    r.state = cardinals(c, w, "_NET_WM_STATE", XCB_ATOM_ATOM);
     return r;
+}
+
+bool nearlyEqual(const QRect& a, const QRect& b) {
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
 }
 
 } // namespace
@@ -94,8 +108,8 @@ bool onXServer() {
 }
 
 // The window manager frames a window, then may move it and set its actions in further steps: the facts
-// are taken once readings some milliseconds apart agree. The program's events do not run meanwhile (a
-// form may go on to another once they do): the window manager needs nothing more of it.
+// are taken once its readings have stayed the same for a while. The program's events do not run
+// meanwhile (a form may go on to another once they do): the window manager needs nothing more of it.
 ScreenFacts screenFacts(QWidget* window) {
     ScreenFacts facts;
     xcb_connection_t* c = connection();
@@ -103,12 +117,13 @@ ScreenFacts screenFacts(QWidget* window) {
     const auto w = static_cast<xcb_window_t>(window->winId());
     const QDeadlineTimer deadline(kFramingLimitMs);
     Reading last;
-    int same = 0;
-    while (!deadline.hasExpired() && same < 3) {
+    QElapsedTimer unchanged;
+    unchanged.start();
+    while (!deadline.hasExpired() && !(last.managed && unchanged.hasExpired(kSettledMs))) {
         QThread::msleep(10);
         xcb_flush(c);
         const Reading now = read(c, w);
-        same = now.managed && now == last ? same + 1 : 0;
+        if (!(now == last)) unchanged.restart();
         last = now;
     }
     if (!last.managed) return facts;
@@ -119,6 +134,19 @@ ScreenFacts screenFacts(QWidget* window) {
     for (quint32 a : last.actions)
         facts.actions << atomName(c, a).remove(QStringLiteral("_NET_WM_ACTION_"));
     return facts;
+}
+
+// The window manager's replies reach the program as events: they are let in while the program's view
+// disagrees with the server's, a pixel either way for the rounding of a scale. Once they agree no more
+// events run, as a form may go on to another once they do.
+void awaitWindowManager(QWidget* window) {
+    if (!onXServer()) return;
+    const QDeadlineTimer deadline(kFramingLimitMs);
+    while (!deadline.hasExpired()) {
+        const ScreenFacts facts = screenFacts(window);
+        if (!facts.framed || nearlyEqual(platform::outlineOnScreen(window), facts.frame)) return;
+        QApplication::processEvents();
+    }
 }
 
 } // namespace formsfit
