@@ -394,7 +394,7 @@ void Connection::rollBackLevel(int level) {
     // The outermost level is the engine's whole transaction: releasing its savepoint after rolling back
     // to it would commit an empty transaction, a write that a full disk refuses.
     if (level == 1) {
-        if (!sqlite3_get_autocommit(db)) runPlain(QStringLiteral("ROLLBACK"));
+        runPlain(QStringLiteral("ROLLBACK"));
         return;
     }
     rollBackSavepoint(QStringLiteral("dao%1").arg(level));

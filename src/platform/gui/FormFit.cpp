@@ -433,8 +433,6 @@ int lineHeight(const QAbstractScrollArea* c) {
     return c->fontMetrics().lineSpacing();
 }
 
-// What a control that scrolls by itself can give up along the axis: down to a few lines under its
-// heading, across to half its width; nothing where it does not scroll that way.
 // The height a control that scrolls by itself keeps when it gives up room: a few lines under its heading.
 int keptHeight(const QAbstractScrollArea* c) {
     int least = 2 * c->frameWidth() + kKeptLines * lineHeight(c);
@@ -445,6 +443,8 @@ int keptHeight(const QAbstractScrollArea* c) {
     return least;
 }
 
+// What a control that scrolls by itself can give up along the axis: down to a few lines under its
+// heading, across to half its width; nothing where it does not scroll that way.
 int spareRoom(const QAbstractScrollArea* c, const Axis& axis) {
     const Qt::ScrollBarPolicy bar =
         axis.across ? c->horizontalScrollBarPolicy() : c->verticalScrollBarPolicy();
@@ -837,10 +837,11 @@ void fitForm(QWidget* window) {
     fitToScreen(window);
     if (!placed) return;
     fixDialogSize(window);
-    if (firstFit)
-        applyPlacement(window);
-    else if (window->size() != before)
-        window->move(window->pos() + centre - window->geometry().center());
+    if (firstFit) {
+        applyPlacement(window); // kept on the screen there
+        return;
+    }
+    if (window->size() != before) window->move(window->pos() + centre - window->geometry().center());
     keepOnScreen(window);
 }
 
