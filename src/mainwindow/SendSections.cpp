@@ -78,9 +78,9 @@ const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
 const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
 
-// The reason of a product, department, linked-EAN or direct-key send that left records out: for each
-// reason its text, then the first of its records, so the row says what did not reach the register and
-// why.
+// The reason of a product, department, linked-EAN, direct-key or TCP/IP send that left records out: for
+// each reason its text, then the first of its records, so the row says what did not reach the register
+// and why.
 QString leftOutComment() {
     const QList<QPair<int16_t, QStringList>> byReason = sending::lastLeftOutByReason();
     const bool leftOut = std::any_of(byReason.cbegin(), byReason.cend(),
@@ -524,7 +524,7 @@ bool SendSections::tcpConfig() {
         row(operation, false, kNoData);
         return true;
     }
-    senderResult(operation, sending::SendTcpConfig(ct, bAllowHalcTransChange));
+    senderResult(operation, sending::SendTcpConfig(ct, bAllowHalcTransChange), {}, false, leftOutComment());
     return true;
 }
 

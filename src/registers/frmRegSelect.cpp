@@ -215,6 +215,15 @@ int frmRegSelect::gridRowAt(int y) const {
     return row < 0 ? -1 : row + 1;
 }
 
+// A drag released past the register rows reaches the end it went past: above the first row it ends on
+// the heading (row 0), below the last one row past it, so the range runs from the press to that end and
+// stays a drag, which only marks, even from the first or the last row.
+int frmRegSelect::releaseRowAt(int y) const {
+    const int row = gridRowAt(y);
+    if (row >= 0 || Rows() == 1) return row;
+    return y < vsFgRegisters->rowViewportPosition(0) ? 0 : Rows();
+}
+
 bool frmRegSelect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == vsFgRegisters->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -224,7 +233,7 @@ bool frmRegSelect::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-            startup::runHandler([&] { vsFgRegisters_MouseUp(gridRowAt(y)); });
+            startup::runHandler([&] { vsFgRegisters_MouseUp(releaseRowAt(y)); });
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) return true;

@@ -180,14 +180,13 @@ public:
         showProgress(ct, kind);
         const QByteArray job = clearingJobText(kind, ct.regtype, printDigit(kind), reportNumber, d);
         lastResult = attemptLoop(ct, job, attempts, kind == ClearKind::Clerk);
-        const auto row = [&] {
-            writeSectionRow(ct, operationOf(kind), lastResult == 1 || (minusOneIsOk && lastResult == -1));
-        };
-        if (kind == ClearKind::Clerk) row();
+        const auto accepted = [&] { return lastResult == 1 || (minusOneIsOk && lastResult == -1); };
+        if (kind == ClearKind::Clerk) writeSectionRow(ct, operationOf(kind), accepted());
         const int16_t code = discernmentCode(kind, ct.regtype);
         // The poll follows a failed job too: it can only leave it failed.
         if (code != 0) lastResult = afterStatusPolls(ct, code, lastResult);
-        if (kind != ClearKind::Clerk) row();
+        if (kind != ClearKind::Clerk) writeSectionRow(ct, operationOf(kind), accepted());
+        if (!accepted()) allAccepted = false;
     }
 
     // The section's skipped row when an earlier one failed; true when the section may run.
@@ -202,7 +201,9 @@ public:
     int d = 0; // digits of a PLU code
     int attempts = 10;
     int16_t lastResult = 1;
-    bool customerResult = false; // the customer clearing of the KV-360 and KV-380
+    // Every section that was due ran and the register accepted it: the totals are cleared. A -1 from
+    // a middle section skips the later ones as any refusal does, and their totals stay in the register.
+    bool allAccepted = true;
 };
 
 QString z(comms_t& ct, int16_t value, int16_t file) {
@@ -226,7 +227,10 @@ void clearCustomers(Clearing& c) {
     comms_t& ct = c.ct;
     if (!c.mayRun(ClearKind::Customer)) return;
     if (isKv360Or380(ct.regtype)) {
-        c.customerResult = Clear380CustomerSales1(ct) && Clear380CustomerSales2(ct);
+        // Without the customer file neither part is due; the second is due once the first went through.
+        if (linkutil::GetFDSEntry(ct, kv380CustomerFile) &&
+            !(Clear380CustomerSales1(ct) && Clear380CustomerSales2(ct)))
+            c.allAccepted = false;
         return;
     }
     if (linkutil::GetFDSEntry(ct, customerFile))
@@ -336,7 +340,7 @@ bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     if (c.mayRun(ClearKind::Transaction)) c.runSection(ClearKind::Transaction, z(ct, 100, departmentFile));
     if (c.mayRun(ClearKind::Hourly)) c.runSection(ClearKind::Hourly, QStringLiteral("0160"));
     clearCustomers(c);
-    return c.lastResult == 1 || c.lastResult == -1 || c.customerResult;
+    return c.allAccepted;
 }
 
 bool Clear380CustomerSales1(comms_t& ct) {

@@ -14,9 +14,10 @@ namespace sales {
 
 using runstate::comms_t;
 
-// True when the last job ended accepted (1) or refused with -1, when the customer clearing of a
-// KV-360 or KV-380 went through, or when option 39 "Skip Duzuz ZRIC" is on; False when the register's
-// directory has no PLU file (nothing is sent then, and no row written).
+// True when every section that was due ran and the register accepted its job (the customer job of the
+// models other than the KV-360 and KV-380 also when answered -1), or when option 39 "Skip Duzuz ZRIC"
+// is on; False when a section failed or was skipped, a due customer part of a KV-360 or KV-380
+// included, and when the register's directory has no PLU file (nothing is sent then, no row written).
 bool ZedTheRegister(comms_t& ct, bool include_clerks);
 // The two customer clearing jobs of the KV-360 and KV-380.
 bool Clear380CustomerSales1(comms_t& ct);

@@ -4,12 +4,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 
 // A record's hex text put together field by field. A value its field cannot hold spoils the record:
@@ -54,21 +57,43 @@ private:
 // A row's stored value by column name (an invalid QVariant for Null).
 using RowValue = std::function<QVariant(const QString& column)>;
 
-// base + the sum of each column's whole value times its weight, the columns being fields of bits of one
-// byte: each reaches up to the next larger weight, the largest to the top of the byte. Nothing when a
-// value is no whole number >= 0 or is too big for its bits, since it would turn on another field's.
-inline std::optional<qint64>
-weighted(const RowValue& v, std::initializer_list<std::pair<const char*, int>> terms, qint64 base = 0) {
-    qint64 sum = base;
+// One field of a packed byte or word: `bits` bits from bit `shift`.
+struct BitField {
+    std::optional<qint64> value;
+    int shift;
+    int bits;
+};
+
+// The fields each in its bits. Nothing when a value is missing, below zero or too big for its bits:
+// it would set a neighbouring field's bits, or be cut.
+inline std::optional<qint64> packedBits(std::span<const BitField> fields) {
+    qint64 packed = 0;
+    for (const BitField& f : fields) {
+        if (!f.value || *f.value < 0 || *f.value >= (qint64(1) << f.bits)) return std::nullopt;
+        packed += *f.value << f.shift;
+    }
+    return packed;
+}
+inline std::optional<qint64> packedBits(std::initializer_list<BitField> fields) {
+    return packedBits(std::span<const BitField>(fields.begin(), fields.size()));
+}
+
+// The sum of each column's whole value times its weight, a power of two, the columns being fields of
+// bits of one byte: each reaches up to the next larger weight, the largest to the top of the byte.
+// Packed as packedBits packs, so nothing when a value does not fit its bits.
+inline std::optional<qint64> weighted(const RowValue& v,
+                                      std::initializer_list<std::pair<const char*, int>> terms) {
+    QVarLengthArray<BitField, 8> fields;
     for (const auto& [column, weight] : terms) {
         int above = 256;
         for (const auto& other : terms)
             if (other.second > weight) above = std::min(above, other.second);
-        const std::optional<qint64> n = wholeNumber(v(QString::fromLatin1(column)));
-        if (!n || *n < 0 || *n * weight >= above) return std::nullopt;
-        sum += *n * weight;
+        Q_ASSERT(std::has_single_bit(unsigned(weight)));
+        const int shift = std::countr_zero(unsigned(weight));
+        fields.append(
+            {wholeNumber(v(QString::fromLatin1(column))), shift, std::countr_zero(unsigned(above)) - shift});
     }
-    return sum;
+    return packedBits(std::span<const BitField>(fields.cbegin(), fields.size()));
 }
 
 // A Yes/No column: Yes is any non-zero value (the engine stores Yes as -1), No and Null 0.

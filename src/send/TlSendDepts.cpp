@@ -85,14 +85,14 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     const base::LayoutGroup layout = base::layoutGroupOf(t);
     using enum base::LayoutGroup;
     if (layout == A) {
-        // The tax byte first; the SICS flag shares the last byte with the minus flag (bit 1), so the
-        // status byte goes without the SICS bits.
+        // The tax byte first; the SICS flag is bit 0 of the last byte, beside the minus flag (bit 1), so
+        // the status byte goes without the SICS bits.
         const std::optional<qint64> sics = wholeNumber(v(QStringLiteral("ProgramSICS")));
         r.bin(tax, 2);
         r.zeros(1);
         r.bin(status && sics ? std::optional<qint64>(*status - 16 * *sics) : std::nullopt, 2);
         r.dec(halo, 2);
-        r.bin(sics ? std::optional<qint64>((isMinus(group) ? 2 : 0) + (*sics & 1)) : std::nullopt, 2);
+        r.bin(packedBits({{sics, 0, 1}, {isMinus(group) ? 1 : 0, 1, 1}}), 2);
     } else if (layout == B || layout == C) {
         r.dec(group, 2);
         r.dec(halo, 2);

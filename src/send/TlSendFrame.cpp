@@ -173,11 +173,6 @@ bool refuseTableData() {
     return false;
 }
 
-bool refuseValueTooLarge() {
-    runstate::lastLinkError = comms::errValueDoesNotFit;
-    return false;
-}
-
 void clearLeftOut() {
     leftOut.clear();
 }

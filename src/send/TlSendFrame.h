@@ -99,8 +99,6 @@ void showSendProgress(const comms_t& ct, const QString& command, const QString& 
 
 // Fails a sender whose stored values the register's records cannot carry (lastLinkError 60).
 bool refuseTableData();
-// Fails a sender with a stored number its field would cut or lose the sign of (lastLinkError 62).
-bool refuseValueTooLarge();
 // A record left out for such a number ("Dept 105"), or for another reason (a last-error code), which
 // lastLeftOut() then names; a sender that leaves records out starts with clearLeftOut() and ends with
 // noneLeftOut(): True when it left none out, else False with the reason of the first of them.

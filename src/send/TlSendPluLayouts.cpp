@@ -56,21 +56,15 @@ QString named(const char* column) {
 // deleting the product at the Z report. The 107 and 160 keep the amount entry one lower (their
 // retrieval adds 1), and have no entry 0: it goes out as 1, Preset.
 std::optional<qint64> programByte(const ProductValue& v, int regtype, bool eanRecord) {
-    const std::optional<qint64> nonAccessed = wholeNumber(v(named("ProgramNonAccessedRecord")));
-    if (!nonAccessed) return std::nullopt;
-    std::optional<qint64> low = nonAccessed;
-    if (!eanRecord) {
-        std::optional<qint64> entry = wholeNumber(v(named("ProgramAmountEntry")));
-        if (!entry) return std::nullopt;
-        if (base::layoutGroupOf(regtype) == base::LayoutGroup::A) {
-            if (*entry > 4) return std::nullopt;
-            entry = *entry == 0 ? 1 : *entry - 1;
-        }
-        if (*entry > 3 || *nonAccessed > 1) return std::nullopt;
-        low = *nonAccessed * 4 + *entry;
-    }
-    return weighted(v, {{"ProgramPrintOnClerkReport", 128}, {"ProgramPriceShift", 32}, {"Program3to4", 8}},
-                    *low);
+    const auto column = [&](const char* name) { return wholeNumber(v(named(name))); };
+    const BitField printOnClerkReport{column("ProgramPrintOnClerkReport"), 7, 1};
+    const BitField priceShift{column("ProgramPriceShift"), 5, 2};
+    const BitField program3to4{column("Program3to4"), 3, 2};
+    const std::optional<qint64> nonAccessed = column("ProgramNonAccessedRecord");
+    if (eanRecord) return packedBits({{nonAccessed, 0, 2}, program3to4, priceShift, printOnClerkReport});
+    std::optional<qint64> entry = column("ProgramAmountEntry");
+    if (entry && base::layoutGroupOf(regtype) == base::LayoutGroup::A) entry = *entry == 0 ? 1 : *entry - 1;
+    return packedBits({{entry, 0, 2}, {nonAccessed, 2, 1}, program3to4, priceShift, printOnClerkReport});
 }
 
 // What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and

@@ -10,6 +10,8 @@
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
 
+#include <QVarLengthArray>
+
 // A register's TCP/IP settings (its row of tblTcpConfig, and its name, network user and password from
 // the comms record) as the numbered records of file 0Fh, laid out as linkutil's TCP/IP layout says.
 namespace sending {
@@ -28,21 +30,19 @@ QByteArray textRecord(const QVariant& text, int S1) {
     return linkutil::StrToHex(s, int16_t(S1), QStringLiteral("20")).toLatin1();
 }
 
-// A packed word: the bit of each Yes flag and each number in its place; nothing when a number is no
-// whole number >= 0.
+// A packed word: each Yes/No column in its bit, each number in its four bits; nothing when a number does
+// not fit its bits.
 std::optional<qint64> packedWord(const RowValue& v, std::span<const linkutil::TcpPart> parts) {
-    qint64 word = 0;
+    constexpr int numberBits = 4;
+    QVarLengthArray<BitField, 16> fields;
     for (const linkutil::TcpPart& p : parts) {
         const QVariant value = v(QString::fromLatin1(p.column));
-        if (p.flag) {
-            if (isYes(value)) word += qint64(1) << p.shift;
-            continue;
-        }
-        const std::optional<qint64> n = wholeNumber(value);
-        if (!n) return std::nullopt;
-        word += *n * (qint64(1) << p.shift);
+        if (p.flag)
+            fields.append({isYes(value) ? 1 : 0, p.shift, 1});
+        else
+            fields.append({wholeNumber(value), p.shift, numberBits});
     }
-    return word;
+    return packedBits(std::span<const BitField>(fields.cbegin(), fields.size()));
 }
 
 void writeField(RecordBuilder& r, const linkutil::TcpField& f, const RowValue& v, const comms_t& ct,
@@ -80,7 +80,8 @@ void recordContent(RecordBuilder& r, int k, const RowValue& v, const comms_t& ct
     case 12:
         return r.hexText(textRecord(ct.netPassword, S1));
     default:
-        if (const char* text = linkutil::tcpTextColumn(k)) return r.hexText(textRecord(v(QString::fromLatin1(text)), S1));
+        if (const char* text = linkutil::tcpTextColumn(k))
+            return r.hexText(textRecord(v(QString::fromLatin1(text)), S1));
         for (const linkutil::TcpField& f : linkutil::tcpRecordFields(k))
             writeField(r, f, v, ct, allowHalcTransChange);
         return;
@@ -102,6 +103,7 @@ void keepPasswordsOutOfReports(const QVariant& ispPassword, const QString& netPa
 bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
     FS_FUNC("SendTcpConfig");
     SenderExit exit(ct);
+    clearLeftOut();
     // The settings carry no register type: there is nothing to check.
     ct.rs = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM tblTcpConfig WHERE RegisterNumber = ?"),
                                 {base::RNFormat(ct.regnoKey)});
@@ -122,12 +124,18 @@ bool SendTcpConfig(comms_t& ct, bool allowHalcTransChange) {
             recordContent(r, k, v, ct, S1, allowHalcTransChange);
             r.padTo(0, 1 + S1);
             const std::optional<QByteArray> text = r.result();
-            if (!text) return refuseValueTooLarge();
-            records.append({*text, 1, k == N ? 1 : 0, {}});
+            const int32_t rows = k == N ? 1 : 0;
+            if (!text) { // never sent cut: a cut value would change the setting beside it
+                leaveOut(QStringLiteral("Record %1").arg(k));
+                records.append({{}, 1, rows, {}, true});
+                continue;
+            }
+            records.append({*text, 1, rows, {}});
         }
     }
     const linkutil::WithheldTrace secret; // records 6 and 12 hold the provider's and the network password
-    return sendRecords(ct, *target, records, {QStringLiteral("Sending TCP/IP Config"), m});
+    if (!sendRecords(ct, *target, records, {QStringLiteral("Sending TCP/IP Config"), m})) return false;
+    return noneLeftOut();
 }
 
 } // namespace sending

@@ -591,3 +591,64 @@ TEST_F(SendSectionsTest, StopDuringTheRereadBeforeDepartmentsOrLinksWritesNoRow)
         observer.events.clear();
     }
 }
+
+// A setting packed into bits that its value does not fit leaves its record out, the others go, and the
+// section's row names it: an EAN's non-accessed-record setting, a 160's SICS flag, a word of the TCP/IP
+// settings.
+TEST_F(SendSectionsTest, RowsNameTheRecordLeftOutForAPackedSetting) {
+    struct Case {
+        const char* name;
+        const char* regno;
+        int regtype;
+        const char* box; // the box ticked, or the product option chosen
+        const char* tooBig;
+        const char* operation;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {"an EAN's non-accessed setting of 8", "000021", 370, "optSendPluOption(1)",
+         "UPDATE tblPluRetail SET ProgramNonAccessedRecord = 8 WHERE Code = '4006381333931'", "PLU's & EAN's",
+         "PLU 4006381333931"},
+        {"a 160's SICS flag of 2", "000022", 160, "chkSendDept",
+         "UPDATE tblDepartments SET ProgramSICS = 2 WHERE DeptNum = 7", "Departments", "Dept 7"},
+        {"points decimals of 16", "000023", 370, "chkSendTcpConfig",
+         "INSERT INTO tblTcpConfig (RegisterNumber, GamingPointsTab) VALUES ('000023', 16)",
+         "TCP/IP Configuration", "Record 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRegister serial(runstate::commsSerial, c.regno, c.regtype);
+        serial.addSendFiles();
+        serial.reg.addFile(0x0F, 1, {30}, 0).directoryRecords = 14;
+        addRegister(serial, {{"RegisterModified", 0}});
+        enterDirectory(serial);
+        addProduct("123");
+        addProduct("4006381333931");
+        database::dbWorking.Execute("DELETE FROM tblDepartments");
+        for (int dept : {7, 8})
+            database::dbWorking.Execute(
+                "INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (?, 1, 1)", {dept});
+        database::dbWorking.Execute(c.tooBig);
+        const bool productOption = QByteArray(c.box).startsWith("opt");
+        if (productOption)
+            child<QRadioButton>(main.get(), c.box)->click();
+        else
+            tick(c.box);
+        send({serial.regno()});
+        EXPECT_TRUE(resultRows().contains(row(
+            c.regno, c.operation, false, QString("Value too large for ECR field, not sent: ") + c.leftOut)))
+            << resultRows().join('\n').toStdString();
+        const int sent = c.regtype == 160 ? int(serial.reg.files[1].records.size())
+                         : productOption  ? int(serial.reg.files[0x11].records.size())
+                                          : int(serial.reg.files[0x0F].records.size());
+        EXPECT_EQ(sent, productOption || c.regtype == 160 ? 1 : 13); // the rest went
+
+        if (productOption)
+            child<QRadioButton>(main.get(), "optSendPluOption(3)")->click();
+        else
+            child<QCheckBox>(main.get(), c.box)->setChecked(false);
+        for (const char* table : {"tblPluRetail", "tblTcpConfig", "RegisterParameters", "fds"})
+            database::dbWorking.Execute(QStringLiteral("DELETE FROM ") + table);
+        linkutil::invalidateFdsCache(runstate::TlCt); // the rows went behind its back
+    }
+}

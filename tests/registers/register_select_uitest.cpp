@@ -7,6 +7,7 @@
 #include "registers/RegSelectList.h"
 #include "registers/frmRegSelect.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,6 +88,7 @@ protected:
         const int last = grid->rowCount() - 1;
         return QPoint(20, grid->rowViewportPosition(last) + grid->rowHeight(last) + 5);
     }
+    QPoint overTheHeading() const { return QPoint(20, -grid->horizontalHeader()->height() / 2); }
     void drag(QPoint from, QPoint to) {
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
@@ -166,7 +168,11 @@ TEST_F(RegisterSelect, MouseMarking) {
          2,
          {"000020"},
          {"000012", "000020", "000030", "000040"}},
-        {"a release below the rows marks up to the top", 3, 0, {}, {"000007", "000012", "000020"}},
+        {"a release below the rows marks down to the last",
+         3,
+         0,
+         {},
+         {"000020", "000030", "000040", "10.0.0.5"}},
         {"a press below the rows marks nothing", 0, 2, {}, {}},
     };
     for (const Case& k : cases) {
@@ -180,6 +186,37 @@ TEST_F(RegisterSelect, MouseMarking) {
         EXPECT_EQ(form->findChild<QPushButton*>("btCommand")->isEnabled(), !k.after.isEmpty());
         for (int r = 0; r < grid->rowCount(); ++r)
             EXPECT_EQ(grid->item(r, 2)->font().bold(), k.after.contains(grid->item(r, 0)->text()));
+    }
+}
+
+// A drag that ends past the rows runs from the press to the end it went past, and stays a drag: it
+// marks the row it started on even when that is the first or the last, and unmarks nothing.
+TEST_F(RegisterSelect, DragPastTheEndsOfTheRows) {
+    struct Case {
+        const char* name;
+        int press;
+        bool releaseBelow; // else over the heading
+        QStringList before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"down past the last row", 3, true, {}, {"000020", "000030", "000040", "10.0.0.5"}},
+        {"up past the first row", 3, false, {}, {"000007", "000012", "000020"}},
+        {"down from the last row, marked", 6, true, {"10.0.0.5"}, {"10.0.0.5"}},
+        {"up from the first row, marked", 1, false, {"000007"}, {"000007"}},
+        {"down from the last row", 6, true, {}, {"10.0.0.5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto form = open();
+        for (int r = 1; r < form->Rows(); ++r)
+            if (k.before.contains(grid->item(r - 1, 0)->text()))
+                form->setRowSelect(r, frmRegSelect::selectMark);
+        drag(rowPoint(k.press), k.releaseBelow ? belowTheRows() : overTheHeading());
+        EXPECT_EQ(marked(), k.after);
+        EXPECT_TRUE(form->findChild<QPushButton*>("btCommand")->isEnabled());
+        EXPECT_EQ(form->windowTitle(),
+                  k.after.size() > 1 ? "Send Data to Registers" : "Send Data to Register");
     }
 }
 

@@ -263,8 +263,8 @@ TEST(ClearingModels, Type107ClearsItsClerksAnd160ItsCashiersWithTheFixedJobs) {
     }
 }
 
-// Over HTTP the register's own result comes back: -1 shows Ok only for the customer job, yet from any
-// job it leaves the clearing's result True; from another job every later section is skipped.
+// Over HTTP the register's own result comes back: -1 shows Ok only for the customer job; from another
+// job every later section is skipped and the clearing fails.
 TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
     {
         SalesRegister r(runstate::commsWeb, 370);
@@ -273,7 +273,7 @@ TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
         r.sales.httpRefusal = -1;
         r.sales.refusedReports = {"0109"};
         OpenCommsLog log;
-        EXPECT_TRUE(ZedTheRegister(r.ct(), false));
+        EXPECT_FALSE(ZedTheRegister(r.ct(), false));
         EXPECT_EQ(r.reportJobs().count("/32-31/0109/"), 10);
         EXPECT_TRUE(r.rowSummaries().contains("Clearing EAN Sales|Failed|ECR reported a failure"));
         EXPECT_TRUE(
@@ -292,6 +292,65 @@ TEST(ClearingHttp, MinusOneFailsEveryJobButTheCustomerJob) {
         EXPECT_EQ(r.reportJobs().size(), 4 + 10); // every attempt of the customer job is answered -1
         EXPECT_EQ(r.rowSummaries(),
                   QStringList{"Clearing Clerk/Cashier Sales|Failed|User Skipped Clerk/Cashier"});
+    }
+}
+
+// Over HTTP a refusal comes back as the register's own -1. The clearing is True only when every job
+// that was due was accepted, the customer job of a model other than the KV-360 and KV-380 counting
+// -1 as accepted; a Z read reports what the clearing gives. The jobs are the same either way.
+TEST(ClearingHttp, ResultOfTheClearingAndOfTheZRead) {
+    comms::LinkTiming t = comms::linkTiming();
+    t.rjeRetryPauseMs = 1;
+    t.statusPollPauseMs = 1;
+    comms::ScopedLinkTiming shorter(t);
+    const QByteArray range = "//00000000000001-99999999999999/";
+    const QList<QByteArray> mcB370 = {"/32-31/0140/", "/32-31/0150/", "/32-31/0120" + range, "/32-31/0109/",
+                                      "/32-31/0100/", "/32-31/0160/", "/32-31/0120" + range};
+    const QList<QByteArray> kv380 = {"/32-31/0140////07/", "/32-31/0150////02/", "/32-31/0120////03/",
+                                     "/32-31/0100////05/", "/32-31/0160////06/", "/32-31/028A////03/",
+                                     "/32-31/028B////03/"};
+    // With option 0 the PLU job names "0220" and the customer job "0120", so the customer job alone
+    // can be refused.
+    const QList<QByteArray> z2 = {"/32-31/0240/", "/32-31/0250/", "/32-31/0220" + range,
+                                  "/32-31/0209/", "/32-31/0200/", "/32-31/0160/"};
+    const struct {
+        const char* name;
+        int regtype;
+        const char* refused; // the report number answered -1
+        bool useTermFile;
+        QList<QByteArray> jobs;
+        bool result;
+        int missingFile = 0; // a file the register does not have
+    } cases[] = {
+        {"MC-B370, nothing refused", 370, nullptr, false, mcB370, true},
+        {"MC-B370, EAN answered -1", 370, "0109", false, mcB370.mid(0, 3) + QList<QByteArray>(10, mcB370[3]),
+         false},
+        {"MC-B370, transactions answered -1", 370, "0100", false,
+         mcB370.mid(0, 4) + QList<QByteArray>(10, mcB370[4]), false},
+        {"MC-B370, customer job answered -1", 370, "0120", true,
+         z2 + QList<QByteArray>(10, "/32-31/0120" + range), true},
+        {"KV-380, nothing refused", 380, nullptr, false, kv380, true},
+        {"KV-380, transactions answered -1", 380, "0100", false, kv380.mid(0, 4), false},
+        {"KV-380, customer part 1 refused", 380, "028A", false, kv380.mid(0, 6), false},
+        {"KV-380, customer part 2 refused", 380, "028B", false, kv380, false},
+        {"KV-380 without a customer file: no customer part is due", 380, nullptr, false, kv380.mid(0, 5),
+         true, 0x5F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool zRead : {false, true}) {
+            SCOPED_TRACE(zRead ? "Z read" : "clearing alone");
+            SalesRegister r(runstate::commsWeb, c.regtype);
+            c.regtype == 380 ? loadKv380Sales(r.sales) : loadMcB370Sales(r.sales);
+            if (c.useTermFile) setOptions("usetermfile = True\r\n");
+            r.sales.httpRefusal = -1;
+            if (c.refused) r.sales.refusedReports = {c.refused};
+            r.sales.files.remove(c.missingFile);
+            r.link.reg.files.remove(c.missingFile);
+            r.storeDirectory();
+            EXPECT_EQ(zRead ? r.read(true) : ZedTheRegister(r.ct(), true), c.result);
+            EXPECT_EQ(r.reportJobs(), c.jobs);
+        }
     }
 }
 
@@ -427,16 +486,16 @@ TEST(ClearingOpenGlus, RetryOnTheLastAttemptBringsNoOther) {
     }
 }
 
-// The hourly job succeeded: the clearing's result is True even when a customer part fails. The
-// refused part is polled for all the same; the code the first part left done ends the poll, and the
-// refused part stays failed.
-TEST_F(Kv380Clearing, AFailedCustomerPartStillClearsWhenTheHourlyJobSucceeded) {
+// A customer part that fails fails the clearing, though every job before it went through. The refused
+// part is polled for all the same; the code the first part left done ends the poll, and the refused
+// part stays failed.
+TEST_F(Kv380Clearing, AFailedCustomerPartFailsTheClearing) {
     comms::LinkTiming t = comms::linkTiming();
     t.statusPollPauseMs = 1;
     comms::ScopedLinkTiming shorter(t);
     r.sales.refusedReports = {"028B"};
     OpenCommsLog log;
-    EXPECT_TRUE(clear());
+    EXPECT_FALSE(clear());
     EXPECT_EQ(r.rowSummaries().last(), "Clearing Customer Sales 2|Failed|No register detected");
     const QList<QByteArray> jobs = r.jobs();
     EXPECT_EQ(jobs.mid(jobs.indexOf("/32-31/028B////03/") + 1), QList<QByteArray>{"/99-01/"});

@@ -218,6 +218,30 @@ TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// A version-0 department table may hold either of the two KV-5800 fields without the other: the
+// missing one is added, once, and the ladder goes on to the current version.
+TEST_F(Ladder, VersionZeroWithOneDepartmentFieldReachesCurrent) {
+    for (const char* present : {"KeyAttribute", "DEPTDispDesc"}) {
+        SCOPED_TRACE(present);
+        makeVersion0(db, V0Options{.departmentField = present});
+        database::upgrade::updateDatabaseVersion(db);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_EQ(version(db), database::upgrade::kCurrentVersion);
+        const QStringList departments =
+            catalogue(db).filter(QRegularExpression(QStringLiteral("^tblDepartments:")));
+        ASSERT_EQ(departments.size(), 1);
+        const QStringList fields = departments.first().split(QStringLiteral(", "));
+        EXPECT_EQ(fields.filter(QRegularExpression(QStringLiteral("(^|: )KeyAttribute "))).size(), 1);
+        const QStringList display = fields.filter(QRegularExpression(QStringLiteral("(^|: )DEPTDispDesc ")));
+        ASSERT_EQ(display.size(), 1);
+        EXPECT_TRUE(display.first().endsWith(u'z')) << display.first().toStdString(); // empty text allowed
+        EXPECT_EQ(query(QStringLiteral("SELECT DeptNum, KeyAttribute FROM tblDepartments ORDER BY DeptNum")),
+                  (QStringList{"1|<null>", "2|<null>"}));
+        ASSERT_TRUE(QFile::remove(db));
+        platform::EndProgram::reset();
+    }
+}
+
 TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     makeVersion0(db);
     database::upgrade::updateDatabaseVersion(db);

@@ -99,6 +99,11 @@ void makeVersion0(const QString& path, const V0Options& o) {
                               "Program SMALLINT, Tax1 SMALLINT, Tax2 SMALLINT, TareTable SMALLINT)"));
     db.Execute(QStringLiteral("INSERT INTO tblDepartments VALUES (1, 'Food', 165, 0, 0, 90)"));
     db.Execute(QStringLiteral("INSERT INTO tblDepartments VALUES (2, NULL, NULL, 0, 0, NULL)"));
+    if (o.departmentField)
+        db.Execute(QStringLiteral("ALTER TABLE tblDepartments ADD COLUMN %1 %2")
+                       .arg(QString::fromLatin1(o.departmentField),
+                            qstrcmp(o.departmentField, "KeyAttribute") == 0 ? QStringLiteral("SMALLINT")
+                                                                            : QStringLiteral("TEXT(20)")));
 
     db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(14), Code14 TEXT(14), Barcode TEXT(14), "
                               "Description TEXT(20), [Dept#] SMALLINT, Price1 CURRENCY, Program SMALLINT, "

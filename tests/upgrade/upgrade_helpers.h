@@ -21,6 +21,7 @@ struct V0Options {
     bool longKeyValues = true;       // DirectKey.KeyValue1..3 as Long (else already Text)
     bool longProductCodes = false;   // the first product's code has more than six digits
     bool mixedCaseMyobTable = false; // tblMYOBsalesTRANS held as "tblmyobsalestrans" with Long TransNumber
+    const char* departmentField = nullptr; // tblDepartments already holds this one of the KV-5800 fields
 };
 
 // A version-0 working database with a few rows in the tables the version steps convert.

@@ -185,21 +185,18 @@ void renamesAndRemovals() {
     }
 }
 
+// Either field may be there without the other: each is added when missing, so that a database with
+// only one of them is upgraded instead of stopping every start.
 void departmentFields() {
     const QString t = QStringLiteral("tblDepartments");
-    if (probeMissing(t, QStringLiteral("KeyAttribute"))) {
-        platform::dao::TableDef td = table(t);
-        td.AppendField(field(QStringLiteral("KeyAttribute"), platform::dao::dbInteger));
-        td.AppendField(textEmptyAllowed(QStringLiteral("DEPTDispDesc")));
-        maint::record(QStringLiteral("Maint: Updated Table Structure (DEPT58)"));
-        return;
-    }
+    const bool keyAttributeMissing = probeMissing(t, QStringLiteral("KeyAttribute"));
     platform::dao::TableDef td = table(t);
-    // A table with KeyAttribute but without DEPTDispDesc gets the field instead of stopping every start.
+    if (keyAttributeMissing) td.AppendField(field(QStringLiteral("KeyAttribute"), platform::dao::dbInteger));
     if (!td.hasField(QStringLiteral("DEPTDispDesc")))
         td.AppendField(textEmptyAllowed(QStringLiteral("DEPTDispDesc")));
     else
         setAllowZeroLength(td, QStringLiteral("DEPTDispDesc"));
+    if (keyAttributeMissing) maint::record(QStringLiteral("Maint: Updated Table Structure (DEPT58)"));
 }
 
 void productFields58() {
