@@ -375,7 +375,10 @@ bool frmDuplicateData::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::MouseButtonPress)
                 startup::runHandler([&] { vsFgTarget_MouseDown(y, gridRowAt(y)); });
             else
-                startup::runHandler([&] { vsFgTarget_MouseUp(gridRowAt(y)); });
+                startup::runHandler([&] {
+                    vsFgTarget_MouseUp(registers::releaseRow(
+                        gridRowAt(y), y, vsFgTarget->rowViewportPosition(0), grid->rowCount()));
+                });
             return true;
         }
         if (type == QEvent::MouseButtonDblClick) return true;

@@ -215,13 +215,8 @@ int frmRegSelect::gridRowAt(int y) const {
     return row < 0 ? -1 : row + 1;
 }
 
-// A drag released past the register rows reaches the end it went past: above the first row it ends on
-// the heading (row 0), below the last one row past it, so the range runs from the press to that end and
-// stays a drag, which only marks, even from the first or the last row.
 int frmRegSelect::releaseRowAt(int y) const {
-    const int row = gridRowAt(y);
-    if (row >= 0 || Rows() == 1) return row;
-    return y < vsFgRegisters->rowViewportPosition(0) ? 0 : Rows();
+    return registers::releaseRow(gridRowAt(y), y, vsFgRegisters->rowViewportPosition(0), Rows() - 1);
 }
 
 bool frmRegSelect::eventFilter(QObject* watched, QEvent* event) {

@@ -126,6 +126,18 @@ TEST_F(CopyForm, AClickTogglesADragMarksAndAPressBelowTheRowsDoesNothing) {
     EXPECT_TRUE(form->targetGrid().markedRegisters().isEmpty());
 }
 
+// A drag released past the rows reaches the end it went past, as in the register selection.
+TEST_F(CopyForm, ADragPastTheEndsOfTheRowsMarksToThatEnd) {
+    open(reg::r5800);
+    ASSERT_EQ(form->targetGrid().Rows(), 6);
+    const QRect last = grid()->visualRect(form->targetGrid().index(4, 0));
+    drag(rowPoint(3), QPoint(last.center().x(), last.bottom() + 20));
+    EXPECT_EQ(listed(), (QStringList{"000011", "000012", "000013*", "000015*", "10.0.0.5*"}));
+    QTest::mouseClick(control<QPushButton>("cmdSelectNone"), Qt::LeftButton);
+    drag(rowPoint(3), QPoint(last.center().x(), -5));
+    EXPECT_EQ(listed(), (QStringList{"000011*", "000012*", "000013*", "000015", "10.0.0.5"}));
+}
+
 TEST_F(CopyForm, TheGridModelKeepsTheModelContract) {
     TargetGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
