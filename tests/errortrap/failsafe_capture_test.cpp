@@ -250,7 +250,8 @@ TEST(ErrorCapture, EmptyStackJoinsNothingToTheArguments) {
     EXPECT_EQ(errortrap::layer().errors[0].procedure, "Sub F << ");
 }
 
-TEST(ErrorCapture, SilentRunWithAnActionOutsideThePresetsLeavesTheResultEmpty) {
+// The preset action is always one of the presets, so a silent run gives it as the result too.
+TEST(ErrorCapture, SilentRunGivesThePresetAction) {
     LayerEnv env;
     env.writeIni("[Preferences]\nSilent Run=1\n");
     EXPECT_EQ(errortrap::fsERROR("f.cpp", "Sub F", errortrap::TrappedError{5, 0, {}, {}, {}, 0}, {}), 5);

@@ -10,10 +10,12 @@
 #include "database/Session.h"
 #include "link/CommsResult.h"
 #include "link/frmTLProgress.h"
+#include "linkutil/TlMiscFds.h"
 #include "mainwindow/RunWindow.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "sim/SimKeyboard5800.h"
 #include "sim/SimKeysAndTexts.h"
 #include "sim/SimRecords.h"
@@ -312,6 +314,7 @@ TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
     EXPECT_TRUE(rows[3].startsWith(row("000012", "Get Firmware Version", false))) << rows[3].toStdString();
     EXPECT_TRUE(rows[4].startsWith(row("000012", "Update FDS", false))) << rows[4].toStdString();
     EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), 0);
+    EXPECT_FALSE(linkutil::GetFDSEntry(runstate::TlCt, 16)) << "the cached entry went with its row";
     EXPECT_NE(database::dbWorking.scalar(flagged).toInt(), 0);
     EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
 

@@ -241,6 +241,11 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
         int deptsSent;
     };
     const QString negative = "Negative price on a department that is not minus, not sent: Dept 8";
+    QStringList tenTooLarge, tenNamed;
+    for (int dept = 100; dept < 110; ++dept) {
+        tenTooLarge << QString("%1, 1, 1").arg(dept);
+        tenNamed << QString("Dept %1").arg(dept);
+    }
     const Case cases[] = {
         {"a department number of three digits",
          "000012",
@@ -261,6 +266,12 @@ TEST_F(SendSectionsTest, RowsNameTheRecordsLeftOutOrRefused) {
          {"105, 1, 1", "8, 1, -1", "9, 10, -1"},
          "Value too large for ECR field, not sent: Dept 105; " + negative,
          2},
+        {"exactly as many as a row names",
+         "000021",
+         {8, 0, 3, 12},
+         tenTooLarge,
+         "Value too large for ECR field, not sent: " + tenNamed.join(", "),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

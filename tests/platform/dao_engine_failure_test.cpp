@@ -44,15 +44,9 @@ struct DaoEngineFailure : ::testing::Test {
         b = ws.OpenDatabase(pathB);
     }
 
-    // The file as another session finds it, once this one has let go of it.
-    QStringList codesIn(const QString& path) {
-        Workspace other;
-        Database db = other.OpenDatabase(path, true); // exclusive: nothing of this session holds it
-        QStringList codes;
-        for (Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code"));
-             !rs.eof(); rs.MoveNext())
-            codes << rs.value(0).toString();
-        return codes;
+    void insertInBoth(const QString& code) {
+        a.Execute(kInsert, {code, QString()});
+        b.Execute(kInsert, {code, QString()});
     }
 
     // The session goes on: a change commits, and every file is free once its handles close.
@@ -216,4 +210,46 @@ TEST_F(DaoEngineFailure, TheOutermostRollbackWritesNothing) {
     EXPECT_EQ(errorOf([&] { ws.Rollback(); }), 0);
     disk.heal();
     expectTheSessionGoesOn();
+}
+
+// The savepoint of the workspace's second level on a.mdb, released behind the layer's back: rolling
+// that level back fails on a.mdb, as a refused ROLLBACK TO does.
+void loseTheSecondLevelsSavepoint(Database& db) {
+    db.Execute(QStringLiteral("RELEASE dao2"));
+}
+
+// A rollback refused on one file goes on to the other, whose rows of the level are then gone, ends
+// the level in the books of the workspace and of both files, and raises the refusal.
+TEST_F(DaoEngineFailure, ARollbackRefusedOnOneFileStillRollsBackTheOtherAndEndsTheLevel) {
+    {
+        Transaction outer(ws);
+        insertInBoth(QStringLiteral("outer"));
+        ws.BeginTrans();
+        insertInBoth(QStringLiteral("inner"));
+        loseTheSecondLevelsSavepoint(a);
+        EXPECT_EQ(errorOf([&] { ws.Rollback(); }), errc::Reserved);
+        EXPECT_EQ(ws.transactionLevel(), 1);
+        EXPECT_EQ(codesSeenBy(b), (QStringList{"old", "outer"}));
+        // The refusal took a.mdb's whole transaction: nothing runs in it until it is rolled back.
+        EXPECT_EQ(errorOf([&] { (void)codesSeenBy(a); }), errc::TransactionEnded);
+    }
+    expectTheSessionGoesOn();
+}
+
+// The same refusal in a scoped transaction's rollback: the destructor raises nothing, and what the
+// inner level wrote on the refusing file never reaches the file with the outer level's commit.
+TEST_F(DaoEngineFailure, ARefusedRollbackInAScopedTransactionRaisesNothingAndCommitsNothingOfIt) {
+    {
+        Transaction outer(ws);
+        insertInBoth(QStringLiteral("outer"));
+        {
+            Transaction inner(ws);
+            insertInBoth(QStringLiteral("inner"));
+            loseTheSecondLevelsSavepoint(a);
+        }
+        EXPECT_EQ(ws.transactionLevel(), 1);
+        EXPECT_EQ(codesSeenBy(b), (QStringList{"old", "outer"}));
+        EXPECT_EQ(errorOf([&] { outer.commit(); }), errc::TransactionEnded);
+    }
+    expectTheSessionGoesOn(); // neither file holds a row of either level
 }

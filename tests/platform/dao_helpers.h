@@ -3,6 +3,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <ostream>
@@ -20,4 +21,21 @@ inline int errorOf(const std::function<void()>& f) {
         return e.number();
     }
     return 0;
+}
+
+// The codes of the rows of tblPluRetail in order, as the database shows them.
+inline QStringList codesSeenBy(platform::dao::Database& db) {
+    QStringList codes;
+    for (platform::dao::Recordset rs =
+             db.OpenRecordset(QStringLiteral("SELECT Code FROM tblPluRetail ORDER BY Code"));
+         !rs.eof(); rs.MoveNext())
+        codes << rs.value(0).toString();
+    return codes;
+}
+
+// The same as another session finds the file, once this one has let go of it.
+inline QStringList codesIn(const QString& path) {
+    platform::dao::Workspace other;
+    platform::dao::Database db = other.OpenDatabase(path, true); // exclusive: no session holds it
+    return codesSeenBy(db);
 }

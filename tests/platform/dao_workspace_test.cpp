@@ -30,6 +30,9 @@ struct DaoWorkspace : ::testing::Test {
     qint64 count(Database& db) {
         return db.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")).toLongLong();
     }
+    static void insert(Database& db, const char* code) {
+        db.Execute(QStringLiteral("INSERT INTO tblPluRetail (Code) VALUES (?)"), {QString::fromLatin1(code)});
+    }
 };
 
 // A child process that opens the file and holds it until told to go; reports the open's error number.
@@ -105,6 +108,58 @@ TEST_F(DaoWorkspace, TransactionCoversDatabasesOpenedAfterItBeganAndSurvivesAClo
     EXPECT_TRUE(db.tableExists(QStringLiteral("DatabaseVersion")));
     ws.Rollback();
     EXPECT_FALSE(db.tableExists(QStringLiteral("DatabaseVersion")));
+}
+
+// A level that wrote to one of two files ends on that file alone: the other file's work of the level
+// around it is neither rolled back nor committed with it, and commits with its own level.
+TEST_F(DaoWorkspace, ANestedLevelOnOneOfTwoFilesLeavesTheOthersOuterWorkAlone) {
+    for (const bool innerCommits : {false, true}) {
+        SCOPED_TRACE(innerCommits ? "the inner level commits" : "the inner level rolls back");
+        const QString firstFile = dir.file(QStringLiteral("First%1.mdb").arg(innerCommits));
+        const QString secondFile = dir.file(QStringLiteral("Second%1.mdb").arg(innerCommits));
+        ASSERT_TRUE(QFile::copy(path, firstFile));
+        ASSERT_TRUE(QFile::copy(path, secondFile));
+        {
+            Workspace ws;
+            Database first = ws.OpenDatabase(firstFile);
+            Database other = ws.OpenDatabase(secondFile);
+            Transaction outer(ws);
+            insert(first, "2");
+            insert(other, "2");
+            {
+                Transaction inner(ws);
+                insert(first, "3");
+                if (innerCommits) inner.commit();
+            }
+            EXPECT_EQ(ws.transactionLevel(), 1);
+            EXPECT_EQ(codesSeenBy(other), (QStringList{"1", "2"}));
+            outer.commit();
+        }
+        EXPECT_EQ(codesIn(firstFile), innerCommits ? (QStringList{"1", "2", "3"}) : (QStringList{"1", "2"}));
+        EXPECT_EQ(codesIn(secondFile), (QStringList{"1", "2"}));
+    }
+}
+
+// A file first written three levels down takes part in every level above as well: the innermost
+// rollback undoes its first statement, and each level above it commits or rolls back on it as on any.
+TEST_F(DaoWorkspace, AFileFirstUsedThreeLevelsDownJoinsEveryLevelAboveIt) {
+    Workspace ws;
+    for (int level = 1; level <= 3; ++level)
+        ws.BeginTrans();
+    Database db = ws.OpenDatabase(path);
+    insert(db, "2"); // the file's first statement
+    insert(db, "3");
+    ws.Rollback();
+    EXPECT_EQ(codesSeenBy(db), QStringList{"1"});
+    insert(db, "4");
+    ws.CommitTrans();
+    EXPECT_EQ(codesSeenBy(db), (QStringList{"1", "4"}));
+    ws.Rollback();
+    EXPECT_EQ(ws.transactionLevel(), 0);
+    EXPECT_EQ(codesSeenBy(db), QStringList{"1"});
+    insert(db, "5");
+    db.Close();
+    EXPECT_EQ(codesIn(path), (QStringList{"1", "5"}));
 }
 
 TEST_F(DaoWorkspace, ExclusiveOpenFailsWhileAnotherConnectionHoldsTheFile) {

@@ -227,6 +227,20 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
     testsupport::saveShot(form.get(), "frCommSettings-browsing");
 }
 
+// A stored name wider than its box shows from its start, where the load leaves the caret, not from its
+// end. The form's column is as wide as the register list's entries, so the box is made narrow here.
+TEST_F(CommSettingsForm, ALongNameShowsFromItsStart) {
+    const QString name = QStringLiteral("Corner Shop Till (Back Office)"); // as long as the box takes
+    db.addRegister("000099", {{"RegType", 370}, {"RegisterName", name}});
+    open();
+    QLineEdit* box = tb("tbRegisterName");
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(name) / 2);
+    pick("000099");
+    ASSERT_EQ(box->text(), name);
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(name), box->contentsRect().width());
+    EXPECT_EQ(box->cursorPosition(), 0);
+}
+
 TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     open();
     click("btAddRegister");

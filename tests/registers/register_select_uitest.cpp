@@ -328,4 +328,24 @@ TEST_F(RegisterSelect, ConversionRefusesUnknownAndGamingKeyboards) {
     EXPECT_FALSE(form->findChild<QPushButton*>("btCommand")->isEnabled());
 }
 
+// A gaming keyboard (571 attributes) on a 5801 is listed for the TavikSmart conversion but cannot be
+// marked for it, by Select All or by a click.
+TEST_F(RegisterSelect, ConversionRefusesAGamingVerAKeyboard) {
+    bKbdConversionSelect = true;
+    kbdConversion = kbdConversionTavikSmart;
+    db.db().Execute(
+        QStringLiteral("UPDATE RegisterParameters SET RegType = 5801 WHERE RegisterNumber = '000020'"));
+    auto form = open();
+    ASSERT_EQ(column(0).value(1), "000020");
+    EXPECT_EQ(column(3).value(1), "Gaming Ver A");
+    form->btnSelectAll_Click();
+    EXPECT_EQ(marked(), (QStringList{"000007", "000040", "10.0.0.5"}));
+    auto* info = form->findChild<QLabel*>("lblInfoMessage");
+    EXPECT_FALSE(info->isVisible());
+    drag(rowPoint(2), rowPoint(2));
+    EXPECT_EQ(marked(), (QStringList{"000007", "000040", "10.0.0.5"}));
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(info->text(), conversionRefusedText);
+}
+
 } // namespace

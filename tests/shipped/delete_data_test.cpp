@@ -81,6 +81,34 @@ TEST_F(DeleteAllData, EmptiesTheListsAndRegisterTablesAndKeepsTheRest) {
     EXPECT_EQ(compacted, QStringList{copy});
 }
 
+// A delete that the engine refuses, after the tables before it were emptied: the emptying reports the
+// failure without raising, and the copy is as it was, every row and the relation back, and free for the
+// caller to remove.
+TEST_F(DeleteAllData, ARefusedDeleteReportsTheFailureAndLeavesTheCopyAsItWas) {
+    fill();
+    {
+        platform::dao::Database db = ws.OpenDatabase(copy);
+        db.Execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE DELETE ON tblPluRetail BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.Close();
+    }
+
+    bool emptied = true;
+    EXPECT_NO_THROW(emptied = database::housekeeping::deleteAllDatabaseData(copy));
+    EXPECT_FALSE(emptied);
+
+    EXPECT_EQ(ws.transactionLevel(), 0);
+    platform::dao::Workspace other;
+    platform::dao::Database db = other.OpenDatabase(copy, true);
+    for (const char* table : {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes", "RegisterParameters",
+                              "fds", "FreeKey", "KeyAttribute5800", "OldSales"})
+        EXPECT_EQ(rows(db, table), 1) << table;
+    bool related = false;
+    for (const platform::dao::RelationInfo& relation : db.Relations())
+        related = related || relation.name == QStringLiteral("tblDepartmentstblPluRetail");
+    EXPECT_TRUE(related);
+}
+
 TEST_F(DeleteAllData, AMissingFileIsNotOpenedButStillCompacted) {
     const QString missing = work.file(QStringLiteral("Elsewhere.mdb"));
     EXPECT_FALSE(database::housekeeping::deleteAllDatabaseData(missing));

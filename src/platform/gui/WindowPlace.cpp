@@ -18,15 +18,9 @@ constexpr int kTitleBar = 32; // a window manager's title bar, at the most
 constexpr int kFrameEdge = 8; // its frame's edges beside and under a window, at the most (openbox: 5 under)
 constexpr char kPlacement[] = "windowPlacement";
 
-// The frame as the platform reports it now: none before a window manager has framed the window, nor
-// while it is still putting its frame together (the frame may then be reported at a passing size,
-// smaller than the window).
+// The frame as the platform reports it now: none before a window manager has framed the window.
 QMargins reportedMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    if (!frame.contains(inner)) return {};
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    return frameAround(window->frameGeometry(), window->geometry());
 }
 
 bool frameless(const QWidget* window) {
@@ -82,6 +76,12 @@ QPoint placedCorner(const QWidget* window, Placement placement, const QSize& out
 }
 
 } // namespace
+
+QMargins frameAround(const QRect& frame, const QRect& window) {
+    if (!frame.contains(window)) return {};
+    return {window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
+            frame.bottom() - window.bottom()};
+}
 
 void placeWindow(QWidget* window, Placement placement) {
     window->setProperty(kPlacement, static_cast<int>(placement));

@@ -21,6 +21,11 @@ void placeWindow(QWidget* window, Placement placement);
 // Puts the window where its recorded placement says (a window without one stays), on the screen.
 void applyPlacement(QWidget* window);
 
+// The frame around a window from the rectangles the platform reports for the frame and the window: none
+// where the frame does not hold the window, as while a window manager is still putting the frame
+// together and reports it at a passing size, smaller than the window.
+QMargins frameAround(const QRect& frame, const QRect& window);
+
 // The frame around the window, its title bar included: as the platform reports it once a window manager
 // has framed the window; before that, the frame of another framed window of the program (a window
 // manager frames them alike), else room for a frame and title bar as large as a window manager's may be;
