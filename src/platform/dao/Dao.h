@@ -396,8 +396,13 @@ private:
 void CompactDatabase(const QString& source, const QString& destination);
 
 // Compacts `path` through `tempPath` (beside it, must not exist) and moves the copy into its place in one
-// rename, holding the file exclusively throughout: a failure at any step leaves the original as it was.
+// rename, holding the file exclusively throughout: a failure at any step leaves the original as it was,
+// and nothing of the copy beside it.
 void CompactDatabaseInPlace(const QString& path, const QString& tempPath);
+
+// Deletes a database file that no connection holds, with its journal, write-ahead log and shared-memory
+// file; false when one of them stays.
+[[nodiscard]] bool RemoveDatabaseFiles(const QString& path);
 
 // The workgroup file: an SQLite file of accounts with salted password hashes.
 class Workgroup {
