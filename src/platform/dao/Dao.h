@@ -86,6 +86,8 @@ class DaoError : public base::RuntimeError {
 public:
     DaoError(int number, const QString& description);
 };
+// The disk refused a write: it is full, or the engine ended the transaction after such a refusal.
+[[nodiscard]] bool isDiskRefusal(const DaoError& e);
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 
@@ -230,6 +232,9 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit(); // the level is over also when the commit raises
+    // The same for a caller that reports a refused commit as its own result: the engine's error instead
+    // of raising it (the level was rolled back then, and is over all the same).
+    [[nodiscard]] std::optional<DaoError> tryCommit();
 
 private:
     Workspace ws;

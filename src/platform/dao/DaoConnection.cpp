@@ -18,6 +18,10 @@ namespace platform::dao {
 DaoError::DaoError(int number, const QString& description)
     : base::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
 
+bool isDiskRefusal(const DaoError& e) {
+    return e.number() == errc::DiskFull || e.number() == errc::TransactionEnded;
+}
+
 bool isYes(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return false;
     if (v.typeId() == QMetaType::QString) {
