@@ -148,6 +148,15 @@ void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact) {
     databaseSetup = true;
 }
 
+std::optional<QString> whyNotWritable(const QString& path) {
+    try {
+        platform::dao::Workspace().OpenDatabase(path).Close();
+    } catch (const platform::dao::DaoError& e) {
+        if (e.number() == platform::dao::errc::ReadOnly) return e.description();
+    }
+    return std::nullopt;
+}
+
 bool AnyData(const platform::dao::Recordset& rs) {
     return !(rs.bof() && rs.eof());
 }

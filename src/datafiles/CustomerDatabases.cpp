@@ -276,6 +276,17 @@ void mnuOpenDatabase_Click() {
 
 bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, bool show_message) {
     FS_FUNC_ARGS("ChangeCurrentDatabase", sNewDatabase);
+    // A database the program cannot write is not switched to; one marked read-only is offered to be
+    // cleared by the upgrade instead.
+    if (!base::isFileReadOnly(sNewDatabase)) {
+        if (const std::optional<QString> why = database::whyNotWritable(sNewDatabase)) {
+            platform::prompter().msgBox(*why + QStringLiteral("  ") + base::programShortName +
+                                            QStringLiteral(" goes on using the database located in [") +
+                                            base::databaseFolder.toLower() + QStringLiteral("]."),
+                                        platform::vbCritical, openDatabaseError);
+            return false;
+        }
+    }
     const WorkingDatabase previous{QDir::currentPath(), base::databaseFolder, base::databasePath};
     database::CloseTavikDbase();
     startup::ChangeDriveAndPath(sBuffer);

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
+#include "database/Session.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSql.h"
@@ -63,6 +64,16 @@ void readOnlyCheck(StepContext& ctx) {
             platform::EndProgram::now(0);
         }
         clearReadOnlyFlag(path);
+    }
+    if (const std::optional<QString> why = database::whyNotWritable(path)) {
+        const QString& name = base::programShortName;
+        platform::prompter().msgBox(*why + QStringLiteral("  ") + name +
+                                        QStringLiteral(" cannot work on a database it cannot write and will "
+                                                       "now terminate."),
+                                    platform::vbCritical + platform::vbOKOnly,
+                                    QStringLiteral("Opening database - Error"));
+        closeWorking();
+        platform::EndProgram::now(1);
     }
     ctx.stepCode.clear();
 }
