@@ -197,9 +197,15 @@ public:
     // CommitTrans and Rollback end the level whatever the engine did, also when they raise. A commit
     // checks first that every database still holds the transaction (the engine ends it by itself after
     // a full disk or an I/O error) and writes the changes of every file out before any file commits;
-    // when one cannot, every database is rolled back and the commit raises, so that no file commits
-    // while another does not. A rollback goes on to every database where one fails, then raises the
-    // first error.
+    // when one cannot, every database is rolled back and the commit raises. A rollback goes on to every
+    // database where one fails, then raises the first error.
+    //
+    // Over two or more files the commit is all or nothing except at one point: the files then commit
+    // one after another, each by writing the last frame of its own write-ahead log, which two files
+    // cannot write as one act. A disk that takes the first file's last frame and refuses the second's
+    // (one page more than the changes written out before) leaves the first file committed, while the
+    // commit raises and the others are rolled back. No command of the program writes two files in one
+    // transaction.
     void BeginTrans();
     void CommitTrans(); // 3034 without a transaction
     void Rollback();    // 3034 without a transaction
