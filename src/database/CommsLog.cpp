@@ -5,6 +5,7 @@
 #include "base/FileFlags.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
+#include "platform/LogNotice.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -34,6 +35,29 @@ QString registerLine() {
     return CommsSettings(ct);
 }
 
+const QString commsLogName = QStringLiteral("comms log");
+
+void notWritten(const QFile& file) {
+    platform::logNotWritten(commsLogName, commsLogPath, file.errorString());
+}
+
+// The file under the open log, unbuffered so that a full disk answers the line's own write. A file that
+// cannot be opened is told and its lines are skipped; each line tries it again.
+bool openLogFile() {
+    try {
+        base::ClearReadOnlyFlag(commsLogPath);
+    } catch (const base::RuntimeError&) {
+        // the open below tells why the file cannot be written
+    }
+    auto f = std::make_unique<QFile>(commsLogPath);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        notWritten(*f);
+        return false;
+    }
+    logFile() = std::move(f);
+    return true;
+}
+
 } // namespace
 
 void setCurrentRegisterSource(std::function<RegisterConnection()> source) {
@@ -48,13 +72,9 @@ void OpenTheLogFile() {
     FS_SUB("OpenTheLogFile");
     if (commsLogOpen) return;
     ++commsLogFileNo;
-    base::ClearReadOnlyFlag(commsLogPath);
-    auto f = std::make_unique<QFile>(commsLogPath);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
-        base::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("OpenTheLogFile"));
-    logFile() = std::move(f);
     commsLogOpen = true;
     logComms = true;
+    (void)openLogFile();
 }
 
 void CloseTheLogFile() {
@@ -66,10 +86,20 @@ void CloseTheLogFile() {
 }
 
 void AppendCommsLogLine(const QString& line) {
-    if (!commsLogOpen || !logFile()) return;
+    if (!commsLogOpen) return;
+    if (!logFile() && !openLogFile()) return;
     const QByteArray bytes = base::toAnsi(line) + "\r\n";
-    if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
-        base::raise(57, QStringLiteral("Device I/O error"), QStringLiteral("AppendCommsLogLine"));
+    if (logFile()->write(bytes) == bytes.size()) return;
+    notWritten(*logFile());
+    logFile().reset(); // the next line opens the file again
+}
+
+void AppendCommsLogBlock(const QString& lines) {
+    FS_SUB("AppendCommsLogBlock");
+    const bool openedHere = !commsLogOpen;
+    OpenTheLogFile();
+    AppendCommsLogLine(lines.endsWith(QLatin1String("\r\n")) ? lines.chopped(2) : lines);
+    if (openedHere) CloseTheLogFile();
 }
 
 void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog) {

@@ -20,8 +20,13 @@ void OpenTheLogFile();
 void CloseTheLogFile();
 void AppendHeaderToLogFile(bool include_ecr_details, bool ignore_WantToCommsLog);
 
-// Writes one line (the text and CR LF) to the open log; nothing when it is closed.
+// Writes one line (the text and CR LF) to the open log; nothing when it is closed. A line the disk
+// refuses is lost, the user told once which log and why, and the next line tries the file again: the
+// log never ends a command.
 void AppendCommsLogLine(const QString& line);
+// Writes a block of whole lines (each ended by CR LF) as one write; the log is open for the block alone
+// when nobody had it open.
+void AppendCommsLogBlock(const QString& lines);
 
 // The register the header names. The comms record sits above this layer: the start-up sets the
 // source once (runstate::commsLogRegister); without one the register line describes an empty record.

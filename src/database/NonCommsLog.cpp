@@ -17,14 +17,9 @@ QString logDateLine() {
 void LogNonCommsMessage(const QString& logfile_message) {
     FS_SUB_ARGS("LogNonCommsMessage",
                 QStringLiteral("(logfile_message=") + logfile_message + QStringLiteral(")"));
-    const bool openedHere = !database::commsLogOpen;
-    database::OpenTheLogFile();
-    database::AppendCommsLogLine(QString());
-    database::AppendCommsLogLine(database::logSeparatorLine(base::versionText));
-    database::AppendCommsLogLine(logDateLine());
-    database::AppendCommsLogLine(QString());
-    database::AppendCommsLogLine(logfile_message);
-    if (openedHere) database::CloseTheLogFile();
+    const QString crLf = QStringLiteral("\r\n");
+    database::AppendCommsLogBlock(crLf + database::logSeparatorLine(base::versionText) + crLf +
+                                  logDateLine() + crLf + crLf + logfile_message + crLf);
 }
 
 } // namespace database

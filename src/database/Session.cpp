@@ -6,7 +6,6 @@
 #include "platform/Prompter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace database {
@@ -83,6 +82,23 @@ void CloseTavikDbase() {
     dbWorkingOpen = false;
 }
 
+namespace {
+
+// 0 when the file was compacted, else the engine's error number.
+int compactInPlace(const QString& dBase_Name) {
+    // A copy left by an earlier run would make the compaction fail; it goes in repair mode too.
+    const QString compacted = compactedPathFor(dBase_Name);
+    if (!platform::dao::RemoveDatabaseFiles(compacted)) return platform::dao::errc::DatabaseExists;
+    try {
+        platform::dao::CompactDatabaseInPlace(dBase_Name, compacted);
+    } catch (const platform::dao::DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
 QString compactedPathFor(const QString& dBase_Name) {
     return QFileInfo(dBase_Name).dir().filePath(QStringLiteral("Compacted.mdb"));
 }
@@ -101,20 +117,12 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
     }
     CloseTavikDbase();
     BusyPointer busy;
-    // A copy left by an earlier run would make the compaction fail; it goes in repair mode too.
-    const QString compacted = compactedPathFor(dBase_Name);
-    if (QFileInfo::exists(compacted) && !QFile::remove(compacted))
-        base::raise(75, QStringLiteral("Path/File access error"),
-                    QStringLiteral("CompactOrRepairTheSecureDatabase"));
-    try {
-        platform::dao::CompactDatabaseInPlace(dBase_Name, compacted);
-    } catch (const platform::dao::DaoError& e) {
-        showFailure(e.number(), w, unconditional, startup_message);
-        return false;
-    }
-    // The session works on the compacted file only when it opens again.
-    if (!OpenTavikDbase(false)) {
-        showFailure(platform::dao::errc::CannotOpen, w, unconditional, startup_message);
+    const int failure = compactInPlace(dBase_Name);
+    // Whatever happened, the session goes on with its database: the compacted file when it was made.
+    const bool reopened = OpenTavikDbase(false);
+    if (failure != 0 || !reopened) {
+        showFailure(failure != 0 ? failure : platform::dao::errc::CannotOpen, w, unconditional,
+                    startup_message);
         return false;
     }
     if (!unconditional)
@@ -138,6 +146,15 @@ void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact) {
                     QStringLiteral("The working database could not be opened exclusively."),
                     QStringLiteral("SetupDatabaseForUpdate"));
     databaseSetup = true;
+}
+
+std::optional<QString> whyNotWritable(const QString& path) {
+    try {
+        platform::dao::Workspace().OpenDatabase(path).Close();
+    } catch (const platform::dao::DaoError& e) {
+        if (e.number() == platform::dao::errc::ReadOnly) return e.description();
+    }
+    return std::nullopt;
 }
 
 bool AnyData(const platform::dao::Recordset& rs) {

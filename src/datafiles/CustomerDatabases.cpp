@@ -201,20 +201,12 @@ bool makeEmptyCopy(const QString& newFile) {
     return made;
 }
 
-// The block in the comms log of the folder that was copied; false when it could not be written.
-bool logCreation(const QString& shownFolder) {
-    const QString block =
-        database::upgrade::maintenanceBlock(base::versionText, QDateTime::currentDateTime(),
-                                            QStringLiteral("File: Created Customer Database ") + shownFolder);
-    try {
-        database::OpenTheLogFile();
-        database::AppendCommsLogLine(block.chopped(crLf.size()));
-        database::CloseTheLogFile();
-    } catch (const base::RuntimeError&) {
-        database::CloseTheLogFile();
-        return false;
-    }
-    return true;
+// The block in the comms log of the folder that was copied. The log records the creation; a log the disk
+// refuses is told on its own and does not undo a database that was made.
+void logCreation(const QString& shownFolder) {
+    database::AppendCommsLogBlock(database::upgrade::maintenanceBlock(
+        base::versionText, QDateTime::currentDateTime(),
+        QStringLiteral("File: Created Customer Database ") + shownFolder));
 }
 
 void creationError(const QString& newFile) {
@@ -284,6 +276,17 @@ void mnuOpenDatabase_Click() {
 
 bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, bool show_message) {
     FS_FUNC_ARGS("ChangeCurrentDatabase", sNewDatabase);
+    // A database the program cannot write is not switched to; one marked read-only is offered to be
+    // cleared by the upgrade instead.
+    if (!base::isFileReadOnly(sNewDatabase)) {
+        if (const std::optional<QString> why = database::whyNotWritable(sNewDatabase)) {
+            platform::prompter().msgBox(*why + QStringLiteral("  ") + base::programShortName +
+                                            QStringLiteral(" goes on using the database located in [") +
+                                            base::databaseFolder.toLower() + QStringLiteral("]."),
+                                        platform::vbCritical, openDatabaseError);
+            return false;
+        }
+    }
     const WorkingDatabase previous{QDir::currentPath(), base::databaseFolder, base::databasePath};
     database::CloseTavikDbase();
     startup::ChangeDriveAndPath(sBuffer);
@@ -332,10 +335,7 @@ void mnuCreateCustFile_Click() {
         creationError(newFile);
         return;
     }
-    if (!logCreation(shownFolder)) {
-        creationError(newFile);
-        return;
-    }
+    logCreation(shownFolder);
     if (ask.msgBox(QStringLiteral("Customer Folder [") + shownFolder +
                        QStringLiteral("] created with an empty database.  ") + crLf + crLf +
                        QStringLiteral("Would you like to open this database now?"),

@@ -7,6 +7,7 @@
 #include "errortrap/FailSafeTrace.h"
 #include "errortrap/Redact.h"
 #include "platform/IniFile.h"
+#include "platform/LogNotice.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -275,6 +276,14 @@ base::Frame::~Frame() {
         L.unwoundValid = true;
     }
     errortrap::fsPOP(file, signature);
+    // The command has ended: what its logs could not take is told now, never while an error unwinds.
+    if (errortrap::stackDepth() == 0 && std::uncaught_exceptions() == 0) {
+        try {
+            platform::tellHeldLogNotices();
+        } catch (...) {
+            // a destructor does not throw; the notice is lost
+        }
+    }
 }
 
 namespace errortrap {

@@ -10,6 +10,7 @@
 #include "errortrap/FailSafeText.h"
 #include "errortrap/FailSafeTrace.h"
 #include "platform/EndProgram.h"
+#include "platform/LogNotice.h"
 #include "platform/Prompter.h"
 #include "platform/Settings.h"
 
@@ -471,6 +472,7 @@ void fsErrorBranch(const QString& file, const QString& signature, const TrappedE
     if (!inBranch && !platform::EndProgram::requested()) {
         inBranch = true;
         fsERROR(file, signature, error, stack);
+        platform::tellHeldLogNotices(); // the error log among them, before the program ends
         if (!base::bMainLoaded)
             platform::prompter().msgBox(fatalMessageText(), platform::vbCritical + platform::vbOKOnly,
                                         host().exeName + QStringLiteral(" stopped"));

@@ -6,6 +6,7 @@
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeText.h"
 #include "errortrap/Redact.h"
+#include "platform/LogNotice.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -114,11 +115,17 @@ QString errorReportText() {
 bool fsWriteErrorLog() {
     Settings& s = layer().settings;
     if (s.logFileName.isEmpty()) s.logFileName = host().exeName + QStringLiteral("Error.log");
-    const QString report = errorReportText();
-    QFile f(s.logFileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = base::toAnsi(report);
-    return f.write(bytes) == bytes.size();
+    return appendToLog(errorLogName, s.logFileName, base::toAnsi(errorReportText()));
+}
+
+bool appendToLog(const QString& log, const QString& path, const QByteArray& bytes) {
+    // Unbuffered, so that a full disk answers the write itself rather than a close nobody checks.
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) &&
+        f.write(bytes) == bytes.size())
+        return true;
+    platform::logNotWritten(log, path, f.errorString());
+    return false;
 }
 
 } // namespace errortrap

@@ -20,4 +20,9 @@ QString errorReportText();
 // Appends the report to the log file; true when it was written.
 bool fsWriteErrorLog();
 
+inline const QString errorLogName = QStringLiteral("error log");
+// Appends the bytes to a log file of the layer. A file that refuses them is told once (never through
+// the layer itself) and false returned; the program goes on without those bytes.
+bool appendToLog(const QString& log, const QString& path, const QByteArray& bytes);
+
 } // namespace errortrap

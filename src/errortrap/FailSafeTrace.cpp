@@ -3,10 +3,12 @@
 #include "base/AnsiText.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
+#include "errortrap/FailSafeLog.h"
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/FailSafeText.h"
 #include "errortrap/Redact.h"
+#include "platform/LogNotice.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -25,10 +27,13 @@ QByteArray recordSizeDigits() {
     return QByteArray::number(layer().settings.circRecordSize);
 }
 
+const QString circularLogName = QStringLiteral("circular trace log");
+
+// Unbuffered: each record reaches the file, or the disk's refusal is known, before the program goes on.
 bool openCircFile() {
     LayerState& L = layer();
     L.circFile = std::make_unique<QFile>(L.settings.circPath);
-    return L.circFile->open(QIODevice::ReadWrite);
+    return L.circFile->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void writeCircularRecord(const QString& line) {
@@ -36,6 +41,7 @@ void writeCircularRecord(const QString& line) {
     Settings& s = L.settings;
     if (!L.circFile || !L.circFile->isOpen()) {
         if (!openCircFile()) {
+            platform::logNotWritten(circularLogName, s.circPath, L.circFile->errorString());
             if (L.inIDE)
                 platform::prompter().msgBox(QStringLiteral("Could not open circular log file ") + s.circPath,
                                             platform::vbCritical);
@@ -52,8 +58,8 @@ void writeCircularRecord(const QString& line) {
     QByteArray record = base::toAnsi(line).left(s.circRecordSize);
     record.append(QByteArray(s.circRecordSize - record.size(), '\0'));
     L.circFile->seek(kHeaderSize + (L.circRecord - 1) * s.circRecordSize);
-    L.circFile->write(record);
-    L.circFile->flush();
+    if (L.circFile->write(record) != record.size())
+        platform::logNotWritten(circularLogName, s.circPath, L.circFile->errorString());
 }
 
 // One synchronous exchange; nullopt when the monitor did not answer.
@@ -161,9 +167,7 @@ void fsTraceOut(const QString& line) {
 void fsWriteLogLine(const QString& line) {
     const Settings& s = layer().settings;
     if (!s.writeToDisk) return;
-    QFile f(s.logFileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(base::toAnsi(line + kCrLf));
+    (void)appendToLog(errorLogName, s.logFileName, base::toAnsi(line + kCrLf));
 }
 
 void openCircularLog() {
@@ -174,7 +178,6 @@ void openCircularLog() {
     }
     L.circFile->seek(4);
     L.circFile->write(recordSizeDigits() + kCircTag);
-    L.circFile->flush();
 }
 
 void findMonitor() {

@@ -37,6 +37,9 @@
 
 #include <QList>
 
+#include <optional>
+#include <utility>
+
 namespace mainwindow {
 namespace {
 
@@ -138,6 +141,7 @@ public:
 
 private:
     void directory();
+    std::optional<QString> commitDirectory(platform::dao::Transaction& transaction);
     void gluBuffer();
     void salesReadOrClearing();
     void ramImage();
@@ -165,7 +169,7 @@ private:
 
 // The directory of a ticked or modified register, then its firmware version when the fresh
 // directory lists that file. The modified mark goes in the transaction that writes the directory, so
-// a failed read keeps both.
+// a failed read keeps both; the rows tell what the commit kept.
 void RetrieveSections::directory() {
     if (runstate::bStopComms) return;
     if (!window.getBoxTicked(GetBox::Fds) && !database::IsRegisterModified(R)) return;
@@ -177,27 +181,35 @@ void RetrieveSections::directory() {
         return; // rolled back; the directory's cached entry was forgotten by the read
     }
     progressBarToStart();
-    row(QStringLiteral("Update FDS"), true);
+    std::optional<std::pair<bool, QString>> firmware; // read, and the version it gave
     if (linkutil::GetFDSEntry(ct, 16)) {
         progress(QStringLiteral("Retrieving ECR Firmware Version"));
-        if (retrieve::getRomVersionInfo(ct)) {
-            progressBarToStart();
-            row(QStringLiteral("Get Firmware Version"), true, retrieve::GetEcrDeveloperVersion(ct));
-        } else {
-            row(QStringLiteral("Get Firmware Version"), false);
-        }
+        const bool read = retrieve::getRomVersionInfo(ct);
+        if (read) progressBarToStart();
+        firmware.emplace(read, read ? retrieve::GetEcrDeveloperVersion(ct) : QString());
     }
-    try {
-        database::MarkRegisterModified(R, false);
-    } catch (const platform::dao::DaoError& e) {
-        // A write of the firmware read that the engine refused (a full disk) ended the whole
-        // transaction, the fresh directory with it: the section failed, and the flag stays.
-        if (e.number() != platform::dao::errc::TransactionEnded) throw;
-        row(QStringLiteral("Update FDS"), false);
+    if (const std::optional<QString> refusal = commitDirectory(transaction)) {
+        // The fresh directory went with the transaction: the section failed, and the flag stays.
+        row(QStringLiteral("Update FDS"), false, *refusal);
         linkutil::invalidateFdsCache(ct);
         return;
     }
-    transaction.commit();
+    row(QStringLiteral("Update FDS"), true);
+    if (firmware) row(QStringLiteral("Get Firmware Version"), firmware->first, firmware->second);
+}
+
+// Clears the modified mark and commits the directory; the engine's text when the disk refused either (a
+// write of the firmware read that it refused ended the whole transaction before).
+std::optional<QString> RetrieveSections::commitDirectory(platform::dao::Transaction& transaction) {
+    try {
+        database::MarkRegisterModified(R, false);
+    } catch (const platform::dao::DaoError& e) {
+        if (!platform::dao::isDiskRefusal(e)) throw;
+        return e.description();
+    }
+    if (const std::optional<platform::dao::DaoError> refused = transaction.tryCommit())
+        return refused->description();
+    return std::nullopt;
 }
 
 void RetrieveSections::gluBuffer() {

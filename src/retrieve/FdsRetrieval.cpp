@@ -83,8 +83,12 @@ bool GetAndUpdateFDS(runstate::comms_t& ct) {
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
     runstate::SetProgressBarStartValues(packets);
-    const bool ok = readByModel(ct) == comms::LinkResult::done && !runstate::bStopComms;
-    if (ok) transaction.commit();
+    bool ok = readByModel(ct) == comms::LinkResult::done && !runstate::bStopComms;
+    if (ok) {
+        // A commit the disk refused keeps the old directory: the read failed as a refused row does.
+        if (const std::optional<platform::dao::DaoError> refused = transaction.tryCommit())
+            ok = databaseRefused(refused->number(), refused->description());
+    }
     linkutil::invalidateFdsCache(ct);
     return ok;
 }

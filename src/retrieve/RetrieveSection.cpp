@@ -28,11 +28,28 @@ QString failureComment(const RetrieveSection& section) {
     return {}; // the results window shows the link's reason
 }
 
-void commitTimed(platform::dao::Transaction& transaction) {
+std::optional<platform::dao::DaoError> commitTimed(platform::dao::Transaction& transaction) {
     QElapsedTimer clock;
     clock.start();
-    transaction.commit();
+    std::optional<platform::dao::DaoError> refused = transaction.tryCommit();
     handlingTime().commitNs += clock.nsecsElapsed();
+    return refused;
+}
+
+// The comment of the section's Failed row, or nothing once its rows are committed. A write or a commit
+// that the disk refused fails the section with the engine's text, and the old rows stay.
+std::optional<QString> runAndCommit(runstate::comms_t& ct, const RetrieveSection& section,
+                                    std::optional<platform::dao::Transaction>& transaction) {
+    try {
+        if (!section.procedure(ct)) return failureComment(section);
+    } catch (const platform::dao::DaoError& e) {
+        if (!platform::dao::isDiskRefusal(e)) throw;
+        return e.description();
+    }
+    if (!transaction) return std::nullopt;
+    if (const std::optional<platform::dao::DaoError> refused = commitTimed(*transaction))
+        return refused->description();
+    return std::nullopt;
 }
 
 } // namespace
@@ -56,17 +73,15 @@ bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section) {
     runstate::lastLinkError = -1;
     std::optional<platform::dao::Transaction> transaction;
     if (section.useTransaction) transaction.emplace(ct.db.workspace());
-    const bool ok = section.procedure(ct);
-    if (ok) {
-        if (section.onSuccess) section.onSuccess();
-        writeRow(ct, section.operation, true, {});
-        if (transaction) commitTimed(*transaction);
-        return true;
+    if (const std::optional<QString> failure = runAndCommit(ct, section, transaction)) {
+        writeRow(ct, section.operation, false, *failure);
+        transaction.reset(); // rolls back what a failed procedure left
+        linkutil::invalidateFdsCache(ct);
+        return false;
     }
-    writeRow(ct, section.operation, false, failureComment(section));
-    transaction.reset(); // rolls back
-    linkutil::invalidateFdsCache(ct);
-    return false;
+    if (section.onSuccess) section.onSuccess();
+    writeRow(ct, section.operation, true, {});
+    return true;
 }
 
 } // namespace retrieve

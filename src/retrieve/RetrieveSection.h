@@ -12,11 +12,11 @@
 namespace retrieve {
 
 struct RetrieveSection {
-    QString operation;                              // the result row's operation: "PLUs"
-    QString progressText;                           // the progress form's current command
+    QString operation;                                 // the result row's operation: "PLUs"
+    QString progressText;                              // the progress form's current command
     std::function<bool(runstate::comms_t&)> procedure; // GetPLUs, ...
-    QList<int> refusedTypes;                        // a failed row with refusalComment, nothing called
-    QList<int> offeredTypes;                        // when given, every other type is refused as well
+    QList<int> refusedTypes;                           // a failed row with refusalComment, nothing called
+    QList<int> offeredTypes;                           // when given, every other type is refused as well
     QString refusalComment = QStringLiteral("Not Supported");
     QList<int> noFdsCodes = {26, 30}; // lastLinkError codes whose row reads "Not Supported (No FDS)"
     bool useTransaction = true;       // sections that write files run without one
@@ -27,8 +27,9 @@ inline const QString userAborted = QStringLiteral("User Aborted");
 inline const QString notSupportedNoFds = QStringLiteral("Not Supported (No FDS)");
 
 // Runs one section for the register of `ct`, whose run connection `ct.db` is open. True when the
-// procedure returned True (its rows committed); a failed, stopped or refused section leaves the
-// database as it was, and the cached directory entry is forgotten after a rollback.
+// procedure returned True and its rows committed; only then is the Ok row written. A failed, stopped or
+// refused section, and one whose commit the engine refused (its row carries the engine's text), leaves
+// the database as it was, and the cached directory entry is forgotten after a rollback.
 [[nodiscard]] bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section);
 
 } // namespace retrieve

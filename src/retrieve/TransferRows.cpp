@@ -35,17 +35,18 @@ QString mergeSql(const QString& table, const QStringList& columns, const QString
         .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
 }
 
-bool refuse(int32_t number, const QString& text) {
+bool refuseWithoutWriter() {
+    return databaseRefused(platform::dao::errc::ObjectInvalid,
+                           QStringLiteral("No rows open for this transfer."));
+}
+} // namespace
+
+bool databaseRefused(int32_t number, const QString& text) {
     dbWriteErrNumber = number;
     dbWriteErrText = text;
     runstate::lastLinkError = errDatabaseUpdateFailed;
     return false;
 }
-
-bool refuseWithoutWriter() {
-    return refuse(platform::dao::errc::ObjectInvalid, QStringLiteral("No rows open for this transfer."));
-}
-} // namespace
 
 TransferRows::TransferRows(platform::dao::Database& database, const QString& tableName,
                            const QStringList& cols, const QStringList& keyColumns)
@@ -75,7 +76,7 @@ bool TransferRows::run(platform::dao::Statement& statement, const platform::dao:
         handlingTime().insertNs += clock.nsecsElapsed();
         return true;
     } catch (const platform::dao::DaoError& e) {
-        return refuse(e.number(), e.description());
+        return databaseRefused(e.number(), e.description());
     }
 }
 
@@ -98,7 +99,7 @@ bool TransferRows::addColumns(const QStringList& names, const platform::dao::Par
         platform::dao::Statement statement = db.Prepare(insertSql(table, names));
         return run(statement, values);
     } catch (const platform::dao::DaoError& e) {
-        return refuse(e.number(), e.description());
+        return databaseRefused(e.number(), e.description());
     }
 }
 

@@ -18,6 +18,10 @@ inline QString dbWriteErrText;
 
 inline constexpr int32_t errDatabaseUpdateFailed = 50; // lastLinkError: "Database Update Failed"
 
+// Keeps the error of a write the database refused and makes lastLinkError 50; false, for the caller
+// to return.
+[[nodiscard]] bool databaseRefused(int32_t number, const QString& text);
+
 class TransferRows {
 public:
     // With key columns, rows can also be merged into a row the transfer added before (mergeRow).
@@ -45,7 +49,7 @@ public:
     // drops one left incomplete.
     void openRow(int32_t item, const platform::dao::Params& values);
     platform::dao::Params* openRowOf(int32_t item); // none when no row of that item is open
-    [[nodiscard]] bool writeOpenRow();    // adds the open row (merges it, with key columns) and closes it
+    [[nodiscard]] bool writeOpenRow(); // adds the open row (merges it, with key columns) and closes it
 
 private:
     [[nodiscard]] bool run(platform::dao::Statement& statement, const platform::dao::Params& values,

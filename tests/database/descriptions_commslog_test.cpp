@@ -2,6 +2,7 @@
 
 #include "database/CommsLog.h"
 #include "database/Descriptions.h"
+#include "database/NonCommsLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -123,4 +124,45 @@ TEST_F(CommsLog, OpenCloseStateReadOnlyFileAndCurrentFolder) {
     CloseTheLogFile();
     QDir::setCurrent(dir.path());
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("shop/PalquinLog.Txt"))));
+}
+
+// A log that the disk refuses is a record lost, never a failed command: the user is told once which log
+// could not be written and why, the lines go on without it, and each line tries the file again.
+TEST_F(CommsLog, ALogTheDiskRefusesIsToldOnceAndTriedAgainAtTheNextLine) {
+    struct Case {
+        const char* file;
+        void (*refuse)(const QString& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"FullLog.Txt",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path)); },
+         "No space left on device"},
+        {"FolderLog.Txt", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clear();
+        commsLogPath = QString::fromLatin1(c.file);
+        const QString path = dir.file(commsLogPath);
+        c.refuse(path);
+
+        LogNonCommsMessage(QStringLiteral("first"));
+        AppendHeaderToLogFile(false, true);
+        AppendCommsLogLine(QStringLiteral("second"));
+        CloseTheLogFile();
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Log File Not Written"));
+        EXPECT_EQ(prompts.messages()[0].prompt,
+                  QStringLiteral("The comms log '") + path + QStringLiteral("' could not be written: ") +
+                      QLatin1String(c.reason) +
+                      QStringLiteral(
+                          ".  The lines it could not take are lost; the next line tries the file again."));
+
+        // Room again: the next line is written, and nothing more is told.
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+        LogNonCommsMessage(QStringLiteral("third"));
+        EXPECT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(dir.read(commsLogPath).endsWith("\r\nthird\r\n")) << dir.read(commsLogPath).toStdString();
+    }
 }

@@ -107,7 +107,7 @@ TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_FALSE(
         CompactOrRepairTheSecureDatabase(false, true, false, base::databasePath, "Palquin startup "));
-    EXPECT_FALSE(dbWorkingOpen); // not reopened after a failure
+    EXPECT_TRUE(dbWorkingOpen); // the session goes on with its database after a failure too
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("The Compaction has been cancelled as the database is already "
                              "open. Please close any open form and try again."));

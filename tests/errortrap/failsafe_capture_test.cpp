@@ -9,6 +9,7 @@
 #include "platform/EndProgram.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,26 @@ TEST(FatalMessage, SaysSoWhenNothingWasWrittenOrMailed) {
         env.prompter.lastMessage(),
         "Shop encountered a fatal error and has terminated!  No information regarding this fault could be "
         "written to a file.  The report could not be mailed to desk@shop.example.");
+}
+
+// A report the disk refuses is not claimed as written: the user is told which log could not be written
+// and why, and the fatal message says that no information reached a file.
+TEST(FatalMessage, AnErrorLogOnAFullDiskIsToldAndNotClaimed) {
+    LayerEnv env;
+    base::bMainLoaded = false;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), env.inProgram("ShopError.log")));
+    dispatch(levelA);
+    EXPECT_EQ(
+        env.prompter.lastMessage(),
+        "Shop encountered a fatal error and has terminated!  No information regarding this fault could be "
+        "written to a file.  The report has been forwarded to support@test.example.");
+    EXPECT_EQ(env.endedCode, 1);
+    const auto boxes = env.prompter.messages();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].title, "Log File Not Written");
+    EXPECT_EQ(boxes[0].prompt, "The error log '" + env.inProgram("ShopError.log") +
+                                   "' could not be written: No space left on device.  The lines it could not "
+                                   "take are lost; the next line tries the file again.");
 }
 
 TEST(ErrorCapture, ErrorInADeepProcedureNamesItsOwnFrame) {

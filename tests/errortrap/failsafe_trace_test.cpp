@@ -5,6 +5,7 @@
 #include "errortrap/FailSafeState.h"
 #include "errortrap/FailSafeTrace.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
@@ -227,4 +228,25 @@ TEST(TraceMonitor, WithNoneListeningNothingIsSent) {
     LayerEnv env;
     traced();
     EXPECT_FALSE(errortrap::layer().monitorFound);
+}
+
+// The log file and the circular log on a full disk: their lines are lost, the program goes on, and each
+// file is told once.
+TEST(TraceLine, SinksOnAFullDiskAreToldOnceAndTheProgramGoesOn) {
+    LayerEnv env;
+    for (const char* name : {"error.log", "circ0001.log"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), env.inProgram(QString::fromLatin1(name))));
+    env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\nLog File=error.log\nCircularLog=1\n");
+    for (int i = 0; i < 3; ++i)
+        traced();
+    EXPECT_EQ(errortrap::layer().traceCount, 6);
+    QStringList told;
+    for (const auto& box : env.prompter.messages())
+        told << box.title + u'|' + box.prompt;
+    const QString lost =
+        QStringLiteral("' could not be written: No space left on device.  The lines it could "
+                       "not take are lost; the next line tries the file again.");
+    EXPECT_EQ(told, (QStringList{"Log File Not Written|The error log '" + env.inProgram("error.log") + lost,
+                                 "Log File Not Written|The circular trace log '" +
+                                     env.inProgram("circ0001.log") + lost}));
 }

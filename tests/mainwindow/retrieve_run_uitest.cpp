@@ -276,15 +276,16 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
     EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
 }
 
-// The working database lies on a disk that fills up in the middle of the firmware read: SQLite gives
-// up the directory's transaction, its fresh rows with it. The section says it failed, the register
-// stays flagged modified, and the next run reads and keeps its directory.
-class RetrieveOnAFullDiskTest : public RetrieveRunTest {
+// The working database lies on a disk that fills up once the directory is read: in the middle of the
+// firmware read, where SQLite gives up the directory's transaction, or only at its commit. Either way the
+// fresh rows are gone, and the section says it failed, and nothing else (no Ok row for the directory it
+// lost); the register stays flagged modified, and the next run reads and keeps its directory.
+class RetrieveOnAFullDiskTest : public RetrieveRunTest, public ::testing::WithParamInterface<int> {
 protected:
     FailingDisk disk; // under the working database that the window opens
 };
 
-TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
+TEST_P(RetrieveOnAFullDiskTest, TheDiskFillsAfterTheDirectoryRead) {
     RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial);
@@ -300,8 +301,10 @@ TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
     const QString directory = "SELECT count(*) FROM fds WHERE RegisterNumber = '000012'";
     const QString flagged = "SELECT RegisterModified FROM RegisterParameters WHERE RegisterNumber = '000012'";
     observer.holdAnswerAt(serial.reg, sim::romFile, 0, [&] {
-        // A small page cache sends the directory's pages to the file with the next write.
-        database::dbWorking.Execute("PRAGMA cache_size = 1");
+        // A small page cache sends the directory's pages to the file with the next write; the engine's
+        // own keeps them until the commit.
+        if (GetParam() != 0)
+            database::dbWorking.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(GetParam()));
         disk.failWrites(SQLITE_FULL, "Palquin.mdb");
     });
 
@@ -309,10 +312,8 @@ TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
     disk.heal();
 
     const QStringList rows = resultRows();
-    ASSERT_EQ(rows.size(), 6) << rows.join('\n').toStdString();
-    EXPECT_EQ(rows[2], row("000012", "Update FDS", true));
-    EXPECT_TRUE(rows[3].startsWith(row("000012", "Get Firmware Version", false))) << rows[3].toStdString();
-    EXPECT_TRUE(rows[4].startsWith(row("000012", "Update FDS", false))) << rows[4].toStdString();
+    ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[2].startsWith(row("000012", "Update FDS", false))) << rows[2].toStdString();
     EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), 0);
     EXPECT_FALSE(linkutil::GetFDSEntry(runstate::TlCt, 16)) << "the cached entry went with its row";
     EXPECT_NE(database::dbWorking.scalar(flagged).toInt(), 0);
@@ -326,6 +327,10 @@ TEST_F(RetrieveOnAFullDiskTest, TheDiskFillsDuringTheFirmwareRead) {
     EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), serial.reg.files.size());
     EXPECT_EQ(database::dbWorking.scalar(flagged).toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(CachePages, RetrieveOnAFullDiskTest, ::testing::Values(1, 0), [](const auto& info) {
+    return std::string(info.param != 0 ? "DuringTheFirmwareRead" : "AtTheCommit");
+});
 
 // Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
 TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {

@@ -16,8 +16,11 @@
 #include "retrieve_helpers.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
+#include "support/FailingDisk.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace retrieve;
 
@@ -428,4 +431,70 @@ TEST(DirectoryRetrieval, AFailedReReadOutsideARunKeepsTheDirectory) {
     dropLineAfter(rig, 2);
     EXPECT_FALSE(GetAndUpdateFDS(rig.ct())); // as the Send run calls it, without a transaction of its own
     EXPECT_EQ(rig.count("fds"), rows);
+}
+
+namespace {
+
+// Where the disk refuses the section's rows: a page cache of one page sends the deletion of the old rows
+// to the file at once; the engine's own keeps everything until the commit.
+struct FullDiskCase {
+    const char* name;
+    int cachePages; // 0: the engine's own
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RetrievalOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {
+protected:
+    FailingDisk disk; // under the rig's database
+};
+
+} // namespace
+
+// The section fails with the engine's text, never says Ok, and leaves the rows as they were; the run
+// raises no run-time error and the next section, with room again, commits.
+TEST_P(RetrievalOnAFullDisk, TheSectionFailsWithTheEnginesTextAndKeepsTheRows) {
+    RetrievalRig rig(runstate::commsMws);
+    rig.readDirectory();
+    addProducts(rig, {1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    const QString products = "SELECT * FROM tblPluRetail ORDER BY code14";
+    const auto kept = snapshot(rig, products);
+    if (GetParam().cachePages)
+        rig.db().Execute(QStringLiteral("PRAGMA cache_size = %1").arg(GetParam().cachePages));
+
+    disk.failWrites(SQLITE_FULL, rig.db().Name());
+    EXPECT_FALSE(rig.section("PLUs", GetPLUs));
+    EXPECT_TRUE(
+        rig.lastResultRow().endsWith("Failed     The query cannot be completed: there is not enough space."))
+        << rig.lastResultRow().toStdString();
+    EXPECT_EQ(rig.db().workspace().transactionLevel(), 0);
+    disk.heal();
+    EXPECT_EQ(snapshot(rig, products), kept);
+
+    rig.file(sim::pluFileNo).records.clear();
+    addProducts(rig, {9});
+    ASSERT_TRUE(rig.section("PLUs", GetPLUs));
+    EXPECT_EQ(rig.count("tblPluRetail"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetrievalOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"Midway", 1}, FullDiskCase{"AtCommit", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Send run reads a modified register's directory again outside any transaction of its own: a commit
+// the disk refuses fails the read as a refused row does, and keeps the directory it had.
+TEST(DirectoryRetrieval, ACommitTheDiskRefusesOutsideARunKeepsTheDirectory) {
+    FailingDisk disk;
+    RetrievalRig rig(runstate::commsMws, 370);
+    rig.readDirectory();
+    const auto directory = snapshot(rig, "SELECT * FROM fds ORDER BY FileNumber");
+    disk.failWrites(SQLITE_FULL, rig.db().Name());
+    EXPECT_FALSE(GetAndUpdateFDS(rig.ct()));
+    EXPECT_EQ(runstate::lastLinkError, errDatabaseUpdateFailed);
+    EXPECT_EQ(dbWriteErrNumber, platform::dao::errc::DiskFull);
+    disk.heal();
+    EXPECT_EQ(snapshot(rig, "SELECT * FROM fds ORDER BY FileNumber"), directory);
 }

@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
+#include "database/Session.h"
 #include "database/upgrade/Conversions.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSql.h"
@@ -64,6 +65,16 @@ void readOnlyCheck(StepContext& ctx) {
         }
         clearReadOnlyFlag(path);
     }
+    if (const std::optional<QString> why = database::whyNotWritable(path)) {
+        const QString& name = base::programShortName;
+        platform::prompter().msgBox(*why + QStringLiteral("  ") + name +
+                                        QStringLiteral(" cannot work on a database it cannot write and will "
+                                                       "now terminate."),
+                                    platform::vbCritical + platform::vbOKOnly,
+                                    QStringLiteral("Opening database - Error"));
+        closeWorking();
+        platform::EndProgram::now(1);
+    }
     ctx.stepCode.clear();
 }
 
@@ -114,12 +125,13 @@ bool pass(StepContext& ctx, bool& databaseSetup) {
         else
             runVersionStep(version, ctx);
         bumpVersion();
-        ctx.stepCode.clear();
     }
+    // The step's code stays until its commit: a disk that refuses the commit fails that step.
     if (databaseSetup) {
         workspace().CommitTrans();
         closeWorking();
     }
+    ctx.stepCode.clear();
     return current;
 }
 
@@ -135,6 +147,18 @@ void cleanUp(const StepContext& ctx) {
     }
     closeWorking();
     workspace().KeepConnections(false);
+}
+
+// Runs a part of the upgrade; a step that fails, or a statement the engine refuses, takes the failure
+// path with the step's code.
+template <typename Part> bool throughFailurePath(StepContext& ctx, Part part) {
+    try {
+        return part();
+    } catch (const StepFailed& f) {
+        failurePath(f.stepCode, f.description);
+    } catch (const base::RuntimeError& e) {
+        failurePath(ctx.stepCode, e.description());
+    }
 }
 
 void writeNotes() {
@@ -155,16 +179,13 @@ void updateDatabaseVersion(const QString& dbName) {
     } released;
     readOnlyCheck(ctx);
     bool databaseSetup = false;
-    for (bool finished = false; !finished;) {
-        try {
-            finished = pass(ctx, databaseSetup);
-        } catch (const StepFailed& f) {
-            failurePath(f.stepCode, f.description);
-        } catch (const base::RuntimeError& e) {
-            failurePath(ctx.stepCode, e.description());
-        }
-    }
-    cleanUp(ctx);
+    for (bool finished = false; !finished;)
+        finished = throughFailurePath(ctx, [&] { return pass(ctx, databaseSetup); });
+    (void)throughFailurePath(ctx, [&] {
+        ctx.stepCode = QStringLiteral("db%1-CLEANUP").arg(kCurrentVersion);
+        cleanUp(ctx);
+        return true;
+    });
     writeNotes();
 }
 

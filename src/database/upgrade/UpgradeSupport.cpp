@@ -1,6 +1,5 @@
 #include "database/upgrade/UpgradeSupport.h"
 
-#include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
@@ -12,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 namespace database::upgrade {
 
@@ -124,15 +122,7 @@ QStringList lines() {
 void writeMaintenanceBlock(const QString& lines) {
     if (database::commsLogPath.isEmpty())
         database::commsLogPath = base::programShortName + QStringLiteral("Log.Txt");
-    const QString path = database::commsLogPath;
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        base::raise(75, QStringLiteral("Path/File access error"), QStringLiteral("writeMaintenanceBlock"));
-    const QByteArray bytes =
-        base::toAnsi(maintenanceBlock(base::versionText, QDateTime::currentDateTime(), lines));
-    if (file.write(bytes) != bytes.size())
-        base::raise(61, QStringLiteral("Disk full"), QStringLiteral("writeMaintenanceBlock"));
+    database::AppendCommsLogBlock(maintenanceBlock(base::versionText, QDateTime::currentDateTime(), lines));
 }
 
 namespace {

@@ -190,6 +190,15 @@ void Transaction::commit() {
     ws.CommitTrans();
 }
 
+std::optional<DaoError> Transaction::tryCommit() {
+    try {
+        commit();
+    } catch (const DaoError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 // ---- database ---------------------------------------------------------------------------------
 
 namespace {

@@ -86,6 +86,8 @@ class DaoError : public base::RuntimeError {
 public:
     DaoError(int number, const QString& description);
 };
+// The disk refused a write: it is full, or the engine ended the transaction after such a refusal.
+[[nodiscard]] bool isDiskRefusal(const DaoError& e);
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 
@@ -195,9 +197,15 @@ public:
     // CommitTrans and Rollback end the level whatever the engine did, also when they raise. A commit
     // checks first that every database still holds the transaction (the engine ends it by itself after
     // a full disk or an I/O error) and writes the changes of every file out before any file commits;
-    // when one cannot, every database is rolled back and the commit raises, so that no file commits
-    // while another does not. A rollback goes on to every database where one fails, then raises the
-    // first error.
+    // when one cannot, every database is rolled back and the commit raises. A rollback goes on to every
+    // database where one fails, then raises the first error.
+    //
+    // Over two or more files the commit is all or nothing except at one point: the files then commit
+    // one after another, each by writing the last frame of its own write-ahead log, which two files
+    // cannot write as one act. A disk that takes the first file's last frame and refuses the second's
+    // (one page more than the changes written out before) leaves the first file committed, while the
+    // commit raises and the others are rolled back. No command of the program writes two files in one
+    // transaction.
     void BeginTrans();
     void CommitTrans(); // 3034 without a transaction
     void Rollback();    // 3034 without a transaction
@@ -230,6 +238,9 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit(); // the level is over also when the commit raises
+    // The same for a caller that reports a refused commit as its own result: the engine's error instead
+    // of raising it (the level was rolled back then, and is over all the same).
+    [[nodiscard]] std::optional<DaoError> tryCommit();
 
 private:
     Workspace ws;
@@ -396,8 +407,13 @@ private:
 void CompactDatabase(const QString& source, const QString& destination);
 
 // Compacts `path` through `tempPath` (beside it, must not exist) and moves the copy into its place in one
-// rename, holding the file exclusively throughout: a failure at any step leaves the original as it was.
+// rename, holding the file exclusively throughout: a failure at any step leaves the original as it was,
+// and nothing of the copy beside it.
 void CompactDatabaseInPlace(const QString& path, const QString& tempPath);
+
+// Deletes a database file that no connection holds, with its journal, write-ahead log and shared-memory
+// file; false when one of them stays.
+[[nodiscard]] bool RemoveDatabaseFiles(const QString& path);
 
 // The workgroup file: an SQLite file of accounts with salted password hashes.
 class Workgroup {

@@ -18,6 +18,10 @@ namespace platform::dao {
 DaoError::DaoError(int number, const QString& description)
     : base::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
 
+bool isDiskRefusal(const DaoError& e) {
+    return e.number() == errc::DiskFull || e.number() == errc::TransactionEnded;
+}
+
 bool isYes(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return false;
     if (v.typeId() == QMetaType::QString) {
@@ -102,6 +106,10 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
         fail(errc::SyntaxError, withContext(QStringLiteral("Syntax error in query expression: ") + msg));
     fail(errc::Reserved, withContext(QStringLiteral("Database engine error: ") + msg));
+}
+
+void failCannotWrite(const QString& path, const QString& why) {
+    fail(errc::ReadOnly, QStringLiteral("The database file '%1' cannot be written: %2.").arg(path, why));
 }
 
 void failTransactionEnded(const QString& path) {
@@ -322,10 +330,14 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
         // An unknown "name" must fail, not turn silently into a text literal.
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        // The engine opens a file it may not write for reading only, without a word.
+        if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
+            failCannotWrite(path, QStringLiteral("the file may only be read"));
         // Reading the schema tells a database from any other file.
-        runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!readOnly && !sqlite3_db_readonly(db, "main")) {
-            runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+        runBesideTheFile(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!readOnly) {
+            if (runBesideTheFile(QStringLiteral("PRAGMA journal_mode=WAL")) != QLatin1String("wal"))
+                failCannotWrite(path, QStringLiteral("its folder takes no write-ahead log beside it"));
             // WAL keeps the file sound at NORMAL; a power cut can lose only the last commits.
             runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
@@ -340,6 +352,26 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
 
 Connection::~Connection() {
     close();
+}
+
+QString Connection::runBesideTheFile(const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    QString first;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) return first;
+    // The write-ahead log and its shared memory are files beside the database, made at the first read.
+    const int ext = sqlite3_extended_errcode(db);
+    const int prim = ext & 0xff;
+    const bool nothingBeside = prim == SQLITE_CANTOPEN || prim == SQLITE_READONLY || prim == SQLITE_PERM ||
+                               ext == SQLITE_IOERR_SHMOPEN || ext == SQLITE_IOERR_SHMSIZE;
+    if (!readOnly && nothingBeside)
+        failCannotWrite(path, QStringLiteral("its folder takes no write-ahead log beside it"));
+    failSqlite(db, rc);
 }
 
 void Connection::close() {

@@ -63,15 +63,27 @@ struct LockHold {
     ~LockHold() { FileLocks::instance().release(path, exclusive); }
 };
 
+// The write-ahead log's frames go into the file first, so that the log left beside it holds nothing the
+// file lacks; a disk that cannot take them fails the compaction before anything else is written.
+void checkpointFully(RawDb& db) {
+    sqlite3_stmt* st = db.prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    Finalize fin{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failSqlite(db.db, rc);
+    if (rc == SQLITE_ROW && sqlite3_column_int(st, 0) != 0)
+        fail(errc::Locked, QStringLiteral("Could not update; currently locked."));
+}
+
 void vacuumInto(const QString& source, const QString& destination) {
     RawDb src(source, SQLITE_OPEN_READWRITE);
+    checkpointFully(src);
     sqlite3_stmt* st = src.prepare("VACUUM INTO ?");
     Finalize fin{st};
     const QByteArray dst = QFile::encodeName(destination);
     sqlite3_bind_text(st, 1, dst.constData(), int(dst.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
-        QFile::remove(destination);
+        (void)RemoveDatabaseFiles(destination);
         failSqlite(src.db, rc, source);
     }
 }
@@ -94,11 +106,22 @@ void CompactDatabaseInPlace(const QString& path, const QString& tempPath) {
     const QString canonical = canonicalPath(path);
     LockHold lock(canonical, true);
     vacuumInto(canonical, tempPath);
-    // The last connection has closed, so any journal left beside the file belongs to the old copy.
+    // The log beside the file is empty since the checkpoint, and it would not match the copy.
     for (const char* suffix : {"-wal", "-shm"})
         QFile::remove(canonical + QLatin1String(suffix));
-    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(canonical).constData()) != 0)
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(canonical).constData()) != 0) {
+        (void)RemoveDatabaseFiles(tempPath);
         fail(errc::CannotOpen, QStringLiteral("The compacted copy could not replace '%1'.").arg(path));
+    }
+}
+
+bool RemoveDatabaseFiles(const QString& path) {
+    bool gone = true;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFileInfo::exists(file) && !QFile::remove(file)) gone = false;
+    }
+    return gone;
 }
 
 // ---- workgroup --------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ namespace platform::dao::detail {
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
 // Raises errc::TransactionEnded for the database file at `path`.
 [[noreturn]] void failTransactionEnded(const QString& path);
+// Raises errc::ReadOnly for a database file asked for writing that cannot be written, and why.
+[[noreturn]] void failCannotWrite(const QString& path, const QString& why);
 
 QString quoteIdent(const QString& name);
 QString mangledIndexName(const QString& table, const QString& index);
@@ -111,6 +113,10 @@ public:
     WorkspaceState* ws = nullptr;
 
 private:
+    // A statement of the opening, which the engine may need files beside the database for (the
+    // write-ahead log and its shared memory); the first column of its first row. A file asked for
+    // writing whose folder takes no such file fails plainly.
+    QString runBesideTheFile(const QString& sql);
     // Undoes the savepoint unless the engine already ended its transaction; where the engine refuses,
     // the whole transaction goes, so that the file is never left half changed.
     void rollBackSavepoint(const QString& name);

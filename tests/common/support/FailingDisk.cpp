@@ -3,14 +3,20 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
 int failCode = SQLITE_OK;
+sqlite3_int64 room = 0;  // bytes the failing files still take
 std::string failingName; // empty: every file
+std::optional<FailingDisk::ReadOnly> readOnly;
+std::string readOnlyName;
 
 // Our file, followed in the same allocation by the real file system's own.
 struct ShimFile {
@@ -27,6 +33,14 @@ bool failing(const char* name) {
     return failingName.empty() || (name && std::strstr(name, failingName.c_str()));
 }
 
+bool readOnlyHere(const char* name, FailingDisk::ReadOnly what) {
+    return readOnly == what && name && std::strstr(name, readOnlyName.c_str());
+}
+
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
 int shimClose(sqlite3_file* f) {
     return real(f)->pMethods->xClose(real(f));
 }
@@ -34,7 +48,10 @@ int shimRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     return real(f)->pMethods->xRead(real(f), buf, n, at);
 }
 int shimWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
-    if (failCode != SQLITE_OK && failing(reinterpret_cast<ShimFile*>(f)->name)) return failCode;
+    if (failCode != SQLITE_OK && failing(reinterpret_cast<ShimFile*>(f)->name)) {
+        if (room < n) return failCode;
+        room -= n;
+    }
     return real(f)->pMethods->xWrite(real(f), buf, n, at);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -65,6 +82,9 @@ int shimDeviceCharacteristics(sqlite3_file* f) {
     return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
 int shimShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+    const char* name = reinterpret_cast<ShimFile*>(f)->name;
+    if (readOnlyHere(name, FailingDisk::ReadOnly::Folder) && !exists(std::string(name) + "-shm"))
+        return SQLITE_CANTOPEN;
     return real(f)->pMethods->xShmMap(real(f), region, size, extend, p);
 }
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -102,6 +122,12 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     auto* file = reinterpret_cast<ShimFile*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->name = name;
+    file->base.pMethods = nullptr;
+    const bool mainFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    if (mainFile && readOnlyHere(name, FailingDisk::ReadOnly::File))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    if (!mainFile && readOnlyHere(name, FailingDisk::ReadOnly::Folder) && !exists(name))
+        return SQLITE_CANTOPEN;
     const int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &shimMethods : nullptr;
     return rc;
@@ -127,8 +153,20 @@ FailingDisk::~FailingDisk() {
 void FailingDisk::failWrites(int code, const QString& fileNamePart) {
     failingName = fileNamePart.toStdString();
     failCode = code;
+    room = 0;
+}
+
+void FailingDisk::roomFor(qint64 bytes, const QString& fileNamePart) {
+    failWrites(SQLITE_FULL, fileNamePart);
+    room = bytes;
+}
+
+void FailingDisk::makeReadOnly(ReadOnly what, const QString& fileNamePart) {
+    readOnlyName = fileNamePart.toStdString();
+    readOnly = what;
 }
 
 void FailingDisk::heal() {
     failCode = SQLITE_OK;
+    readOnly.reset();
 }

@@ -6,6 +6,11 @@
 // default SQLite file system passes everything to the real one, except that once told to fail, every
 // write to a file whose name holds the given text answers the given code (SQLITE_IOERR_WRITE,
 // SQLITE_FULL), as a failing or full disk does. Connections opened while it lives use it.
+//
+// It can also stand for a medium the program may not write, where the tests run as root and the mode
+// of a file does not stop them. It answers as the real file system does: a database file asked for
+// writing that may only be read opens for reading only; where no file may be made, the engine's files
+// beside the database (its write-ahead log, the log's shared memory, a journal) cannot be opened.
 class FailingDisk {
 public:
     FailingDisk();
@@ -14,5 +19,15 @@ public:
     FailingDisk& operator=(const FailingDisk&) = delete;
 
     void failWrites(int code, const QString& fileNamePart = {});
-    void heal();
+    // A disk with room for so many bytes more, then full (SQLITE_FULL).
+    void roomFor(qint64 bytes, const QString& fileNamePart);
+
+    enum class ReadOnly {
+        File,   // the database file may only be read; its folder takes new files
+        Folder, // the file may be written, but its folder takes no new file
+    };
+    // For files opened from now on whose name holds the text.
+    void makeReadOnly(ReadOnly what, const QString& fileNamePart);
+
+    void heal(); // writes and openings go through again
 };
