@@ -3,10 +3,13 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace base {
 
 namespace {
-constexpr int errDeviceIo = 57;
 constexpr int errPathFileAccess = 75;
 }
 
@@ -24,6 +27,8 @@ QFileDevice& AnsiTextStream::device() {
 
 bool AnsiTextStream::open(const QString& path, Mode mode) {
     close();
+    refusal = QFileDevice::NoError;
+    refusalText.clear();
     if (mode == Mode::Replace) {
         replacement = std::make_unique<QSaveFile>(path);
         return replacement->open(QIODevice::WriteOnly);
@@ -42,11 +47,17 @@ bool AnsiTextStream::open(const QString& path, Mode mode) {
     return false;
 }
 
+void AnsiTextStream::refuse() {
+    if (failed()) return;
+    const QFileDevice& out = device();
+    refusal = out.error() == QFileDevice::NoError ? QFileDevice::WriteError : out.error();
+    refusalText = out.errorString();
+}
+
 void AnsiTextStream::write(const QString& text) {
+    if (failed()) return;
     const QByteArray bytes = toAnsi(text);
-    QFileDevice& out = device();
-    if (out.write(bytes) != bytes.size())
-        base::raise(errDeviceIo, QStringLiteral("Device I/O error"), out.fileName());
+    if (device().write(bytes) != bytes.size()) refuse();
 }
 
 void AnsiTextStream::writeLine(const QString& text) {
@@ -72,14 +83,27 @@ QString AnsiTextStream::readLine() {
     return fromAnsi(line);
 }
 
+bool AnsiTextStream::flush() {
+    if (!failed() && !device().flush()) refuse();
+    return !failed();
+}
+
 bool AnsiTextStream::commit() {
     if (!replacement) {
-        close();
-        return true;
+        const bool writing = file.isOpen() && file.isWritable();
+        if (writing) (void)flush();
+        file.close();
+        if (writing && file.error() != QFileDevice::NoError) refuse();
+        return !failed();
     }
-    const bool placed = replacement->isOpen() && replacement->commit(); // flushed and synced first
-    replacement.reset();
-    return placed;
+    if (!failed()) {
+        if (const FileRefusal refused = commitWhole(*replacement)) {
+            refusal = refused.error;
+            refusalText = refused.reason;
+        }
+    }
+    replacement.reset(); // after a refusal the text beside goes with it
+    return !failed();
 }
 
 void AnsiTextStream::close() {
@@ -88,6 +112,22 @@ void AnsiTextStream::close() {
         file.flush();
         file.close();
     }
+}
+
+FileRefusal commitWhole(QSaveFile& file) {
+    const auto refusedBy = [&file](QFileDevice::FileError fallback) {
+        return FileRefusal{file.error() == QFileDevice::NoError ? fallback : file.error(),
+                           file.errorString()};
+    };
+    if (!file.isOpen()) return refusedBy(QFileDevice::OpenError);
+    if (!file.flush()) return refusedBy(QFileDevice::WriteError);
+    if (::fsync(file.handle()) != 0) {
+        const int e = errno;
+        return {e == ENOSPC || e == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError,
+                QString::fromLocal8Bit(std::strerror(e))};
+    }
+    if (!file.commit()) return refusedBy(QFileDevice::RenameError);
+    return {};
 }
 
 int32_t countLinesInStream(const QString& f) {

@@ -9,7 +9,9 @@
 
 // A text file in the single-byte code page with CR LF line ends, for writing, appending or reading.
 // Replace writes beside the file and puts the whole text in its place only on commit, so a reader
-// never finds half a file and a failure keeps the file that was there.
+// never finds half a file and a failure keeps the file that was there. A write that the disk refuses
+// (full, failing) raises nothing: the stream keeps the first refusal and writes nothing more, and flush
+// and commit answer false, so that the command tells it where it reports its outcome.
 namespace base {
 
 class AnsiTextStream {
@@ -23,25 +25,46 @@ public:
 
     [[nodiscard]] bool open(const QString& path, Mode mode);
     bool isOpen() const { return device().isOpen(); }
-    QFileDevice::FileError error() const { return device().error(); }
-    QString errorString() const { return device().errorString(); }
+    bool failed() const { return refusal != QFileDevice::NoError; } // a write, flush or commit was refused
+    // The first refusal when there was one, else what the device says (after a failed open, say).
+    QFileDevice::FileError error() const { return failed() ? refusal : device().error(); }
+    QString errorString() const { return failed() ? refusalText : device().errorString(); }
 
     void write(const QString& text);     // a piece of a line
     void writeLine(const QString& text); // the text and CR LF
     bool atEnd() const;
     QString readLine(); // without its line end (CR LF, LF or CR)
+    // The text written so far reaches the file (in Replace mode the one beside it); false when refused.
+    [[nodiscard]] bool flush();
     // Replace: flushes the text to disk and puts it in place of the file; false when that failed (the
-    // file that was there stays). Any other mode: closes the file, true.
+    // file that was there stays). Any other mode: closes the file; false when a write or the close was
+    // refused.
     [[nodiscard]] bool commit();
-    void close(); // a Replace text not committed is dropped
+    void close(); // a Replace text not committed is dropped; nothing is checked
 
 private:
     const QFileDevice& device() const;
     QFileDevice& device();
+    void refuse(); // keeps the first refusal of the device
 
     QFile file;
     std::unique_ptr<QSaveFile> replacement; // open in Replace mode
+    QFileDevice::FileError refusal = QFileDevice::NoError;
+    QString refusalText;
 };
+
+// Why a file could not be written: the device's error kind and the system's words for it.
+struct FileRefusal {
+    QFileDevice::FileError error = QFileDevice::NoError;
+    QString reason;
+    explicit operator bool() const { return error != QFileDevice::NoError; }
+};
+
+// Puts the text of `file` in place only once every byte of it is on the disk. QSaveFile::commit of the
+// Qt on Debian 12 checks neither its last flush nor the sync, so on a full disk it would put a short or
+// empty file in place of a good one and say it had worked. A refusal leaves the file that was there;
+// the caller drops `file`, and with it the text beside.
+[[nodiscard]] FileRefusal commitWhole(QSaveFile& file);
 
 // The lines of the text file f as a line reader counts them; a file that cannot be opened raises
 // run-time error 75.

@@ -7,10 +7,7 @@
 #include "errortrap/FailSafeText.h"
 #include "platform/Settings.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 
 namespace errortrap {
 
@@ -54,10 +51,6 @@ bool submit(const QByteArray& message) {
     return mail.exitStatus() == QProcess::NormalExit && mail.exitCode() == 0;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 QString mailSubject() {
@@ -96,22 +89,12 @@ QByteArray mailMessage(const QString& recipient, const QString& subject, const Q
 }
 
 bool fsMailErrorReport() {
-    Settings& s = layer().settings;
-    const QString remembered = s.logFileName;
-    bool sent = false;
-    {
-        // A fresh file only this user can read, removed when the send is over.
-        QTemporaryFile attachment(QDir::tempPath() + QStringLiteral("/!error!.XXXXXX.log"));
-        if (attachment.open()) {
-            s.logFileName = attachment.fileName();
-            (void)fsWriteErrorLog(); // a shorter or missing attachment is still sent
-            const QByteArray report = readAll(attachment.fileName());
-            sent = submit(mailMessage(s.mailAddress, mailSubject(), mailBody(),
-                                      host().exeName + QStringLiteral("error.log"), report));
-        }
-    }
-    s.logFileName = remembered;
-    return sent;
+    // The report goes into the message as the error log would take it, straight from memory: a
+    // temporary folder that is full or cannot be written neither shortens the attachment nor stops the
+    // mail.
+    const QByteArray report = base::toAnsi(errorReportText());
+    return submit(mailMessage(layer().settings.mailAddress, mailSubject(), mailBody(),
+                              host().exeName + QStringLiteral("error.log"), report));
 }
 
 } // namespace errortrap

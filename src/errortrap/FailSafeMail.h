@@ -13,8 +13,7 @@ QString mailBody();
 QByteArray mailMessage(const QString& recipient, const QString& subject, const QString& body,
                        const QString& attachmentName, const QByteArray& attachment);
 
-// Writes the report to a fresh private temporary file, mails it and deletes the file; true when
-// the mail program accepted the message.
+// Mails the report of the error log as its attachment; true when the mail program accepted the message.
 bool fsMailErrorReport();
 
 } // namespace errortrap

@@ -1,5 +1,6 @@
 #include "linkutil/ExportFile.h"
 
+#include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
 #include "platform/Prompter.h"
@@ -58,10 +59,9 @@ int ExportFile::write(QByteArrayView bytes) {
 int ExportFile::commit() {
     FS_FUNC_ARGS("ExportFile::commit", target);
     if (!file) return fileerr::pathFileAccess;
-    const bool ok = file->commit();
-    const int error = ok ? 0 : fileWriteError(target, file->error());
-    file.reset();
-    return error;
+    const base::FileRefusal refused = base::commitWhole(*file);
+    file.reset(); // a refused text beside the target goes with it
+    return refused ? fileWriteError(target, refused.error) : 0;
 }
 
 void ExportFile::cancel() {

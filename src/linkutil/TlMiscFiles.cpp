@@ -8,6 +8,16 @@
 
 namespace linkutil {
 
+namespace {
+
+// Told once, where the command that wrote the file ends, never in the middle of a conversation.
+void reportRefusedOutput(const base::AnsiTextStream& stream) {
+    runstate::lastLinkError = errCannotWriteOutputFile;
+    reportExportFileError(fileWriteError(ioFilePath, stream.error()), ioFilePath);
+}
+
+} // namespace
+
 bool createOutputFile() {
     FS_FUNC_ARGS("createOutputFile", ioFilePath);
     ioTextStream.reset();
@@ -29,12 +39,25 @@ bool createOutputFile() {
     return true;
 }
 
+bool outputWritable() {
+    if (ioTextStream && !ioTextStream->failed()) return true;
+    runstate::lastLinkError = errCannotWriteOutputFile;
+    return false;
+}
+
 bool closeOutputFile() {
     FS_FUNC("closeOutputFile");
-    const bool placed = !ioTextStream || ioTextStream->commit();
-    ioTextStream.reset();
-    if (!placed) runstate::lastLinkError = errCannotWriteOutputFile;
-    return placed;
+    if (!ioTextStream) return true;
+    const std::unique_ptr<base::AnsiTextStream> stream = std::move(ioTextStream);
+    if (stream->commit()) return true;
+    reportRefusedOutput(*stream);
+    return false;
+}
+
+void dropOutputFile() {
+    FS_SUB("dropOutputFile");
+    const std::unique_ptr<base::AnsiTextStream> stream = std::move(ioTextStream);
+    if (stream && stream->failed()) reportRefusedOutput(*stream);
 }
 
 } // namespace linkutil

@@ -56,6 +56,11 @@ void writeLine(const QString& line) {
     if (linkutil::ioTextStream) linkutil::ioTextStream->writeLine(line);
 }
 
+// A dump whose file refused a line stops there (lastLinkError 47): the rest would be lost too.
+bool outputRefused() {
+    return linkutil::ioTextStream && !linkutil::outputWritable();
+}
+
 // The header byte at hex position `position` as two hex digits, on every transport.
 QString headerByteText(const runstate::comms_t& ct, const QByteArray& buf, int position) {
     return QString::fromLatin1(base::numToHex(comms::bufferByte(ct, buf, position, 7), 2));
@@ -129,6 +134,7 @@ bool suck_Tavik_register(runstate::comms_t& ct) {
 
 comms::HandlerVerdict suckFdsFile_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsFile_handler", QString::number(packet));
+    if (outputRefused()) return stopTransfer;
     if (buf.startsWith("/HDR1/")) {
         if (takeFileHeader(ct, buf) != goOn) return stopTransfer;
         if (packet == 0) writeLine(QStringLiteral("[File  ") + headerByteText(ct, buf, 7) + u']');
@@ -150,6 +156,7 @@ comms::HandlerVerdict suckFdsFile_handler(runstate::comms_t& ct, int32_t packet,
 
 comms::HandlerVerdict suckFdsTable_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC_ARGS("suckFdsTable_handler", QString::number(packet));
+    if (outputRefused()) return stopTransfer;
     ++ct.recordCount;
     if (packet == 0) {
         if (takeFileHeader(ct, buf) != goOn) return stopTransfer;
@@ -172,7 +179,7 @@ bool dumpAllFiles(runstate::comms_t& ct) {
     const base::AnsiTextStream* before = linkutil::ioTextStream.get();
     if (suck_Tavik_register(ct)) return linkutil::closeOutputFile();
     // Drops the new text, so an earlier dump stays as it was; a stream the dump did not open is kept.
-    if (linkutil::ioTextStream.get() != before) linkutil::ioTextStream.reset();
+    if (linkutil::ioTextStream.get() != before) linkutil::dropOutputFile();
     return false;
 }
 

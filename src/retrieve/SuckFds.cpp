@@ -53,7 +53,11 @@ comms::HandlerVerdict suckFds_handler(runstate::comms_t& ct, int32_t packet, con
     if (list.size() <= packet) list.resize(packet + 1);
     list[packet] = e;
     (forSend ? registerFdsCount : suckFdsCount) = packet;
-    if (!forSend && linkutil::ioTextStream) linkutil::ioTextStream->writeLine(directoryLine(e, ct.regtype));
+    if (!forSend && linkutil::ioTextStream) {
+        // A dump whose file refused a line stops there (lastLinkError 47).
+        if (!linkutil::outputWritable()) return comms::HandlerVerdict::stopTransfer;
+        linkutil::ioTextStream->writeLine(directoryLine(e, ct.regtype));
+    }
     return comms::HandlerVerdict::goOn;
 }
 

@@ -79,10 +79,9 @@ comms::HandlerVerdict forEachRecord(comms_t& ct, const QByteArray& buf, OnRecord
     return goOn;
 }
 
+// The output file is open and has taken every line so far (lastLinkError 47 otherwise).
 inline bool outputOpen() {
-    if (linkutil::ioTextStream) return true;
-    runstate::lastLinkError = linkutil::errCannotWriteOutputFile;
-    return false;
+    return linkutil::outputWritable();
 }
 
 } // namespace sales::walk

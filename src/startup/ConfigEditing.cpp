@@ -1,22 +1,17 @@
 #include "startup/ConfigEditing.h"
 
-#include "base/AnsiText.h"
+#include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
 #include "base/NumberText.h"
+#include "platform/Prompter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-
-#include <memory>
 
 namespace startup {
 
 namespace {
-constexpr int kFileAccessError = 75;
-
-[[noreturn]] void fileError(const QString& what) {
-    base::raise(kFileAccessError, QStringLiteral("Path/File access error"), what);
-}
 
 QString realText(double d) {
     return QLocale().toString(d, 'g', QLocale::FloatingPointShortest);
@@ -36,20 +31,32 @@ QString realLineValue(const base::ConfigOption& option, const QString& text) {
     return realText(base::textToDouble(optionValueText(option.value)).value_or(0.0));
 }
 
-std::unique_ptr<QFile> readyConfigFileForWriting() {
+// The options file was not rewritten: which file, the system's reason, and that it stays as it was.
+bool refused(const QString& name, const QString& reason) {
+    platform::prompter().msgBox(
+        QStringLiteral("The options file '") + QFileInfo(name).absoluteFilePath() +
+            QStringLiteral("' could not be written: ") + reason + QStringLiteral(".  It is left as it was."),
+        platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Rewrite Config File"));
+    return false;
+}
+
+// The backup before goes, also when read-only, and the current file becomes the backup.
+bool readyConfigFileForWriting(const QString& name, const QString& backup, QString& reason) {
     FS_FUNC("readyConfigFileForWriting");
-    const QString name = base::configFileName();
-    const QString backup = name + QStringLiteral(".bak");
     if (QFile::exists(backup)) {
         QFile::setPermissions(backup, QFile::permissions(backup) | QFileDevice::WriteOwner);
-        if (!QFile::remove(backup)) fileError(QStringLiteral("readyConfigFileForWriting"));
+        QFile previous(backup);
+        if (!previous.remove()) {
+            reason = previous.errorString();
+            return false;
+        }
     }
-    if (QFile::exists(name) && !QFile::rename(name, backup))
-        fileError(QStringLiteral("readyConfigFileForWriting"));
-    auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fileError(QStringLiteral("readyConfigFileForWriting"));
-    return file;
+    QFile current(name);
+    if (current.exists() && !current.rename(backup)) {
+        reason = current.errorString();
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -89,21 +96,31 @@ QString configLineValue(const base::ConfigOption& option, const ConfigRowEntry& 
     }
 }
 
-void reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
-    FS_SUB("reWriteConfig");
-    if (tickedRows.isEmpty()) return;
+bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
+    FS_FUNC("reWriteConfig");
+    if (tickedRows.isEmpty()) return true;
     // The rows of the table as they are now: the re-read at the end rebuilds them.
     const QList<base::ConfigOption> table = base::configData();
-    auto file = readyConfigFileForWriting();
+    const QString name = base::configFileName();
+    const QString backup = name + QStringLiteral(".bak");
+    // The new text is written whole beside the file before the file is set aside, so that a disk without
+    // room leaves the options file and its backup as they were.
+    base::AnsiTextStream out;
+    if (!out.open(name, base::AnsiTextStream::Mode::Replace)) return refused(name, out.errorString());
     for (const auto& row : tickedRows) {
         const base::ConfigOption& option = table.at(row.position - 1);
-        const QString line =
-            base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row);
-        if (file->write(base::toAnsi(line) + "\r\n") < 0) fileError(QStringLiteral("reWriteConfig"));
+        out.writeLine(base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row));
     }
-    if (!file->flush()) fileError(QStringLiteral("reWriteConfig"));
-    file->close();
-    (void)base::readConfigFile(base::configMustExist(), base::configFileName());
+    if (!out.flush()) return refused(name, out.errorString());
+    QString reason;
+    const bool hadFile = QFile::exists(name);
+    if (!readyConfigFileForWriting(name, backup, reason)) return refused(name, reason);
+    if (!out.commit()) {
+        if (hadFile) (void)QFile::rename(backup, name);
+        return refused(name, out.errorString());
+    }
+    (void)base::readConfigFile(base::configMustExist(), name);
+    return true;
 }
 
 } // namespace startup

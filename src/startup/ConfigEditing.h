@@ -28,8 +28,9 @@ struct ConfigRowEntry {
 
 QString configLineValue(const base::ConfigOption& option, const ConfigRowEntry& row);
 
-// Moves the options file aside (previous copy as ".bak"), writes the rows, then re-reads the file.
-// A file that cannot be set aside or written is a run-time error.
-void reWriteConfig(const QList<ConfigRowEntry>& tickedRows);
+// Writes the rows into a new options file, the previous one kept as ".bak", then re-reads the file.
+// False when the new file could not be written whole or put in place: the user has been told which
+// file and why, and the options file, its backup and the options in use stay as they were.
+[[nodiscard]] bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows);
 
 } // namespace startup

@@ -196,7 +196,7 @@ void frmConfig::reWriteConfig() {
             row.text = rows->findChild<QLineEdit*>(QStringLiteral("Tb") + number)->text();
         ticked.append(row);
     }
-    startup::reWriteConfig(ticked);
+    (void)startup::reWriteConfig(ticked); // a refusal has been told, and the editor stays open
 }
 
 void frmConfig::mnuRewrite_Click() {

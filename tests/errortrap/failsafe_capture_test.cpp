@@ -166,6 +166,21 @@ TEST(ErrorReport, WithoutSettingsFileTheReportIsLoggedAndMailedToTheSupportRecip
     EXPECT_TRUE(QDir(env.programFolder()).entryList({"!error!*"}).isEmpty());
 }
 
+// A temporary folder that takes no file (here a file stands in its place; a full one is the same) neither
+// stops the mail nor shortens it: the attachment is the whole report, as the error log has it.
+TEST(ErrorReport, ATemporaryFolderThatCannotBeWrittenStillMailsTheWholeReport) {
+    LayerEnv env;
+    env.work.write("tmp-file", "not a folder");
+    qputenv("TMPDIR", env.work.file("tmp-file").toLocal8Bit());
+    dispatch(levelA);
+    const QByteArray mail = env.mailReceived();
+    const qsizetype start = mail.indexOf("base64\n\n") + 8;
+    ASSERT_GE(start, 8) << mail.constData();
+    const QByteArray attachment = QByteArray::fromBase64(mail.mid(start, mail.indexOf("--=", start) - start));
+    EXPECT_TRUE(attachment.contains("Call Tree & Arguments"));
+    EXPECT_EQ(attachment, env.readProgramFile("ShopError.log"));
+}
+
 TEST(ErrorReport, MailGoesToTheAddressOfTheSettingsFile) {
     LayerEnv env;
     env.writeIni("[EMAIL]\nADDRESS=desk@shop.example\n");

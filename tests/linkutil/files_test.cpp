@@ -3,6 +3,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "support/NoRoomOnDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace linkutil;
 
@@ -45,6 +48,7 @@ TEST(OutputFile, ReplacesAnExistingFileAndWritesAnsiLines) {
 
 TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
     testsupport::WorkDir dir;
+    PrompterScope scope;
     ioFilePath = dir.file("out.csv");
     appendToOutput = false;
     ASSERT_TRUE(createOutputFile());
@@ -56,6 +60,56 @@ TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
     EXPECT_TRUE(QFileInfo(dir.file("out.csv")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{})
         << "nothing left beside it";
+    EXPECT_EQ(scope.prompter.messages().size(), 1) << "the close tells it, as the opening would";
+}
+
+// A disk that refuses the lines in the middle of the file, whether the file replaces the old one
+// (no room beside it) or is appended to (a full device): no run-time error, the stream says it has
+// stopped taking lines, the close fails with 47 and the output file's own message naming the file and
+// the number of its failure, and a replaced file keeps what it had.
+TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
+    const struct {
+        const char* name;
+        bool append;
+        const char* number;
+    } cases[] = {
+        {"replacing, no room beside it", false, "75"},
+        {"appending to a full device", true, "61"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WorkDir dir;
+        PrompterScope scope;
+        if (c.append)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.file("out.csv")));
+        else
+            dir.write("out.csv", "the last good file\r\n");
+        ioFilePath = dir.file("out.csv");
+        appendToOutput = c.append;
+        ASSERT_TRUE(createOutputFile());
+        {
+            std::optional<NoRoomOnDisk> noRoom;
+            if (!c.append) noRoom.emplace();
+            // More text than the stream holds back, so that the disk refuses it before the close.
+            for (int i = 0; i < 2000; ++i)
+                ioTextStream->writeLine(QStringLiteral("line %1 of what the register sent").arg(i));
+            runstate::lastLinkError = 0;
+            EXPECT_FALSE(outputWritable());
+            EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
+            runstate::lastLinkError = 0;
+            EXPECT_FALSE(closeOutputFile());
+        }
+        appendToOutput = false;
+        EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
+        EXPECT_EQ(ioTextStream, nullptr);
+        ASSERT_EQ(scope.prompter.messages().size(), 1);
+        EXPECT_EQ(scope.prompter.lastMessage(),
+                  "Exporting data to file " + ioFilePath + " was not successful (Error " + c.number + ").");
+        if (!c.append) {
+            EXPECT_EQ(dir.read("out.csv"), QByteArray("the last good file\r\n"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+        }
+    }
 }
 
 TEST(OutputFile, AppendsWhenAsked) {

@@ -6,6 +6,7 @@
 #include "link/ReceiveConversation.h"
 #include "linkutil/RegisterNumbers.h"
 #include "linkutil/TlMiscFiles.h"
+#include "platform/ScriptedPrompter.h"
 #include "retrieve/AllFilesDump.h"
 #include "retrieve/HandlerSupport.h"
 #include "retrieve/RetrieveSection.h"
@@ -13,12 +14,15 @@
 #include "retrieve_helpers.h"
 #include "runstate/LinkFlags.h"
 #include "sim/SimRegister.h"
+#include "support/NoRoomOnDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace retrieve;
 
@@ -159,6 +163,36 @@ TEST_P(DumpOverEveryTransport, AFailedDumpKeepsTheEarlierFile) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, DumpOverEveryTransport, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(transportNames[info.param]); });
+
+// A disk that takes no more of the dump in the middle of a table: the dump stops at the next packet
+// rather than ask for every table in vain, the user is told which file could not be written, the row
+// says why, and the earlier dump stays.
+TEST(AllFilesDump, OnAFullDiskStopsTellsAndKeepsTheEarlierFile) {
+    RetrievalRig rig(0, 370);
+    platform::ScriptedPrompter prompts;
+    const platform::ScopedPrompter scoped{&prompts};
+    dumpRegister(rig.reg());
+    ASSERT_TRUE(runDump(rig));
+    const QByteArray earlier = readAll(dumpPath(rig));
+
+    rig.reg().ramAreas[0xC0] = QByteArray(12000, '\x5A'); // more text than the stream holds back
+    std::optional<NoRoomOnDisk> noRoom;
+    rig.reg().onJob = [&](const QByteArray& job) {
+        if (job == "/20-00/C0/") noRoom.emplace();
+        return sim::SimJobVerdict{};
+    };
+    EXPECT_FALSE(runDump(rig));
+    noRoom.reset();
+    EXPECT_TRUE(rig.lastResultRow().trimmed().endsWith("Cannot write to output file"))
+        << rig.lastResultRow().toStdString();
+    EXPECT_EQ(rig.reg().jobs.last(), "/20-00/C0/");
+    QStringList told;
+    for (const auto& box : prompts.messages())
+        told << box.prompt;
+    EXPECT_TRUE(told.contains("Exporting data to file " + dumpPath(rig) + " was not successful (Error 75)."))
+        << told.join(u'\n').toStdString();
+    EXPECT_EQ(readAll(dumpPath(rig)), earlier);
+}
 
 TEST(AllFilesDump, RefusalsGoOnAndFailuresStop) {
     // A table or a file the register refuses with EOT leaves no section; the dump completes.

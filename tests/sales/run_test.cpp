@@ -1,10 +1,13 @@
 #include "runstate/LinkFlags.h"
 #include "sales_helpers.h"
+#include "support/NoRoomOnDisk.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace salestest;
 
@@ -197,6 +200,38 @@ TEST(SalesFile, ThatCannotBeCreatedStopsTheRunBeforeTheRegisterIsAsked) {
     EXPECT_TRUE(r.jobs().isEmpty());
     EXPECT_EQ(runstate::lastLinkError, 47);
     EXPECT_EQ(r.prompts.messages().size(), 1);
+}
+
+// A Z read onto a disk without room: the register is not cleared, the last row says the file could not
+// be saved, the user is told which file and the number of the failure, and the file of the last
+// collection stays.
+TEST(SalesFile, OnAFullDiskNothingIsClearedAndTheUserIsTold) {
+    SalesRegister r(runstate::commsSerial, 370);
+    loadMcB370Sales(r.sales);
+    r.storeDirectory();
+    QFile last(r.salesPath());
+    ASSERT_TRUE(last.open(QIODevice::WriteOnly) && last.write("the last collection\r\n") > 0);
+    last.close();
+    const auto before = r.sales.snapshot();
+    // The disk fills once every kind is read (the register has no customer file), so that the
+    // directory rows the reads store still fit.
+    r.sales.refusedReads = {0x92};
+    std::optional<NoRoomOnDisk> noRoom;
+    r.sales.onJobArrived = [&noRoom](const QByteArray& job) {
+        if (job == "/20-00/92/") noRoom.emplace();
+    };
+    EXPECT_FALSE(r.read(true));
+    noRoom.reset();
+    EXPECT_TRUE(r.reportJobs().isEmpty());
+    EXPECT_EQ(r.sales.snapshot(), before);
+    EXPECT_EQ(r.rowSummaries().value(r.rowSummaries().size() - 1),
+              "Save Sales File|Failed|Cannot write to output file");
+    QStringList told;
+    for (const auto& box : r.prompts.messages())
+        told << box.prompt;
+    EXPECT_TRUE(told.contains("Exporting data to file " + r.salesPath() + " was not successful (Error 75)."))
+        << told.join(u'\n').toStdString();
+    EXPECT_EQ(r.salesFile(), QByteArray("the last collection\r\n"));
 }
 
 TEST(SalesFile, RegisterWithoutSalesGivesTheHeaderAlone) {

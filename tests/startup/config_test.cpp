@@ -1,7 +1,7 @@
 #include "StartupFixture.h"
 
-#include "startup/ConfigEditing.h"
 #include "base/DuzuzLinks.h"
+#include "startup/ConfigEditing.h"
 
 #include <QBuffer>
 
@@ -158,7 +158,8 @@ TEST_F(StartupTest, RealmPasswordOutsidePrintableAsciiComesBackWithQuestionMark)
     const auto& table = base::configData();
     const int position =
         int(std::find_if(table.begin(), table.end(), [](auto& o) { return o.id == 28; }) - table.begin()) + 1;
-    reWriteConfig({ConfigRowEntry{position, base::kindText, false, QStringLiteral("ab\u00e9c"), 0}});
+    EXPECT_TRUE(
+        reWriteConfig({ConfigRowEntry{position, base::kindText, false, QStringLiteral("ab\u00e9c"), 0}}));
     EXPECT_EQ(base::getConfig(base::cfgRealmPassword), QVariant(QStringLiteral("ab?c")));
     EXPECT_FALSE(work.read(QStringLiteral("Palquin.cfg")).contains("ab?c"));
 }

@@ -8,6 +8,7 @@
 #include "startup/SystemInfo.h"
 #include "startup/frmConfig.h"
 #include "startup/frmTLAboutUK.h"
+#include "support/NoRoomOnDisk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace startup;
 
@@ -143,6 +146,54 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
     editor.mnuRewrite_Click();
     EXPECT_TRUE(work.read(QStringLiteral("Palquin.cfg")).contains("tcptimeout = 60\r\n"));
     EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg.bak")), expected);
+}
+
+// A rewrite that cannot be made whole leaves the options as they were, the file, its backup and the
+// options in use, and tells which file could not be written and why.
+TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
+    const struct {
+        const char* name;
+        bool noRoom;         // the disk takes no byte of the new file
+        bool backupIsFolder; // the backup's name is taken by a folder that cannot be removed
+        QString reason;
+    } cases[] = {
+        {"a disk without room", true, false, QStringLiteral("File too large")},
+        {"a backup that cannot be removed", false, true, QStringLiteral("Is a directory")},
+    };
+    const QByteArray file = "exitconfirmation = n\r\ntcptimeout = 45\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WorkDir folder;
+        folder.write(QStringLiteral("Palquin.cfg"), file);
+        if (c.backupIsFolder)
+            ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Palquin.cfg.bak/kept")));
+        else
+            folder.write(QStringLiteral("Palquin.cfg.bak"), "the backup before");
+        ASSERT_TRUE(base::readConfigFile(true, folder.file(QStringLiteral("Palquin.cfg"))));
+        const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        prompter.clear();
+        frmConfig editor;
+        editor.mnuIncludeAll_Click();
+        editor.findChild<QLineEdit*>(QStringLiteral("Tb%1").arg(positionOf(10)))
+            ->setText(QStringLiteral("12"));
+        {
+            std::optional<NoRoomOnDisk> noRoom;
+            if (c.noRoom) noRoom.emplace();
+            editor.mnuRewrite_Click();
+        }
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage(), QStringLiteral("The options file '") +
+                                              folder.file(QStringLiteral("Palquin.cfg")) +
+                                              QStringLiteral("' could not be written: ") + c.reason +
+                                              QStringLiteral(".  It is left as it was."));
+        EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Rewrite Config File"));
+        EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")), file);
+        if (!c.backupIsFolder)
+            EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("the backup before"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
+            << "nothing beside";
+        EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(45));
+    }
 }
 
 TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
