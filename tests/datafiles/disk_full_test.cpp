@@ -31,6 +31,7 @@
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RetrieveSection.h"
 #include "retrieve/TransferRows.h"
+#include "send/TlSend.h"
 #include "sim/SimRecords.h"
 #include "support/FailingDisk.h"
 #include "support/LinkOverTransport.h"
@@ -376,6 +377,38 @@ QString keyboardConversionOnAFullDisk(DiskFull& f) {
     return rows;
 }
 
+// The products' modified flags, as the PLU send leaves them.
+QStringList modifiedFlags(DiskFull& f) {
+    return rowsIn(f.working, QStringLiteral("SELECT Code, Modified FROM tblPluRetail ORDER BY Code14"));
+}
+
+void modifiedProducts(DiskFull& f) {
+    addProducts(f.db(), 600);
+    f.exec(QStringLiteral("UPDATE tblPluRetail SET Modified = -1"));
+}
+
+// The modified products to the simulated register, whose PLU file takes them; what the send left for
+// its result row.
+QString pluSendOnAFullDisk(DiskFull& f) {
+    LinkOverTransport link(runstate::commsMws);
+    runstate::comms_t& ct = link.ct();
+    ct.ws = &database::dbWorkspace;
+    ct.db = database::dbWorkspace.OpenDatabase(base::databasePath);
+    sim::loadPreset(link.reg);
+    retrieve::installRetrievalHandlers();
+    linkutil::fdsDirectoryChanged();
+    EXPECT_TRUE(retrieve::GetAndUpdateFDS(ct));
+    f.diskFillsUnder(f.working);
+    const bool sent = sending::sendPLUFile(ct, true, false);
+    const QString told = sent ? QStringLiteral("sent") : retrieve::dbWriteErrText;
+    EXPECT_TRUE(!link.reg.sends.isEmpty() && link.reg.sends.last().ended)
+        << "the products reached the register";
+    ct.db.Close();
+    ct.db = platform::dao::Database();
+    linkutil::fdsDirectoryChanged();
+    return told;
+}
+
 const Command kCommands[] = {
     {"ProductCsvImportMidway", Cache::Small, [](DiskFull& f) { importFileOf(f, 600); }, importOnAFullDisk,
      products, "Palquin encountered error (3183) during Product Import.", "successfully", 1},
@@ -509,6 +542,13 @@ const Command kCommands[] = {
     // The copy itself fails, and so do the target's flags: the run says it had errors.
     {"CopyBetweenRegisters", Cache::Engine, twoRegisters, copyFreeKeysOnAFullDisk, registerRows,
      "Copy completed, but there were some errors.", "Copy completed.", 1},
+
+    // The products reach the register, but their flags cannot be cleared: the send fails with the
+    // engine's words, and every product stays modified, to be sent again.
+    {"PluSendClearingTheFlagsMidway", Cache::Small, modifiedProducts, pluSendOnAFullDisk, modifiedFlags,
+     "The query cannot be completed: there is not enough space.", "sent", 0},
+    {"PluSendClearingTheFlagsAtCommit", Cache::Engine, modifiedProducts, pluSendOnAFullDisk, modifiedFlags,
+     "The query cannot be completed: there is not enough space.", "sent", 0},
 
     {"StartOnADatabaseInAReadOnlyFolder", Cache::Engine, [](DiskFull&) { database::CloseTavikDbase(); },
      startOnAReadOnlyFolder, [](DiskFull& f) { return untouched(f.working); },
