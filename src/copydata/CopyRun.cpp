@@ -82,7 +82,7 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
                           int16_t(base::NullSafeNum(rs.value(1)).toInt())};
 }
 
-void setRegisterFlags(const QString& regno, bool kbdCopied) {
+void writeRegisterFlags(const QString& regno, bool kbdCopied) {
     if (kbdCopied)
         database::dbWorking.Execute(QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ?, "
                                                    "RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
@@ -91,6 +91,12 @@ void setRegisterFlags(const QString& regno, bool kbdCopied) {
         database::dbWorking.Execute(
             QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
             {platform::dao::No, regno});
+}
+
+// False when the disk refused the flags, which the run's closing message counts among its errors: the
+// target stays ticked, and its keyboard is not marked copied.
+bool setRegisterFlags(const QString& regno, bool kbdCopied) {
+    return !platform::dao::refusalOf([&] { writeRegisterFlags(regno, kbdCopied); });
 }
 
 class Run {
@@ -183,7 +189,7 @@ bool Run::copyTo(const QString& marked) {
         runstate::TlCt.regtype = target->regtype;
     }
     if (!targetAccepted(target, marked)) {
-        if (target) setRegisterFlags(target->regno, false);
+        if (target) (void)setRegisterFlags(target->regno, false);
         return false;
     }
     bool allCopied = true;
@@ -199,8 +205,7 @@ bool Run::copyTo(const QString& marked) {
         if (thing == thingFreeKeys) freeKeysCopied = copied;
     }
     // The next Send takes the free keys with the direct keys only of a register that got them.
-    setRegisterFlags(target->regno, freeKeysCopied);
-    return allCopied;
+    return setRegisterFlags(target->regno, freeKeysCopied) && allCopied;
 }
 
 void finalMessage(bool errors) {

@@ -102,10 +102,14 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
     FS_SUB_ARGS("DeleteRegister", reg_Num);
     bool deleted = false;
     if (registerDeletion()) {
-        // The deletion of all the register's rows is one change: a failure part-way takes none of it.
-        platform::dao::Transaction txn(dbWorkspace);
-        deleted = registerDeletion()(reg_Num, false);
-        if (deleted) txn.commit();
+        // The deletion of all the register's rows is one change: a failure part-way takes none of it,
+        // and a disk that refuses it makes a failed deletion, not a failure of the program.
+        if (platform::dao::refusalOf([&] {
+                platform::dao::Transaction txn(dbWorkspace);
+                deleted = registerDeletion()(reg_Num, false);
+                if (deleted) txn.commit();
+            }))
+            deleted = false;
     }
     if (deleted) {
         platform::prompter().msgBox(QStringLiteral("Register ") + reg_Num +

@@ -6,6 +6,7 @@
 #include "database/Session.h"
 #include "platform/Prompter.h"
 #include "platform/dao/Dao.h"
+#include "registers/RefusedWrite.h"
 
 namespace datafiles {
 
@@ -16,22 +17,24 @@ QString noDataMessage(bool stockEnabled, bool registersEnabled) {
     return QStringLiteral("No Register, Plu or Department data to delete.");
 }
 
-void DeleteStockData() {
-    FS_SUB("DeleteStockData");
-    {
-        platform::dao::Database& db = database::dbWorking;
-        platform::dao::Transaction transaction(database::dbWorkspace);
-        db.Execute(QStringLiteral("DELETE * FROM tblLinkedBarcodes"));
-        db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
-        db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
-        transaction.commit();
-    }
+bool DeleteStockData() {
+    FS_FUNC("DeleteStockData");
+    if (!registers::savedOrTold(QStringLiteral("The deletion of the PLU and Department data"), [] {
+            platform::dao::Database& db = database::dbWorking;
+            platform::dao::Transaction transaction(database::dbWorkspace);
+            db.Execute(QStringLiteral("DELETE * FROM tblLinkedBarcodes"));
+            db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
+            db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
+            transaction.commit();
+        }))
+        return false;
     platform::prompter().msgBox(
         QStringLiteral("All PLU and Department data has been removed from the database."),
         platform::vbInformation, QStringLiteral("Delete Confirmed"));
     database::UpdatePLUCountDisplay();
     database::LogNonCommsMessage(
         QStringLiteral("Info: PLU, EAN & Department data removed from the database."));
+    return true;
 }
 
 } // namespace datafiles

@@ -138,8 +138,8 @@ void frmDeleteData::btDelete_Click() {
     FS_SUB("btDelete_Click");
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
     if (optDeleteData[stockOption]->isChecked()) {
-        datafiles::DeleteStockData();
-        optDeleteData[stockOption]->setEnabled(false);
+        // A deletion the disk refused can be tried again.
+        if (datafiles::DeleteStockData()) optDeleteData[stockOption]->setEnabled(false);
         selectNothing();
         DisplayNoDataMessage();
     } else if (optDeleteData[registerOption]->isChecked()) {

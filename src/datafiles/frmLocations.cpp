@@ -10,6 +10,7 @@
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QHeaderView>
@@ -130,7 +131,9 @@ void frmLocations::btAdd_Click() {
     showDialog(2);
     if (!bAddEditLocationCancelled) {
         const datafiles::Location location{LocationLocNum, LocationLocDesc, LocationDatabaseName};
-        const auto outcome = datafiles::addLocation(location);
+        std::optional<datafiles::AddOutcome> outcome; // none: the disk refused it
+        (void)registers::savedOrTold(QStringLiteral("Location ") + QString::number(location.locNum),
+                                     [&] { outcome = datafiles::addLocation(location); });
         if (outcome == datafiles::AddOutcome::AlreadyThere)
             platform::prompter().msgBox(QStringLiteral("Location ") + QString::number(location.locNum) +
                                             QStringLiteral(", using Database ") + location.databaseName +
@@ -158,7 +161,9 @@ void frmLocations::btEdit_Click() {
     setDefaultButton(btEdit);
     showDialog(1);
     if (!bAddEditLocationCancelled) {
-        datafiles::editLocation({locNum, LocationLocDesc, LocationDatabaseName});
+        (void)registers::savedOrTold(QStringLiteral("Location ") + QString::number(locNum), [&] {
+            datafiles::editLocation({locNum, LocationLocDesc, LocationDatabaseName});
+        });
         SetLocationRecordsource();
         selectLocation(locNum);
         if (btEdit->isEnabled() && btEdit->isVisible()) btEdit->setFocus();
@@ -180,8 +185,9 @@ void frmLocations::btDelete_Click() {
             QStringLiteral(", ") + vsFgLocations->TextMatrix(row, 1) + QStringLiteral("."),
         platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
         QStringLiteral("Delete Location"));
-    if (answer == platform::vbYes) {
-        datafiles::deleteLocation(locNum);
+    if (answer == platform::vbYes &&
+        registers::savedOrTold(QStringLiteral("The deletion of location ") + QString::number(locNum),
+                               [&] { datafiles::deleteLocation(locNum); })) {
         ReQueryData(row, true);
         if (vsFgLocations->Rows() < 2) {
             btEdit->setEnabled(false);

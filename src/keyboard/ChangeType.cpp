@@ -46,21 +46,12 @@ private:
     int32_t previous;
 };
 
-} // namespace
-
-std::optional<int16_t> smartCardType(int regtype) {
-    if (!base::modelHas(regtype, base::Ability::hasSmartCardType)) return std::nullopt;
-    return int16_t(regtype + 1);
-}
-
-bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from) {
-    FS_FUNC_ARGS("changeToSmartCard", regno);
+// The change itself; a disk that refuses a write raises, and the transaction takes the rows back.
+bool changedInOneTransaction(platform::dao::Workspace& ws, const QString& regno, int16_t from, int16_t to) {
     platform::dao::Database& db = database::dbWorking;
-    const std::optional<int16_t> to = smartCardType(from);
-    if (!to) return false;
     platform::dao::Transaction transaction(ws);
     if (from != keyboardModel) {
-        rewriteTables(db, regno, from, *to);
+        rewriteTables(db, regno, from, to);
         transaction.commit();
         return true;
     }
@@ -74,9 +65,25 @@ bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16
         upgraded = KBDupgrade(ws, db, regno, alreadySmart, true, true);
     }
     if (!upgraded) return false;
-    markChanged(db, regno, *to);
+    markChanged(db, regno, to);
     transaction.commit();
     return true;
+}
+
+} // namespace
+
+std::optional<int16_t> smartCardType(int regtype) {
+    if (!base::modelHas(regtype, base::Ability::hasSmartCardType)) return std::nullopt;
+    return int16_t(regtype + 1);
+}
+
+bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from) {
+    FS_FUNC_ARGS("changeToSmartCard", regno);
+    const std::optional<int16_t> to = smartCardType(from);
+    if (!to) return false;
+    bool changed = false;
+    return !platform::dao::refusalOf([&] { changed = changedInOneTransaction(ws, regno, from, *to); }) &&
+           changed;
 }
 
 } // namespace keyboard

@@ -17,7 +17,8 @@ namespace keyboard {
 std::optional<int16_t> smartCardType(int regtype);
 
 // Changes register `regno` (as stored) of type `from` on the working database in one transaction of
-// `ws`. False when the keyboard upgrade failed (it reported the failure itself) and nothing changed.
+// `ws`. False when nothing changed: the keyboard upgrade failed (it reported the failure itself), or the
+// disk refused the change.
 bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from);
 
 } // namespace keyboard

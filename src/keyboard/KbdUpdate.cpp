@@ -154,16 +154,17 @@ QString currentRegister() {
     return base::RNFormat(runstate::TlCt.regno);
 }
 
-void reportFailure() {
-    QString reason = QStringLiteral("Bad Upgrade");
+const QString badUpgrade = QStringLiteral("Bad Upgrade");
+
+void reportFailure(QString reason) {
     comms::RefreshCommsResult(currentRegister(), operation, false, reason);
     database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
                                  QStringLiteral(" failed to convert keyboard"));
 }
 
 // The failure of a conversion: its transaction is rolled back as the caller returns.
-bool failed() {
-    reportFailure();
+bool failed(const QString& reason = badUpgrade) {
+    reportFailure(reason);
     return false;
 }
 
@@ -253,15 +254,16 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
     FS_FUNC_ARGS("KBDupgrade", reg);
     const std::optional<Target> target = targetOf(registers::kbdConversion);
     if (!target) {
-        reportFailure();
+        reportFailure(badUpgrade);
         return false;
     }
     const QString attributes =
         isTavikLinkDB ? QStringLiteral("KeyAttribute5800") : QStringLiteral("KeyAttribute");
     const QString freeKeys = isTavikLinkDB ? QStringLiteral("FreeKey5800") : QStringLiteral("FreeKey");
-    // Only a refused renumbering and a failed deletion of the directory are reported as a failed
-    // conversion; any other database error (a missing table, a template without rows, a new attribute
-    // that cannot be saved) leaves as a run-time error, the transaction rolled back on the way out.
+    // Only a refused renumbering, a failed deletion of the directory and a disk that refuses a write are
+    // reported as a failed conversion; any other database error (a missing table, a template without
+    // rows, a new attribute that cannot be saved) leaves as a run-time error, the transaction rolled back
+    // on the way out.
     const QVariant n = fixRegisterNumber(reg, RegisterNumberType(db));
     const int32_t count = db.scalar(QStringLiteral("SELECT count(*) FROM ") + attributes +
                                         QStringLiteral(" WHERE RegisterNumber = ?"),
@@ -277,19 +279,24 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
                   {n});
     const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
     if (rows.isEmpty()) platform::dao::noCurrentRecord();
-    platform::dao::Transaction transaction(wrk);
-    for (const Step& s : steps) {
-        if (!renumbered(db, attributes, n, s)) return failed();
-        addNewAttrs(db, attributes, n, registerType, rows, s);
+    try {
+        platform::dao::Transaction transaction(wrk);
+        for (const Step& s : steps) {
+            if (!renumbered(db, attributes, n, s)) return failed();
+            addNewAttrs(db, attributes, n, registerType, rows, s);
+        }
+        // Opened apart from the steps: a missing free-key table is a run-time error, not a refused step.
+        db.OpenCursor(
+              QStringLiteral("SELECT * FROM ") + freeKeys + QStringLiteral(" WHERE RegisterNumber = ?"), {n})
+            .Close();
+        for (const Step& s : steps)
+            if (!renumbered(db, freeKeys, n, s)) return failed();
+        if (!upgradeAllDatabase(db, reg)) return failed();
+        transaction.commit();
+    } catch (const platform::dao::DaoError& e) {
+        if (!platform::dao::isDiskRefusal(e)) throw;
+        return failed(e.description());
     }
-    // Opened apart from the steps: a missing free-key table is a run-time error, not a refused step.
-    db.OpenCursor(QStringLiteral("SELECT * FROM ") + freeKeys + QStringLiteral(" WHERE RegisterNumber = ?"),
-                  {n})
-        .Close();
-    for (const Step& s : steps)
-        if (!renumbered(db, freeKeys, n, s)) return failed();
-    if (!upgradeAllDatabase(db, reg)) return failed();
-    transaction.commit();
     // The count is that of the whole template table, whatever rows the steps added.
     QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
                       QString::number(rows.size()) + QStringLiteral(" keys added");

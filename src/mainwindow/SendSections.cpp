@@ -23,6 +23,7 @@
 #include "registers/CommsParams.h"
 #include "retrieve/FdsRetrieval.h"
 #include "retrieve/RomVersion.h"
+#include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -212,6 +213,13 @@ bool SendSections::refreshDirectory() {
         row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
         return true;
     }
+    // The mark goes with the fresh directory, before the refresh is told; a mark the disk refused stays,
+    // and the next Send reads the directory again.
+    if (const std::optional<platform::dao::DaoError> refused =
+            platform::dao::refusalOf([this] { database::MarkRegisterModified(R, false); })) {
+        row(QStringLiteral("Update FDS"), false, refused->description());
+        return true;
+    }
     row(QStringLiteral("Update FDS"), true);
     if (linkutil::GetFDSEntry(ct, 16)) {
         progress(QStringLiteral("Retrieve from ECR "), QStringLiteral("Retrieving ECR Firmware Version"));
@@ -220,7 +228,6 @@ bool SendSections::refreshDirectory() {
         else
             row(QStringLiteral("Get Firmware Version"), false);
     }
-    database::MarkRegisterModified(R, false);
     return true;
 }
 
@@ -258,7 +265,8 @@ bool SendSections::plusAndEans() {
         row(operation, false,
             runstate::bStopComms            ? kUserAborted
             : runstate::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
-                                            : leftOutComment());
+            : runstate::lastLinkError == retrieve::errDatabaseUpdateFailed ? retrieve::dbWriteErrText
+                                                                           : leftOutComment());
         return true;
     }
     QString comment;
@@ -422,11 +430,20 @@ bool SendSections::freeKeys() {
         return true;
     }
     const bool ok = sending::SendFreeKeyTable(ct);
-    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
+    // The copied-keyboard mark goes before the send is told; a mark the disk refused stays, the row
+    // fails, and the next Send takes the free keys again.
+    std::optional<platform::dao::DaoError> refused;
     if (ok)
-        database::dbWorking.Execute(
-            QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = 0 WHERE RegisterNumber = ?"),
-            {R});
+        refused = platform::dao::refusalOf([this] {
+            database::dbWorking.Execute(
+                QStringLiteral(
+                    "UPDATE RegisterParameters SET RegisterKbdCopied = 0 WHERE RegisterNumber = ?"),
+                {R});
+        });
+    if (refused)
+        row(operation, false, refused->description());
+    else
+        senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRefusedMove.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
 #include "registers/RomVersionDialog.h"
@@ -590,7 +591,8 @@ void frCommSettings::btAddRegister_Click() {
     if (refuseNumber(tbRegno->text())) return;
     const QString stored = storedRegisterNumber(tbRegno->text().trimmed());
     tbRegno->setText(stored);
-    addRegisterRow(stored, entries());
+    if (!savedOrTold(QStringLiteral("Register ") + stored, [&] { addRegisterRow(stored, entries()); }))
+        return; // the add stays open with its entries
     cycle->endEdit();
     for (QPushButton* b : {btChangeDetails, btCommand, btChangeSerialToTcp, btDeleteRegister})
         b->setEnabled(true);
@@ -640,6 +642,10 @@ void frCommSettings::btChangeDetails_Click() {
             l->setEnabled(true);
         return;
     }
+    (void)savedOrTold(QStringLiteral("Register ") + shownRegisterNumber(), [this] { saveChangedDetails(); });
+}
+
+void frCommSettings::saveChangedDetails() {
     // The type column is the type change's own: the disabled combo may show a model that is not the
     // register's, and right after a type change the column holds the new type already.
     saveRegisterDetails(shownRegisterNumber(), entries(),
@@ -794,7 +800,13 @@ void frCommSettings::btChangeSerialToTcp_Click() {
                 "confirm deletion of this data."),
             platform::vbYesNo + platform::vbQuestion,
             QStringLiteral("Change to IP Address")) == platform::vbYes;
-    renumberToAddress(newAddress, oldNumber, regtype, clearSrvAndFuncText);
+    if (!savedOrTold(QStringLiteral("Register ") + oldNumber + QStringLiteral(" as ") + newAddress,
+                     [&] { renumberToAddress(newAddress, oldNumber, regtype, clearSrvAndFuncText); })) {
+        SetNonButtonState(false, true);
+        cbRegno_Click(); // the register as it is stored
+        startup::setScreenPointer(startup::ScreenPointer::Default);
+        return;
+    }
     LoadFormDefaults();
     lastRegisterNumberUsed = newAddress;
     populate_cbRegno();
@@ -848,13 +860,23 @@ void frCommSettings::cmdChangeRegType_Click() {
         return;
     }
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
-    {
-        // The retype and the save of the edited details are one change.
+    // The retype and the save of the edited details are one change.
+    const bool retyped = savedOrTold(QStringLiteral("The type of register ") + regno, [&] {
         platform::dao::Transaction txn(database::dbWorkspace);
         database::ChangeRegTypeInAllTables(database::dbWorking, regno, newType);
         cycle->setState(editRetyping);
-        btChangeDetails_Click();
+        if (cycle->changeSaves())
+            saveChangedDetails();
+        else
+            btChangeDetails_Click();
         txn.commit();
+    });
+    if (!retyped) {
+        // The register keeps its type: an open change stays open, else the stored details show.
+        if (cycle->state() == editRetyping) cycle->setState(editEditing);
+        if (cycle->openStep() == EditCycle::Step::Browsing) cbRegno_Click();
+        startup::setScreenPointer(startup::ScreenPointer::Default);
+        return;
     }
     lastRegisterNumberUsed = regno;
     populate_cbRegno();

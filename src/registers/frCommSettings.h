@@ -72,6 +72,7 @@ private:
     RegisterEntries entries() const;
     bool refuseNumber(const QString& typed); // the two messages of the number check; true when refused
     void showButtonsForRegister(bool on);
+    void saveChangedDetails(); // the save of a change; a refused write leaves the change open
 
     QLabel* labelRegNo;
     QComboBox* cbRegno;

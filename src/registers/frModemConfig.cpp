@@ -8,6 +8,7 @@
 #include "registers/ModemProgramming.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRefusedMove.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -448,9 +449,11 @@ ModemSetup frModemConfig::setupShown() const {
     return s;
 }
 
-void frModemConfig::SaveData(bool add) {
-    FS_SUB("SaveData");
-    saveModemSetup(setupShown(), add, currentSetupName());
+bool frModemConfig::SaveData(bool add) {
+    FS_FUNC("SaveData");
+    const ModemSetup setup = setupShown();
+    return savedOrTold(QStringLiteral("Modem setup ") + (add ? setup.name : currentSetupName()),
+                       [&] { saveModemSetup(setup, add, currentSetupName()); });
 }
 
 void frModemConfig::btAddSetup_Click() {
@@ -468,8 +471,8 @@ void frModemConfig::btAddSetup_Click() {
         clearFields();
         return;
     }
-    if (refuseName()) return; // a click can beat the name box's own check
-    SaveData(true);
+    if (refuseName()) return;    // a click can beat the name box's own check
+    if (!SaveData(true)) return; // the add stays open with its entries
     const QString saved = txtModemConfigName->text();
     cycle->endEdit();
     btChangeDetails->setEnabled(true);
@@ -496,7 +499,7 @@ void frModemConfig::btChangeDetails_Click() {
         SetNonButtonState(true);
         return;
     }
-    SaveData(false);
+    if (!SaveData(false)) return; // the change stays open with its entries
     cycle->endEdit();
     cboModemConfigName->setEnabled(true);
     btCommand->setEnabled(true);
@@ -552,7 +555,8 @@ void frModemConfig::btDeleteSetup_Click() {
                        QStringLiteral(" has data. Are you sure you want to delete it?"),
                    style, kDeleteTitle) != platform::vbOK)
         return;
-    deleteModemSetup(name);
+    if (!savedOrTold(QStringLiteral("The deletion of modem setup ") + name, [&] { deleteModemSetup(name); }))
+        return;
     populate_cboModemConfigName();
 }
 

@@ -34,7 +34,7 @@ public:
     void Primary2Text(const std::optional<ModemSetup>& rs);
     void clearFields();
     void SetNonButtonState(bool state);
-    void SaveData(bool add);
+    [[nodiscard]] bool SaveData(bool add); // false: the disk refused it, and the user was told
     void btAddSetup_Click();
     void btChangeDetails_Click();
     void btDeleteSetup_Click();

@@ -75,20 +75,26 @@ comms::LinkResult readByModel(runstate::comms_t& ct) {
     return readDirectory(ct);
 }
 
-} // namespace
-
-bool GetAndUpdateFDS(runstate::comms_t& ct) {
-    FS_FUNC("GetAndUpdateFDS");
+bool readAndCommit(runstate::comms_t& ct) {
     platform::dao::Transaction transaction(ct.db.workspace());
     ct.db.Execute(QStringLiteral("DELETE FROM fds WHERE RegisterNumber = ?"), {base::RNFormat(ct.regno)});
     int packets = linkutil::GetPacketsToUpload(QStringLiteral("FDS"), ct);
     runstate::SetProgressBarStartValues(packets);
-    bool ok = readByModel(ct) == comms::LinkResult::done && !runstate::bStopComms;
-    if (ok) {
-        // A commit the disk refused keeps the old directory: the read failed as a refused row does.
-        if (const std::optional<platform::dao::DaoError> refused = transaction.tryCommit())
-            ok = databaseRefused(refused->number(), refused->description());
-    }
+    if (readByModel(ct) != comms::LinkResult::done || runstate::bStopComms) return false;
+    transaction.commit();
+    return true;
+}
+
+} // namespace
+
+bool GetAndUpdateFDS(runstate::comms_t& ct) {
+    FS_FUNC("GetAndUpdateFDS");
+    bool ok = false;
+    // A write or a commit the disk refused keeps the old directory: the read failed as a refused row
+    // does, also where no section's transaction surrounds it (the Send run's re-reads).
+    if (const std::optional<platform::dao::DaoError> refused =
+            platform::dao::refusalOf([&] { ok = readAndCommit(ct); }))
+        ok = databaseRefused(refused->number(), refused->description());
     linkutil::invalidateFdsCache(ct);
     return ok;
 }

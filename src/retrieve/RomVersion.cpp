@@ -12,6 +12,7 @@
 #include "platform/dao/Dao.h"
 #include "retrieve/FieldReaders.h"
 #include "retrieve/HandlerSupport.h"
+#include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
 
@@ -31,7 +32,7 @@ QString withoutLeadingBlanks(const QString& s) {
     return s.mid(first);
 }
 
-void storeReceivedTexts(runstate::comms_t& ct) {
+void writeReceivedTexts(runstate::comms_t& ct) {
     QStringList assignments;
     platform::dao::Params values;
     for (std::size_t kind = 0; kind < receivedTexts.size(); ++kind) {
@@ -44,6 +45,15 @@ void storeReceivedTexts(runstate::comms_t& ct) {
     ct.db.Execute(QStringLiteral("UPDATE RegisterParameters SET %1 WHERE RegisterNumber = ?")
                       .arg(assignments.join(QStringLiteral(", "))),
                   values);
+}
+
+// False when the disk refused the texts: the read failed as a refused row does, also where no section's
+// transaction surrounds it (the Send run's re-reads).
+bool storeReceivedTexts(runstate::comms_t& ct) {
+    if (const std::optional<platform::dao::DaoError> refused =
+            platform::dao::refusalOf([&] { writeReceivedTexts(ct); }))
+        return databaseRefused(refused->number(), refused->description());
+    return true;
 }
 
 int registerRows(platform::dao::Database& db, const QString& registerNumber) {
@@ -75,8 +85,8 @@ bool getRomVersionInfo(runstate::comms_t& ct) {
     receivedTexts = {};
     comms::comms_params_init(ct, false, 0, romVersionFile, false, false, 1, -1);
     const bool ok = comms::establishRecvComms(ct, comms::HandlerId::rom_version_handler, false) ==
-                    comms::LinkResult::done;
-    if (ok) storeReceivedTexts(ct);
+                        comms::LinkResult::done &&
+                    storeReceivedTexts(ct);
     receivedTexts = {};
     return ok;
 }

@@ -31,7 +31,9 @@ namespace sending {
 
 // The products (tblPluRetail) to the PLU file and, on the models that keep EANs apart, to the EAN file.
 // ALL mode (modifiedOnly False) sends every product with send type 1 (0 on the 107 and 160); Modified
-// is cleared for the products of a pass the register acknowledged, unless DontClearModifiedFlag.
+// is cleared for the products of a pass the register acknowledged, unless DontClearModifiedFlag. A
+// clearing the disk refuses ends the send false with lastLinkError 50 (retrieve::dbWriteErrText holds the
+// engine's words), every product of that pass still modified.
 [[nodiscard]] bool sendPLUFile(runstate::comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag);
 
 // The departments (tblDepartments) to file 1: every row, whatever modifiedOnly says; send type 0 on

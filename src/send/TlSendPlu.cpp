@@ -8,6 +8,7 @@
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
 #include "retrieve/PluRetrieval.h"
+#include "retrieve/TransferRows.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
 #include "send/TlSendLayouts.h"
@@ -69,19 +70,23 @@ QString progressInfo(bool eanPass, const QString& code, const QVariant& descript
 }
 
 // Clears Modified of the rows of an acknowledged pass, in one transaction: a few hundred rows a
-// statement, as a statement for each row costs more than the writing of the rows.
-void clearModified(comms_t& ct, const QList<qint64>& rows) {
-    if (rows.isEmpty()) return;
+// statement, as a statement for each row costs more than the writing of the rows. False when the disk
+// refused it: every row stays modified, to be sent again, and the engine's error is kept for the row.
+bool clearModified(comms_t& ct, const QList<qint64>& rows) {
+    if (rows.isEmpty()) return true;
     constexpr qsizetype rowsPerStatement = 500;
-    platform::dao::Transaction tx(ct.db.workspace());
-    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
-        const qsizetype n = std::min(rowsPerStatement, rows.size() - first);
-        platform::dao::Statement clear =
-            ct.db.Prepare(QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid IN (") +
-                          QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"));
-        clear.execute(platform::dao::Params(rows.cbegin() + first, rows.cbegin() + first + n));
-    }
-    tx.commit();
+    const std::optional<platform::dao::DaoError> refused = platform::dao::refusalOf([&] {
+        platform::dao::Transaction tx(ct.db.workspace());
+        for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+            const qsizetype n = std::min(rowsPerStatement, rows.size() - first);
+            platform::dao::Statement clear = ct.db.Prepare(
+                QStringLiteral("UPDATE tblPluRetail SET Modified = 0 WHERE rowid IN (") +
+                QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"));
+            clear.execute(platform::dao::Params(rows.cbegin() + first, rows.cbegin() + first + n));
+        }
+        tx.commit();
+    });
+    return !refused || retrieve::databaseRefused(refused->number(), refused->description());
 }
 
 } // namespace
@@ -167,7 +172,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
     for (int p = 0; p < (eanTarget ? 2 : 1); ++p) {
         (void)linkutil::GetFDSEntry(ct, p == 0 ? linkutil::pluFile : fileEans); // the pass's entry is cached
         if (!sendRecords(ct, p == 0 ? *pluTarget : *eanTarget, passes[p].records, stages[p])) return false;
-        if (!DontClearModifiedFlag) clearModified(ct, passes[p].rows);
+        if (!DontClearModifiedFlag && !clearModified(ct, passes[p].rows)) return false;
     }
     return noneLeftOut();
 }

@@ -67,6 +67,7 @@ frmTcpConfig::frmTcpConfig(QWidget* parent) : platform::FormDialog(parent) {
 
     editors::RecordCycleOptions options;
     options.cancelFocusesGrid = false;
+    options.savedWhat = QStringLiteral("The TCP/IP settings");
     cycle = std::make_unique<editors::RecordCycle>(
         this, cbRegno, editors::RecordButtons{nullptr, btEdit, nullptr, btCancel, btClose}, options,
         editors::RecordCycle::Hooks{[this](int32_t) { beginEdit(); },
@@ -157,14 +158,16 @@ void frmTcpConfig::beginEdit() {
     editors::focusIfShown(txtGatewayAddress);
 }
 
+// The row is written before the buttons and the edit state go back to browsing: a write the disk refuses
+// keeps the edit open with the entries.
 bool frmTcpConfig::acceptEdit() {
     ValidateEntries();
-    return !f.bValidationFailed;
+    if (f.bValidationFailed) return false;
+    Primary2Db(rsTcpConfig);
+    return true;
 }
 
-// The buttons and the edit state are back at browsing before the row is written.
 void frmTcpConfig::afterSave() {
-    Primary2Db(rsTcpConfig);
     registers::LoadRegDetailsFrame(*this);
     ChangeControlState(false, kWhite);
     cmdEditTransactionID->setEnabled(false);

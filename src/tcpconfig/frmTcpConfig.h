@@ -51,6 +51,7 @@ public:
     // The row.
     void Primary2Text(platform::dao::Recordset& rs);
     void Primary2Db(platform::dao::Recordset& rs);
+    void writeRow(platform::dao::Recordset& rs, const QString& regno);
     void ResetDataBoxes();
     void ChangeControlState(bool state, const QColor& back_colour);
 

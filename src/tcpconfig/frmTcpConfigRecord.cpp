@@ -101,10 +101,21 @@ void frmTcpConfig::Primary2Text(platform::dao::Recordset& rs) {
 
 void frmTcpConfig::Primary2Db(platform::dao::Recordset& rs) {
     FS_SUB("Primary2Db");
-    // The name and the row are saved together or not at all. The row written is the one that was
-    // loaded: the table has no unique index on RegisterNumber.
-    platform::dao::Transaction transaction(database::dbWorking.workspace());
     const QString regno = rs.value(QStringLiteral("RegisterNumber")).toString();
+    try {
+        writeRow(rs, regno);
+    } catch (const platform::dao::DaoError&) {
+        // The recordset holds what the refused write left in it: the stored row is read again, so
+        // that a Cancel shows what is stored.
+        rs = tcpconfig::openTcpConfig(regno);
+        throw;
+    }
+}
+
+// The name and the row are saved together or not at all. The row written is the one that was loaded:
+// the table has no unique index on RegisterNumber.
+void frmTcpConfig::writeRow(platform::dao::Recordset& rs, const QString& regno) {
+    platform::dao::Transaction transaction(database::dbWorking.workspace());
     errortrap::addSecret(txtISPPassword->text());
     registers::SaveRegisterName(regno, txtGamingRegisterName->text());
     rs.Edit();

@@ -7,23 +7,31 @@
 #include "datafiles_helpers.h"
 
 #include "base/ProgramNames.h"
+#include "copydata/CopyRun.h"
 #include "database/CommsLog.h"
+#include "database/RegisterOps.h"
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
 #include "datafiles/CustomerDatabases.h"
 #include "datafiles/DatabaseMaintenance.h"
+#include "datafiles/DeleteData.h"
 #include "datafiles/Locations.h"
 #include "datafiles/ProductCsv.h"
 #include "datafiles/RamImageFiles.h"
+#include "keyboard/ChangeType.h"
+#include "keyboard/KbdUpdate.h"
 #include "link/CommsResult.h"
 #include "linkutil/TlMiscFds.h"
+#include "linkutil/TlMiscZot.h"
 #include "platform/EndProgram.h"
+#include "registers/RegSelectList.h"
 #include "retrieve/FdsRetrieval.h"
 #include "retrieve/HandlerDispatch.h"
 #include "retrieve/PluRetrieval.h"
 #include "retrieve/RetrieveSection.h"
 #include "retrieve/TransferRows.h"
+#include "send/TlSend.h"
 #include "sim/SimRecords.h"
 #include "support/FailingDisk.h"
 #include "support/LinkOverTransport.h"
@@ -97,6 +105,7 @@ struct Command {
     // A command that ends the program: what the next start does once the disk takes writes again.
     void (*restart)(DiskFull&) = nullptr;
     QStringList (*changedTo)(DiskFull&) = nullptr; // what a command that succeeds leaves instead
+    int fault = SQLITE_FULL;                       // what the disk answers a write it refuses
 };
 
 class DiskFull : public OnAFailingDisk, public ::testing::TestWithParam<Command>, public DataFilesFixture {
@@ -119,8 +128,8 @@ public:
         platform::EndProgram::reset();
     }
 
-    // From here on the disk under `path` takes no more pages.
-    void diskFillsUnder(const QString& path) { disk.failWrites(SQLITE_FULL, path); }
+    // From here on the disk under `path` takes no more pages (or fails its writes).
+    void diskFillsUnder(const QString& path) { disk.failWrites(GetParam().fault, path); }
 
     // A change through a transaction of the session, as the editors make them.
     void addDepartment(int number) {
@@ -285,6 +294,121 @@ QStringList readOnlyShopAndProducts(DiskFull& f) {
     return untouched(f.readOnlyShop) + products(f);
 }
 
+// Register 000001, a 370 with a free key, a logo line and its directory, and register 000002 without keys.
+void twoRegisters(DiskFull& f) {
+    for (const char* reg : {"000001", "000002"})
+        f.exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, "
+                              "RegisterModified, RegisterTicked) VALUES (?, 370, 'Till', 0, -1)"),
+               {QString::fromLatin1(reg)});
+    f.exec(QStringLiteral("INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) "
+                          "VALUES ('000001', 370, 1, 258)"));
+    f.exec(QStringLiteral("INSERT INTO tblLogoText (RegisterNumber, RegType, LogoLine, LogoText) "
+                          "VALUES ('000001', 370, 1, 'SHOP')"));
+    f.exec(QStringLiteral("INSERT INTO fds (RegisterNumber, RegType, FileNumber, NumFields) "
+                          "VALUES ('000001', 370, 17, 1)"));
+}
+
+QStringList registerRows(DiskFull& f) {
+    return rowsIn(f.working,
+                  QStringLiteral("SELECT RegisterNumber, RegType, RegisterModified, RegisterTicked, "
+                                 "RegisterKbdCopied FROM RegisterParameters ORDER BY 1")) +
+           rowsIn(f.working,
+                  QStringLiteral("SELECT RegisterNumber, RegType, KeyValue FROM FreeKey ORDER BY 1")) +
+           rowsIn(f.working, QStringLiteral("SELECT RegisterNumber, RegType FROM tblLogoText")) +
+           rowsIn(f.working, QStringLiteral("SELECT RegisterNumber, RegType FROM fds"));
+}
+
+QString deleteRegisterOnAFullDisk(DiskFull& f) {
+    database::setRegisterDeletion(linkutil::ZotRegisterFromDatabase);
+    f.diskFillsUnder(f.working);
+    database::DeleteRegister(QStringLiteral("000001"), 370);
+    return f.told();
+}
+
+QString copyFreeKeysOnAFullDisk(DiskFull& f) {
+    copydata::CopyRunRequest request;
+    request.sourceRegno = QStringLiteral("000001");
+    request.sourceRegtype = 370;
+    request.ticked[copydata::thingFreeKeys] = true;
+    request.targets = {QStringLiteral("000002")};
+    copydata::QuietProgress progress;
+    f.prompts.answerMsg(platform::vbOK); // the warning
+    f.diskFillsUnder(f.working);
+    (void)copydata::runCopy(request, copydata::RegTypeTable({370}), progress);
+    return f.told();
+}
+
+// A KV-5800 whose standard keyboard (569 attributes, a free key on each) the conversion to Gaming renumbers
+// and extends.
+void standardKeyboard(DiskFull& f) {
+    f.exec(
+        QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType) VALUES ('000007', 5800)"));
+    for (int i = 0; i < 569; ++i) {
+        f.exec(QStringLiteral(
+                   "INSERT INTO KeyAttribute5800 (RegisterNumber, RegType, AttributeIndex, Attribute, "
+                   "KeyName) VALUES ('000007', 5800, ?, 1, ?)"),
+               {i, QStringLiteral("A%1").arg(i)});
+        f.exec(QStringLiteral("INSERT INTO FreeKey5800 (RegisterNumber, RegType, KeySize, KeyBoard, Keye, "
+                              "AttributeIndex) VALUES ('000007', 5800, 0, ?, ?, ?)"),
+               {i / 81, i % 81, i});
+    }
+    f.exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) "
+                          "VALUES ('000007', 0, 5800, '00')"));
+}
+
+QStringList keyboardRows(DiskFull& f) {
+    return rowsIn(f.working,
+                  QStringLiteral("SELECT AttributeIndex, KeyName FROM KeyAttribute5800 ORDER BY 2")) +
+           rowsIn(f.working,
+                  QStringLiteral("SELECT KeyBoard, Keye, AttributeIndex FROM FreeKey5800 ORDER BY 1, 2")) +
+           rowsIn(f.working, QStringLiteral("SELECT RegisterNumber FROM allram"));
+}
+
+// The conversion of the Tools menu for that register; its result row.
+QString keyboardConversionOnAFullDisk(DiskFull& f) {
+    registers::kbdConversion = registers::kbdConversionGaming;
+    runstate::TlCt.regno = QStringLiteral("000007");
+    comms::CommsResultWindow::instance().load();
+    f.diskFillsUnder(f.working);
+    EXPECT_FALSE(keyboard::KBDupgrade(database::dbWorkspace, database::dbWorking, QStringLiteral("000007"),
+                                      false, true, true));
+    const QString rows = comms::CommsResultWindow::instance().text();
+    comms::CommsResultWindow::instance().unload();
+    return rows;
+}
+
+// The products' modified flags, as the PLU send leaves them.
+QStringList modifiedFlags(DiskFull& f) {
+    return rowsIn(f.working, QStringLiteral("SELECT Code, Modified FROM tblPluRetail ORDER BY Code14"));
+}
+
+void modifiedProducts(DiskFull& f) {
+    addProducts(f.db(), 600);
+    f.exec(QStringLiteral("UPDATE tblPluRetail SET Modified = -1"));
+}
+
+// The modified products to the simulated register, whose PLU file takes them; what the send left for
+// its result row.
+QString pluSendOnAFullDisk(DiskFull& f) {
+    LinkOverTransport link(runstate::commsMws);
+    runstate::comms_t& ct = link.ct();
+    ct.ws = &database::dbWorkspace;
+    ct.db = database::dbWorkspace.OpenDatabase(base::databasePath);
+    sim::loadPreset(link.reg);
+    retrieve::installRetrievalHandlers();
+    linkutil::fdsDirectoryChanged();
+    EXPECT_TRUE(retrieve::GetAndUpdateFDS(ct));
+    f.diskFillsUnder(f.working);
+    const bool sent = sending::sendPLUFile(ct, true, false);
+    const QString told = sent ? QStringLiteral("sent") : retrieve::dbWriteErrText;
+    EXPECT_TRUE(!link.reg.sends.isEmpty() && link.reg.sends.last().ended)
+        << "the products reached the register";
+    ct.db.Close();
+    ct.db = platform::dao::Database();
+    linkutil::fdsDirectoryChanged();
+    return told;
+}
+
 const Command kCommands[] = {
     {"ProductCsvImportMidway", Cache::Small, [](DiskFull& f) { importFileOf(f, 600); }, importOnAFullDisk,
      products, "Palquin encountered error (3183) during Product Import.", "successfully", 1},
@@ -390,6 +514,42 @@ const Command kCommands[] = {
      "Shop2/Palquin.mdb' cannot be written: its folder takes no write-ahead log beside it.  Palquin goes on "
      "using the database located in [",
      "Now using", 0},
+    {"PluAndDepartmentDeletion", Cache::Engine, [](DiskFull& f) { addProducts(f.db(), 600); },
+     [](DiskFull& f) {
+         f.diskFillsUnder(f.working);
+         EXPECT_FALSE(DeleteStockData());
+         return f.told();
+     },
+     products,
+     "The deletion of the PLU and Department data was not saved: The query cannot be completed: there is not "
+     "enough space.",
+     "has been removed", 0},
+    {"RegisterDeletion", Cache::Engine, twoRegisters, deleteRegisterOnAFullDisk, registerRows,
+     "There was a problem deleting register 000001.", "successfully deleted", 0},
+    {"RegisterDeletionOnAFailingDisk", Cache::Engine, twoRegisters, deleteRegisterOnAFullDisk, registerRows,
+     "There was a problem deleting register 000001.", "successfully deleted", 0, nullptr, nullptr,
+     SQLITE_IOERR_WRITE},
+    {"KeyboardConversion", Cache::Engine, standardKeyboard, keyboardConversionOnAFullDisk, keyboardRows,
+     "Failed     The query cannot be completed: there is not enough space.", "keys added", 1},
+    {"SmartCardTypeChange", Cache::Engine, twoRegisters,
+     [](DiskFull& f) {
+         f.diskFillsUnder(f.working);
+         return keyboard::changeToSmartCard(database::dbWorkspace, QStringLiteral("000001"), 370)
+                    ? QStringLiteral("changed")
+                    : QStringLiteral("not changed");
+     },
+     registerRows, "not changed", "", 0},
+    // The copy itself fails, and so do the target's flags: the run says it had errors.
+    {"CopyBetweenRegisters", Cache::Engine, twoRegisters, copyFreeKeysOnAFullDisk, registerRows,
+     "Copy completed, but there were some errors.", "Copy completed.", 1},
+
+    // The products reach the register, but their flags cannot be cleared: the send fails with the
+    // engine's words, and every product stays modified, to be sent again.
+    {"PluSendClearingTheFlagsMidway", Cache::Small, modifiedProducts, pluSendOnAFullDisk, modifiedFlags,
+     "The query cannot be completed: there is not enough space.", "sent", 0},
+    {"PluSendClearingTheFlagsAtCommit", Cache::Engine, modifiedProducts, pluSendOnAFullDisk, modifiedFlags,
+     "The query cannot be completed: there is not enough space.", "sent", 0},
+
     {"StartOnADatabaseInAReadOnlyFolder", Cache::Engine, [](DiskFull&) { database::CloseTavikDbase(); },
      startOnAReadOnlyFolder, [](DiskFull& f) { return untouched(f.working); },
      "/Palquin.mdb' cannot be written: its folder takes no write-ahead log beside it.  Palquin cannot work "

@@ -83,7 +83,7 @@ struct EngineEnds {
 const EngineEnds kEngineEnds[] = {
     {"FullDisk", errc::DiskFull, [](FailingDisk&, Database& db) { fillTheDisk(db); }},
     // A small page cache spills the statement's pages to the file while it runs.
-    {"IoError", errc::Reserved,
+    {"IoError", errc::DiskIo,
      [](FailingDisk& disk, Database& db) {
          db.Execute(QStringLiteral("PRAGMA cache_size = 10"));
          disk.failWrites(SQLITE_IOERR_WRITE);
@@ -196,7 +196,7 @@ TEST_F(DaoEngineFailure, TwoFilesCommitNeitherWhenTheSecondCannotWriteItsChanges
         a.Execute(kInsert, {QStringLiteral("both"), QString()});
         b.Execute(kInsert, {QStringLiteral("both"), QString()});
         disk.failWrites(SQLITE_IOERR_WRITE, QStringLiteral("/b.mdb"));
-        EXPECT_EQ(errorOf([&] { both.commit(); }), errc::Reserved);
+        EXPECT_EQ(errorOf([&] { both.commit(); }), errc::DiskIo);
         disk.heal();
     }
     expectTheSessionGoesOn();

@@ -10,6 +10,7 @@
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ void frmCondiments::addTable() {
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Condiment Table"));
         return;
     }
-    Primary2Db(true);
+    if (!Primary2Db(true)) return;
     reloadBlocks();
     if (vsFgCondTables->Rows() > 1) selectBlock(number, false, true);
     SetupCmdButtons(true, true, true, true);
@@ -210,21 +211,24 @@ void frmCondiments::editTable() {
         dialog.exec();
     }
     if (bAddEditCondoCancelled) return;
-    Primary2Db(false);
+    if (!Primary2Db(false)) return;
     reloadBlocks();
     selectBlock(number, true, false);
     if (btEdit->isEnabled() && btEdit->isVisible()) btEdit->setFocus();
 }
 
-void frmCondiments::Primary2Db(bool add) {
-    FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
+bool frmCondiments::Primary2Db(bool add) {
+    FS_FUNC_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
     const QVariantList header{typedWhole(CondoNextTable), CondoTableDesc};
-    if (add) {
-        blocks.createBlock(reg(), currentRegister().regtype, typedWhole(CondoTableNum), slotCount(), header);
-        bNoBlocks = false;
-    } else {
-        (void)blocks.writeHeader(reg(), currentBlock(), header); // a table deleted meanwhile: nothing
-    }
+    const int table = add ? typedWhole(CondoTableNum) : currentBlock();
+    return registers::savedOrTold(QStringLiteral("Condiment table ") + QString::number(table), [&] {
+        if (add) {
+            blocks.createBlock(reg(), currentRegister().regtype, table, slotCount(), header);
+            bNoBlocks = false;
+        } else {
+            (void)blocks.writeHeader(reg(), table, header); // a table deleted meanwhile: nothing
+        }
+    });
 }
 
 void frmCondiments::btDelete_Click() {
@@ -247,7 +251,9 @@ void frmCondiments::deleteTable() {
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     if (blocks.blockExists(reg(), editors::condiments::lookupCondoTable))
-        blocks.deleteBlock(reg(), editors::condiments::lookupCondoTable);
+        (void)registers::savedOrTold(QStringLiteral("The deletion of condiment table ") + number, [&] {
+            blocks.deleteBlock(reg(), editors::condiments::lookupCondoTable);
+        });
     reloadBlocks();
     const bool any = CondoTablesExist();
     SetupCmdButtons(true, any, any, true);
@@ -273,7 +279,12 @@ void frmCondiments::deletePlu() {
         return;
     QApplication::processEvents();
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    (void)blocks.emptySlot(reg(), editors::condiments::lookupCondoTable, seq.toInt());
+    if (!registers::savedOrTold(QStringLiteral("The deletion of condiment PLU ") + seq, [&] {
+            (void)blocks.emptySlot(reg(), editors::condiments::lookupCondoTable, seq.toInt());
+        })) {
+        startup::setScreenPointer(ScreenPointer::Default);
+        return;
+    }
     ReSequenceCondoPlus();
     reloadSlots();
     SetupCmdButtons(true, false, CondoPlusExist(), true);
@@ -293,7 +304,8 @@ void frmCondiments::blockGridDblClick() {
 
 void frmCondiments::ReSequenceCondoPlus() {
     FS_SUB("ReSequenceCondoPlus");
-    blocks.renumber(reg(), editors::condiments::lookupCondoTable);
+    (void)registers::savedOrTold(QStringLiteral("The order of the condiment PLUs"),
+                                 [&] { blocks.renumber(reg(), editors::condiments::lookupCondoTable); });
 }
 
 // On the MC-B870 family a table's description is the first PLU's.
@@ -303,6 +315,10 @@ void frmCondiments::Update870CondoDesc() {
     if (const std::optional<QString> description =
             editors::condiments::slotOneProductDescription(reg(), table))
         CondoTableDesc = *description;
-    if (blocks.writeHeaderValue(reg(), table, 1, CondoTableDesc) && vsFgCondTables->Row() > 0)
+    bool written = false;
+    (void)registers::savedOrTold(QStringLiteral("The description of condiment table ") +
+                                     QString::number(table),
+                                 [&] { written = blocks.writeHeaderValue(reg(), table, 1, CondoTableDesc); });
+    if (written && vsFgCondTables->Row() > 0)
         vsFgCondTables->setTextMatrix(vsFgCondTables->Row(), 2, CondoTableDesc);
 }

@@ -47,6 +47,6 @@ private:
     void openPicker();
     void ReSequenceCondoPlus();
     void Update870CondoDesc();
-    void Primary2Db(bool add);
+    [[nodiscard]] bool Primary2Db(bool add); // false: the disk refused it, and the user was told
     void afterSlotChange(bool selectLast);
 };

@@ -11,6 +11,7 @@
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/EditState.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "registers/RegisterContext.h"
 #include "runstate/comms_t.h"
 #include "startup/QtStartupSupport.h"
@@ -181,17 +182,25 @@ void frmPluLookup::vsFgPluLookup_DblClick() {
     const int block = lookupForMenus ? lookupMenuNumber : lookupCondoTable;
     if (editing()) {
         const int seq = lookupForMenus ? lookupMenuSeq : lookupCondoSeq;
-        if (slotRows.replaceSlot(reg, block, seq, code)) {
+        const QString slot = QStringLiteral("The slot ") + number(seq);
+        bool replaced = false;
+        const bool written =
+            registers::savedOrTold(slot, [&] { replaced = slotRows.replaceSlot(reg, block, seq, code); });
+        if (replaced) {
             LastPluAdded = item;
             if (!lookupForMenus) opener.refreshSlots();
-        } else {
-            editors::reportGone(QStringLiteral("The slot ") + number(seq), windowTitle());
+        } else if (written) {
+            editors::reportGone(slot, windowTitle());
         }
         registers::editState = registers::editBrowsing;
         done(Accepted);
         return;
     }
-    if (!slotRows.fillFirstEmpty(reg, block, code)) {
+    std::optional<int> placed;
+    if (!registers::savedOrTold(AddedItemType + QStringLiteral(" ") + linkutil::removeLeadingZeros(item),
+                                [&] { placed = slotRows.fillFirstEmpty(reg, block, code); }))
+        return; // the picker stays open for another pick
+    if (!placed) {
         full();
         return;
     }

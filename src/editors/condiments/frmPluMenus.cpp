@@ -8,6 +8,7 @@
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QLineEdit>
@@ -133,7 +134,10 @@ void frmPluMenus::addMenu() {
                                     QStringLiteral("Error Adding PLU Menu"));
         return;
     }
-    blocks.createBlock(reg(), currentRegister().regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
+    if (!registers::savedOrTold(QStringLiteral("PLU menu ") + QString::number(MenuNumToAdd), [&] {
+            blocks.createBlock(reg(), currentRegister().regtype, MenuNumToAdd, slotCount(), {MenuDescToAdd});
+        }))
+        return;
     bNoBlocks = false;
     reloadBlocks();
     if (vsFgMenus->Rows() > 1) selectBlock(MenuNumToAdd, false, true);
@@ -198,7 +202,11 @@ void frmPluMenus::editMenu() {
         dialog.exec();
     }
     if (bAddEditPluMenuCancelled) return;
-    (void)blocks.writeHeader(reg(), MenuNumToAdd, {MenuDescToAdd}); // a menu deleted meanwhile: nothing
+    if (!registers::savedOrTold(QStringLiteral("PLU menu ") + QString::number(MenuNumToAdd), [&] {
+            (void)blocks.writeHeader(reg(), MenuNumToAdd,
+                                     {MenuDescToAdd}); // a menu deleted meanwhile: nothing
+        }))
+        return;
     reloadBlocks();
     selectBlock(number, true, false);
     if (btEdit->isEnabled() && btEdit->isVisible()) btEdit->setFocus();
@@ -224,7 +232,9 @@ void frmPluMenus::deleteMenu() {
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     if (blocks.blockExists(reg(), editors::condiments::lookupMenuNumber)) {
-        blocks.deleteBlock(reg(), editors::condiments::lookupMenuNumber);
+        (void)registers::savedOrTold(QStringLiteral("The deletion of PLU menu ") + number, [&] {
+            blocks.deleteBlock(reg(), editors::condiments::lookupMenuNumber);
+        });
         reloadBlocks();
         const bool any = MenusExist();
         SetupCmdButtons(true, any, any, true);
@@ -252,7 +262,12 @@ void frmPluMenus::deleteLink() {
                                     QStringLiteral("Deleting Menu PLU")) == platform::vbNo)
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
-    (void)blocks.emptySlot(reg(), editors::condiments::lookupMenuNumber, seq.toInt());
+    if (!registers::savedOrTold(QStringLiteral("The deletion of menu link ") + seq, [&] {
+            (void)blocks.emptySlot(reg(), editors::condiments::lookupMenuNumber, seq.toInt());
+        })) {
+        startup::setScreenPointer(ScreenPointer::Default);
+        return;
+    }
     ReSequenceMenuPlus();
     reloadSlots();
     SetupCmdButtons(true, false, MenuLinksExist(), true);
@@ -270,5 +285,6 @@ void frmPluMenus::blockGridDblClick() {
 
 void frmPluMenus::ReSequenceMenuPlus() {
     FS_SUB("ReSequenceMenuPlus");
-    blocks.renumber(reg(), editors::condiments::lookupMenuNumber);
+    (void)registers::savedOrTold(QStringLiteral("The order of the menu links"),
+                                 [&] { blocks.renumber(reg(), editors::condiments::lookupMenuNumber); });
 }

@@ -17,6 +17,7 @@
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ frmDepartments::frmDepartments(QWidget* parent) : platform::FormDialog(parent) {
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
+    options.savedWhat = QStringLiteral("The department");
     cycle = std::make_unique<editors::RecordCycle>(
         this, vsFgDept, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, btClose}, options,
         editors::RecordCycle::Hooks{
@@ -237,21 +239,27 @@ void frmDepartments::btDelete_Click() {
         QApplication::processEvents();
         int row = vsFgDept->Row();
         const QString number = vsFgDept->TextMatrix(row, 0);
-        switch (editors::departments::deleteDepartment(editors::wholeNumber(number).value_or(0))) {
-        case editors::departments::DeleteOutcome::InUse:
-            platform::prompter().msgBox(
-                QStringLiteral("Department ") + mebCode->text() + QStringLiteral(" is currently ") +
-                    QStringLiteral("linked to a Product and cannot be deleted."),
-                platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Delete Error"));
-            break;
-        case editors::departments::DeleteOutcome::Gone:
-            reportGone(number);
-            [[fallthrough]];
-        case editors::departments::DeleteOutcome::Deleted:
-            ReQueryData(row, true);
-            if (!listHasData()) SetEntryDefaults(true);
-            cycle->browseButtons();
-            break;
+        std::optional<editors::departments::DeleteOutcome> outcome; // none: the disk refused it
+        (void)registers::savedOrTold(QStringLiteral("The deletion of department ") + number, [&] {
+            outcome = editors::departments::deleteDepartment(editors::wholeNumber(number).value_or(0));
+        });
+        if (outcome) {
+            switch (*outcome) {
+            case editors::departments::DeleteOutcome::InUse:
+                platform::prompter().msgBox(
+                    QStringLiteral("Department ") + mebCode->text() + QStringLiteral(" is currently ") +
+                        QStringLiteral("linked to a Product and cannot be deleted."),
+                    platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Delete Error"));
+                break;
+            case editors::departments::DeleteOutcome::Gone:
+                reportGone(number);
+                [[fallthrough]];
+            case editors::departments::DeleteOutcome::Deleted:
+                ReQueryData(row, true);
+                if (!listHasData()) SetEntryDefaults(true);
+                cycle->browseButtons();
+                break;
+            }
         }
     }
     startup::setScreenPointer(ScreenPointer::Default);

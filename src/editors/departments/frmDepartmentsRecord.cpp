@@ -134,7 +134,9 @@ SaveOutcome frmDepartments::Primary2Db(bool add, int dept_Num) {
                 QStringLiteral("], already exists in the database."),
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Department"));
     };
-    if (editors::storeUnlessKeyTaken(rs, CodesExist(typed, add), refused) == SaveOutcome::Refused)
+    if (editors::storeUnlessKeyTaken(rs, CodesExist(typed, add), refused,
+                                     QStringLiteral("The department ") + QString::number(dept_Num)) ==
+        SaveOutcome::Refused)
         return SaveOutcome::Refused;
     if (add) {
         vsFgDept->AddItem({QString::number(dept_Num), txtDesc->text(), editors::numberText(group)});

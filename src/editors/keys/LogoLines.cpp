@@ -57,13 +57,16 @@ QList<LogoRow> logoRows(const QString& reg) {
 
 void addLogo(const QString& reg, int regtype, const std::array<QString, kLogoBoxes>& boxes) {
     FS_SUB_ARGS("addLogo", reg);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     for (int i = 0; i < kLogoBoxes; ++i)
         addRow(reg, regtype, i + 1, boxes[i]);
+    transaction.commit();
 }
 
 void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
                   const std::array<std::optional<QString>, kLogoBoxes>& changed) {
     FS_SUB_ARGS("saveLogoEdit", reg);
+    platform::dao::Transaction transaction(database::dbWorkspace);
     int highest = 0;
     for (const LogoRow& r : logoRows(reg))
         highest = std::max(highest, r.logoLine);
@@ -78,6 +81,7 @@ void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
             addRow(reg, regtype, ++highest, *changed[i]);
         }
     }
+    transaction.commit();
 }
 
 } // namespace editors::keys

@@ -28,6 +28,7 @@ struct LogoRow {
 };
 QList<LogoRow> logoRows(const QString& reg);
 
+// Add and edit each write in one transaction: all of their rows or none.
 // Add: six rows, LogoLine 1 to 6, one per box, empty boxes included, without DateUpdated.
 void addLogo(const QString& reg, int regtype, const std::array<QString, kLogoBoxes>& boxes);
 // Edit: only the boxes the user changed (a value) are written. A box with a row updates that row; a

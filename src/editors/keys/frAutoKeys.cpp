@@ -41,9 +41,10 @@ frAutoKeys::frAutoKeys(QWidget* parent)
     for (int i = 1; i <= editors::keys::kAutoKeySteps; ++i)
         focus->add(cmdKey[i], editors::FocusEntry{editors::Paint::Shared, editors::Paint::Shared, {}, {}});
     focus->install();
+    editors::RecordCycleOptions options{false, true, false};
+    options.savedWhat = QStringLiteral("The auto key");
     cycle = std::make_unique<editors::RecordCycle>(
-        this, cbRegno, editors::RecordButtons{nullptr, btEdit, nullptr, btCancel, btClose},
-        editors::RecordCycleOptions{false, true, false},
+        this, cbRegno, editors::RecordButtons{nullptr, btEdit, nullptr, btCancel, btClose}, options,
         editors::RecordCycle::Hooks{[this](int32_t) {
                                         cboAutoKeyNum->setEnabled(false);
                                         ChangeButtonState(true, registers::duzuzWhite);

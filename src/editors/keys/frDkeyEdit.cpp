@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/gui/WindowPlace.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/RefusedWrite.h"
 #include "registers/RegSelect.h"
 #include "startup/QtStartupSupport.h"
 
@@ -230,7 +231,13 @@ void frDkeyEdit::btOk_Click() {
         if (kind == LevelKind::None) continue; // a level without a kind keeps its stored code
         codes[L] = editors::keys::levelCode(kind, L <= n ? medLevel[L - 1]->text() : QString(), w);
     }
-    if (!editors::keys::writeDirectKeyLevels(edited.formatted(), e.keyNumber, codes)) {
+    bool exists = false;
+    // A key the disk refuses keeps the dialog open with the entries, for another OK or Cancel.
+    if (!registers::savedOrTold(QStringLiteral("Direct key ") + QString::number(e.keyNumber), [&] {
+            exists = editors::keys::writeDirectKeyLevels(edited.formatted(), e.keyNumber, codes);
+        }))
+        return;
+    if (!exists) {
         editors::reportGone(QStringLiteral("The direct key ") + QString::number(e.keyNumber),
                             QStringLiteral("Direct Key Editor"));
         editor.editOK = false;

@@ -9,6 +9,7 @@
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
 #include "startup/QtStartupSupport.h"
@@ -120,17 +121,21 @@ void frmFreeKeys::editFreeKeyFunction() {
         return;
     const editors::keys::KeyFunctionEntry& f =
         editors::keys::keyFunctionList[editors::keys::chosenFunctionIndex];
-    e->keyValue = f.keyValue;
-    e->keyFunction = f.keyFunction;
-    WriteChangeToDb(*e);
+    editors::keys::FreeKeyEntry changed = *e;
+    changed.keyValue = f.keyValue;
+    changed.keyFunction = f.keyFunction;
+    if (!WriteChangeToDb(changed)) return; // the key and its row keep the stored function
+    *e = changed;
     vsFgFreeKeys->setRow(row);
     vsFgFreeKeys->setTextMatrix(row, 1, editors::keys::chosenKeyFunction);
 }
 
-void frmFreeKeys::WriteChangeToDb(const editors::keys::FreeKeyEntry& e) {
-    FS_SUB("WriteChangeToDb");
-    (void)editors::keys::writeFreeKeyValue(shownReg, e.keyNumber,
-                                           e.keyValue); // a key deleted meanwhile: nothing
+bool frmFreeKeys::WriteChangeToDb(const editors::keys::FreeKeyEntry& e) {
+    FS_FUNC("WriteChangeToDb");
+    return registers::savedOrTold(QStringLiteral("Free key ") + QString::number(e.keyNumber), [&] {
+        (void)editors::keys::writeFreeKeyValue(shownReg, e.keyNumber,
+                                               e.keyValue); // a key deleted meanwhile: nothing
+    });
 }
 
 bool frmFreeKeys::eventFilter(QObject* watched, QEvent* event) {

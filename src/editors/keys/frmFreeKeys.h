@@ -47,7 +47,8 @@ protected:
 
 private:
     editors::keys::FreeKeyEntry* entryOfRow(int row);
-    void WriteChangeToDb(const editors::keys::FreeKeyEntry& e);
+    // False when the disk refused the change, once the user is told.
+    [[nodiscard]] bool WriteChangeToDb(const editors::keys::FreeKeyEntry& e);
 
     QList<editors::keys::FreeKeyEntry> freeKeyList;
     QString shownReg;

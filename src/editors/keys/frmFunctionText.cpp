@@ -10,6 +10,7 @@
 #include "platform/grid/RecordGridModel.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
+#include "registers/RefusedWrite.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
 #include "startup/QtStartupSupport.h"
@@ -123,9 +124,8 @@ void frmFunctionText::editFunctionText() {
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Edit Function Text"));
         return;
     }
-    vsFgFuncText->setTextMatrix(row, kTextColumn, answer);
     currentFuncText = answer;
-    WriteChangeToDb();
+    if (WriteChangeToDb()) vsFgFuncText->setTextMatrix(row, kTextColumn, answer);
 }
 
 void frmFunctionText::RestoreOrigText(int start_Row, int end_Row) {
@@ -133,15 +133,17 @@ void frmFunctionText::RestoreOrigText(int start_Row, int end_Row) {
     for (int row = start_Row; row <= end_Row; ++row) {
         if (!readRow(row)) continue;
         currentFuncText = currentFuncTextOrg;
+        if (!WriteChangeToDb()) return; // the rows from here on keep their stored texts
         vsFgFuncText->setTextMatrix(row, kTextColumn, currentFuncText);
-        WriteChangeToDb();
     }
 }
 
-void frmFunctionText::WriteChangeToDb() {
-    FS_SUB("WriteChangeToDb");
-    (void)editors::keys::writeFunctionText(shownReg, currentFuncNo,
-                                           currentFuncText); // a row gone meanwhile: nothing
+bool frmFunctionText::WriteChangeToDb() {
+    FS_FUNC("WriteChangeToDb");
+    return registers::savedOrTold(QStringLiteral("Function text ") + QString::number(currentFuncNo), [&] {
+        (void)editors::keys::writeFunctionText(shownReg, currentFuncNo,
+                                               currentFuncText); // a row gone meanwhile: nothing
+    });
 }
 
 bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {

@@ -47,7 +47,8 @@ protected:
 private:
     bool isDataRow(int row) const;
     bool readRow(int row);
-    void WriteChangeToDb();
+    // False when the disk refused the change, once the user is told.
+    [[nodiscard]] bool WriteChangeToDb();
 
     std::unique_ptr<platform::RecordGridModel> model;
     QString shownReg;

@@ -32,9 +32,10 @@ frmRegisterLogo::frmRegisterLogo(QWidget* parent)
         focus->add(txtLogoLine[i],
                    editors::FocusEntry{editors::Paint::Shared, editors::Paint::Shared, {}, {}});
     focus->install();
+    editors::RecordCycleOptions options{false, true, false};
+    options.savedWhat = QStringLiteral("The receipt logo");
     cycle = std::make_unique<editors::RecordCycle>(
-        this, cbRegno, editors::RecordButtons{btAdd, btEdit, nullptr, btCancel, btClose},
-        editors::RecordCycleOptions{false, true, false},
+        this, cbRegno, editors::RecordButtons{btAdd, btEdit, nullptr, btCancel, btClose}, options,
         editors::RecordCycle::Hooks{[this](int32_t) {
                                         bCancelling = false;
                                         ChangeTextBoxState(true);

@@ -15,6 +15,7 @@
 #include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using platform::placeTwips;
 using startup::ScreenPointer;
@@ -41,6 +43,7 @@ frmLinkedEAN::frmLinkedEAN(QWidget* parent) : platform::FormDialog(parent) {
     editors::RecordCycleOptions options;
     options.asksBeforeClosing = false;
     options.cancelFocusesGrid = false;
+    options.savedWhat = QStringLiteral("The linked EAN");
     cycle = std::make_unique<editors::RecordCycle>(
         this, vsFgLinkedEan, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, nullptr}, options,
         editors::RecordCycle::Hooks{
@@ -217,10 +220,16 @@ bool frmLinkedEAN::saveEdit(int32_t state) {
     savedEan = txtEAN->text().trimmed();
     vsFgLinkedEan->setRedraw(false);
     f.bSkipReposition = true;
+    // A link the disk refuses leaves the grid drawn and following its rows, as the edit found it.
+    auto refused = qScopeGuard([this] {
+        f.bSkipReposition = false;
+        vsFgLinkedEan->setRedraw(true);
+    });
     const bool adding = state == registers::editAdding;
     const bool stored = adding
                             ? Primary2Db(true, savedEan, QString())
                             : Primary2Db(false, vsFgLinkedEan->TextMatrix(vsFgLinkedEan->Row(), 0), savedEan);
+    refused.dismiss();
     f.bSkipReposition = false;
     if (!stored) editors::reportGone(QStringLiteral("This link"), windowTitle());
     return true;
@@ -255,8 +264,10 @@ void frmLinkedEAN::btDelete_Click() {
         platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2, QStringLiteral("Delete Link"));
     if (answer == platform::vbYes) {
         int row = vsFgLinkedEan->Row();
-        editors::products::deleteLink(strLinkedPluNum, vsFgLinkedEan->TextMatrix(row, 0));
-        ReQueryData(row, true);
+        const QString ean = vsFgLinkedEan->TextMatrix(row, 0);
+        if (registers::savedOrTold(QStringLiteral("The deletion of EAN ") + ean,
+                                   [&] { (void)editors::products::deleteLink(strLinkedPluNum, ean); }))
+            ReQueryData(row, true);
         if (!hasLinks()) txtEAN->clear();
         cycle->browseButtons();
     }

@@ -18,6 +18,7 @@
 #include "platform/gui/DropDownCombo.h"
 #include "platform/gui/MaskedEdit.h"
 #include "registers/EditState.h"
+#include "registers/RefusedWrite.h"
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@ frmProducts58::frmProducts58(QWidget* parent) : platform::FormDialog(parent) {
 
     editors::RecordCycleOptions options;
     options.editTakesDefault = true;
+    options.savedWhat = QStringLiteral("The product");
     cycle = std::make_unique<editors::RecordCycle>(
         this, vsFgProd, editors::RecordButtons{btAdd, btEdit, btDelete, btCancel, btClose}, options,
         editors::RecordCycle::Hooks{
@@ -275,7 +277,11 @@ void frmProducts58::btDelete_Click() {
         QApplication::processEvents();
         int row = vsFgProd->Row();
         const QString code = vsFgProd->TextMatrix(row, 0);
-        if (editors::products::deleteProduct(code) == 0) reportGone(code);
+        int deleted = 0;
+        if (registers::savedOrTold(QStringLiteral("The deletion of product ") + code,
+                                   [&] { deleted = editors::products::deleteProduct(code); }) &&
+            deleted == 0)
+            reportGone(code);
         ReQueryData(row, true);
         if (listHasData()) {
             mnuPluTools->setEnabled(true);
@@ -364,11 +370,14 @@ void frmProducts58::markAll(bool modified) {
         return;
     startup::setScreenPointer(ScreenPointer::Hourglass);
     vsFgProd->setRedraw(false);
-    const int n = editors::products::markAllProducts(modified);
+    int n = 0;
+    const bool marked = registers::savedOrTold(QStringLiteral("The modified flag of the products"),
+                                               [&] { n = editors::products::markAllProducts(modified); });
     int row = vsFgProd->Row();
     ReQueryData(row, false);
     startup::setScreenPointer(ScreenPointer::Default);
     vsFgProd->setRedraw(true);
+    if (!marked) return;
     platform::prompter().msgBox(
         QStringLiteral("Marked ") + QString::number(n) +
             (modified ? QStringLiteral(" records as Modified.") : QStringLiteral(" records as Un-Modified.")),

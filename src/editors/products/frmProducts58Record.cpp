@@ -146,7 +146,8 @@ SaveOutcome frmProducts58::Primary2Db(bool add, const QString& plu_Num) {
                 QStringLiteral("], already exists in the database."),
             platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Error Adding Product"));
     };
-    if (editors::storeUnlessKeyTaken(rs, CodesExist(code, c14, add), refused) == SaveOutcome::Refused)
+    if (editors::storeUnlessKeyTaken(rs, CodesExist(code, c14, add), refused,
+                                     QStringLiteral("The product ") + code) == SaveOutcome::Refused)
         return SaveOutcome::Refused;
     if (add) {
         vsFgProd->AddItem({code, txtDesc[1]->text(), QStringLiteral("Yes")});

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ constexpr int BadAccount = 3029;
 constexpr int TableExists = 3010;
 constexpr int ObjectExists = 3012;
 constexpr int NoTransaction = 3034;
+constexpr int DiskIo = 3043; // the disk failed a read or write
 constexpr int InvalidPath = 3044;
 constexpr int FileInUse = 3045;
 constexpr int CorruptFile = 3049;
@@ -86,8 +88,11 @@ class DaoError : public base::RuntimeError {
 public:
     DaoError(int number, const QString& description);
 };
-// The disk refused a write: it is full, or the engine ended the transaction after such a refusal.
+// The disk refused a write: it is full, it failed, the file or its medium may only be read, or the engine
+// ended the transaction after such a refusal. A command meets these as its own failure, not the program's.
 [[nodiscard]] bool isDiskRefusal(const DaoError& e);
+// Runs `write`: the error when the disk refused it, nothing when it was done. Any other error passes on.
+[[nodiscard]] std::optional<DaoError> refusalOf(const std::function<void()>& write);
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 

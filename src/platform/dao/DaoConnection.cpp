@@ -19,7 +19,18 @@ DaoError::DaoError(int number, const QString& description)
     : base::RuntimeError(number, description, QStringLiteral("DAO.Database")) {}
 
 bool isDiskRefusal(const DaoError& e) {
-    return e.number() == errc::DiskFull || e.number() == errc::TransactionEnded;
+    const int n = e.number();
+    return n == errc::DiskFull || n == errc::DiskIo || n == errc::ReadOnly || n == errc::TransactionEnded;
+}
+
+std::optional<DaoError> refusalOf(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const DaoError& e) {
+        if (!isDiskRefusal(e)) throw;
+        return e;
+    }
+    return std::nullopt;
 }
 
 bool isYes(const QVariant& v) {
@@ -72,6 +83,8 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
         fail(errc::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_FULL:
         fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
+    case SQLITE_IOERR:
+        fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
              withContext(QStringLiteral("Cannot open database. The file may be corrupt.")));

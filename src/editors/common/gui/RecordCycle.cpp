@@ -3,6 +3,7 @@
 #include "platform/gui/FormDialog.h"
 #include "registers/EditState.h"
 #include "registers/QtFormHelpers.h"
+#include "registers/RefusedWrite.h"
 
 #include <QPushButton>
 
@@ -38,10 +39,16 @@ void RecordCycle::step(int32_t state) {
         adding ? cycle.beginAdd() : cycle.beginChange();
         begin(state);
     } else if ((adding ? cycle.addSaves() : cycle.changeSaves()) && cycle.state() == state) {
-        if (formHooks.save && !formHooks.save(state)) return; // refused: the add or edit stays open
+        if (!saves(state)) return; // refused: the add or edit stays open
         cycle.endEdit();
         saved(state);
     }
+}
+
+bool RecordCycle::saves(int32_t state) {
+    if (!formHooks.save) return true;
+    bool accepted = false;
+    return registers::savedOrTold(options.savedWhat, [&] { accepted = formHooks.save(state); }) && accepted;
 }
 
 void RecordCycle::cancelClicked() {

@@ -29,7 +29,9 @@ class FormDialog;
 // A step button starts an add or edit while the cycle is browsing and saves the add or edit it opened
 // (it then reads "&Ok"); the captions only show the step. The form's own work goes into hooks: begin
 // (controls on, defaults, focus), save (checks and write; false keeps the add or edit open with its entries),
-// saved (requery, select, focus) and cancel (reload the stored record).
+// saved (requery, select, focus) and cancel (reload the stored record). A save whose write the disk refuses
+// is told (savedWhat) and keeps the add or edit open as a false does: the save hook writes in one
+// statement or one transaction, so nothing of it was kept.
 //
 // Use: the form's button handlers call addClicked / editClicked / cancelClicked, its Form_QueryUnload
 // calls queryUnload, and the form sets the browse state with browseButtons() after loading.
@@ -53,6 +55,8 @@ struct RecordCycleOptions {
     QString addCaption = QStringLiteral("&Add");
     QString editCaption = QStringLiteral("&Edit");
     QString okCaption = QStringLiteral("&Ok");
+    // What a save writes, as the box names it when the disk refuses the save ("The auto key").
+    QString savedWhat = QStringLiteral("The changes");
 };
 
 class RecordCycle {
@@ -79,6 +83,7 @@ public:
 
 private:
     void step(int32_t state);
+    [[nodiscard]] bool saves(int32_t state);
     void begin(int32_t state);
     void saved(int32_t state);
     void cancelled(int32_t previous);
