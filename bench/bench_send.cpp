@@ -53,7 +53,7 @@ public:
     }
     int16_t endTransmission() override { return 1; }
     void closeSocket() override {}
-    void closeKeyboardFile() override {}
+    bool closeKeyboardFile() override { return true; }
     void discardKeyboardFile() override {}
     void pause(double) override {}
     void setCurrentFile(int) override {}

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 namespace base {
@@ -69,6 +70,10 @@ bool AnsiTextStream::atEnd() const {
 }
 
 QString AnsiTextStream::readLine() {
+    return *readLine(std::numeric_limits<qsizetype>::max());
+}
+
+std::optional<QString> AnsiTextStream::readLine(qsizetype maxChars) {
     QByteArray line;
     char ch = 0;
     while (file.getChar(&ch)) {
@@ -78,6 +83,7 @@ QString AnsiTextStream::readLine() {
             if (file.peek(&next, 1) == 1 && next == '\n') file.getChar(&next);
             break;
         }
+        if (line.size() == maxChars) return std::nullopt;
         line.append(ch);
     }
     return fromAnsi(line);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // A text file in the single-byte code page with CR LF line ends, for writing, appending or reading.
 // Replace writes beside the file and puts the whole text in its place only on commit, so a reader
@@ -34,6 +35,9 @@ public:
     void writeLine(const QString& text); // the text and CR LF
     bool atEnd() const;
     QString readLine(); // without its line end (CR LF, LF or CR)
+    // The same for a file that may be damaged: nothing for a line longer than `maxChars`, where the
+    // reading stops part way.
+    std::optional<QString> readLine(qsizetype maxChars);
     // The text written so far reaches the file (in Replace mode the one beside it); false when refused.
     [[nodiscard]] bool flush();
     // Replace: flushes the text to disk and puts it in place of the file; false when that failed (the

@@ -16,6 +16,9 @@
 #include "link/TcpConversation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <optional>
 
 namespace comms {
 namespace {
@@ -232,12 +235,25 @@ int16_t kbdSendJob(runstate::comms_t& ct) {
     if (ct.isRJEJob || ct.isRamSendJob) return 0;
     const QString name = kbdFileName(ct.currentFile, ct.kbdFileNumber);
     if (name.isEmpty()) return 0;
-    auto file = std::make_unique<QFile>(name);
-    const bool opened = ct.isSendJob ? file->open(QIODevice::WriteOnly | QIODevice::Truncate)
-                                     : file->exists() && file->open(QIODevice::ReadOnly);
-    if (!opened) return 0;
+    auto file = std::make_unique<base::AnsiTextStream>();
+    if (ct.isSendJob) {
+        // Written beside the file it replaces, which stays until the new text is whole on the disk.
+        if (!file->open(name, base::AnsiTextStream::Mode::Replace)) {
+            runstate::lastLinkError = runstate::linkerr::outputFileFailed;
+            return 0;
+        }
+    } else if (!QFile::exists(name) || !file->open(name, base::AnsiTextStream::Mode::Read)) {
+        return 0;
+    }
     ct.kbdStream = std::move(file);
     return 1;
+}
+
+// A line the disk refused fails the message: the file would be short.
+int16_t kbdLineWritten(runstate::comms_t& ct) {
+    if (!ct.kbdStream->failed()) return 1;
+    runstate::lastLinkError = runstate::linkerr::outputFileFailed;
+    return 0;
 }
 
 int16_t kbdSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf) {
@@ -245,11 +261,9 @@ int16_t kbdSendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& bu
     if (!ct.kbdStream || !ct.kbdStream->isOpen()) return 0;
     if (ct.kbdStream->atEnd()) return 2;
     pumpEventsOnce();
-    QByteArray line = ct.kbdStream->readLine(maxKbdLine + 3);
-    const bool complete = line.endsWith('\n') || ct.kbdStream->atEnd();
-    if (!complete) return 0; // a line longer than any packet: the file is not a keyboard file
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
+    const std::optional<QString> text = ct.kbdStream->readLine(maxKbdLine);
+    if (!text) return 0; // a line longer than any packet: the file is not a keyboard file
+    QByteArray line = base::toAnsi(*text);
     if (line.startsWith('"')) line.remove(0, 1);
     if (line.endsWith('"')) line.chop(1);
     buf = line;
@@ -321,7 +335,7 @@ int16_t sendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteA
         const QByteArray line = buildPacket(ct, pktType, Text, lastFlag, false);
         traceSend(line);
         sendDataToLink(ct, line);
-        return 1;
+        return kbdLineWritten(ct);
     }
     case runstate::commsWeb:
     case runstate::commsMws:
@@ -358,6 +372,18 @@ int16_t sendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, 
         return tcpSendAck(ct, wait_for_response, buf, flagsOnlyForData);
     }
     return 0;
+}
+
+bool closeKeyboardFile(runstate::comms_t& ct) {
+    if (!ct.kbdStream) return true;
+    const bool whole = ct.kbdStream->commit();
+    ct.kbdStream.reset();
+    if (!whole) runstate::lastLinkError = runstate::linkerr::outputFileFailed;
+    return whole;
+}
+
+void discardKeyboardFile(runstate::comms_t& ct) {
+    ct.kbdStream.reset();
 }
 
 } // namespace comms

@@ -20,7 +20,15 @@ int16_t sendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const QByteA
 int16_t sendEot(runstate::comms_t& ct, bool wait_for_enq);
 int16_t sendAck(runstate::comms_t& ct, bool wait_for_response, QByteArray& buf, bool flagsOnlyForData = true);
 
-// Most bytes of one keyboard-file line; a longer line ends the read as a failure.
+// Most characters of one keyboard-file line, its quotes counted and its line end not; a longer line
+// ends the read as a failure.
 inline constexpr qsizetype maxKbdLine = 4096;
+
+// The end of a keyboard file: a file written takes the place of the one it replaces only once it is
+// whole on the disk; false, with the output file's reason 47, when the disk refused it, and the file
+// that was there stays. A file read is closed.
+[[nodiscard]] bool closeKeyboardFile(runstate::comms_t& ct);
+// After a failed transmission: what was written is dropped and the file that was there stays.
+void discardKeyboardFile(runstate::comms_t& ct);
 
 } // namespace comms

@@ -1,5 +1,6 @@
 #include "link/LinkOutput.h"
 
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
@@ -75,7 +76,7 @@ void sendDataToLink(runstate::comms_t& ct, const QByteArray& msg) {
         if (ct.Winsock && !ct.socketError) ct.Winsock->sendData(msg);
         break;
     case runstate::commsFile:
-        if (ct.kbdStream && ct.kbdStream->isOpen()) ct.kbdStream->write(msg + "\r\n");
+        if (ct.kbdStream && ct.kbdStream->isOpen()) ct.kbdStream->writeLine(base::fromAnsi(msg));
         break;
     default:
         break;

@@ -166,10 +166,7 @@ int16_t SendSession::flushFDS() {
 
 void SendSession::abandon() {
     if (s.fileInProgress == 0) return;
-    if (s.headerSent) {
-        if (target.commsType == 1 || socket()) link.closeSocket();
-        if (target.commsType == 3) link.discardKeyboardFile();
-    }
+    if (s.headerSent && (target.commsType == 1 || socket())) link.closeSocket();
     resetAfterFailure();
 }
 
@@ -217,6 +214,7 @@ int16_t SendSession::sendFDSHeader() {
 }
 
 void SendSession::resetAfterFailure() {
+    if (keyboardFile()) link.discardKeyboardFile();
     s.fileInProgress = 0;
     s.sendtype = -1;
     s.startAddr = 0;
@@ -234,13 +232,18 @@ int16_t SendSession::sendBuffered(bool endTransmission, bool endBlock) {
         }
         s.headerSent = true;
     }
-    const bool accepted = sendRec(runstate::pktData, endTransmission, endBlock);
+    bool accepted = sendRec(runstate::pktData, endTransmission, endBlock);
     if (endTransmission && accepted) {
         if (socket()) (void)link.sendMsg(runstate::pktEnd, QByteArray(), false);
         if (target.commsType == 1 || socket()) link.closeSocket();
-        if (target.commsType == 3) link.closeKeyboardFile();
+        // A keyboard file is sent only once it is whole on the disk.
+        if (keyboardFile()) accepted = link.closeKeyboardFile();
     }
-    if (endTransmission || !accepted) {
+    if (!accepted) {
+        resetAfterFailure();
+        return 0;
+    }
+    if (endTransmission) {
         s.fileInProgress = 0;
         s.sendtype = -1;
         s.startAddr = 0;
@@ -248,7 +251,7 @@ int16_t SendSession::sendBuffered(bool endTransmission, bool endBlock) {
     }
     s.bufferedCount = 0;
     s.buffer.clear();
-    return accepted ? 1 : 0;
+    return 1;
 }
 
 QByteArray SendSession::dataPacketText(bool endFlag) const {
@@ -302,14 +305,8 @@ public:
     }
     int16_t endTransmission() override { return sendEot(ct, false); }
     void closeSocket() override { closeMWSSocket(ct); }
-    void closeKeyboardFile() override {
-        if (ct.kbdStream) ct.kbdStream->close();
-        ct.kbdStream.reset();
-    }
-    void discardKeyboardFile() override {
-        if (ct.kbdStream) ct.kbdStream->remove();
-        ct.kbdStream.reset();
-    }
+    bool closeKeyboardFile() override { return comms::closeKeyboardFile(ct); }
+    void discardKeyboardFile() override { comms::discardKeyboardFile(ct); }
     void pause(double seconds) override { Wait(seconds); }
     void setCurrentFile(int file) override { ct.currentFile = int16_t(file); }
     void setLastLinkError(int code) override { runstate::lastLinkError = code; }

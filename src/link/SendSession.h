@@ -33,7 +33,8 @@ public:
     virtual int16_t sendMsg(int pktType, const QByteArray& text, bool lastFlag) = 0; // sendMsg
     virtual int16_t endTransmission() = 0; // sendEot without waiting for ENQ
     virtual void closeSocket() = 0;        // closeMWSSocket
-    virtual void closeKeyboardFile() = 0;
+    // The end of a transmission to a keyboard file; false when the file could not be made whole.
+    [[nodiscard]] virtual bool closeKeyboardFile() = 0;
     virtual void discardKeyboardFile() = 0; // a half-written file would read as a whole one
     virtual void pause(double seconds) = 0; // Wait
     virtual void setCurrentFile(int file) = 0;
@@ -61,6 +62,7 @@ public:
 
 private:
     bool socket() const { return target.commsType == 2; }
+    bool keyboardFile() const { return target.commsType == 3; }
     bool ramArea() const { return s.fileInProgress < 0; }
     int32_t maxCountInPacket() const;
     bool fits(qsizetype chars, int32_t count) const;
@@ -102,8 +104,8 @@ void setMeasuringSendLink(SendLink* link);
                                          const QByteArray& data, int32_t Count);
 [[nodiscard]] int16_t flushFDS(runstate::comms_t& ct);
 // Forgets a transfer left open without sending or ending it: its buffer and header state go, the socket
-// is closed and a half-written keyboard file removed when the link had been opened for it. Nothing
-// happens when no transfer is open.
+// is closed when the link had been opened for it, and a half-written keyboard file is dropped (the file
+// it would have replaced stays). Nothing happens when no transfer is open.
 void abandonFDS(runstate::comms_t& ct);
 [[nodiscard]] int16_t establishRptComms(runstate::comms_t& ct, const QByteArray& rptParams);
 void incrementCommsBlock(runstate::comms_t& ct);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/AnsiTextStream.h"
 #include "base/ModelGroups.h"
 #include "platform/dao/Dao.h"
 #include "runstate/FDSEntry.h"
 #include "runstate/LinkFlags.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <array>
@@ -57,7 +57,8 @@ struct comms_t {
     platform::SerialControl* MSComm = nullptr; // the main window's serial control, not owned
     QString baudRateText;                      // never filled; printed by the record dump
     int16_t currentFile = 0;
-    std::unique_ptr<QFile> kbdStream;           // the open keyboard text file of transport 3
+    // The open keyboard text file of transport 3: read, or written beside the file it replaces.
+    std::unique_ptr<base::AnsiTextStream> kbdStream;
     platform::SocketControl* Winsock = nullptr; // the main window's socket control, not owned
     bool dataArrived = false;
     bool sendComplete = false;
@@ -99,7 +100,7 @@ struct comms_t {
     platform::dao::Workspace* ws = nullptr; // the program's workspace, not owned
     platform::dao::Database db;             // the run's own connection, opened and closed by the run
     platform::dao::Recordset rs;            // of the touch-screen keyboard retrieval
-    int16_t kbdFileNumber = 0;    // never assigned: keyboard file names carry "00"
+    int16_t kbdFileNumber = 0;              // never assigned: keyboard file names carry "00"
 
     // The last good frame of a serial receive, to tell a frame sent again after a lost
     // acknowledgement from a frame that was lost. Reset by every job.

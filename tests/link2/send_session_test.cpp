@@ -41,7 +41,10 @@ public:
         return next(eotResults);
     }
     void closeSocket() override { steps << "close"; }
-    void closeKeyboardFile() override { steps << "closefile"; }
+    bool closeKeyboardFile() override {
+        steps << "closefile";
+        return true;
+    }
     void discardKeyboardFile() override { steps << "discardfile"; }
     void pause(double seconds) override { steps << QString("pause %1").arg(seconds); }
     void setCurrentFile(int) override {}
