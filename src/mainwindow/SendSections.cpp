@@ -339,8 +339,9 @@ bool SendSections::linkedEans() {
         return true;
     }
     if (roomAfterDirectoryOnly(file, linkedEanCount, operation) != Room::Enough) return false;
-    senderResult(operation, sending::sendLinkedEanFile(ct, false, false),
-                 QStringLiteral("%1 records").arg(linkedEanCount), false, leftOutComment());
+    // The sender runs before the row reads what it left out.
+    const bool ok = sending::sendLinkedEanFile(ct, false, false);
+    senderResult(operation, ok, QStringLiteral("%1 records").arg(linkedEanCount), false, leftOutComment());
     return true;
 }
 
@@ -541,7 +542,8 @@ bool SendSections::tcpConfig() {
         row(operation, false, kNoData);
         return true;
     }
-    senderResult(operation, sending::SendTcpConfig(ct, bAllowHalcTransChange), {}, false, leftOutComment());
+    const bool ok = sending::SendTcpConfig(ct, bAllowHalcTransChange);
+    senderResult(operation, ok, {}, false, leftOutComment());
     return true;
 }
 
