@@ -25,6 +25,13 @@ QString programVersion() {
            fourDigits(h.revision) + QStringLiteral(", dbVer = ") + QString::number(databaseVersion()) +
            QLatin1Char(']');
 }
+
+// The date and the time of one reading of the clock, so that a line written at midnight does not take
+// its date from one day and its time from the next.
+QString stampedNow(const QString& event) {
+    const QDateTime now = hostNow();
+    return fsDate(now) + QLatin1Char(' ') + fsTime(now) + event;
+}
 } // namespace
 
 QString fsDate(const QDateTime& t) {
@@ -45,8 +52,7 @@ QString fsText(int n) {
     case 19:
         return QStringLiteral("Module    ");
     case 20:
-        return fsDate(hostNow()) + QLatin1Char(' ') + fsTime(hostNow()) +
-               QStringLiteral(" - start data capture");
+        return stampedNow(QStringLiteral(" - start data capture"));
     case 23:
         return QStringLiteral("generated error");
     case 24:
@@ -64,8 +70,7 @@ QString fsText(int n) {
     case 30:
         return QStringLiteral("Procedure");
     case 31:
-        return fsDate(hostNow()) + QLatin1Char(' ') + fsTime(hostNow()) +
-               QStringLiteral(" - stop data capture");
+        return stampedNow(QStringLiteral(" - stop data capture"));
     case 32:
         return QStringLiteral("FailSafe(tm) : Program START");
     case 34:

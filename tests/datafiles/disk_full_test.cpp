@@ -569,7 +569,9 @@ TEST_P(DiskFull, TheCommandKeepsTheOldRowsAndTheSessionGoesOn) {
     const QString told = c.run(*this);
     disk.heal();
     EXPECT_TRUE(told.contains(QLatin1String(c.report))) << told.toStdString();
-    if (*c.success) EXPECT_FALSE(told.contains(QLatin1String(c.success))) << told.toStdString();
+    if (*c.success) {
+        EXPECT_FALSE(told.contains(QLatin1String(c.success))) << told.toStdString();
+    }
     EXPECT_EQ(logNotices(), c.logNotices) << told.toStdString();
     EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
     EXPECT_EQ(platform::EndProgram::requested(), c.restart != nullptr);

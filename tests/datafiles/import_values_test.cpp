@@ -73,10 +73,11 @@ TEST_F(GermanLocale, ConvertsEachTextToItsFieldType) {
         const FieldValue v = convertForField(QString::fromLatin1(c.text), field(c.type, c.size));
         EXPECT_EQ(v.problem, c.problem);
         EXPECT_EQ(v.value.isValid(), c.stored.isValid());
-        if (c.stored.typeId() == QMetaType::Double)
+        if (c.stored.typeId() == QMetaType::Double) {
             EXPECT_DOUBLE_EQ(v.value.toDouble(), c.stored.toDouble());
-        else if (c.stored.isValid())
+        } else if (c.stored.isValid()) {
             EXPECT_EQ(v.value, c.stored);
+        }
     }
 }
 

@@ -229,10 +229,11 @@ TEST_F(LocationForms, TheNumberCheck) {
         QTest::keyClick(box("mebLocNum"), Qt::Key_Tab);
         EXPECT_EQ(box("mebLocNum")->hasFocus(), !c.passes);
         EXPECT_EQ(prompts.messages().size(), c.message ? 1 : 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompts.lastMessage(),
                       QStringLiteral(
                           "Valid Location Numbers are between 1 and 9999.  Please enter a valid number."));
+        }
         EXPECT_EQ(!prompts.asked().isEmpty() &&
                       prompts.asked().last().kind == platform::ScriptedPrompter::Kind::Beep,
                   !c.passes);

@@ -44,8 +44,12 @@ TEST(RamImageNames, ReadTypeAndRegisterByPositionInEitherCase) {
         SCOPED_TRACE(c.name);
         const AreName are = readAreName(QLatin1String(c.name));
         EXPECT_EQ(are.check, c.check);
-        if (c.check == AreName::Ok) EXPECT_EQ(are.type, c.type);
-        if (c.check != AreName::NotAnExportFile) EXPECT_EQ(are.regno, QLatin1String(c.regno));
+        if (c.check == AreName::Ok) {
+            EXPECT_EQ(are.type, c.type);
+        }
+        if (c.check != AreName::NotAnExportFile) {
+            EXPECT_EQ(are.regno, QLatin1String(c.regno));
+        }
     }
     EXPECT_TRUE(isAcceptedRamImageType(5899));
     EXPECT_FALSE(isAcceptedRamImageType(999));

@@ -87,6 +87,23 @@ TEST(TraceLine, CounterGrowsPastFiveDigits) {
     EXPECT_TRUE(log.contains("[Shop] 03-04-2026 05:06:07 - start data capture\r\n\r\n"));
 }
 
+// At midnight the start line's date and time still come from one moment.
+TEST(TraceLine, StartLineAtMidnightHasTheDateOfItsTime) {
+    LayerEnv env;
+    // Each reading of this clock falls on the other side of midnight.
+    errortrap::host().now = [dayBefore = false]() mutable {
+        dayBefore = !dayBefore;
+        return dayBefore ? QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59))
+                         : QDateTime(QDate(2026, 3, 5), QTime(0, 0, 0));
+    };
+    env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\n");
+    errortrap::fsSTART();
+    const QByteArray log = env.readProgramFile("error.log");
+    EXPECT_TRUE(log.contains("03-04-2026 23:59:59 - start data capture") ||
+                log.contains("03-05-2026 00:00:00 - start data capture"))
+        << log.toStdString();
+}
+
 TEST(TraceLine, CaptureWithoutWriteToDiskCountsButWritesNothing) {
     LayerEnv env;
     env.writeIni("[Log File]\nCapture To Disk=1\nLog File=error.log\n");

@@ -8,7 +8,6 @@
 #include "datafiles/frmLocations.h"
 #include "editors/EditorFormFixture.h"
 #include "editors/ModalWindows.h"
-#include "editors/condiments/PickerParameters.h"
 #include "editors/condiments/frmAddEditCondos.h"
 #include "editors/condiments/frmAddEditMenus.h"
 #include "editors/condiments/frmCondiments.h"
@@ -224,7 +223,6 @@ FormCase dialogOf(const char* name, QWidget* owner, std::function<void(Editor&)>
 }
 
 QList<FormCase> editorCases(QWidget* owner) {
-    using editors::condiments::lookupForMenus;
     return {
         editor<frmProducts58>("frmProducts58", owner),
         {QStringLiteral("frmLinkedEAN"),

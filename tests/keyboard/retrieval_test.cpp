@@ -139,7 +139,9 @@ TEST(KeyboardRetrievalFailure, OldRowsComeBack) {
         EXPECT_FALSE(rig.retrieveSection());
         EXPECT_EQ(rig.everything(), before);
         EXPECT_EQ(rig.reg().jobs.last(), c.job); // nothing asked for after the failed request
-        if (!c.reason.isEmpty()) EXPECT_TRUE(CommsResultWindow::instance().text().contains(c.reason));
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(CommsResultWindow::instance().text().contains(c.reason));
+        }
         runstate::bStopComms = false;
     }
 }

@@ -22,7 +22,9 @@ TEST(KeyboardLevels, DecodeAndEncodeBack) {
         ASSERT_TRUE(l) << c.hex;
         EXPECT_EQ(l->kind, c.kind) << c.hex;
         EXPECT_EQ(l->code.isNull(), c.code.isNull()) << c.hex;
-        if (!c.code.isNull()) EXPECT_EQ(l->code.toLongLong(), c.code.toLongLong()) << c.hex;
+        if (!c.code.isNull()) {
+            EXPECT_EQ(l->code.toLongLong(), c.code.toLongLong()) << c.hex;
+        }
         EXPECT_EQ(encodeLevel(l->code, l->kind), QByteArray(c.back)) << c.hex;
     }
 }

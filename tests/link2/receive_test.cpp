@@ -35,7 +35,9 @@ protected:
         link->reg.addFile(keyboardFile, 2, {3, 1}, 3);
         link->ct().job = readJob();
         link->ct().currentFile = keyboardFile;
-        if (link->keyboard) ASSERT_TRUE(link->keyboard->writeFileFor(keyboardFile));
+        if (link->keyboard) {
+            ASSERT_TRUE(link->keyboard->writeFileFor(keyboardFile));
+        }
     }
     QList<QByteArray> expectedPackets() const {
         const QList<QByteArray> hex = link->reg.answer(readJob());
@@ -51,9 +53,12 @@ TEST_P(ReceiveOverEveryTransport, ThreeRecordFileArrivesInOrder) {
     ASSERT_EQ(link->reg.answer(readJob()).size(), 2); // header and one packet of three records
     EXPECT_EQ(log.packets, expectedPackets());
     EXPECT_EQ(log.indexes, (QList<int>{0, 1}));
-    if (link->mws) EXPECT_EQ(link->mws->framesIn.last().code, 129); // the program's acknowledgement
-    if (link->http)
+    if (link->mws) {
+        EXPECT_EQ(link->mws->framesIn.last().code, 129); // the program's acknowledgement
+    }
+    if (link->http) {
         EXPECT_TRUE(link->http->requests.value(0).startsWith("GET /comms.cgi?job=/20-00/C3/ HTTP/1.0\r\n"));
+    }
 }
 
 TEST_P(ReceiveOverEveryTransport, HandlerStopGivesMinusFour) {

@@ -105,7 +105,9 @@ void RetrieveRunTest::retrieveFromTwoRegisters(bool onScreen) {
         held = true;
         EXPECT_EQ(runstate::ProgressForm::instance().currentCmd(), "Retrieving PLUs");
         EXPECT_FALSE(child<QWidget>(main.get(), "cmdRetrieve")->isEnabled());
-        if (onScreen) EXPECT_TRUE(testsupport::screenShot("retrieve-mid-run"));
+        if (onScreen) {
+            EXPECT_TRUE(testsupport::screenShot("retrieve-mid-run"));
+        }
     });
 
     retrieve({serial.regno(), socket.regno()});
@@ -396,7 +398,9 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
         for (const QString& job : jobs(serial))
             clearing = clearing || job.startsWith("/32-");
         EXPECT_EQ(clearing, c.cleared);
-        if (c.answer != platform::vbCancel) EXPECT_EQ(runstate::includeClerks, c.answer == platform::vbYes);
+        if (c.answer != platform::vbCancel) {
+            EXPECT_EQ(runstate::includeClerks, c.answer == platform::vbYes);
+        }
         EXPECT_EQ(resultRows().contains(
                       row("000012", "Clearing Clerk/Cashier Sales", false, "User Skipped Clerk/Cashier")),
                   c.clerksSkipped);
@@ -502,7 +506,9 @@ TEST_F(RetrieveRunTest, Option33ClosesOnlyARunWithoutFailures) {
         retrieve({serial.regno()});
 
         EXPECT_EQ(comms::CommsResultWindow::instance().isLoaded(), c.failedRows > 0);
-        if (c.failedRows) EXPECT_EQ(resultRows().filter(" Failed ").size(), c.failedRows);
+        if (c.failedRows) {
+            EXPECT_EQ(resultRows().filter(" Failed ").size(), c.failedRows);
+        }
     }
     testsupport::setOptions({});
 }

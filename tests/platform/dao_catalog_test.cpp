@@ -312,6 +312,10 @@ TEST_F(DaoCatalog, RewriteOfTheRowsLeavesTheTableAsTheSingleChangesWould) {
     EXPECT_EQ(drop("Price"), errc::FieldInIndex) << "an index covers it";
     EXPECT_EQ(drop("Extra"), errc::FieldInIndex) << "a stored query reads it";
     EXPECT_EQ(drop("Missing"), errc::ItemNotFound);
+    FieldChanges setMissing;
+    setMissing.set = {{QStringLiteral("Missing"), QStringLiteral("'unclosed")}};
+    EXPECT_EQ(errorOf([&] { b.RewriteRows(setMissing); }), errc::ItemNotFound)
+        << "the field is looked up before its value is read";
     EXPECT_EQ(describe(db, QStringLiteral("b")), before);
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("qExtra")).RecordCount(), 4);
 }

@@ -49,7 +49,7 @@ void nest(int n) {
     FS_SUB("nest");
     if (n > 0)
         nest(n - 1);
-    else
+    else if (n == 0)
         base::raise(5, "deep", "test");
 }
 } // namespace

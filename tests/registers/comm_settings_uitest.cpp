@@ -144,7 +144,9 @@ TEST_F(CommSettingsForm, EachModeEnablesItsControls) {
         // The list and the number box share a place: only the one shown counts.
         EXPECT_EQ(cb("cbRegno")->isVisible(), mode == Browsing || mode >= EditingNumber);
         EXPECT_EQ(tb("tbRegno")->isVisible(), !cb("cbRegno")->isVisible());
-        if (cb("cbRegno")->isVisible()) EXPECT_EQ(cb("cbRegno")->isEnabled(), mode == Browsing);
+        if (cb("cbRegno")->isVisible()) {
+            EXPECT_EQ(cb("cbRegno")->isEnabled(), mode == Browsing);
+        }
         EXPECT_TRUE(c<QLabel>("labelLocalIP")->isEnabled());
         for (const Row& row : table)
             for (const QString& name : row.controls)

@@ -177,7 +177,9 @@ TEST_F(CommsParamsTest, RowsGiveTheirTransportNameAndLimits) {
         EXPECT_EQ(runstate::TlCt.maxPacketChars, c.maxPacketChars);
         EXPECT_EQ(runstate::TlCt.countWidth, c.countWidth);
         EXPECT_EQ(main.serial.portOpen(), c.serial) << "only a serial register opens the port";
-        if (c.commsType == 1 || c.commsType == 2) EXPECT_EQ(runstate::TlCt.Winsock, &main.socket);
+        if (c.commsType == 1 || c.commsType == 2) {
+            EXPECT_EQ(runstate::TlCt.Winsock, &main.socket);
+        }
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
 }

@@ -202,8 +202,7 @@ TEST(ProgrammingRoundTrip, EveryKindGetsItsBytesBack) {
         {"the logo of an MC-B370 (RAM table D2h)", 370,
          [](RoundTripRig& rig) {
              QByteArray lines;
-             for (const QByteArray& line :
-                  {"THE", "CORNER", "SHOP", "HIGH STREET 12", "TEL 0123 456", "THANK YOU"})
+             for (const char* line : {"THE", "CORNER", "SHOP", "HIGH STREET 12", "TEL 0123 456", "THANK YOU"})
                  lines += centred(line, 21);
              rig.table(0xD2, lines);
          },

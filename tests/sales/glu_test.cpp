@@ -289,7 +289,9 @@ TEST_P(GluFaults, NoClearingJob) {
     linkutil::ioFilePath = QDir::current().filePath(QStringLiteral("glu.csv"));
     runstate::readKind = QStringLiteral("Z");
     EXPECT_FALSE(GetGLUBuffer(r.ct(), true));
-    if (c.lastLinkError) EXPECT_EQ(runstate::lastLinkError, c.lastLinkError);
+    if (c.lastLinkError) {
+        EXPECT_EQ(runstate::lastLinkError, c.lastLinkError);
+    }
     EXPECT_TRUE(r.reportJobs().isEmpty());
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 8);
 }

@@ -437,9 +437,10 @@ TEST(ReportOnScreen, DISABLED_ThreePageReport) {
     EXPECT_EQ(f.preview()->pageCount(), 3);
     QTest::qWait(1500);
     const QByteArray shots = qgetenv("PALQUIN_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
+    if (!shots.isEmpty()) {
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/report-three-pages.png")));
+    }
 }
 
 TEST(ReportOnScreen, ThreePageReportIsShown) {

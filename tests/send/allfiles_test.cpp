@@ -131,7 +131,9 @@ TEST(AllFilesSend, LayoutsAreComparedBeforeAnythingGoes) {
         rig.reg().files[c.file].fieldSizes = c.registersSizes;
         writeDump(rig, dumpOf(dumped.source, "000007"));
         EXPECT_EQ(sending::blow_Tavik_register(rig.ct()), c.result);
-        if (!c.result) EXPECT_EQ(rig.reg().jobs, QList<QByteArray>{"/90-00/"});
+        if (!c.result) {
+            EXPECT_EQ(rig.reg().jobs, QList<QByteArray>{"/90-00/"});
+        }
     }
 }
 
@@ -167,7 +169,9 @@ TEST(AllFilesSend, DumpsThatAreNotSent) {
         writeDump(rig, c.dump);
         runstate::lastLinkError = 77;
         EXPECT_EQ(sending::blow_Tavik_register(rig.ct()), c.result);
-        if (c.reason != -999) EXPECT_EQ(runstate::lastLinkError, c.reason);
+        if (c.reason != -999) {
+            EXPECT_EQ(runstate::lastLinkError, c.reason);
+        }
         EXPECT_EQ(!rig.reg().jobs.isEmpty(), c.contacted);
         EXPECT_TRUE(rig.reg().sends.isEmpty());
     }

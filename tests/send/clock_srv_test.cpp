@@ -27,8 +27,9 @@ TEST(ClockAndSrv, TheClockByModel) {
             rig.fdsRow(0x11, 3, {36});
             ASSERT_TRUE(sending::setDateTime(rig.ct(), when));
             EXPECT_EQ(rig.reg().ramAreas[0xD0], QByteArray::fromHex(c.area));
-            if (transport == runstate::commsSerial)
+            if (transport == runstate::commsSerial) {
                 EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{c.packet});
+            }
             EXPECT_EQ(runstate::ProgressForm::instance().currentCmd(), "Setting the ECRs Date && Time . . .");
         }
     }

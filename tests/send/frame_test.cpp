@@ -46,7 +46,9 @@ TEST(SenderFrame, OutcomesBeforeAndDuringTheTransfer) {
         rig.reg().refuseDataPacket = c.refusePacket;
         runstate::lastLinkError = untouched;
         EXPECT_EQ(sending::SendFuncTextTable(rig.ct()), c.result);
-        if (c.reason != -999) EXPECT_EQ(runstate::lastLinkError, c.reason);
+        if (c.reason != -999) {
+            EXPECT_EQ(runstate::lastLinkError, c.reason);
+        }
         EXPECT_EQ(rig.reg().received.isEmpty(), c.wireQuiet);
         if (!c.wireQuiet) {
             ASSERT_EQ(rig.reg().sends.size(), 1);

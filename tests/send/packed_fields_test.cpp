@@ -168,10 +168,13 @@ TEST(PackedFields, AValueTooBigForItsBitsLeavesItsRecordOutByName) {
         EXPECT_EQ(out.leftOut, QStringList{leftOutName(c)});
         // The others went, and the transfer was ended.
         EXPECT_EQ(out.records.size(), recordsWhenAllFit(c) - 1);
-        if (c.sender == Sender::tcpConfig)
+        if (c.sender == Sender::tcpConfig) {
             for (const QByteArray& record : out.records)
                 EXPECT_NE(record.left(2), "02");
-        if (c.sender == Sender::departments) EXPECT_TRUE(out.records.value(0).startsWith("08"));
+        }
+        if (c.sender == Sender::departments) {
+            EXPECT_TRUE(out.records.value(0).startsWith("08"));
+        }
         EXPECT_TRUE(!rig.reg().sends.isEmpty() && rig.reg().sends.last().ended);
     }
 }

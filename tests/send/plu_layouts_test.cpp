@@ -26,8 +26,9 @@ PluRecordShape shapeOf(int regtype, int label, Sizes z, bool tcp = false, int ga
     s.sizes.sizes[46] = int16_t(z.f47);
     s.hasTcpConfig = tcp;
     s.gaming = gaming;
-    if (regtype == 890 || regtype == 891)
+    if (regtype == 890 || regtype == 891) {
         EXPECT_EQ(descriptionLayoutOf(int16_t(z.f3), int16_t(z.f4), s.descriptions), DescriptionFault::none);
+    }
     return s;
 }
 

@@ -179,7 +179,9 @@ TEST(PluSender, ModifiedFlagsAfterEachKindOfRun) {
         EXPECT_EQ(sending::lastLeftOut(), QStringList{"PLU 999"});
         EXPECT_EQ(modifiedCount(rig), c.modifiedAfter);
         EXPECT_EQ(rig.work.count("tblPluRetail", "Code = '999' AND Modified <> 0"), 1);
-        if (c.result) EXPECT_EQ(rig.reg().files[0x11].records.size(), products);
+        if (c.result) {
+            EXPECT_EQ(rig.reg().files[0x11].records.size(), products);
+        }
         EXPECT_EQ(rig.ct().send.fileInProgress, 0);
     }
 }

@@ -78,7 +78,9 @@ TEST_F(ShippedFiles, EveryListedFieldExistsWithItsTypeSizeAndKey) {
         const platform::dao::FieldInfo info = def.field(f.field);
         const std::string where = (f.table + "." + f.field).toStdString();
         EXPECT_EQ(info.type, expectedType(f.type)) << where;
-        if (f.type == QLatin1String("TEXT")) EXPECT_EQ(info.size, f.size) << where;
+        if (f.type == QLatin1String("TEXT")) {
+            EXPECT_EQ(info.size, f.size) << where;
+        }
         if (f.key.isEmpty()) continue;
         const QString indexName = f.key.mid(3, f.key.size() - 4);
         bool covered = false;
@@ -92,9 +94,10 @@ TEST_F(ShippedFiles, EveryListedFieldExistsWithItsTypeSizeAndKey) {
         EXPECT_TRUE(covered) << where << " is not in index " << indexName.toStdString();
     }
     for (const platform::dao::TableDef& table : working.TableDefs())
-        if (!table.isSystem())
+        if (!table.isSystem()) {
             EXPECT_TRUE(listedTables.contains(table.Name().toLower()))
                 << table.Name().toStdString() << " is not listed";
+        }
 }
 
 TEST_F(ShippedFiles, WorkingDatabaseIsAtTheCurrentVersionWithTheUpgradesRows) {

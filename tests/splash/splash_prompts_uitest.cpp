@@ -245,7 +245,9 @@ TEST_P(SplashStagePrompts, EveryBoxIsReadableOnScreen) {
     testsupport::XvfbDisplay display;
     QString why;
     if (!display.start(&why)) GTEST_SKIP() << why.toStdString();
-    if (GetParam().windowManager) ASSERT_TRUE(display.startWindowManager(&why)) << why.toStdString();
+    if (GetParam().windowManager) {
+        ASSERT_TRUE(display.startWindowManager(&why)) << why.toStdString();
+    }
     QProcessEnvironment extra;
     extra.insert(QString::fromLatin1(kCaseVariable), QString::fromLatin1(GetParam().startup));
     extra.insert(QStringLiteral("PALQUIN_SCREEN_WM"),

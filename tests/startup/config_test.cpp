@@ -52,9 +52,13 @@ TEST_F(StartupTest, ReaderCasesOfTheOptionsFile) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(readOptions(c.file));
         EXPECT_EQ(base::getConfig(base::ConfigId(c.option)).isValid(), c.expected.isValid());
-        if (c.expected.isValid()) EXPECT_EQ(base::getConfig(base::ConfigId(c.option)), c.expected);
+        if (c.expected.isValid()) {
+            EXPECT_EQ(base::getConfig(base::ConfigId(c.option)), c.expected);
+        }
         for (const auto& o : base::configData())
-            if (o.id == c.option) EXPECT_EQ(o.included, c.included);
+            if (o.id == c.option) {
+                EXPECT_EQ(o.included, c.included);
+            }
     }
 }
 

@@ -188,8 +188,9 @@ TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
                                               QStringLiteral(".  It is left as it was."));
         EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Rewrite Config File"));
         EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")), file);
-        if (!c.backupIsFolder)
+        if (!c.backupIsFolder) {
             EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("the backup before"));
+        }
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
             << "nothing beside";
         EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(45));

@@ -349,7 +349,9 @@ TEST_F(TcpConfigEditor, TelephoneNumbersAreDigitsOnly) {
         type(phone, QString::fromLatin1(c.text));
         tab();
         EXPECT_EQ(messages().isEmpty(), c.accepted) << '"' << c.text << '"';
-        if (!c.accepted) EXPECT_EQ(messages(), QStringList({"Please enter a valid Telephone Number."}));
+        if (!c.accepted) {
+            EXPECT_EQ(messages(), QStringList({"Please enter a valid Telephone Number."}));
+        }
     }
 }
 

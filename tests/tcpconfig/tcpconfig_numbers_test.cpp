@@ -117,7 +117,9 @@ TEST_P(NumberEntries, ConvertOnTheDecimalText) {
         SCOPED_TRACE(typed.toStdString());
         const auto n = enter(c.entry, typed, l);
         EXPECT_EQ(n, c.stored);
-        if (n) EXPECT_EQ(shownText(c.entry, *n, l), localised(c.shown, l));
+        if (n) {
+            EXPECT_EQ(shownText(c.entry, *n, l), localised(c.shown, l));
+        }
     }
 }
 

@@ -501,8 +501,10 @@ void rewriteRows(Connection& c, const QString& table, const FieldChanges& change
         gone.insert(dropped.last().toLower());
     }
     QHash<QString, QString> values; // lowered name -> the expression of a field set in place
-    for (const FieldValue& v : changes.set)
-        values.insert(fieldOf(fields, v.field).toLower(), translateDml(v.valueSql, true));
+    for (const FieldValue& v : changes.set) {
+        const QString field = fieldOf(fields, v.field); // an unknown field is told before a bad value
+        values.insert(field.toLower(), translateDml(v.valueSql, true));
+    }
     QList<FieldMove> moved = changes.moveToEnd;
     for (FieldMove& m : moved) {
         m.field = fieldOf(fields, m.field);

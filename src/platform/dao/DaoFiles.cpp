@@ -179,8 +179,8 @@ bool Workgroup::verify(const QString& path, const QString& user, const QString& 
     const QByteArray name = user.toUtf8();
     sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) != SQLITE_ROW) return false;
-    const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    const QByteArray hash(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+    const QByteArray salt = columnValue(st, 0).toByteArray();
+    const QByteArray hash = columnValue(st, 1).toByteArray();
     const int rounds = sqlite3_column_int(st, 2);
     if (rounds <= 0 || salt.isEmpty()) return false;
     return sameBytes(digest(password, salt, rounds), hash);

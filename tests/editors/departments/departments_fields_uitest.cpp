@@ -36,7 +36,9 @@ TEST_F(DepartmentFields, StoredValuesShowAndSaveByTheirRules) {
     const auto shownText = [](const char* box, const char* text, const char* formatted = nullptr) {
         return [=](DepartmentFields& t) {
             EXPECT_EQ(t.box(box)->text(), text);
-            if (formatted) EXPECT_EQ(t.box(box)->formattedText(), QString::fromUtf8(formatted));
+            if (formatted) {
+                EXPECT_EQ(t.box(box)->formattedText(), QString::fromUtf8(formatted));
+            }
         };
     };
     const auto selected = [](const char* combo, const char* item) {

@@ -34,8 +34,9 @@ TEST_F(ProductFields, StoredValuesShowAndSaveByTheirRules) {
     const auto shownText = [](const char* box, const char* text, const char* formatted = nullptr) {
         return [=](ProductFields& t) {
             EXPECT_EQ(t.box(QString::fromLatin1(box))->text(), text);
-            if (formatted)
+            if (formatted) {
                 EXPECT_EQ(t.box(QString::fromLatin1(box))->formattedText(), QString::fromUtf8(formatted));
+            }
         };
     };
     const auto selected = [](const char* combo, const char* item) {
@@ -185,7 +186,9 @@ TEST_F(ProductFields, CodeEntriesWhileAdding) {
             EXPECT_EQ(combo(QStringLiteral("cboPluEntryType"))->currentText(), "Preset");
             EXPECT_FALSE(combo(QStringLiteral("cboPluEntryType"))->isEnabled());
         }
-        if (c.message.startsWith(QLatin1String("PLU Code"))) EXPECT_EQ(code->selectedText(), c.entry);
+        if (c.message.startsWith(QLatin1String("PLU Code"))) {
+            EXPECT_EQ(code->selectedText(), c.entry);
+        }
         click(button("btCancel"));
     }
 }
@@ -214,7 +217,9 @@ TEST_F(ProductFields, EntryTypeWhileAddingFollowsTheCodes) {
         }
         EXPECT_EQ(form->eanCode(), c.ean);
         EXPECT_EQ(combo(QStringLiteral("cboPluEntryType"))->isEnabled(), c.comboEnabled);
-        if (button("btEditEAN")->isVisible()) EXPECT_EQ(button("btEditEAN")->isEnabled(), c.comboEnabled);
+        if (button("btEditEAN")->isVisible()) {
+            EXPECT_EQ(button("btEditEAN")->isEnabled(), c.comboEnabled);
+        }
         click(button("btCancel"));
     }
 }
