@@ -96,9 +96,12 @@ Reading read(xcb_connection_t* c, xcb_window_t w) {
     return r;
 }
 
+bool nearlyEqual(const QPoint& a, const QPoint& b) {
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
 bool nearlyEqual(const QRect& a, const QRect& b) {
-    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
-           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+    return nearlyEqual(a.topLeft(), b.topLeft()) && nearlyEqual(a.bottomRight(), b.bottomRight());
 }
 
 } // namespace
@@ -147,6 +150,22 @@ void awaitWindowManager(QWidget* window) {
         if (!facts.framed || nearlyEqual(platform::outlineOnScreen(window), facts.frame)) return;
         QApplication::processEvents();
     }
+}
+
+// The window manager's replies to a move reach the program as events: they are let in until the server
+// shows the frame where it was asked to go.
+bool awaitFrameAt(QWidget* window, const QPoint& corner) {
+    if (!onXServer()) return true;
+    const QDeadlineTimer deadline(kFramingLimitMs);
+    while (!deadline.hasExpired()) {
+        const ScreenFacts facts = screenFacts(window);
+        if (facts.framed && nearlyEqual(facts.frame.topLeft(), corner)) {
+            awaitWindowManager(window);
+            return true;
+        }
+        QApplication::processEvents();
+    }
+    return false;
 }
 
 } // namespace formsfit
