@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 #include <qguiapplication_platform.h>
@@ -139,15 +140,24 @@ ScreenFacts screenFacts(QWidget* window) {
     return facts;
 }
 
-// The window manager's replies reach the program as events: they are let in while the program's view
-// disagrees with the server's, a pixel either way for the rounding of a scale. Once they agree no more
-// events run, as a form may go on to another once they do.
+// A maximised window is done once the window manager has framed it to the screen's free area: on a busy
+// machine the server may show it at that size with its normal frame still around it for a while.
+bool maximisingDone(QWidget* window, const ScreenFacts& facts) {
+    return !window->isMaximized() || nearlyEqual(facts.frame, window->screen()->availableGeometry());
+}
+
+// The window manager's replies reach the program as events: they are let in while the window manager
+// is still maximising the window or the program's view disagrees with the server's, a pixel either way
+// for the rounding of a scale. Once they agree no more events run, as a form may go on to another once
+// they do.
 void awaitWindowManager(QWidget* window) {
     if (!onXServer()) return;
     const QDeadlineTimer deadline(kFramingLimitMs);
     while (!deadline.hasExpired()) {
         const ScreenFacts facts = screenFacts(window);
-        if (!facts.framed || nearlyEqual(platform::outlineOnScreen(window), facts.frame)) return;
+        if (!facts.framed ||
+            (maximisingDone(window, facts) && nearlyEqual(platform::outlineOnScreen(window), facts.frame)))
+            return;
         QApplication::processEvents();
     }
 }
