@@ -32,7 +32,15 @@ void fillDatabase();
 
 // The splash form, which must be opened before the main window loads.
 FormCase splashCase();
-// The main window first, then every other form.
+// The main window, maximised and restored.
+QList<FormCase> mainWindowCases(frmMain* main);
+// Every other form; those opened from an editor open over it moved off the screen's centre.
 QList<FormCase> formCases(frmMain* main);
+
+// Puts a window that forms are opened from in its normal state, at two thirds of the screen where it may
+// be resized, with its title bar at the top left corner of the screen's free area, and waits until the
+// window manager has it there. A form opened from it that is centred on the screen in place of on it,
+// or the other way round, then opens away from its place.
+void moveOffCentre(QWidget* owner);
 
 } // namespace formsfit

@@ -18,6 +18,10 @@ namespace formsfit {
 
 QStringList misfits(QWidget* window, const QString& formName);
 
+// How far a window may lie from its place: its frame and title bar decide where its outline lies, the
+// frame rounds to whole pixels of a scaled screen, and integer halving drops one more.
+constexpr int kPlaceTolerance = 3;
+
 // The window opens where its design says (`opens`; none: not looked at) and, a fixed dialog, can be
 // neither resized nor maximised and asks for no minimise or maximise button. On an X server the window's
 // frame and the actions offered on it are read from the server and its window manager.

@@ -24,4 +24,9 @@ ScreenFacts screenFacts(QWidget* window);
 // that what is checked is what the screen shows (at most a few seconds; at once off an X server).
 void awaitWindowManager(QWidget* window);
 
+// Waits until the window manager has put the window's frame with its top left corner at `corner` (a pixel
+// either way for the rounding of a scale) and the program's view has caught up; false where it has not
+// within a few seconds. At once true off an X server.
+bool awaitFrameAt(QWidget* window, const QPoint& corner);
+
 } // namespace formsfit

@@ -1,4 +1,6 @@
 #include "FormCases.h"
+#include "FormCheck.h"
+#include "ScreenFacts.h"
 
 #include "base/ProgramNames.h"
 #include "copydata/frmDuplicateData.h"
@@ -55,8 +57,11 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -200,7 +205,8 @@ template <class Form> FormCase editor(const char* name, QWidget* owner) {
             }};
 }
 
-// A modal dialog that `open` brings up over its editor: inspected once up, then left by `leave`.
+// A modal dialog that `open` brings up over its editor, moved off the screen's centre: inspected once up,
+// then left by `leave`.
 template <class Editor, class Dialog>
 FormCase dialogOf(const char* name, QWidget* owner, std::function<void(Editor&)> open,
                   std::function<void(Dialog*)> leave) {
@@ -211,6 +217,7 @@ FormCase dialogOf(const char* name, QWidget* owner, std::function<void(Editor&)>
                 editor.show();
                 (void)QTest::qWaitForWindowExposed(&editor);
                 settle();
+                moveOffCentre(&editor);
                 whenShown<Dialog>([&](Dialog* d) {
                     settle();
                     inspect(d);
@@ -225,13 +232,9 @@ FormCase dialogOf(const char* name, QWidget* owner, std::function<void(Editor&)>
 QList<FormCase> editorCases(QWidget* owner) {
     return {
         editor<frmProducts58>("frmProducts58", owner),
-        {QStringLiteral("frmLinkedEAN"),
-         [](const Inspect& inspect) {
-             frmLinkedEAN links;
-             links.strLinkedPluNum = QStringLiteral("5000001");
-             links.strLinkedPluDesc = QStringLiteral("WWWWWWWWWMWWWWWM");
-             showInspectClose(&links, inspect);
-         }},
+        dialogOf<frmProducts58, frmLinkedEAN>(
+            "frmLinkedEAN", owner, [](frmProducts58& e) { e.btEditEAN_Click(); },
+            [](frmLinkedEAN* d) { d->btCancel->click(); }),
         editor<frmDepartments>("frmDepartments", owner),
         editor<frmCondiments>("frmCondiments", owner),
         dialogOf<frmCondiments, frmAddEditCondos>(
@@ -527,6 +530,25 @@ FormCase splashCase() {
                         }});
 }
 
+// A form places itself once more at its first activation: it is moved once active.
+void moveOffCentre(QWidget* owner) {
+    constexpr int kActivationLimitMs = 10000;
+    owner->activateWindow();
+    if (!QTest::qWaitFor([owner] { return owner->isActiveWindow(); }, kActivationLimitMs))
+        ADD_FAILURE() << owner->objectName().toStdString() << " did not become the active window";
+    if (platform::sizedByWindowManager(owner)) owner->showNormal();
+    const QRect free = owner->screen()->availableGeometry();
+    owner->resize(free.size() * 2 / 3); // no smaller than it may be: a fixed dialog keeps its size
+    const QRect outline = platform::outlineOnScreen(owner);
+    owner->move(owner->pos() + free.topLeft() - outline.topLeft());
+    if (!awaitFrameAt(owner, free.topLeft()))
+        ADD_FAILURE() << owner->objectName().toStdString() << " was not moved to the screen's corner";
+    // On the screen's centre still (as large as the screen), it could not tell the two placements apart.
+    const QPoint off = platform::outlineOnScreen(owner).center() - free.center();
+    if (std::max(std::abs(off.x()), std::abs(off.y())) <= kPlaceTolerance)
+        ADD_FAILURE() << owner->objectName().toStdString() << " lies on the screen's centre";
+}
+
 // The main window shows maximised; restored, it goes back to a size and place with its title bar on
 // the screen.
 QList<FormCase> mainWindowCases(frmMain* main) {
@@ -561,9 +583,8 @@ QList<FormCase> mainWindowCases(frmMain* main) {
 }
 
 QList<FormCase> formCases(frmMain* main) {
-    QList<FormCase> cases = mainWindowCases(main);
-    cases << startupCases(main) << registerCases(main) << runCases(main) << editorCases(main)
-          << dataCases(main);
+    QList<FormCase> cases = startupCases(main);
+    cases << registerCases(main) << runCases(main) << editorCases(main) << dataCases(main);
     for (FormCase& c : cases)
         c = applyDesign(c);
     return cases;

@@ -243,6 +243,39 @@ TEST(FormsFit, CheckNamesAPlantedMisplacedWindowAndAResizableFixedDialog) {
               "frmPlanted: a fixed dialog that can be resized");
 }
 
+// Over an owner moved off the screen's centre, as the forms' check moves the windows forms are opened
+// from, the check names a dialog centred on the screen in place of on its owner, and one centred on its
+// owner in place of on the screen; each passes where its design puts it.
+TEST(FormsFit, CheckNamesAPlantedDialogCentredOnTheWrongWindow) {
+    platform::FormDialog owner;
+    owner.setObjectName(QStringLiteral("frmOwner"));
+    owner.resize(600, 400);
+    platform::placeWindow(&owner, platform::Placement::CentreOnScreen);
+    owner.show();
+    QApplication::processEvents();
+    formsfit::moveOffCentre(&owner);
+    for (const auto placed : {platform::Placement::CentreOnScreen, platform::Placement::CentreOnOwner}) {
+        platform::FormDialog planted(&owner);
+        planted.resize(200, 100);
+        platform::placeWindow(&planted, placed);
+        planted.show();
+        QApplication::processEvents();
+        for (const auto design : {platform::Placement::CentreOnOwner, platform::Placement::CentreOnScreen}) {
+            const QStringList faults =
+                formsfit::openingFaults(&planted, QStringLiteral("frmPlanted"), design, false);
+            if (placed == design) {
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+                continue;
+            }
+            ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+            const QString named = design == platform::Placement::CentreOnOwner ? QStringLiteral("its owner")
+                                                                               : QStringLiteral("the screen");
+            EXPECT_TRUE(faults[0].contains(QStringLiteral(", not centred on ") + named))
+                << faults[0].toStdString();
+        }
+    }
+}
+
 // The check names a grid cell cut where its window has room across for the column to grow, and leaves
 // it alone in a window as wide as the screen; the fitting grows the column into that room.
 TEST(FormsFit, CheckNamesAPlantedCutCellAndTheFittingGrowsItsColumn) {
@@ -472,6 +505,9 @@ TEST_F(FormsFitChild, EveryFormOpenedAndChecked) {
     check(formsfit::splashCase());
     std::unique_ptr<frmMain> main = loaded();
     formsfit::fillDatabase();
+    for (const formsfit::FormCase& form : formsfit::mainWindowCases(main.get()))
+        check(form);
+    formsfit::moveOffCentre(main.get()); // the forms opened from it, on its centre or the screen's
     for (const formsfit::FormCase& form : formsfit::formCases(main.get()))
         check(form);
 }

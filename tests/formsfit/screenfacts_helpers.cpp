@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 #include <qguiapplication_platform.h>
@@ -96,9 +97,12 @@ Reading read(xcb_connection_t* c, xcb_window_t w) {
     return r;
 }
 
+bool nearlyEqual(const QPoint& a, const QPoint& b) {
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
 bool nearlyEqual(const QRect& a, const QRect& b) {
-    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
-           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+    return nearlyEqual(a.topLeft(), b.topLeft()) && nearlyEqual(a.bottomRight(), b.bottomRight());
 }
 
 } // namespace
@@ -136,17 +140,42 @@ ScreenFacts screenFacts(QWidget* window) {
     return facts;
 }
 
-// The window manager's replies reach the program as events: they are let in while the program's view
-// disagrees with the server's, a pixel either way for the rounding of a scale. Once they agree no more
-// events run, as a form may go on to another once they do.
+// A maximised window is done once the window manager has framed it to the screen's free area: on a busy
+// machine the server may show it at that size with its normal frame still around it for a while.
+bool maximisingDone(QWidget* window, const ScreenFacts& facts) {
+    return !window->isMaximized() || nearlyEqual(facts.frame, window->screen()->availableGeometry());
+}
+
+// The window manager's replies reach the program as events: they are let in while the window manager
+// is still maximising the window or the program's view disagrees with the server's, a pixel either way
+// for the rounding of a scale. Once they agree no more events run, as a form may go on to another once
+// they do.
 void awaitWindowManager(QWidget* window) {
     if (!onXServer()) return;
     const QDeadlineTimer deadline(kFramingLimitMs);
     while (!deadline.hasExpired()) {
         const ScreenFacts facts = screenFacts(window);
-        if (!facts.framed || nearlyEqual(platform::outlineOnScreen(window), facts.frame)) return;
+        if (!facts.framed ||
+            (maximisingDone(window, facts) && nearlyEqual(platform::outlineOnScreen(window), facts.frame)))
+            return;
         QApplication::processEvents();
     }
+}
+
+// The window manager's replies to a move reach the program as events: they are let in until the server
+// shows the frame where it was asked to go.
+bool awaitFrameAt(QWidget* window, const QPoint& corner) {
+    if (!onXServer()) return true;
+    const QDeadlineTimer deadline(kFramingLimitMs);
+    while (!deadline.hasExpired()) {
+        const ScreenFacts facts = screenFacts(window);
+        if (facts.framed && nearlyEqual(facts.frame.topLeft(), corner)) {
+            awaitWindowManager(window);
+            return true;
+        }
+        QApplication::processEvents();
+    }
+    return false;
 }
 
 } // namespace formsfit

@@ -8,10 +8,6 @@ namespace formsfit {
 
 namespace {
 
-// The window's frame and title bar decide where its outline lies: the frame rounds to whole pixels of a
-// scaled screen, and integer halving drops one more.
-constexpr int kPlaceTolerance = 3;
-
 // On an X server, what its window manager made of the window; elsewhere nothing.
 ScreenFacts factsOf(QWidget* window) {
     return onXServer() ? screenFacts(window) : ScreenFacts{};

@@ -79,8 +79,9 @@ QPoint placedCorner(const QWidget* window, Placement placement, const QSize& out
 
 QMargins frameAround(const QRect& frame, const QRect& window) {
     if (!frame.contains(window)) return {};
-    return {window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
-            frame.bottom() - window.bottom()};
+    const QMargins m(window.left() - frame.left(), window.top() - frame.top(), frame.right() - window.right(),
+                     frame.bottom() - window.bottom());
+    return m.bottom() > m.top() ? QMargins() : m;
 }
 
 void placeWindow(QWidget* window, Placement placement) {
@@ -106,18 +107,18 @@ QMargins frameMargins(const QWidget* window) {
 }
 
 // A window not framed yet gets its frame around the place it was given: Qt places a window it has not
-// created yet by its frame's corner, a created one by its own. Where the platform reports a frame without
-// a title bar, the room for one is counted under it.
+// created yet by its frame's corner, a created one by its own. A framed one gets the frame taken from the
+// platform's report (frameAround), not the report itself, which may show a frame still being put
+// together. Where the platform reports a frame without a title bar, the room for one is counted under it.
 QRect outlineOnScreen(const QWidget* window) {
     const QMargins m = frameMargins(window);
+    const QPoint client = window->geometry().topLeft();
     if (notFramedYet(window)) {
-        const QPoint corner = window->testAttribute(Qt::WA_WState_Created)
-                                  ? window->geometry().topLeft() - QPoint(m.left(), m.top())
-                                  : window->pos();
+        const QPoint corner =
+            window->testAttribute(Qt::WA_WState_Created) ? client - QPoint(m.left(), m.top()) : window->pos();
         return {corner, window->size().grownBy(m)};
     }
-    const QRect frame = window->frameGeometry();
-    return {frame.topLeft(), frame.size() + QSize(0, m.top() - reportedMargins(window).top())};
+    return {client - QPoint(m.left(), reportedMargins(window).top()), window->size().grownBy(m)};
 }
 
 int scaleRounding(const QWidget* window) {

@@ -22,8 +22,9 @@ void placeWindow(QWidget* window, Placement placement);
 void applyPlacement(QWidget* window);
 
 // The frame around a window from the rectangles the platform reports for the frame and the window: none
-// where the frame does not hold the window, as while a window manager is still putting the frame
-// together and reports it at a passing size, smaller than the window.
+// while a window manager is still putting the frame together: where the frame does not hold the window
+// (reported at a passing size or place), or is thicker below the window than above it (the window put in
+// at the frame's corner, not yet moved down under the title bar).
 QMargins frameAround(const QRect& frame, const QRect& window);
 
 // The frame around the window, its title bar included: as the platform reports it once a window manager
