@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,15 @@ constexpr int kTitleBar = 32; // a window manager's title bar, at the most
 constexpr int kFrameEdge = 8; // its frame's edges beside and under a window, at the most (openbox: 5 under)
 constexpr char kPlacement[] = "windowPlacement";
 
-// The frame as the platform reports it now: none before a window manager has framed the window.
+// The frame as the platform reports it now: none before a window manager has framed the window. A
+// shown window's frame is read from its platform window, which takes each new report of the window
+// manager: the widget's own frame is brought up to date only when the window moves or is resized, and a
+// window manager may report a new frame after the window's last move (as when it maximises a window).
 QMargins reportedMargins(const QWidget* window) {
-    return frameAround(window->frameGeometry(), window->geometry());
+    const QRect client = window->geometry();
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible()) return frameAround(window->frameGeometry(), client);
+    return frameAround(client.marginsAdded(handle->frameMargins()), client);
 }
 
 bool frameless(const QWidget* window) {
