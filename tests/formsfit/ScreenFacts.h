@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QStringList>
 
@@ -28,5 +29,9 @@ void awaitWindowManager(QWidget* window);
 // either way for the rounding of a scale) and the program's view has caught up; false where it has not
 // within a few seconds. At once true off an X server.
 bool awaitFrameAt(QWidget* window, const QPoint& corner);
+
+// Sets the window's frame extents on the server as a window manager reports them, without moving the
+// window: a late report of the window manager, played by a test.
+void reportFrameExtents(QWidget* window, const QMargins& frame);
 
 } // namespace formsfit

@@ -1,42 +1,21 @@
 // A window manager may report a window's frame after the window's last move or resize: openbox, kept
 // waiting on a busy machine, sometimes gives a window it has just maximised its new size first and its
 // new frame afterwards. The frame the program places and keeps windows by is the one last reported.
+#include "ScreenFacts.h"
 #include "support/XvfbDisplay.h"
 
 #include "platform/gui/WindowPlace.h"
 
-#include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
 const char* const kChildTest = "PlacementLateFrame.DISABLED_OnTheDisplay";
 constexpr int kFramingLimitMs = 10000;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return a;
-}
-
-// Sets the window's frame extents as a window manager reports them, without moving the window.
-void reportFrame(QWidget* window, const QMargins& m) {
-    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const quint32 extents[4] = {quint32(m.left()), quint32(m.right()), quint32(m.top()), quint32(m.bottom())};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, extents);
-    xcb_flush(c);
-}
 
 TEST(PlacementLateFrame, DISABLED_OnTheDisplay) {
     QWidget window;
@@ -49,9 +28,10 @@ TEST(PlacementLateFrame, DISABLED_OnTheDisplay) {
         << "openbox did not frame the window";
 
     const QMargins late(3, 40, 3, 3);
-    reportFrame(&window, late);
+    formsfit::reportFrameExtents(&window, late);
     const QRect expected = window.geometry().marginsAdded(late);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::outlineOnScreen(&window) == expected; }, kFramingLimitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return platform::outlineOnScreen(&window) == expected; }, kFramingLimitMs))
         << "the outline stayed at the earlier frame";
     EXPECT_EQ(platform::roomOnScreen(&window).height(),
               window.screen()->availableGeometry().height() - late.top() - late.bottom());

@@ -178,4 +178,14 @@ bool awaitFrameAt(QWidget* window, const QPoint& corner) {
     return false;
 }
 
+void reportFrameExtents(QWidget* window, const QMargins& frame) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    const quint32 extents[4] = {quint32(frame.left()), quint32(frame.right()), quint32(frame.top()),
+                                quint32(frame.bottom())};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4, extents);
+    xcb_flush(c);
+}
+
 } // namespace formsfit
