@@ -53,8 +53,16 @@ std::optional<QMargins> otherFramedWindow(const QWidget* window) {
     return maximised;
 }
 
-bool notFramedYet(const QWidget* window) {
-    return reportedMargins(window).isNull() && !frameless(window) && !sizedByWindowManager(window);
+bool notFramedYet(const QWidget* window, const QMargins& reported) {
+    return reported.isNull() && !frameless(window) && !sizedByWindowManager(window);
+}
+
+// The frame counted around the window from the one the platform reports for it.
+QMargins countedFrame(const QWidget* window, const QMargins& own) {
+    if (frameless(window) || titled(own) || sizedByWindowManager(window)) return own;
+    if (own.isNull())
+        return otherFramedWindow(window).value_or(QMargins(kFrameEdge, kTitleBar, kFrameEdge, kFrameEdge));
+    return {own.left(), std::max(own.top(), kTitleBar), own.right(), own.bottom()};
 }
 
 std::optional<Placement> placementOf(const QWidget* window) {
@@ -106,11 +114,7 @@ void applyPlacement(QWidget* window) {
 }
 
 QMargins frameMargins(const QWidget* window) {
-    const QMargins own = reportedMargins(window);
-    if (frameless(window) || titled(own) || sizedByWindowManager(window)) return own;
-    if (own.isNull())
-        return otherFramedWindow(window).value_or(QMargins(kFrameEdge, kTitleBar, kFrameEdge, kFrameEdge));
-    return {own.left(), std::max(own.top(), kTitleBar), own.right(), own.bottom()};
+    return countedFrame(window, reportedMargins(window));
 }
 
 // A window not framed yet gets its frame around the place it was given: Qt places a window it has not
@@ -118,14 +122,15 @@ QMargins frameMargins(const QWidget* window) {
 // platform's report (frameAround), not the report itself, which may show a frame still being put
 // together. Where the platform reports a frame without a title bar, the room for one is counted under it.
 QRect outlineOnScreen(const QWidget* window) {
-    const QMargins m = frameMargins(window);
+    const QMargins reported = reportedMargins(window);
+    const QMargins m = countedFrame(window, reported);
     const QPoint client = window->geometry().topLeft();
-    if (notFramedYet(window)) {
+    if (notFramedYet(window, reported)) {
         const QPoint corner =
             window->testAttribute(Qt::WA_WState_Created) ? client - QPoint(m.left(), m.top()) : window->pos();
         return {corner, window->size().grownBy(m)};
     }
-    return {client - QPoint(m.left(), reportedMargins(window).top()), window->size().grownBy(m)};
+    return {client - QPoint(m.left(), reported.top()), window->size().grownBy(m)};
 }
 
 int scaleRounding(const QWidget* window) {
