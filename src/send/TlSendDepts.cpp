@@ -33,6 +33,8 @@ bool hasDeptLayout(int regtype) {
 }
 
 constexpr qint64 minusGroup = 10;
+// The department type (ProgramSICS) of a SICS department: 0 is normal, 2 SIF.
+constexpr qint64 sicsType = 1;
 
 // The group a department goes out in: 10, the minus group, for a minus department.
 std::optional<qint64> deptGroup(const RowValue& v) {
@@ -86,13 +88,15 @@ void deptModelBytes(RecordBuilder& r, const RowValue& v, int t) {
     using enum base::LayoutGroup;
     if (layout == A) {
         // The tax byte first; the SICS flag is bit 0 of the last byte, beside the minus flag (bit 1), so
-        // the status byte goes without the SICS bits.
-        const std::optional<qint64> sics = wholeNumber(v(QStringLiteral("ProgramSICS")));
+        // the status byte goes without the department type. These models know only SICS or normal: a
+        // SIF department (2), a type the other models hold, and any other type go out as normal ones.
+        const std::optional<qint64> type = wholeNumber(v(QStringLiteral("ProgramSICS")));
+        const qint64 sicsFlag = type == sicsType ? 1 : 0;
         r.bin(tax, 2);
         r.zeros(1);
-        r.bin(status && sics ? std::optional<qint64>(*status - 16 * *sics) : std::nullopt, 2);
+        r.bin(status && type ? std::optional<qint64>(*status - 16 * *type) : std::nullopt, 2);
         r.dec(halo, 2);
-        r.bin(packedBits({{sics, 0, 1}, {isMinus(group) ? 1 : 0, 1, 1}}), 2);
+        r.bin(packedBits({{sicsFlag, 0, 1}, {isMinus(group) ? 1 : 0, 1, 1}}), 2);
     } else if (layout == B || layout == C) {
         r.dec(group, 2);
         r.dec(halo, 2);

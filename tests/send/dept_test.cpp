@@ -277,6 +277,33 @@ TEST(DeptSender, The107And160SendTheirOwnHaloWhateverIsStored) {
     }
 }
 
+// The department list is one for the whole database and the editor offers SIF to every department;
+// the 107 and 160 know only SICS and normal ones, so a SIF department (and a stored 3) goes out there as
+// a normal one, with the others of the same send.
+TEST(DeptSender, The107And160TakeEveryDepartmentTypeSifAsNormal) {
+    struct Type {
+        int stored;
+        QByteArray lastByte; // of field 1: the SICS flag in bit 0
+    };
+    const Type types[] = {{0, "00"}, {1, "01"}, {2, "00"}, {3, "00"}};
+    for (const auto& [regtype, halo] : {std::pair{107, "08"}, std::pair{160, "07"}}) {
+        SCOPED_TRACE(regtype);
+        SendRig rig(runstate::commsSerial, regtype);
+        departmentFile(rig, {5, 0, 3, 5});
+        QList<QByteArray> expected;
+        for (const Type& t : types) {
+            const int number = 10 + t.stored;
+            department(rig, {{"DeptNum", number}, {"ProgramSICS", t.stored}});
+            expected << QByteArray::number(number) + "030041" + halo + t.lastByte + "001250" + saladText;
+        }
+        runstate::lastLinkError = untouched;
+        ASSERT_TRUE(sending::sendDEPTFile(rig.ct(), false));
+        EXPECT_EQ(runstate::lastLinkError, untouched);
+        EXPECT_TRUE(sending::lastLeftOut().isEmpty());
+        EXPECT_EQ(rig.reg().files[1].records, expected);
+    }
+}
+
 // A department that is not a minus department may have no price (an open price): it goes out as
 // 0.00; only a price below 0 is left out for its sign.
 TEST(DeptSender, AnOpenPriceIsSentANegativeOneIsNot) {

@@ -143,12 +143,16 @@ TEST(PackedFields, AValueTooBigForItsBitsLeavesItsRecordOutByName) {
          {}},
         {"equal sign position 15", Sender::tcpConfig, 370, "GamingPosnEqualSign", 15, "00F0"},
         {"equal sign position 16", Sender::tcpConfig, 370, "GamingPosnEqualSign", 16, {}},
-        // The 107 and 160 keep the SICS flag in bit 0 of the byte whose bit 1 is the minus flag.
+        // The department type has two bits of the status byte (bits 4-5); the 107 and 160 keep only
+        // the SICS flag of it, in bit 0 of the byte whose bit 1 is the minus flag.
         {"107 SICS 1", Sender::departments, 107, "ProgramSICS", 1, "01"},
-        {"107 SICS 2, which would be sent as 0", Sender::departments, 107, "ProgramSICS", 2, {}},
-        {"160 SICS 1", Sender::departments, 160, "ProgramSICS", 1, "01"},
-        {"160 SICS 2", Sender::departments, 160, "ProgramSICS", 2, {}},
-        {"160 SICS 3, which would be sent as 1", Sender::departments, 160, "ProgramSICS", 3, {}},
+        {"160 type 3, the top of its bits, a normal department there", Sender::departments, 160,
+         "ProgramSICS", 3, "00"},
+        {"160 type 4, which would be the clerk report flag", Sender::departments, 160, "ProgramSICS", 4, {}},
+        // A negative value would set every bit above its own.
+        {"EAN non-accessed record -1", Sender::eans, 370, "ProgramNonAccessedRecord", -1, {}},
+        {"points decimals -1", Sender::tcpConfig, 370, "GamingPointsTab", -1, {}},
+        {"107 department type -1", Sender::departments, 107, "ProgramSICS", -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
