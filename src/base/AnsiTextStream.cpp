@@ -4,7 +4,6 @@
 #include "base/FailSafe.h"
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <unistd.h>
 
@@ -28,8 +27,7 @@ QFileDevice& AnsiTextStream::device() {
 
 bool AnsiTextStream::open(const QString& path, Mode mode) {
     close();
-    refusal = QFileDevice::NoError;
-    refusalText.clear();
+    refused = {};
     if (mode == Mode::Replace) {
         replacement = std::make_unique<QSaveFile>(path);
         return replacement->open(QIODevice::WriteOnly);
@@ -48,17 +46,19 @@ bool AnsiTextStream::open(const QString& path, Mode mode) {
     return false;
 }
 
-void AnsiTextStream::refuse() {
-    if (failed()) return;
-    const QFileDevice& out = device();
-    refusal = out.error() == QFileDevice::NoError ? QFileDevice::WriteError : out.error();
-    refusalText = out.errorString();
+FileRefusal AnsiTextStream::refusal() const {
+    if (failed()) return refused;
+    const QFileDevice& d = device();
+    return {d.error(), d.errorString()};
+}
+
+void AnsiTextStream::keep(const FileRefusal& r) {
+    if (!failed()) refused = r;
 }
 
 void AnsiTextStream::write(const QString& text) {
     if (failed()) return;
-    const QByteArray bytes = toAnsi(text);
-    if (device().write(bytes) != bytes.size()) refuse();
+    keep(writeAll(device(), toAnsi(text)));
 }
 
 void AnsiTextStream::writeLine(const QString& text) {
@@ -90,7 +90,7 @@ std::optional<QString> AnsiTextStream::readLine(qsizetype maxChars) {
 }
 
 bool AnsiTextStream::flush() {
-    if (!failed() && !device().flush()) refuse();
+    if (!failed()) keep(flushAll(device()));
     return !failed();
 }
 
@@ -99,15 +99,10 @@ bool AnsiTextStream::commit() {
         const bool writing = file.isOpen() && file.isWritable();
         if (writing) (void)flush();
         file.close();
-        if (writing && file.error() != QFileDevice::NoError) refuse();
+        if (writing && file.error() != QFileDevice::NoError) keep({file.error(), file.errorString()});
         return !failed();
     }
-    if (!failed()) {
-        if (const FileRefusal refused = commitWhole(*replacement)) {
-            refusal = refused.error;
-            refusalText = refused.reason;
-        }
-    }
+    if (!failed()) keep(commitWhole(*replacement));
     replacement.reset(); // after a refusal the text beside goes with it
     return !failed();
 }
@@ -121,18 +116,11 @@ void AnsiTextStream::close() {
 }
 
 FileRefusal commitWhole(QSaveFile& file) {
-    const auto refusedBy = [&file](QFileDevice::FileError fallback) {
-        return FileRefusal{file.error() == QFileDevice::NoError ? fallback : file.error(),
-                           file.errorString()};
-    };
-    if (!file.isOpen()) return refusedBy(QFileDevice::OpenError);
-    if (!file.flush()) return refusedBy(QFileDevice::WriteError);
-    if (::fsync(file.handle()) != 0) {
-        const int e = errno;
-        return {e == ENOSPC || e == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError,
-                QString::fromLocal8Bit(std::strerror(e))};
-    }
-    if (!file.commit()) return refusedBy(QFileDevice::RenameError);
+    if (!file.isOpen()) return {QFileDevice::OpenError, file.errorString()};
+    if (const FileRefusal flushed = flushAll(file)) return flushed;
+    if (::fsync(file.handle()) != 0) return systemRefusal(errno);
+    errno = 0;
+    if (!file.commit()) return deviceRefusal(file, errno, QFileDevice::RenameError);
     return {};
 }
 

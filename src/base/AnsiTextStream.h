@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileRefusal.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -26,10 +28,11 @@ public:
 
     [[nodiscard]] bool open(const QString& path, Mode mode);
     bool isOpen() const { return device().isOpen(); }
-    bool failed() const { return refusal != QFileDevice::NoError; } // a write, flush or commit was refused
+    bool failed() const { return bool(refused); } // a write, flush or commit was refused
     // The first refusal when there was one, else what the device says (after a failed open, say).
-    QFileDevice::FileError error() const { return failed() ? refusal : device().error(); }
-    QString errorString() const { return failed() ? refusalText : device().errorString(); }
+    FileRefusal refusal() const;
+    QFileDevice::FileError error() const { return refusal().error; }
+    QString errorString() const { return refusal().reason; }
 
     void write(const QString& text);     // a piece of a line
     void writeLine(const QString& text); // the text and CR LF
@@ -49,19 +52,11 @@ public:
 private:
     const QFileDevice& device() const;
     QFileDevice& device();
-    void refuse(); // keeps the first refusal of the device
+    void keep(const FileRefusal& r); // keeps the first refusal
 
     QFile file;
     std::unique_ptr<QSaveFile> replacement; // open in Replace mode
-    QFileDevice::FileError refusal = QFileDevice::NoError;
-    QString refusalText;
-};
-
-// Why a file could not be written: the device's error kind and the system's words for it.
-struct FileRefusal {
-    QFileDevice::FileError error = QFileDevice::NoError;
-    QString reason;
-    explicit operator bool() const { return error != QFileDevice::NoError; }
+    FileRefusal refused;
 };
 
 // Puts the text of `file` in place only once every byte of it is on the disk. QSaveFile::commit of the

@@ -3,6 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
+#include "base/FileRefusal.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "platform/LogNotice.h"
@@ -37,8 +38,8 @@ QString registerLine() {
 
 const QString commsLogName = QStringLiteral("comms log");
 
-void notWritten(const QFile& file) {
-    platform::logNotWritten(commsLogName, commsLogPath, file.errorString());
+void notWritten(const QString& reason) {
+    platform::logNotWritten(commsLogName, commsLogPath, reason);
 }
 
 // The file under the open log, unbuffered so that a full disk answers the line's own write. A file that
@@ -51,7 +52,7 @@ bool openLogFile() {
     }
     auto f = std::make_unique<QFile>(commsLogPath);
     if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        notWritten(*f);
+        notWritten(f->errorString());
         return false;
     }
     logFile() = std::move(f);
@@ -89,8 +90,9 @@ void AppendCommsLogLine(const QString& line) {
     if (!commsLogOpen) return;
     if (!logFile() && !openLogFile()) return;
     const QByteArray bytes = base::toAnsi(line) + "\r\n";
-    if (logFile()->write(bytes) == bytes.size()) return;
-    notWritten(*logFile());
+    const base::FileRefusal refused = base::writeAll(*logFile(), bytes);
+    if (!refused) return;
+    notWritten(refused.reason);
     logFile().reset(); // the next line opens the file again
 }
 

@@ -37,8 +37,16 @@ void showFailure(int number, const Words& w, bool unconditional, const QString& 
             platform::vbExclamation, startup_message + w.noun + QStringLiteral(" Failed"));
         return;
     }
-    QString text = QStringLiteral("The ") + w.noun + QStringLiteral(" of the database was not successful, ") +
-                   QStringLiteral("you may need to restore from a backup.");
+    // A disk without room for the compacted copy leaves the database as it was; nothing to restore.
+    QString text =
+        number == platform::dao::errc::DiskFull
+            ? QStringLiteral("The ") + w.noun +
+                  QStringLiteral(" of the database was not successful: the disk has no room for the ") +
+                  w.participle +
+                  QStringLiteral(" copy.  The database is as it was; free some room on the disk "
+                                 "and try again.")
+            : QStringLiteral("The ") + w.noun + QStringLiteral(" of the database was not successful, ") +
+                  QStringLiteral("you may need to restore from a backup.");
     if (unconditional)
         text += QStringLiteral(" ") + base::programDisplayName + QStringLiteral(" will now terminate.");
     platform::prompter().msgBox(text, platform::vbCritical,
@@ -121,8 +129,10 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
     // Whatever happened, the session goes on with its database: the compacted file when it was made.
     const bool reopened = OpenTavikDbase(false);
     if (failure != 0 || !reopened) {
-        showFailure(failure != 0 ? failure : platform::dao::errc::CannotOpen, w, unconditional,
-                    startup_message);
+        using namespace platform::dao;
+        int shown = failure != 0 ? failure : errc::CannotOpen;
+        if (shown == errc::DiskFull && !reopened) shown = errc::CannotOpen; // not known to be as it was
+        showFailure(shown, w, unconditional, startup_message);
         return false;
     }
     if (!unconditional)
@@ -152,7 +162,7 @@ std::optional<QString> whyNotWritable(const QString& path) {
     try {
         platform::dao::Workspace().OpenDatabase(path).Close();
     } catch (const platform::dao::DaoError& e) {
-        if (e.number() == platform::dao::errc::ReadOnly) return e.description();
+        if (platform::dao::isDiskRefusal(e)) return e.description();
     }
     return std::nullopt;
 }

@@ -31,8 +31,8 @@ void SetupDatabaseForUpdate(bool& databaseSetup, bool skipCompact = false);
 [[nodiscard]] bool AnyData(const platform::dao::Recordset& rs);
 
 // Why the database at `path` cannot be written (a read-only medium, a file or folder the program may not
-// write), in words that name the file; nothing when it can be, or when opening it fails otherwise.
-// The database must not be open exclusively.
+// write, a full or failing disk), in words that name the file; nothing when it can be, or when opening it
+// fails otherwise. The database must not be open exclusively.
 [[nodiscard]] std::optional<QString> whyNotWritable(const QString& path);
 
 // The temporary copy of a compaction: beside the database, so the final rename cannot cross file systems.

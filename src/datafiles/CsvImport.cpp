@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "datafiles/DataFilesProgress.h"
 #include "platform/Prompter.h"
+#include "platform/dao/Dao.h"
 #include "runstate/Progress.h"
 #include "startup/LocalNames.h"
 
@@ -75,8 +76,10 @@ void reportImportFailure(const ImportTexts& texts, int number, const QString& pa
         platform::prompter().msgBox(shortName + texts.notFoundText + path.toUpper() + QStringLiteral(". "),
                                     platform::vbCritical, QStringLiteral("Error Opening File"));
     else
-        platform::prompter().msgBox(shortName + QStringLiteral(" encountered error (") +
-                                        QString::number(number) + QStringLiteral(") ") + texts.failedText,
+        platform::prompter().msgBox(platform::dao::withDiskSentence(
+                                        shortName + QStringLiteral(" encountered error (") +
+                                            QString::number(number) + QStringLiteral(") ") + texts.failedText,
+                                        number),
                                     platform::vbCritical, shortName);
     database::LogNonCommsMessage(texts.failedLog + QString::number(number) + u'.');
 }

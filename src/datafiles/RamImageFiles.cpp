@@ -19,6 +19,7 @@
 #include "linkutil/TlMiscLog.h"
 #include "linkutil/TlMiscZot.h"
 #include "platform/Prompter.h"
+#include "platform/dao/Dao.h"
 #include "registers/RegSelect.h"
 #include "retrieve/TextRecords.h"
 #include "runstate/Progress.h"
@@ -348,9 +349,12 @@ void mnuImportAllRam_Click() {
                                "Number or Type."),
                 platform::vbCritical, QStringLiteral("Error Opening Import File"));
         else
-            platform::prompter().msgBox(base::programShortName + QStringLiteral(" encountered an error (") +
-                                            QString::number(e.number()) + QStringLiteral(")."),
-                                        platform::vbOKOnly);
+            platform::prompter().msgBox(
+                platform::dao::withDiskSentence(base::programShortName +
+                                                    QStringLiteral(" encountered an error (") +
+                                                    QString::number(e.number()) + QStringLiteral(")."),
+                                                e.number()),
+                platform::vbOKOnly);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "errortrap/FailSafeLog.h"
 
 #include "base/AnsiText.h"
+#include "base/FileRefusal.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
@@ -121,11 +122,13 @@ bool fsWriteErrorLog() {
 bool appendToLog(const QString& log, const QString& path, const QByteArray& bytes) {
     // Unbuffered, so that a full disk answers the write itself rather than a close nobody checks.
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) &&
-        f.write(bytes) == bytes.size())
-        return true;
-    platform::logNotWritten(log, path, f.errorString());
-    return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        platform::logNotWritten(log, path, f.errorString());
+        return false;
+    }
+    const base::FileRefusal refused = base::writeAll(f, bytes);
+    if (refused) platform::logNotWritten(log, path, refused.reason);
+    return !refused;
 }
 
 } // namespace errortrap

@@ -1,6 +1,7 @@
 #include "errortrap/FailSafeTrace.h"
 
 #include "base/AnsiText.h"
+#include "base/FileRefusal.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeLog.h"
@@ -58,8 +59,8 @@ void writeCircularRecord(const QString& line) {
     QByteArray record = base::toAnsi(line).left(s.circRecordSize);
     record.append(QByteArray(s.circRecordSize - record.size(), '\0'));
     L.circFile->seek(kHeaderSize + (L.circRecord - 1) * s.circRecordSize);
-    if (L.circFile->write(record) != record.size())
-        platform::logNotWritten(circularLogName, s.circPath, L.circFile->errorString());
+    if (const base::FileRefusal refused = base::writeAll(*L.circFile, record))
+        platform::logNotWritten(circularLogName, s.circPath, refused.reason);
 }
 
 // One synchronous exchange; nullopt when the monitor did not answer.

@@ -4,6 +4,7 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "linkutil/TlMiscLog.h"
+#include "platform/dao/Dao.h"
 #include "runstate/LinkFlags.h"
 
 #include <QHash>
@@ -98,7 +99,11 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {63, QStringLiteral("Not sent: record does not fit ECR file")},
         {64, QStringLiteral("Negative price on a department that is not minus")},
     };
-    if (code == 46) return QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
+    if (code == 46) {
+        const QString reason = QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
+        const QString disk = platform::dao::diskSentence(errorNumber.toInt());
+        return disk.isEmpty() ? reason : reason + QStringLiteral(". ") + disk;
+    }
     return texts.value(code, QStringLiteral("No register detected"));
 }
 

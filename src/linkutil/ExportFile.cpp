@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
 #include "platform/Prompter.h"
+#include "platform/dao/Dao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,14 +25,14 @@ bool writingRefused(const QString& path) {
 
 } // namespace
 
-int fileWriteError(const QString& path, QFileDevice::FileError error) {
+int fileWriteError(const QString& path, const base::FileRefusal& refusal) {
     if (path.isEmpty()) return fileerr::badFileName;
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) return fileerr::pathNotFound;
     // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
     if (info.isDir() || base::isFileReadOnly(path)) return fileerr::permissionDenied;
-    if (error == QFileDevice::ResourceError) return fileerr::diskFull;
-    if (error == QFileDevice::PermissionsError || writingRefused(info.absolutePath()) ||
+    if (const int disk = base::diskErrorNumber(refusal)) return disk;
+    if (refusal.error == QFileDevice::PermissionsError || writingRefused(info.absolutePath()) ||
         (info.exists() && writingRefused(path)))
         return fileerr::permissionDenied;
     return fileerr::pathFileAccess;
@@ -43,16 +44,18 @@ int ExportFile::open(const QString& path) {
     target = path;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.absoluteDir().exists() || info.isDir() || base::isFileReadOnly(path))
-        return fileWriteError(path, QFileDevice::NoError);
+        return fileWriteError(path, {});
     auto f = std::make_unique<QSaveFile>(path);
-    if (!f->open(QIODevice::WriteOnly)) return fileWriteError(path, f->error());
+    errno = 0;
+    if (!f->open(QIODevice::WriteOnly)) return fileWriteError(path, base::deviceRefusal(*f, errno));
     file = std::move(f);
     return 0;
 }
 
 int ExportFile::write(QByteArrayView bytes) {
     if (!file) return fileerr::pathFileAccess;
-    if (file->write(bytes.data(), bytes.size()) != bytes.size()) return fileWriteError(target, file->error());
+    if (const base::FileRefusal refused = base::writeAll(*file, bytes))
+        return fileWriteError(target, refused);
     return 0;
 }
 
@@ -61,7 +64,7 @@ int ExportFile::commit() {
     if (!file) return fileerr::pathFileAccess;
     const base::FileRefusal refused = base::commitWhole(*file);
     file.reset(); // a refused text beside the target goes with it
-    return refused ? fileWriteError(target, refused.error) : 0;
+    return refused ? fileWriteError(target, refused) : 0;
 }
 
 void ExportFile::cancel() {
@@ -70,11 +73,13 @@ void ExportFile::cancel() {
 }
 
 void reportExportFileError(int number, const QString& shownPath) {
-    const QString text = number == fileerr::permissionDenied
-                             ? QStringLiteral("Permission denied opening file ") + shownPath + u'.'
-                             : QStringLiteral("Exporting data to file ") + shownPath +
-                                   QStringLiteral(" was not successful (Error ") + QString::number(number) +
-                                   QStringLiteral(").");
+    const QString text =
+        number == fileerr::permissionDenied
+            ? QStringLiteral("Permission denied opening file ") + shownPath + u'.'
+            : platform::dao::withDiskSentence(QStringLiteral("Exporting data to file ") + shownPath +
+                                                  QStringLiteral(" was not successful (Error ") +
+                                                  QString::number(number) + QStringLiteral(")."),
+                                              number);
     platform::prompter().msgBox(text, platform::vbOKOnly);
 }
 

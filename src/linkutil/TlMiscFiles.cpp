@@ -13,7 +13,7 @@ namespace {
 // Told once, where the command that wrote the file ends, never in the middle of a conversation.
 void reportRefusedOutput(const base::AnsiTextStream& stream) {
     runstate::lastLinkError = errCannotWriteOutputFile;
-    reportExportFileError(fileWriteError(ioFilePath, stream.error()), ioFilePath);
+    reportExportFileError(fileWriteError(ioFilePath, stream.refusal()), ioFilePath);
 }
 
 } // namespace
@@ -26,10 +26,10 @@ bool createOutputFile() {
     int error = 0;
     auto stream = std::make_unique<base::AnsiTextStream>();
     if (ioFilePath.isEmpty() || base::isFileReadOnly(ioFilePath))
-        error = fileWriteError(ioFilePath, QFileDevice::NoError);
+        error = fileWriteError(ioFilePath, {});
     else if (!stream->open(ioFilePath,
                            append ? base::AnsiTextStream::Mode::Append : base::AnsiTextStream::Mode::Replace))
-        error = fileWriteError(ioFilePath, stream->error());
+        error = fileWriteError(ioFilePath, stream->refusal());
     if (error != 0) {
         runstate::lastLinkError = errCannotWriteOutputFile;
         reportExportFileError(error, ioFilePath);

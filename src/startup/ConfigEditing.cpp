@@ -51,12 +51,10 @@ bool readyConfigFileForWriting(const QString& name, const QString& backup, QStri
             return false;
         }
     }
-    QFile current(name);
-    if (current.exists() && !current.rename(backup)) {
-        reason = current.errorString();
-        return false;
-    }
-    return true;
+    if (!QFile::exists(name)) return true;
+    const base::FileRefusal refusal = base::renameFile(name, backup);
+    reason = refusal.reason;
+    return !refusal;
 }
 } // namespace
 
@@ -103,21 +101,28 @@ bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
     const QList<base::ConfigOption> table = base::configData();
     const QString name = base::configFileName();
     const QString backup = name + QStringLiteral(".bak");
-    // The new text is written whole beside the file before the file is set aside, so that a disk without
-    // room leaves the options file and its backup as they were.
+    // The new text is written whole onto the disk under a name of its own before the file is set aside,
+    // so that a disk without room leaves the options file and its backup as they were. The file itself
+    // is made anew, as the old one may be read-only to the user who may still rename it.
+    const QString fresh = name + QStringLiteral(".new");
+    (void)QFile::remove(fresh); // left by a rewrite that was cut off
     base::AnsiTextStream out;
-    if (!out.open(name, base::AnsiTextStream::Mode::Replace)) return refused(name, out.errorString());
+    if (!out.open(fresh, base::AnsiTextStream::Mode::Replace)) return refused(name, out.errorString());
     for (const auto& row : tickedRows) {
         const base::ConfigOption& option = table.at(row.position - 1);
         out.writeLine(base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row));
     }
-    if (!out.flush()) return refused(name, out.errorString());
+    if (!out.commit()) return refused(name, out.errorString());
     QString reason;
     const bool hadFile = QFile::exists(name);
-    if (!readyConfigFileForWriting(name, backup, reason)) return refused(name, reason);
-    if (!out.commit()) {
-        if (hadFile) (void)QFile::rename(backup, name);
-        return refused(name, out.errorString());
+    if (!readyConfigFileForWriting(name, backup, reason)) {
+        (void)QFile::remove(fresh);
+        return refused(name, reason);
+    }
+    if (const base::FileRefusal placed = base::renameFile(fresh, name)) {
+        if (hadFile) (void)base::renameFile(backup, name);
+        (void)QFile::remove(fresh);
+        return refused(name, placed.reason);
     }
     (void)base::readConfigFile(base::configMustExist(), name);
     return true;

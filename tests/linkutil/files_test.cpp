@@ -65,16 +65,15 @@ TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
 
 // A disk that refuses the lines in the middle of the file, whether the file replaces the old one
 // (no room beside it) or is appended to (a full device): no run-time error, the stream says it has
-// stopped taking lines, the close fails with 47 and the output file's own message naming the file and
-// the number of its failure, and a replaced file keeps what it had.
+// stopped taking lines, the close fails with 47 and the output file's own message naming the file, the
+// number of a full disk (61) and that the disk is full, and a replaced file keeps what it had.
 TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
     const struct {
         const char* name;
         bool append;
-        const char* number;
     } cases[] = {
-        {"replacing, no room beside it", false, "75"},
-        {"appending to a full device", true, "61"},
+        {"replacing, no room beside it", false},
+        {"appending to a full device", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +103,8 @@ TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
         EXPECT_EQ(ioTextStream, nullptr);
         ASSERT_EQ(scope.prompter.messages().size(), 1);
         EXPECT_EQ(scope.prompter.lastMessage(),
-                  "Exporting data to file " + ioFilePath + " was not successful (Error " + c.number + ").");
+                  "Exporting data to file " + ioFilePath +
+                      " was not successful (Error 61).  The disk is full.");
         if (!c.append) {
             EXPECT_EQ(dir.read("out.csv"), QByteArray("the last good file\r\n"));
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});

@@ -604,8 +604,8 @@ TEST_F(SendSectionsTest, StopDuringTheRereadBeforeDepartmentsOrLinksWritesNoRow)
 }
 
 // A setting packed into bits that its value does not fit leaves its record out, the others go, and the
-// section's row names it: an EAN's non-accessed-record setting, a 160's SICS flag, a word of the TCP/IP
-// settings.
+// section's row names it: an EAN's non-accessed-record setting, a 160's department type, a word of the
+// TCP/IP settings.
 TEST_F(SendSectionsTest, RowsNameTheRecordLeftOutForAPackedSetting) {
     struct Case {
         const char* name;
@@ -620,8 +620,8 @@ TEST_F(SendSectionsTest, RowsNameTheRecordLeftOutForAPackedSetting) {
         {"an EAN's non-accessed setting of 8", "000021", 370, "optSendPluOption(1)",
          "UPDATE tblPluRetail SET ProgramNonAccessedRecord = 8 WHERE Code = '4006381333931'", "PLU's & EAN's",
          "PLU 4006381333931"},
-        {"a 160's SICS flag of 2", "000022", 160, "chkSendDept",
-         "UPDATE tblDepartments SET ProgramSICS = 2 WHERE DeptNum = 7", "Departments", "Dept 7"},
+        {"a 160's department type of 4, past its two bits", "000022", 160, "chkSendDept",
+         "UPDATE tblDepartments SET ProgramSICS = 4 WHERE DeptNum = 7", "Departments", "Dept 7"},
         {"points decimals of 16", "000023", 370, "chkSendTcpConfig",
          "INSERT INTO tblTcpConfig (RegisterNumber, GamingPointsTab) VALUES ('000023', 16)",
          "TCP/IP Configuration", "Record 2"},

@@ -9,6 +9,8 @@
 #include "startup/frmConfig.h"
 #include "startup/frmTLAboutUK.h"
 #include "support/NoRoomOnDisk.h"
+#include "support/OrdinaryUser.h"
+#include "support/RefusedFileCalls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
+#include <utility>
 
 using namespace startup;
 
@@ -148,27 +152,69 @@ TEST_F(FormsTest, RewriteWritesOnlyTheTickedRowsAndKeepsTheOldFile) {
     EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg.bak")), expected);
 }
 
+namespace {
+// A folder and a read-only options file of the ordinary user, with a read-only backup of the rewrite
+// before: a rewrite works there for them as the folder may be written.
+void usersReadOnlyOptions(const testsupport::WorkDir& folder, const QByteArray& file,
+                          const QByteArray& backup) {
+    OrdinaryUser::own(folder.path());
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("Palquin.cfg"), file},
+                                      std::pair{QStringLiteral("Palquin.cfg.bak"), backup}}) {
+        folder.write(name, bytes);
+        OrdinaryUser::own(folder.file(name));
+        QFile::setPermissions(folder.file(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    }
+}
+} // namespace
+
+TEST_F(FormsTest, AnOrdinaryUserRewritesAReadOnlyOptionsFileInAFolderTheyMayWrite) {
+    testsupport::WorkDir folder;
+    usersReadOnlyOptions(folder, "exitconfirmation = n\r\n", "the backup before");
+    ASSERT_TRUE(base::readConfigFile(true, folder.file(QStringLiteral("Palquin.cfg"))));
+    frmConfig editor;
+    includeBox(&editor, positionOf(10))->setChecked(true);
+    editor.findChild<QLineEdit*>(QStringLiteral("Tb%1").arg(positionOf(10)))->setText(QStringLiteral("12"));
+    {
+        OrdinaryUser user;
+        editor.mnuRewrite_Click();
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")),
+              QByteArray("exitconfirmation = n\r\ntcptimeout = 12\r\n"));
+    EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("exitconfirmation = n\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Palquin.cfg"), QStringLiteral("Palquin.cfg.bak")}));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(12));
+}
+
 // A rewrite that cannot be made whole leaves the options as they were, the file, its backup and the
-// options in use, and tells which file could not be written and why.
+// options in use, and tells which file could not be written and why: a full disk at once or after part
+// of the text, a backup that cannot go, the sync or the placing of the new file refused once its text
+// was written. All as an ordinary user whose options file is read-only.
 TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
+    enum class Refused { nothing, sync, placing };
     const struct {
         const char* name;
-        bool noRoom;         // the disk takes no byte of the new file
-        bool backupIsFolder; // the backup's name is taken by a folder that cannot be removed
+        std::optional<rlim_t> room; // the disk takes this many bytes of the new file
+        bool backupIsFolder;        // the backup's name is taken by a folder that cannot be removed
+        Refused refused;
         QString reason;
     } cases[] = {
-        {"a disk without room", true, false, QStringLiteral("File too large")},
-        {"a backup that cannot be removed", false, true, QStringLiteral("Is a directory")},
+        {"a disk without room", 0, false, Refused::nothing, QStringLiteral("File too large")},
+        {"a disk full after part of the text", 20, false, Refused::nothing, QStringLiteral("File too large")},
+        {"a backup that cannot be removed", {}, true, Refused::nothing, QStringLiteral("Is a directory")},
+        {"the sync of the new text refused", {}, false, Refused::sync, QStringLiteral("Input/output error")},
+        {"the new file refused its place", {}, false, Refused::placing, QStringLiteral("Input/output error")},
     };
     const QByteArray file = "exitconfirmation = n\r\ntcptimeout = 45\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::WorkDir folder;
-        folder.write(QStringLiteral("Palquin.cfg"), file);
-        if (c.backupIsFolder)
+        usersReadOnlyOptions(folder, file, "the backup before");
+        if (c.backupIsFolder) {
+            ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Palquin.cfg.bak"))));
             ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Palquin.cfg.bak/kept")));
-        else
-            folder.write(QStringLiteral("Palquin.cfg.bak"), "the backup before");
+        }
         ASSERT_TRUE(base::readConfigFile(true, folder.file(QStringLiteral("Palquin.cfg"))));
         const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
         prompter.clear();
@@ -177,22 +223,32 @@ TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
         editor.findChild<QLineEdit*>(QStringLiteral("Tb%1").arg(positionOf(10)))
             ->setText(QStringLiteral("12"));
         {
+            OrdinaryUser user;
+            RefusedFileCalls disk;
+            if (c.refused == Refused::sync) disk.refuseSync(folder.path(), EIO);
+            if (c.refused == Refused::placing)
+                disk.refuseRename(folder.file(QStringLiteral("Palquin.cfg")), EIO);
             std::optional<NoRoomOnDisk> noRoom;
-            if (c.noRoom) noRoom.emplace();
+            if (c.room) noRoom.emplace(*c.room);
             editor.mnuRewrite_Click();
+            if (c.refused != Refused::nothing) EXPECT_EQ(disk.refusedCalls(), 1);
         }
         ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.lastMessage(), QStringLiteral("The options file '") +
-                                              folder.file(QStringLiteral("Palquin.cfg")) +
-                                              QStringLiteral("' could not be written: ") + c.reason +
-                                              QStringLiteral(".  It is left as it was."));
+        EXPECT_EQ(prompter.lastMessage().toStdString(),
+                  (QStringLiteral("The options file '") + folder.file(QStringLiteral("Palquin.cfg")) +
+                   QStringLiteral("' could not be written: ") + c.reason +
+                   QStringLiteral(".  It is left as it was."))
+                      .toStdString());
         EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Rewrite Config File"));
         EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")), file);
-        if (!c.backupIsFolder) {
+        if (!c.backupIsFolder && c.refused != Refused::placing) {
             EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("the backup before"));
         }
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
-            << "nothing beside";
+        if (c.refused != Refused::placing) {
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
+                << "nothing beside";
+        }
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Palquin.cfg.new"))));
         EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(45));
     }
 }

@@ -93,6 +93,12 @@ public:
 [[nodiscard]] bool isDiskRefusal(const DaoError& e);
 // Runs `write`: the error when the disk refused it, nothing when it was done. Any other error passes on.
 [[nodiscard]] std::optional<DaoError> refusalOf(const std::function<void()>& write);
+// The sentence that follows a message showing only an error number when the disk was its cause: the
+// engine's numbers (3183 full, 3043 failed) and the run-time's for files (61 full, 57 failed). Nothing
+// for any other number.
+[[nodiscard]] QString diskSentence(int errorNumber);
+// `message`, a sentence with its full stop, then that sentence after two blanks when there is one.
+[[nodiscard]] QString withDiskSentence(const QString& message, int errorNumber);
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 

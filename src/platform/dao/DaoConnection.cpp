@@ -1,5 +1,7 @@
 #include "platform/dao/DaoInternal.h"
 
+#include "base/FileRefusal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +33,19 @@ std::optional<DaoError> refusalOf(const std::function<void()>& write) {
         return e;
     }
     return std::nullopt;
+}
+
+QString diskSentence(int errorNumber) {
+    if (errorNumber == errc::DiskFull || errorNumber == base::errDiskFull)
+        return QStringLiteral("The disk is full.");
+    if (errorNumber == errc::DiskIo || errorNumber == base::errDeviceIo)
+        return QStringLiteral("The disk could not be written.");
+    return {};
+}
+
+QString withDiskSentence(const QString& message, int errorNumber) {
+    const QString sentence = diskSentence(errorNumber);
+    return sentence.isEmpty() ? message : message + QStringLiteral("  ") + sentence;
 }
 
 bool isYes(const QVariant& v) {
@@ -84,6 +99,9 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     case SQLITE_FULL:
         fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
     case SQLITE_IOERR:
+        // A file that may grow no further, or a full quota, is a full disk to the user.
+        if (db && base::isNoRoom(sqlite3_system_errno(db)))
+            fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
         fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
@@ -121,9 +139,24 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     fail(errc::Reserved, withContext(QStringLiteral("Database engine error: ") + msg));
 }
 
-void failCannotWrite(const QString& path, const QString& why) {
-    fail(errc::ReadOnly, QStringLiteral("The database file '%1' cannot be written: %2.").arg(path, why));
+void failCannotWrite(const QString& path, const QString& why, int number) {
+    fail(number, QStringLiteral("The database file '%1' cannot be written: %2.").arg(path, why));
 }
+
+namespace {
+
+// Why the files beside the database could not be made: a full or failing disk in the system's words,
+// else the folder, which takes no new file.
+void failNothingBeside(sqlite3* db, const QString& path) {
+    const int e = sqlite3_system_errno(db);
+    if (base::isNoRoom(e) || e == EIO) {
+        const base::FileRefusal refusal = base::systemRefusal(e);
+        failCannotWrite(path, refusal.reason, refusal.diskFull() ? errc::DiskFull : errc::DiskIo);
+    }
+    failCannotWrite(path, QStringLiteral("its folder takes no write-ahead log beside it"));
+}
+
+} // namespace
 
 void failTransactionEnded(const QString& path) {
     fail(errc::TransactionEnded,
@@ -350,7 +383,7 @@ Connection::Connection(WorkspaceState* owner, const QString& p, bool excl, bool 
         runBesideTheFile(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!readOnly) {
             if (runBesideTheFile(QStringLiteral("PRAGMA journal_mode=WAL")) != QLatin1String("wal"))
-                failCannotWrite(path, QStringLiteral("its folder takes no write-ahead log beside it"));
+                failNothingBeside(db, path);
             // WAL keeps the file sound at NORMAL; a power cut can lose only the last commits.
             runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
@@ -382,8 +415,7 @@ QString Connection::runBesideTheFile(const QString& sql) {
     const int prim = ext & 0xff;
     const bool nothingBeside = prim == SQLITE_CANTOPEN || prim == SQLITE_READONLY || prim == SQLITE_PERM ||
                                ext == SQLITE_IOERR_SHMOPEN || ext == SQLITE_IOERR_SHMSIZE;
-    if (!readOnly && nothingBeside)
-        failCannotWrite(path, QStringLiteral("its folder takes no write-ahead log beside it"));
+    if (!readOnly && nothingBeside) failNothingBeside(db, path);
     failSqlite(db, rc);
 }
 

@@ -21,8 +21,9 @@ namespace platform::dao::detail {
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
 // Raises errc::TransactionEnded for the database file at `path`.
 [[noreturn]] void failTransactionEnded(const QString& path);
-// Raises errc::ReadOnly for a database file asked for writing that cannot be written, and why.
-[[noreturn]] void failCannotWrite(const QString& path, const QString& why);
+// Raises the error of a database file asked for writing that cannot be written, and why: read-only
+// (3027) unless the disk is full or failed.
+[[noreturn]] void failCannotWrite(const QString& path, const QString& why, int number = errc::ReadOnly);
 
 QString quoteIdent(const QString& name);
 QString mangledIndexName(const QString& table, const QString& index);
