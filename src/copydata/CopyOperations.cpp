@@ -84,13 +84,24 @@ bool inOwnTransaction(const std::function<void()>& work) {
     }
 }
 
-bool copyTables(const QList<TableCopy>& tables, const QString& sourceRegno, CopyProgress& progress) {
+// `marks` writes what says the target holds the copy, in the copy's transaction: the marks and the rows
+// commit together or not at all.
+bool copyTables(const QList<TableCopy>& tables, const QString& sourceRegno, CopyProgress& progress,
+                const std::function<void()>& marks = {}) {
     return inOwnTransaction([&] {
         for (const TableCopy& t : tables)
             deleteTargetRows(t.table);
         for (const TableCopy& t : tables)
             (void)copyRows(t, sourceRegno, progress);
+        if (marks) marks();
     });
+}
+
+// A register marked so has its free keys sent along with its direct keys by its next Send.
+void markKeyboardCopied() {
+    database::dbWorking.Execute(
+        QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
+        {platform::dao::Yes, runstate::TlCt.regno});
 }
 
 int32_t wholeNumber(const QVariant& v) {
@@ -184,7 +195,7 @@ bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress) {
                         QStringList{QStringLiteral("KeyNumber")} + numbered(QStringLiteral("CodeLevel"), 10) +
                             QStringList{QStringLiteral("IsPreset")},
                         QStringLiteral("Copying Direct Keys to ECR ")}},
-                      sourceRegno, progress);
+                      sourceRegno, progress, markKeyboardCopied);
 }
 
 bool CopyAutoKeys(const QString& sourceRegno, CopyProgress& progress) {

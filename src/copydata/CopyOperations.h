@@ -14,7 +14,9 @@
 // were. None shows a message or writes the log.
 namespace copydata {
 
-[[nodiscard]] bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress); // free and direct keys
+// The free and direct keys, and with them the target's RegisterKbdCopied mark (its next Send takes the
+// free keys along with the direct keys).
+[[nodiscard]] bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress);
 [[nodiscard]] bool CopyAutoKeys(const QString& sourceRegno, CopyProgress& progress);
 [[nodiscard]] bool CopyCondiments(const QString& sourceECR, int32_t sourceECRtype, const QString& destECR,
                                   int32_t destECRtype, CopyProgress& progress);

@@ -82,21 +82,14 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
                           int16_t(base::NullSafeNum(rs.value(1)).toInt())};
 }
 
-void writeRegisterFlags(const QString& regno, bool kbdCopied) {
-    if (kbdCopied)
-        database::dbWorking.Execute(QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ?, "
-                                                   "RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
-                                    {platform::dao::No, platform::dao::Yes, regno});
-    else
+// The grid's tick of a target is cleared whatever was copied to it; false when the disk refused that,
+// which the run's closing message counts among its errors.
+bool clearRegisterTick(const QString& regno) {
+    return !platform::dao::refusalOf([&] {
         database::dbWorking.Execute(
             QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
             {platform::dao::No, regno});
-}
-
-// False when the disk refused the flags, which the run's closing message counts among its errors: the
-// target stays ticked, and its keyboard is not marked copied.
-bool setRegisterFlags(const QString& regno, bool kbdCopied) {
-    return !platform::dao::refusalOf([&] { writeRegisterFlags(regno, kbdCopied); });
+    });
 }
 
 class Run {
@@ -189,11 +182,10 @@ bool Run::copyTo(const QString& marked) {
         runstate::TlCt.regtype = target->regtype;
     }
     if (!targetAccepted(target, marked)) {
-        if (target) (void)setRegisterFlags(target->regno, false);
+        if (target) (void)clearRegisterTick(target->regno);
         return false;
     }
     bool allCopied = true;
-    bool freeKeysCopied = false;
     for (int thing = 1; thing <= thingCount; ++thing) {
         if (!ticked(r, thing)) continue;
         if ((thing == thingCondiments || thing == thingPluMenus) && !hasPluFileEntry(thing, *target))
@@ -202,10 +194,8 @@ bool Run::copyTo(const QString& marked) {
         logLine(
             thingLine(thing, r.sourceRegno, target->regno, copied ? QString() : QStringLiteral(" - Failed")));
         allCopied = allCopied && copied;
-        if (thing == thingFreeKeys) freeKeysCopied = copied;
     }
-    // The next Send takes the free keys with the direct keys only of a register that got them.
-    return setRegisterFlags(target->regno, freeKeysCopied) && allCopied;
+    return clearRegisterTick(target->regno) && allCopied;
 }
 
 void finalMessage(bool errors) {

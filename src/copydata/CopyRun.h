@@ -10,10 +10,10 @@
 #include <cstdint>
 
 // The copy run behind the copy form's Copy button: every ticked thing of the source to every marked
-// target, each thing in its own transaction. A thing that fails keeps the target's rows of it and the
-// run goes on with the next; a target without a PLU file entry skips the condiment tables and PLU
-// menus alone. One "Copy: " line per thing and target goes to the comms log, and the final message
-// says whether any thing failed.
+// target, each thing in its own transaction with the marks that depend on it. A thing that fails keeps
+// the target's rows and marks of it and the run goes on with the next; a target without a PLU file entry
+// skips the condiment tables and PLU menus alone. One "Copy: " line per thing and target goes to the comms
+// log, and the final message says whether any thing failed.
 namespace copydata {
 
 struct CopyRunRequest {

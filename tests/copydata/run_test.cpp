@@ -5,6 +5,7 @@
 #include "database/Session.h"
 #include "registers/RegSelect.h"
 #include "runstate/comms_t.h"
+#include "support/FailingDisk.h"
 
 #include <QFile>
 
@@ -177,6 +178,84 @@ TEST(CopyRun, TargetsThatCannotTakeTheThingsAreLeftAlone) {
                                            "Copy: Free & Direct Keys - ECR 000002 to 000004",
                                        }));
     EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails);
+}
+
+namespace {
+
+// The working database on a disk that can fill up: opened after the disk, so that it writes through it.
+struct CopyOnAFillingDisk {
+    FailingDisk disk;
+    CopyFixture f;
+};
+
+// The target's free and direct keys and the mark that it holds copied keys.
+QStringList keyboardOf(CopyFixture& f, const QString& regno) {
+    return f.rows("SELECT * FROM FreeKey WHERE RegisterNumber = ? ORDER BY KeyNumber", {regno}) +
+           f.rows("SELECT * FROM DirectKey WHERE RegisterNumber = ? ORDER BY KeyNumber", {regno}) +
+           f.rows("SELECT RegisterKbdCopied FROM RegisterParameters WHERE RegisterNumber = ?", {regno});
+}
+
+QString tickedMark(CopyFixture& f, const QString& regno) {
+    return f.value("SELECT RegisterTicked FROM RegisterParameters WHERE RegisterNumber = ?", {regno})
+        .toString();
+}
+
+} // namespace
+
+// The free and direct keys commit with the mark that the target holds copied keys, wherever the disk
+// fills: at every amount of room the target has the copy and its mark or neither, and its line says
+// which. The grid's tick is cleared by a write of its own, a refusal of which the closing message counts.
+TEST(CopyRun, OnAFillingDiskTheKeysAndTheirMarkAreCopiedTogetherOrNotAtAll) {
+    const auto arrange = [](CopyFixture& f) {
+        f.exec("UPDATE RegisterParameters SET RegisterTicked = -1 WHERE RegisterNumber = ?", {reg::r871});
+        f.prompts.answerMsg(platform::vbOK);
+        return CopyCase(f, reg::r870, 870, {thingFreeKeys}, {reg::r871});
+    };
+    QStringList before;
+    QStringList copied;
+    qint64 pageSize = 0;
+    {
+        CopyFixture f;
+        before = keyboardOf(f, reg::r871);
+        pageSize = f.value("PRAGMA page_size").toLongLong();
+        CopyCase run = arrange(f);
+        ASSERT_FALSE(run().errors);
+        copied = keyboardOf(f, reg::r871);
+        ASSERT_NE(copied, before);
+    }
+    const QString line = "Copy: Free & Direct Keys - ECR 000011 to 000012";
+    const QString withErrors = "Copy completed, but there were some errors." + logDetails;
+    // The engine writes a page and its frame header at a time: several amounts land within each.
+    const qint64 step = pageSize / 4;
+    int amountsBetweenTheCommitAndTheTick = 0;
+    bool copiedWhole = false;
+    for (qint64 room = 0; !copiedWhole && room < 1000 * pageSize; room += step) {
+        SCOPED_TRACE(QStringLiteral("room for %1 bytes").arg(room).toStdString());
+        CopyOnAFillingDisk d;
+        CopyFixture& f = d.f;
+        CopyCase run = arrange(f);
+        d.disk.roomFor(room, QStringLiteral("Palquin.mdb"));
+        const bool errors = run().errors;
+        d.disk.heal();
+        const QStringList lines = copyLines(f.commsLog());
+        EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+        if (lines == QStringList{line + " - Failed"}) {
+            EXPECT_EQ(keyboardOf(f, reg::r871), before);
+            EXPECT_EQ(tickedMark(f, reg::r871), "-1");
+            EXPECT_TRUE(errors);
+            EXPECT_EQ(f.prompts.lastMessage(), withErrors);
+        } else {
+            ASSERT_EQ(lines, QStringList{line});
+            EXPECT_EQ(keyboardOf(f, reg::r871), copied);
+            copiedWhole = tickedMark(f, reg::r871) == "0";
+            if (!copiedWhole) ++amountsBetweenTheCommitAndTheTick;
+            EXPECT_EQ(errors, !copiedWhole);
+            EXPECT_EQ(f.prompts.lastMessage(), copiedWhole ? "Copy completed." + logDetails : withErrors);
+        }
+        if (HasFailure()) return; // one amount's faults are enough to read
+    }
+    EXPECT_TRUE(copiedWhole) << "the copy went through once the disk had room";
+    EXPECT_GT(amountsBetweenTheCommitAndTheTick, 0) << "the steps are small enough to land between writes";
 }
 
 TEST(CopyRun, NothingMarkedOrCancelledWritesNothing) {
