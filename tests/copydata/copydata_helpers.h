@@ -3,6 +3,7 @@
 #include "copydata/CopyProgress.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
+#include "support/QtPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QList>
@@ -11,10 +12,6 @@
 #include <QVariantList>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The registers of the copy fixture: two families and a 350, by type.
 namespace reg {

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptedPrompter.h"
 #include "platform/dao/Dao.h"
+#include "support/QtPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -10,11 +11,6 @@
 #include <QVariantList>
 
 #include <ostream>
-
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A copy of the shipped working database in a fresh folder, opened as the session's working database,
 // with the program's names and folders pointed at it and a scripted prompter installed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ScriptedPrompter.h"
+#include "support/QtPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -36,13 +37,3 @@ private:
 };
 
 inline constexpr char kTestClock[] = "03-04-2026 05:06:07";
-
-#include <ostream>
-
-// Readable failure messages for Qt's text types.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}

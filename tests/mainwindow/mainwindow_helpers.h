@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup/StartupFixture.h"
+#include "support/QtPrinters.h"
 
 #include "database/Session.h"
 #include "database/Version.h"
@@ -16,11 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <type_traits>
-
-// Readable failures of QString and QStringList comparisons.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The window's own control of that name, not one of a window it owns (the progress form has a
 // "Frame3" too).

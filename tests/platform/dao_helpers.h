@@ -1,17 +1,13 @@
 #pragma once
 
 #include "platform/dao/Dao.h"
+#include "support/QtPrinters.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <ostream>
-
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The engine error number that the call raises; 0 when it raises none.
 inline int errorOf(const std::function<void()>& f) {

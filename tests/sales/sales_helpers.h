@@ -4,6 +4,7 @@
 #include "platform/dao/Dao.h"
 #include "sim/SimSales.h"
 #include "support/LinkOverTransport.h"
+#include "support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,14 +13,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failure messages for the texts these tests compare.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The sales tests' register: the simulated register with its sales files on one transport, and the
 // program's side of it (the working database with the register's directory, the options, the

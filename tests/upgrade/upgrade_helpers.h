@@ -1,16 +1,13 @@
 #pragma once
 
 #include "platform/dao/Dao.h"
+#include "support/QtPrinters.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Fixtures of the schema-upgrade tests: version-0 databases in the variants the cases need, a small
 // reference database, and a text form of a database's catalogue for before/after comparisons.
