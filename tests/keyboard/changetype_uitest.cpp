@@ -25,7 +25,7 @@
 
 #include <memory>
 #include <optional>
-#include <tuple>
+#include <ostream>
 
 namespace {
 
@@ -263,22 +263,39 @@ struct OnAFailingDisk {
 
 // A register of each way of changing (the tables rewritten, the keyboard upgraded), on a disk that is full
 // or fails its writes.
+struct RefusedChange {
+    const char* name;
+    const char* reg;
+    int fault;
+};
+
+void PrintTo(const RefusedChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const RefusedChange kRefusedChanges[] = {
+    {"TablesOnAFullDisk", "000002", SQLITE_FULL},
+    {"TablesOnAFailingDisk", "000002", SQLITE_IOERR_WRITE},
+    {"KeyboardOnAFullDisk", "000005", SQLITE_FULL},
+    {"KeyboardOnAFailingDisk", "000005", SQLITE_IOERR_WRITE},
+};
+
 class ChangeTypeOnARefusingDisk : public OnAFailingDisk,
                                   public ChangeTypeForm,
-                                  public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+                                  public ::testing::WithParamInterface<RefusedChange> {};
 
 } // namespace
 
 // The change the disk refuses is the command's failure: its abort message, nothing raised, every row as it
 // was, and the form still open on the stored type; once there is room the same click changes the type.
 TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnceThereIsRoom) {
-    const auto& [reg, fault] = GetParam();
+    const QString reg = QString::fromLatin1(GetParam().reg);
     const int from = typeOf(reg);
     open();
     pick(reg);
     const QList<QVariantList> before = everything();
     prompts.answerMsg(platform::vbOK);
-    disk.failWrites(fault, QStringLiteral("Palquin.mdb"));
+    disk.failWrites(GetParam().fault, QStringLiteral("Palquin.mdb"));
     std::optional<int> raised;
     try {
         click("cmdConvert");
@@ -302,11 +319,5 @@ TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnc
     EXPECT_FALSE(form->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, ChangeTypeOnARefusingDisk,
-    ::testing::Combine(::testing::Values("000002", "000005"),
-                       ::testing::Values(SQLITE_FULL, SQLITE_IOERR_WRITE)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == std::string("000002") ? "Tables" : "Keyboard") +
-               (std::get<1>(info.param) == SQLITE_FULL ? "OnAFullDisk" : "OnAFailingDisk");
-    });
+INSTANTIATE_TEST_SUITE_P(Refusals, ChangeTypeOnARefusingDisk, ::testing::ValuesIn(kRefusedChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
