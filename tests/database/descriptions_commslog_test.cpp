@@ -41,6 +41,24 @@ TEST(Descriptions, CommsSettingsNameTheConnection) {
 
 namespace {
 
+// A log file the disk refuses: the write of each line (a full disk), or the opening (a folder of its name).
+struct Refusal {
+    const char* file;
+    void (*refuse)(const QString& path);
+    const char* reason;
+};
+
+const Refusal kRefusals[] = {
+    {"FullLog.Txt", [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path)); },
+     "No space left on device"},
+    {"FolderLog.Txt", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, "Is a directory"},
+};
+
+// Room again where the refused file was.
+void makeRoom(const QString& path) {
+    ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+}
+
 struct CommsLog : ::testing::Test, SessionFixture {
     void SetUp() override {
         commsLogPath = QStringLiteral("PalquinLog.Txt");
@@ -51,6 +69,14 @@ struct CommsLog : ::testing::Test, SessionFixture {
     void TearDown() override {
         CloseTheLogFile();
         setCurrentRegisterSource({});
+    }
+    // The log is the file that the disk refuses, and nothing is told yet; its path.
+    QString refusedLog(const Refusal& c) {
+        prompts.clear();
+        commsLogPath = QString::fromLatin1(c.file);
+        const QString path = dir.file(commsLogPath);
+        c.refuse(path);
+        return path;
     }
     QStringList lines() {
         const QByteArray bytes = dir.read(QStringLiteral("PalquinLog.Txt"));
@@ -129,23 +155,9 @@ TEST_F(CommsLog, OpenCloseStateReadOnlyFileAndCurrentFolder) {
 // A log that the disk refuses is a record lost, never a failed command: the user is told once which log
 // could not be written and why, the lines go on without it, and each line tries the file again.
 TEST_F(CommsLog, ALogTheDiskRefusesIsToldOnceAndTriedAgainAtTheNextLine) {
-    struct Case {
-        const char* file;
-        void (*refuse)(const QString& path);
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"FullLog.Txt",
-         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path)); },
-         "No space left on device"},
-        {"FolderLog.Txt", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, "Is a directory"},
-    };
-    for (const Case& c : cases) {
+    for (const Refusal& c : kRefusals) {
         SCOPED_TRACE(c.file);
-        prompts.clear();
-        commsLogPath = QString::fromLatin1(c.file);
-        const QString path = dir.file(commsLogPath);
-        c.refuse(path);
+        const QString path = refusedLog(c);
 
         LogNonCommsMessage(QStringLiteral("first"));
         AppendHeaderToLogFile(false, true);
@@ -160,9 +172,27 @@ TEST_F(CommsLog, ALogTheDiskRefusesIsToldOnceAndTriedAgainAtTheNextLine) {
                           ".  The lines it could not take are lost; the next line tries the file again."));
 
         // Room again: the next line is written, and nothing more is told.
-        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+        makeRoom(path);
         LogNonCommsMessage(QStringLiteral("third"));
         EXPECT_EQ(prompts.messages().size(), 1);
         EXPECT_TRUE(dir.read(commsLogPath).endsWith("\r\nthird\r\n")) << dir.read(commsLogPath).toStdString();
+    }
+}
+
+// The log open through a whole run: a line after a refused write, or after an opening that failed, opens
+// the file afresh, so the first line the disk takes again reaches the file rather than the file that was.
+TEST_F(CommsLog, WhileTheLogStaysOpenTheLineAfterARefusalOpensTheFileAfresh) {
+    for (const Refusal& c : kRefusals) {
+        SCOPED_TRACE(c.file);
+        const QString path = refusedLog(c);
+
+        OpenTheLogFile();
+        AppendCommsLogLine(QStringLiteral("lost"));
+        makeRoom(path);
+        AppendCommsLogLine(QStringLiteral("kept"));
+        EXPECT_TRUE(commsLogOpen);
+        CloseTheLogFile();
+        EXPECT_EQ(dir.read(commsLogPath), QByteArray("kept\r\n"));
+        EXPECT_EQ(prompts.messages().size(), 1);
     }
 }

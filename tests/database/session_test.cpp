@@ -117,6 +117,31 @@ TEST_F(Session, CompactionOfAFileInUseFailsAndLeavesItUsable) {
     EXPECT_FALSE(QFileInfo::exists(compactedPathFor(base::databasePath)));
 }
 
+// A copy from an earlier compaction that cannot be removed (a folder of its name, the copy's own or its
+// write-ahead log's) is a database that exists: the compaction fails with the generic failure, changes
+// nothing, and the session goes on with its database open again.
+TEST_F(Session, ALeftoverCopyThatCannotBeRemovedFailsTheCompactionAndTheDatabaseIsOpenAgain) {
+    for (const char* left : {"Compacted.mdb", "Compacted.mdb-wal"}) {
+        SCOPED_TRACE(left);
+        prompts.clear();
+        const QString path = dir.file(QString::fromLatin1(left));
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_TRUE(OpenTavikDbase(false));
+        dbWorking.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
+
+        EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, false, false, base::databasePath));
+        EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The Compaction of the database was not successful, "
+                                                        "you may need to restore from a backup."));
+        EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Compact Database Error"));
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        ASSERT_TRUE(dbWorkingOpen);
+        dbWorking.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (2)"));
+        EXPECT_EQ(dbWorking.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments")).toInt(), 2);
+        dbWorking.Execute(QStringLiteral("DELETE FROM tblDepartments"));
+        ASSERT_TRUE(QDir().rmdir(path));
+    }
+}
+
 TEST_F(Session, CompactionOfADamagedFileShowsTheGenericFailure) {
     dir.write(QStringLiteral("Palquin.mdb"), QByteArray(8192, 'x'));
     EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, true, false, base::databasePath));

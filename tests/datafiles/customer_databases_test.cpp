@@ -304,6 +304,31 @@ TEST_F(CustomerDatabases, ACopyThatFailsLeavesNoDatabaseBehind) {
     EXPECT_EQ(base::databasePath, working);
 }
 
+// The comms log of the folder that was copied lies on a full disk: the creation's block is lost, the log
+// says so in its own notice once the command has ended, and the new database stands.
+TEST_F(CustomerDatabases, ACreationWhoseLogBlockTheDiskRefusesStandsAndTheLogIsTold) {
+    addProducts(db(), 3);
+    const QString log = dir.file(QStringLiteral("PalquinLog.Txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), log));
+    prompts.answerInput(QStringLiteral("Shop5"));
+    prompts.answerMsg(vbNo);
+    mnuCreateCustFile_Click();
+
+    EXPECT_EQ(titles(), (QStringList{"Create Customer File", "Log File Not Written"}));
+    EXPECT_EQ(texts().last(),
+              QStringLiteral("The comms log '") + log +
+                  QStringLiteral("' could not be written: No space left on device.  The lines "
+                                 "it could not take are lost; the next line tries the file "
+                                 "again."));
+    const QString made = QDir(root).filePath(QStringLiteral("Shop5/Palquin.mdb"));
+    EXPECT_EQ(filesIn(QDir(root).filePath(QStringLiteral("Shop5"))), QStringList{"Palquin.mdb"});
+    EXPECT_EQ(versionOf(made), 38);
+    EXPECT_EQ(rowsIn(made, QStringLiteral("tblPluRetail")), 0);
+    EXPECT_EQ(base::databasePath, working);
+    ASSERT_TRUE(database::dbWorkingOpen);
+    EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
+}
+
 TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
     const QString shop = folder(QStringLiteral("Shop1"), {"Palquin.mdb"});
     const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));

@@ -1,9 +1,9 @@
 // The editors' saves on a disk that refuses them: full, or failing its writes. One case for each way the
 // editors save (the record store behind Primary2Db, the edit cycle's save, a grid's write of its changed
-// row, the direct-key dialog's OK, the slot editors' own changes), each driven offscreen through the form's
-// controls. The save is told with what was not saved and why, leaves the rows as they were (read by
-// another session), raises nothing, and leaves the form showing the edit as not saved; once there is
-// room, the same click saves.
+// row or of the function picked for it, the direct-key dialog's OK, the slot editors' own changes), each
+// driven offscreen through the form's controls. The save is told with what was not saved and why, leaves the
+// rows as they were (read by another session), raises nothing, and leaves the form showing the edit as not
+// saved; once there is room, the same click saves.
 #include "editors/EditorFormFixture.h"
 #include "editors/ModalWindows.h"
 #include "editors/condiments/CondimentsFixture.h"
@@ -11,6 +11,8 @@
 #include "editors/departments/frmDepartments.h"
 #include "editors/keys/frDKeys.h"
 #include "editors/keys/frDkeyEdit.h"
+#include "editors/keys/frFkeyEdit.h"
+#include "editors/keys/frmFreeKeys.h"
 #include "editors/keys/frmFunctionText.h"
 #include "editors/keys/frmRegisterLogo.h"
 #include "platform/grid/gui/FlexGrid.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,6 +197,27 @@ void okOnANewLevelOne(SavesOnAFullDisk& f) {
     doubleClickRow(f.grid(QStringLiteral("vsFgDkeys")), 1);
 }
 
+// A grid's write of a function picked for its row: free key 1, TL/CASH, of a 370.
+void aFreeKey(SavesOnAFullDisk& f) {
+    f.addRegister(kReg, 370);
+    f.exec(QStringLiteral("DELETE FROM FreeKeyFunction370"));
+    f.exec(QStringLiteral("INSERT INTO FreeKeyFunction370 (RegType, KeyFunction, KeyValue, SKG) "
+                          "VALUES (0, 'TL/CASH', 2561, 10), (0, 'SUB TOTAL', 1280, 5)"));
+    f.exec(QStringLiteral("INSERT INTO FreeKey (RegisterNumber, RegType, KeyNumber, KeyValue) "
+                          "VALUES (?, 370, 1, 2561)"),
+           {kReg});
+    f.show<frmFreeKeys>();
+}
+
+void pickSubTotalForTheFirstKey(SavesOnAFullDisk& f) {
+    whenShown<frFkeyEdit>([](frFkeyEdit* picker) {
+        picker->lstKeyFunctions->setCurrentItem(
+            picker->lstKeyFunctions->findItems(QStringLiteral("SUB TOTAL"), Qt::MatchExactly).value(0));
+        QTest::keyClick(picker->lstKeyFunctions, Qt::Key_Return);
+    });
+    doubleClickRow(f.grid(QStringLiteral("vsFgFreeKeys")), 1);
+}
+
 // The slot editors' own changes: the PLU of a condiment table's first slot deleted.
 void aCondimentTable(SavesOnAFullDisk& f) {
     f.addRegister(kReg, 360, QStringLiteral("Bar"));
@@ -250,6 +274,14 @@ const FormSave kSaves[] = {
      },
      [](SavesOnAFullDisk& f) { return f.grid(QStringLiteral("vsFgFuncText"))->TextMatrix(2, 2) == "CHECK"; },
      "Function text 2"},
+    {"FreeKeyFunctionPicked", aFreeKey, pickSubTotalForTheFirstKey,
+     [](SavesOnAFullDisk&) {
+         return SavesOnAFullDisk::rowsIn(QStringLiteral("SELECT KeyNumber, KeyValue FROM FreeKey"));
+     },
+     [](SavesOnAFullDisk& f) {
+         return f.grid(QStringLiteral("vsFgFreeKeys"))->TextMatrix(1, 1) == "TL/CASH";
+     },
+     "Free key 1"},
     {"DirectKeyConfirmed", aDirectKey, okOnANewLevelOne,
      [](SavesOnAFullDisk&) {
          return SavesOnAFullDisk::rowsIn(QStringLiteral("SELECT KeyNumber, CodeLevel1 FROM DirectKey"));

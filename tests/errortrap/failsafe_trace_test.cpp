@@ -247,23 +247,54 @@ TEST(TraceMonitor, WithNoneListeningNothingIsSent) {
     EXPECT_FALSE(errortrap::layer().monitorFound);
 }
 
+namespace {
+
+// The log file and the circular trace log of the trace, both on a full disk.
+void traceSinksOnAFullDisk(LayerEnv& env) {
+    for (const char* name : {"error.log", "circ0001.log"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), env.inProgram(QString::fromLatin1(name))));
+    env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\nLog File=error.log\nCircularLog=1\n");
+}
+
+// The boxes that tell each of the two that it could not be written, in the order of their first lines.
+QStringList bothSinksTold(const LayerEnv& env) {
+    const QString lost =
+        QStringLiteral("' could not be written: No space left on device.  The lines it could "
+                       "not take are lost; the next line tries the file again.");
+    return {"Log File Not Written|The error log '" + env.inProgram("error.log") + lost,
+            "Log File Not Written|The circular trace log '" + env.inProgram("circ0001.log") + lost};
+}
+
+QStringList told(const LayerEnv& env) {
+    QStringList boxes;
+    for (const auto& box : env.prompter.messages())
+        boxes << box.title + u'|' + box.prompt;
+    return boxes;
+}
+
+} // namespace
+
 // The log file and the circular log on a full disk: their lines are lost, the program goes on, and each
 // file is told once.
 TEST(TraceLine, SinksOnAFullDiskAreToldOnceAndTheProgramGoesOn) {
     LayerEnv env;
-    for (const char* name : {"error.log", "circ0001.log"})
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), env.inProgram(QString::fromLatin1(name))));
-    env.writeIni("[Log File]\nWrite To Disk=1\nCapture To Disk=1\nLog File=error.log\nCircularLog=1\n");
+    traceSinksOnAFullDisk(env);
     for (int i = 0; i < 3; ++i)
         traced();
     EXPECT_EQ(errortrap::layer().traceCount, 6);
-    QStringList told;
-    for (const auto& box : env.prompter.messages())
-        told << box.title + u'|' + box.prompt;
-    const QString lost =
-        QStringLiteral("' could not be written: No space left on device.  The lines it could "
-                       "not take are lost; the next line tries the file again.");
-    EXPECT_EQ(told, (QStringList{"Log File Not Written|The error log '" + env.inProgram("error.log") + lost,
-                                 "Log File Not Written|The circular trace log '" +
-                                     env.inProgram("circ0001.log") + lost}));
+    EXPECT_EQ(told(env), bothSinksTold(env));
+}
+
+// Two logs refused within one command: nothing is told while it runs, and both are told once it ends.
+TEST(TraceLine, EveryLogRefusedInOneCommandIsToldWhenTheCommandEnds) {
+    LayerEnv env;
+    traceSinksOnAFullDisk(env);
+    QStringList toldDuring{QStringLiteral("not reached")};
+    [&] {
+        FS_SUB("command");
+        traced();
+        toldDuring = told(env);
+    }();
+    EXPECT_EQ(toldDuring, QStringList());
+    EXPECT_EQ(told(env), bothSinksTold(env));
 }

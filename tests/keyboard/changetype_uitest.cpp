@@ -5,6 +5,7 @@
 #include "registers/RegSelect.h"
 #include "registers/RegSelectList.h"
 #include "runstate/comms_t.h"
+#include "support/FailingDisk.h"
 #include "support/QueryRows.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
@@ -20,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -249,3 +254,70 @@ TEST_F(ChangeTypeForm, FailedUpgradeLeavesTheRegister) {
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(log.messages().contains("Type: Error 0, type change aborted."));
 }
+
+namespace {
+
+struct OnAFailingDisk {
+    FailingDisk disk; // under the working database, opened after it
+};
+
+// A register of each way of changing (the tables rewritten, the keyboard upgraded), on a disk that is full
+// or fails its writes.
+struct RefusedChange {
+    const char* name;
+    const char* reg;
+    int fault;
+};
+
+void PrintTo(const RefusedChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const RefusedChange kRefusedChanges[] = {
+    {"TablesOnAFullDisk", "000002", SQLITE_FULL},
+    {"TablesOnAFailingDisk", "000002", SQLITE_IOERR_WRITE},
+    {"KeyboardOnAFullDisk", "000005", SQLITE_FULL},
+    {"KeyboardOnAFailingDisk", "000005", SQLITE_IOERR_WRITE},
+};
+
+class ChangeTypeOnARefusingDisk : public OnAFailingDisk,
+                                  public ChangeTypeForm,
+                                  public ::testing::WithParamInterface<RefusedChange> {};
+
+} // namespace
+
+// The change the disk refuses is the command's failure: its abort message, nothing raised, every row as it
+// was, and the form still open on the stored type; once there is room the same click changes the type.
+TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnceThereIsRoom) {
+    const QString reg = QString::fromLatin1(GetParam().reg);
+    const int from = typeOf(reg);
+    open();
+    pick(reg);
+    const QList<QVariantList> before = everything();
+    prompts.answerMsg(platform::vbOK);
+    disk.failWrites(GetParam().fault, QStringLiteral("Palquin.mdb"));
+    std::optional<int> raised;
+    try {
+        click("cmdConvert");
+    } catch (const base::RuntimeError& e) {
+        raised = e.number();
+    }
+    disk.heal();
+
+    EXPECT_FALSE(raised) << "run-time error " << raised.value_or(0);
+    EXPECT_EQ(messages().last(), QStringLiteral("An error occured during the upgrade of Register ") + reg +
+                                     QStringLiteral(".\r\nThe upgrade has been aborted."));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(ctl<QPushButton>("cmdConvert")->isEnabled());
+    EXPECT_EQ(ctl<QLabel>("lblRegisterType")->text(), QString::number(from));
+
+    prompts.answerMsg(platform::vbOK);
+    click("cmdConvert");
+    EXPECT_EQ(typeOf(reg), from + 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ChangeTypeOnARefusingDisk, ::testing::ValuesIn(kRefusedChanges),
+                         [](const auto& info) { return std::string(info.param.name); });

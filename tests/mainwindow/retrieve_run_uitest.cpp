@@ -278,19 +278,48 @@ TEST_F(RetrieveRunTest, ModifiedRegistersGetTheirDirectoryRead) {
     EXPECT_EQ(jobs(withoutFirmware), (QStringList{"/99-00/", "/90-00/", "/20-00/01///B00/"}));
 }
 
-// The working database lies on a disk that fills up once the directory is read: in the middle of the
-// firmware read, where SQLite gives up the directory's transaction, or only at its commit. Either way the
-// fresh rows are gone, and the section says it failed, and nothing else (no Ok row for the directory it
-// lost); the register stays flagged modified, and the next run reads and keeps its directory.
-class RetrieveOnAFullDiskTest : public RetrieveRunTest, public ::testing::WithParamInterface<int> {
+// Where the disk under the working database refuses the directory's transaction, and how.
+struct DirectoryRefusal {
+    const char* name;
+    int cachePages; // set at the firmware read; 0: the engine's own, which keeps the pages to the commit
+    int fault;      // what the disk answers a write
+    const char* statement;  // the disk fails from this statement on; empty: from the firmware read on
+    const char* comment;    // the end of the section's Failed row; empty: not looked at
+    int siteNameLength = 0; // the register's row that much longer
+};
+
+void PrintTo(const DirectoryRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DirectoryRefusal kDirectoryRefusals[] = {
+    // A small page cache sends the directory's pages to the file with the next write, where SQLite gives
+    // up the transaction; the engine's own keeps them until the commit.
+    {"DuringTheFirmwareRead", 1, SQLITE_FULL, "", ""},
+    {"AtTheCommit", 0, SQLITE_FULL, "", "The query cannot be completed: there is not enough space."},
+    // The write of the modified mark itself fails, as a failing disk fails: the register's row is larger
+    // than the small cache, so the rewritten row reaches the disk while the statement runs.
+    {"IoErrorOnTheModifiedMark", 1, SQLITE_IOERR_WRITE, "SET \"RegisterModified\"", "Disk or network error.",
+     200000},
+};
+
+// The working database lies on a disk that refuses a write once the directory is read: in the middle of
+// the firmware read, on the write of the modified mark, or only at the commit. Each way the fresh rows
+// are gone, the section says it failed, and nothing else (no Ok row for the directory it lost, no
+// run-time error); the register stays flagged modified, and the next run reads and keeps its directory.
+class RetrieveOnAFullDiskTest : public RetrieveRunTest,
+                                public ::testing::WithParamInterface<DirectoryRefusal> {
 protected:
     FailingDisk disk; // under the working database that the window opens
 };
 
-TEST_P(RetrieveOnAFullDiskTest, TheDiskFillsAfterTheDirectoryRead) {
+TEST_P(RetrieveOnAFullDiskTest, TheDiskRefusesAWriteAfterTheDirectoryRead) {
     RunRegister serial(runstate::commsSerial, "000012");
+    const DirectoryRefusal& c = GetParam();
     serial.fill(100, 1, "SER");
-    addRegister(serial);
+    QVariantMap columns;
+    if (c.siteNameLength != 0) columns.insert("RegisterSiteName", QString(c.siteNameLength, u'S'));
+    addRegister(serial, columns);
     {
         // The directories of other registers: a statement on the table reads pages the read did not change.
         platform::dao::Transaction others(database::dbWorkspace);
@@ -303,19 +332,22 @@ TEST_P(RetrieveOnAFullDiskTest, TheDiskFillsAfterTheDirectoryRead) {
     const QString directory = "SELECT count(*) FROM fds WHERE RegisterNumber = '000012'";
     const QString flagged = "SELECT RegisterModified FROM RegisterParameters WHERE RegisterNumber = '000012'";
     observer.holdAnswerAt(serial.reg, sim::romFile, 0, [&] {
-        // A small page cache sends the directory's pages to the file with the next write; the engine's
-        // own keeps them until the commit.
-        if (GetParam() != 0)
-            database::dbWorking.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(GetParam()));
-        disk.failWrites(SQLITE_FULL, "Palquin.mdb");
+        if (c.cachePages != 0)
+            database::dbWorking.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(c.cachePages));
+        if (*c.statement)
+            disk.failWritesFrom(c.statement, c.fault, "Palquin.mdb");
+        else
+            disk.failWrites(c.fault, "Palquin.mdb");
     });
 
     retrieve({serial.regno()});
     disk.heal();
 
+    EXPECT_FALSE(platform::EndProgram::requested());
     const QStringList rows = resultRows();
     ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString();
     EXPECT_TRUE(rows[2].startsWith(row("000012", "Update FDS", false))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[2].endsWith(c.comment)) << rows[2].toStdString();
     EXPECT_EQ(database::dbWorking.scalar(directory).toInt(), 0);
     EXPECT_FALSE(linkutil::GetFDSEntry(runstate::TlCt, 16)) << "the cached entry went with its row";
     EXPECT_NE(database::dbWorking.scalar(flagged).toInt(), 0);
@@ -330,9 +362,8 @@ TEST_P(RetrieveOnAFullDiskTest, TheDiskFillsAfterTheDirectoryRead) {
     EXPECT_EQ(database::dbWorking.scalar(flagged).toInt(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(CachePages, RetrieveOnAFullDiskTest, ::testing::Values(1, 0), [](const auto& info) {
-    return std::string(info.param != 0 ? "DuringTheFirmwareRead" : "AtTheCommit");
-});
+INSTANTIATE_TEST_SUITE_P(Refusals, RetrieveOnAFullDiskTest, ::testing::ValuesIn(kDirectoryRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Cancel in the RAM image warning leaves the image out with a row of its own; the rest is read.
 TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {

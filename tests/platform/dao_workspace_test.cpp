@@ -2,11 +2,17 @@
 
 #include "dao_helpers.h"
 #include "platform/Settings.h"
+#include "support/FailingDisk.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -248,6 +254,43 @@ TEST_F(DaoWorkspace, OpenFailuresCarryTheEngineNumbers) {
     // The failed opens left nothing locked.
     Database ex = ws.OpenDatabase(path, true);
     EXPECT_TRUE(ex.isOpen());
+}
+
+// A folder that takes no new file (a medium that may only be read, or a folder the user may not write)
+// leaves the engine no room for its write-ahead log beside the database, nor, for a database still in
+// rollback-journal mode, for the journal that the switch to the log needs. Either way the opening is
+// refused as read-only with that reason, and the file is left as it was.
+TEST_F(DaoWorkspace, ADatabaseInAFolderThatTakesNoNewFileIsRefusedAtItsOpening) {
+    const std::pair<const char*, char> modes[] = {{"wal", 2},
+                                                  {"delete", 1}}; // the mode, as the header has it
+    for (const auto& [mode, version] : modes) {
+        SCOPED_TRACE(mode);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, (QByteArray("PRAGMA journal_mode=") + mode).constData(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        const QByteArray before = dir.read(QStringLiteral("Palquin.mdb"));
+        ASSERT_EQ(before.mid(18, 2), QByteArray(2, version));
+
+        FailingDisk disk;
+        disk.makeReadOnly(FailingDisk::ReadOnly::Folder, dir.path());
+        Workspace ws;
+        std::optional<DaoError> refused;
+        try {
+            (void)ws.OpenDatabase(path);
+        } catch (const DaoError& e) {
+            refused = e;
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->number(), errc::ReadOnly);
+        EXPECT_EQ(refused->description(), QStringLiteral("The database file '") + path +
+                                              QStringLiteral("' cannot be written: its folder takes no "
+                                                             "write-ahead log beside it."));
+        EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Palquin.mdb")});
+    }
 }
 
 TEST_F(DaoWorkspace, CompactionWritesACopyAndNeedsAFreeSource) {

@@ -1,7 +1,8 @@
-// The register settings form's saves on a disk that refuses them (full, or failing its writes), driven
-// offscreen through its controls: the two-step add and change, and the renumbering to an address. The
-// box names what was not saved and why, the rows stay as they were (read by another session), nothing
-// raises, and the form still shows the edit as not saved; once there is room the same click saves.
+// The register settings form's and the modem setups editor's saves on a disk that refuses them (full, or
+// failing its writes), driven offscreen through their controls: the two-step add and change, the
+// renumbering to an address, and a setup's change. The box names what was not saved and why, the rows
+// stay as they were (read by another session), nothing raises, and the form still shows the edit as not
+// saved; once there is room the same click saves.
 #include "registers_form_helpers.h"
 #include "registers_helpers.h"
 
@@ -9,6 +10,7 @@
 #include "registers/EditState.h"
 #include "registers/RegSelect.h"
 #include "registers/frCommSettings.h"
+#include "registers/frModemConfig.h"
 #include "support/FailingDisk.h"
 
 #include <QComboBox>
@@ -32,6 +34,7 @@ struct SettingsSave {
     const char* name;
     void (*arrange)(SettingsOnAFullDisk&); // the form open with the edit ready to save
     void (*save)(SettingsOnAFullDisk&);
+    QStringList (*stored)(SettingsOnAFullDisk&); // the rows the save writes
     bool (*unsaved)(SettingsOnAFullDisk&);
     const char* named;
 };
@@ -64,28 +67,30 @@ public:
                        {{"RegType", 370}, {"RegisterName", "Till 1"}, {"RegisterTransportType", 0}});
     }
     ~SettingsOnAFullDisk() override {
-        if (form) form->hide();
+        if (shown) shown->hide();
         regtest::resetRegisterState();
     }
 
     frCommSettings& open() {
-        return regtest::showActive(form, QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+        shown = &regtest::showActive(form, QStringLiteral("Configure ECR's"), QStringLiteral("Test Comms"));
+        return *form;
     }
+    void openModemSetups() { shown = &regtest::showActive(setups); }
     template <typename T = QWidget> T* c(const char* name) {
-        return regtest::control<T>(*form, QString::fromLatin1(name));
+        return regtest::control<T>(*shown, QString::fromLatin1(name));
     }
     void click(const char* name) { QTest::mouseClick(c<QPushButton>(name), Qt::LeftButton); }
     void pick(const QString& regno) {
         auto* list = c<QComboBox>("cbRegno");
         list->setCurrentIndex(list->findText(regno, Qt::MatchStartsWith));
     }
-    // The register list as another session reads it from the file.
-    QStringList stored() {
+    // Two columns of a table's rows as another session reads them from the file.
+    QStringList rowsIn(const char* table, const char* key, const char* column) {
         platform::dao::Workspace ws;
         platform::dao::Database other = ws.OpenDatabase(db.db().Name());
         QStringList out;
         for (platform::dao::Recordset rs = other.OpenRecordset(
-                 QStringLiteral("SELECT RegisterNumber, RegisterName FROM RegisterParameters ORDER BY 1"));
+                 QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1").arg(key, column, table));
              !rs.eof(); rs.MoveNext())
             out << rs.value(0).toString() + u'|' + rs.value(1).toString();
         return out;
@@ -96,7 +101,13 @@ public:
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope{&prompter};
     std::unique_ptr<frCommSettings> form;
+    std::unique_ptr<frModemConfig> setups;
+    QWidget* shown = nullptr; // the form open
 };
+
+QStringList registerList(SettingsOnAFullDisk& f) {
+    return f.rowsIn("RegisterParameters", "RegisterNumber", "RegisterName");
+}
 
 const SettingsSave kSaves[] = {
     {"RegisterAdded",
@@ -107,7 +118,7 @@ const SettingsSave kSaves[] = {
          auto* types = f.c<QComboBox>("cbRegisterType");
          types->setCurrentIndex(types->findText("370", Qt::MatchStartsWith));
      },
-     [](SettingsOnAFullDisk& f) { f.click("btAddRegister"); },
+     [](SettingsOnAFullDisk& f) { f.click("btAddRegister"); }, registerList,
      [](SettingsOnAFullDisk& f) {
          return editState == editAdding && f.c<QLineEdit>("tbRegno")->isVisible() &&
                 f.c<QLineEdit>("tbRegno")->text() == "000020";
@@ -120,7 +131,7 @@ const SettingsSave kSaves[] = {
          f.click("btChangeDetails");
          f.c<QLineEdit>("tbRegisterName")->setText("Till One");
      },
-     [](SettingsOnAFullDisk& f) { f.click("btChangeDetails"); },
+     [](SettingsOnAFullDisk& f) { f.click("btChangeDetails"); }, registerList,
      [](SettingsOnAFullDisk& f) {
          return editState == editEditing && f.c<QLineEdit>("tbRegisterName")->text() == "Till One";
      },
@@ -135,11 +146,27 @@ const SettingsSave kSaves[] = {
          f.prompter.answerMsg(platform::vbNo); // keep the SRV parameters and function texts
          f.click("btChangeSerialToTcp");
      },
+     registerList,
      [](SettingsOnAFullDisk& f) {
          return f.c<QComboBox>("cbRegno")->currentText().startsWith("000012") &&
                 !f.c<QLineEdit>("tbRegno")->isVisible();
      },
      "Register 000012 as 10.0.0.9"},
+    {"ModemSetupChanged",
+     [](SettingsOnAFullDisk& f) {
+         f.db.db().Execute(QStringLiteral(
+             "INSERT INTO ModemConfig (ModemConfigName, ModemConfigString1) VALUES ('Shop', 'ATZ')"));
+         f.openModemSetups();
+         f.click("btChangeDetails");
+         f.c<QLineEdit>("txtString(1)")->setText("AT&F");
+     },
+     [](SettingsOnAFullDisk& f) { f.click("btChangeDetails"); },
+     [](SettingsOnAFullDisk& f) { return f.rowsIn("ModemConfig", "ModemConfigName", "ModemConfigString1"); },
+     [](SettingsOnAFullDisk& f) {
+         return editState == editEditing && !f.c<QComboBox>("cboModemConfigName")->isEnabled() &&
+                f.c<QLineEdit>("txtString(1)")->text() == "AT&F";
+     },
+     "Modem setup Shop"},
 };
 
 const Fault kFaults[] = {
@@ -152,7 +179,7 @@ const Fault kFaults[] = {
 TEST_P(SettingsOnAFullDisk, TheSaveIsToldAndKeptOpenAndGoesThroughOnceThereIsRoom) {
     const auto& [s, fault] = GetParam();
     s.arrange(*this);
-    const QStringList before = stored();
+    const QStringList before = s.stored(*this);
     prompter.clear();
 
     disk.failWrites(fault.code, QStringLiteral("Palquin.mdb"));
@@ -165,11 +192,11 @@ TEST_P(SettingsOnAFullDisk, TheSaveIsToldAndKeptOpenAndGoesThroughOnceThereIsRoo
     disk.heal();
     EXPECT_FALSE(raised) << "run-time error " << raised.value_or(0);
     EXPECT_EQ(prompter.lastMessage(), QString::fromLatin1(s.named) + " was not saved: " + fault.text);
-    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(s.stored(*this), before);
     EXPECT_TRUE(s.unsaved(*this)) << "the form shows the edit as not saved";
 
     s.save(*this);
-    EXPECT_NE(stored(), before) << "saved once there is room";
+    EXPECT_NE(s.stored(*this), before) << "saved once there is room";
     EXPECT_FALSE(s.unsaved(*this));
 }
 

@@ -17,6 +17,10 @@ sqlite3_int64 room = 0;  // bytes the failing files still take
 std::string failingName; // empty: every file
 std::optional<FailingDisk::ReadOnly> readOnly;
 std::string readOnlyName;
+// A refusal that waits for its statement.
+std::string pendingStatement;
+int pendingCode = SQLITE_OK;
+std::string pendingName;
 
 // Our file, followed in the same allocation by the real file system's own.
 struct ShimFile {
@@ -133,6 +137,24 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     return rc;
 }
 
+int onStatementStart(unsigned, void*, void* statement, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (pendingStatement.empty() || !sql || !std::strstr(sql, pendingStatement.c_str())) return 0;
+    failingName = pendingName;
+    failCode = pendingCode;
+    room = 0;
+    pendingStatement.clear();
+    return 0;
+}
+
+// Run by the engine for each connection it opens.
+int watchStatements(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatementStart, nullptr);
+    return SQLITE_OK;
+}
+
+void (*const watcher)() = reinterpret_cast<void (*)()>(watchStatements);
+
 } // namespace
 
 FailingDisk::FailingDisk() {
@@ -142,10 +164,12 @@ FailingDisk::FailingDisk() {
     shimVfs.szOsFile = int(sizeof(ShimFile)) + realVfs->szOsFile;
     shimVfs.xOpen = shimOpen;
     sqlite3_vfs_register(&shimVfs, 1);
+    sqlite3_auto_extension(watcher);
 }
 
 FailingDisk::~FailingDisk() {
     heal();
+    sqlite3_cancel_auto_extension(watcher);
     sqlite3_vfs_unregister(&shimVfs);
     sqlite3_vfs_register(realVfs, 1);
 }
@@ -154,6 +178,12 @@ void FailingDisk::failWrites(int code, const QString& fileNamePart) {
     failingName = fileNamePart.toStdString();
     failCode = code;
     room = 0;
+}
+
+void FailingDisk::failWritesFrom(const QString& statementPart, int code, const QString& fileNamePart) {
+    pendingStatement = statementPart.toStdString();
+    pendingCode = code;
+    pendingName = fileNamePart.toStdString();
 }
 
 void FailingDisk::roomFor(qint64 bytes, const QString& fileNamePart) {
@@ -168,5 +198,6 @@ void FailingDisk::makeReadOnly(ReadOnly what, const QString& fileNamePart) {
 
 void FailingDisk::heal() {
     failCode = SQLITE_OK;
+    pendingStatement.clear();
     readOnly.reset();
 }

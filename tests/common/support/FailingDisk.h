@@ -5,7 +5,8 @@
 // A disk under the database engine that refuses writes from a moment on: while it lives, the process's
 // default SQLite file system passes everything to the real one, except that once told to fail, every
 // write to a file whose name holds the given text answers the given code (SQLITE_IOERR_WRITE,
-// SQLITE_FULL), as a failing or full disk does. Connections opened while it lives use it.
+// SQLITE_FULL), as a failing or full disk does. Connections opened while it lives use it, and it sees
+// the statements they run.
 //
 // It can also stand for a medium the program may not write, where the tests run as root and the mode
 // of a file does not stop them. It answers as the real file system does: a database file asked for
@@ -19,6 +20,10 @@ public:
     FailingDisk& operator=(const FailingDisk&) = delete;
 
     void failWrites(int code, const QString& fileNamePart = {});
+    // The same from the moment a statement whose text holds `statementPart` begins, for a refusal of that
+    // very statement (the engine writes while a statement runs where its page cache is too small to hold
+    // the transaction's pages; else the refusal comes at the commit).
+    void failWritesFrom(const QString& statementPart, int code, const QString& fileNamePart = {});
     // A disk with room for so many bytes more, then full (SQLITE_FULL).
     void roomFor(qint64 bytes, const QString& fileNamePart);
 
