@@ -92,7 +92,7 @@ TEST_F(FullDiskExport, EveryExportSaysSoAndKeepsTheLastFile) {
             const NoRoomOnDisk noRoom;
             c.run(*this);
         }
-        const QString path = dir.file(c.file).toUpper();
+        const QString path = dir.file(c.file);
         EXPECT_TRUE(texts().contains("Exporting data to file " + path + " was not successful (Error 75)."))
             << texts().join(u'\n').toStdString();
         for (const QString& told : texts() + QStringList{comms::CommsResultWindow::instance().text()})
