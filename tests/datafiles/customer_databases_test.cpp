@@ -47,7 +47,7 @@ QString binFile(const QString& name) {
 class CustomerDatabases : public ::testing::Test, public DataFilesFixture {
 protected:
     CustomerDatabases() {
-        root = dir.file(QStringLiteral("customers"));
+        root = dir.file(QStringLiteral("Customers")); // messages show its capital as it is
         dir.write(QStringLiteral("settings.ini"),
                   "[CustomerDatabases]\nCustomerRoot=" + root.toUtf8() + "\n");
         platform::setSettingsPath(dir.file(QStringLiteral("settings.ini")));
@@ -186,6 +186,8 @@ TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
     cfg.close();
 
     openTyped(QStringLiteral("Shop1"));
+    EXPECT_TRUE(prompts.asked().first().prompt.contains(QStringLiteral("created under [") + root + u']'))
+        << prompts.asked().first().prompt.toStdString();
     const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));
     EXPECT_EQ(base::databasePath, shopDb);
     EXPECT_EQ(base::databaseFolder, shop);
