@@ -35,8 +35,7 @@ QString selectStatement(const ExportLayout& layout) {
 class Export {
 public:
     Export(const ExportLayout& layout, const QString& path)
-        : layout(layout), path(path), shownPath(path.toUpper()),
-          shownFile(QFileInfo(path).fileName().toUpper()) {}
+        : layout(layout), path(path), shownFile(QFileInfo(path).fileName().toUpper()) {}
 
     bool run() {
         try {
@@ -89,7 +88,7 @@ private:
         progress(n, count);
         if (const int error = out.write(buffer)) return failed(error);
         if (const int error = out.commit()) return failed(error);
-        database::LogNonCommsMessage(layout.doneLog + shownPath + QStringLiteral(" [%1 records]").arg(n));
+        database::LogNonCommsMessage(layout.doneLog + path + QStringLiteral(" [%1 records]").arg(n));
         runstate::ResetProgressForm(true);
         return true;
     }
@@ -104,13 +103,13 @@ private:
         const QString name = key >= 0 ? values.value(key) : QString();
         platform::prompter().msgBox(layout.rowWord + u' ' + name + QStringLiteral(": the ") +
                                         layout.headers.value(column) +
-                                        QStringLiteral(" value holds a character that the file ") +
-                                        shownPath + QStringLiteral(" cannot hold."),
+                                        QStringLiteral(" value holds a character that the file ") + path +
+                                        QStringLiteral(" cannot hold."),
                                     platform::vbOKOnly);
     }
 
     bool failed(int number, bool report = true) {
-        if (report) linkutil::reportExportFileError(number, shownPath);
+        if (report) linkutil::reportExportFileError(number, path);
         database::LogNonCommsMessage(layout.failedLog + QString::number(number) + u'.');
         runstate::ResetProgressForm(true);
         return false;
@@ -118,7 +117,6 @@ private:
 
     const ExportLayout& layout;
     const QString path;
-    const QString shownPath;
     const QString shownFile;
 };
 
@@ -138,12 +136,10 @@ bool exportCsvFile(const ExportLayout& layout, const QString& export_filename) {
 
 void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, const QString& successText) {
     FS_SUB_ARGS("runExportCommand", layout.table);
-    // The file keeps the folder's own spelling; messages show the path in lower case.
     const QString path = QDir(base::databaseFolder).filePath(base::programShortName + fileSuffix);
-    const QString shownPath = path.toLower();
     auto& ask = platform::prompter();
     if (CheckIfFileExists(path)) {
-        if (ask.msgBox(QStringLiteral("The export file [") + shownPath +
+        if (ask.msgBox(QStringLiteral("The export file [") + path +
                            QStringLiteral("] already exists.  Please confirm overwriting this file."),
                        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
                        QStringLiteral("File Exists")) != platform::vbYes)
@@ -153,7 +149,7 @@ void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, con
     const database::BusyPointer busy;
     const ExportFlags flags;
     if (exportCsvFile(layout, path))
-        ask.msgBox(successText + shownPath + u'.', platform::vbInformation, QStringLiteral("Export Result"));
+        ask.msgBox(successText + path + u'.', platform::vbInformation, QStringLiteral("Export Result"));
 }
 
 } // namespace datafiles

@@ -30,7 +30,7 @@ inline constexpr int errUnwritableText = 5;
 [[nodiscard]] bool exportCsvFile(const ExportLayout& layout, const QString& export_filename);
 
 // The menu command: the path `databaseFolder` + "/" + programShortName + fileSuffix, the overwrite
-// question, the busy pointer and flags, then `successText` + the path in lower case + ".".
+// question, the busy pointer and flags, then `successText` + the path + ".".
 void runExportCommand(const ExportLayout& layout, const QString& fileSuffix, const QString& successText);
 
 } // namespace datafiles

@@ -73,7 +73,7 @@ void reportImportFailure(const ImportTexts& texts, int number, const QString& pa
     if (number == errDialogCancelled) {
         // the cancelled dialog is only logged
     } else if (number == errFileNotFound)
-        platform::prompter().msgBox(shortName + texts.notFoundText + path.toUpper() + QStringLiteral(". "),
+        platform::prompter().msgBox(shortName + texts.notFoundText + path + QStringLiteral(". "),
                                     platform::vbCritical, QStringLiteral("Error Opening File"));
     else
         platform::prompter().msgBox(platform::dao::withDiskSentence(

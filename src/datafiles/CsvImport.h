@@ -88,7 +88,7 @@ struct ImportTexts {
     QString tooManyTitle;
     QString questionTitle; // "Do you wish to import the rest anyway?"
     int unreadableStyle;   // the unreadable line's question: OK and Cancel, or OK alone
-    QString notFoundText;  // the path in upper case and ". " follow
+    QString notFoundText;  // the path and ". " follow
     QString failedText;    // programShortName + " encountered error (" + n + ")" and this
     QString failedLog;     // the number and "." follow
 };

@@ -127,7 +127,7 @@ QString databaseFileIn(const QString& folder) {
 }
 
 void noDatabaseError(const QString& folder) {
-    platform::prompter().msgBox(QStringLiteral("The directory [") + folder.toLower() +
+    platform::prompter().msgBox(QStringLiteral("The directory [") + folder +
                                     QStringLiteral("], does not contain the ") + base::programDisplayName +
                                     QStringLiteral(" Database ") + familyFile() + QStringLiteral("."),
                                 platform::vbCritical, openDatabaseError);
@@ -136,7 +136,7 @@ void noDatabaseError(const QString& folder) {
 QString openPrompt() {
     return QStringLiteral("Please enter the name of the Customer Folder you wish to open. These are folders "
                           "created under [") +
-           customerRoot().toUpper() + QStringLiteral("].  Please note that if you enter a name here, ") +
+           customerRoot() + QStringLiteral("].  Please note that if you enter a name here, ") +
            base::programShortName + QStringLiteral(" will look on the drive where it was installed. ") +
            crLf + crLf +
            QStringLiteral(
@@ -155,8 +155,7 @@ void refreshWindow() {
 
 void showNowUsing(const QString& sBuffer) {
     const QString nowUsing = QStringLiteral("Now using ") + base::programDisplayName +
-                             QStringLiteral(" Database located in [") + sBuffer.toLower() +
-                             QStringLiteral("].");
+                             QStringLiteral(" Database located in [") + sBuffer + QStringLiteral("].");
     if (database::NoRegistersExist())
         platform::prompter().msgBox(
             nowUsing + QStringLiteral(" ") + crLf + crLf +
@@ -282,7 +281,7 @@ bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, 
         if (const std::optional<QString> why = database::whyNotWritable(sNewDatabase)) {
             platform::prompter().msgBox(*why + QStringLiteral("  ") + base::programShortName +
                                             QStringLiteral(" goes on using the database located in [") +
-                                            base::databaseFolder.toLower() + QStringLiteral("]."),
+                                            base::databaseFolder + QStringLiteral("]."),
                                         platform::vbCritical, openDatabaseError);
             return false;
         }
@@ -300,7 +299,7 @@ bool ChangeCurrentDatabase(const QString& sBuffer, const QString& sNewDatabase, 
         platform::prompter().msgBox(QStringLiteral("The database [") + sNewDatabase +
                                         QStringLiteral("] could not be opened.  ") + base::programShortName +
                                         QStringLiteral(" goes on using the database located in [") +
-                                        previous.databaseFolder.toLower() + QStringLiteral("]."),
+                                        previous.databaseFolder + QStringLiteral("]."),
                                     platform::vbCritical, openDatabaseError);
         putBack(previous);
         return false;
@@ -329,7 +328,7 @@ void mnuCreateCustFile_Click() {
     }
     const QString folder = QDir(root).filePath(name);
     const QString newFile = QDir(folder).filePath(familyFile());
-    const QString shownFolder = QDir(root).absolutePath().toLower() + u'/' + name.toLower();
+    const QString shownFolder = QDir(root).absolutePath() + u'/' + name;
     if (!QDir(root).mkdir(name) || !makeEmptyCopy(newFile)) {
         (void)QDir(root).rmdir(name); // only when it is still empty
         creationError(newFile);

@@ -76,7 +76,7 @@ bool saveReport(const QString& name, const QByteArray& report) {
     if (error == 0) error = file.write(report);
     if (error == 0) error = file.commit();
     if (error == 0) return true;
-    linkutil::reportExportFileError(error, path.toUpper());
+    linkutil::reportExportFileError(error, path);
     logIfWanted(QStringLiteral("Info: GLU Totals Export Failed"));
     return false;
 }
@@ -97,15 +97,14 @@ void showReport(const QString& name) {
 
 void reportFile(const QString& path) {
     auto& ask = platform::prompter();
-    const QString shownPath = path.toUpper();
     ask.msgBox(
         base::programShortName +
             QStringLiteral(" is about to collect the GLU New Balance Totals from the GLU Buffer file [") +
-            shownPath + QStringLiteral("]."),
+            path + QStringLiteral("]."),
         platform::vbInformation, QStringLiteral("GLU Totals Report"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportBadFile(shownPath, {});
+        reportBadFile(path, {});
         return;
     }
     const QByteArray input = file.readAll();
@@ -126,7 +125,7 @@ void reportFile(const QString& path) {
     runstate::ResetProgressForm(true);
     if (!saveReport(name, totals.report)) return;
     // After a bad line the report keeps the lines before it, and it is not opened.
-    if (totals.badLine > 0) return reportBadFile(shownPath, totals);
+    if (totals.badLine > 0) return reportBadFile(path, totals);
     showReport(name);
 }
 

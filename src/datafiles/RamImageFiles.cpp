@@ -296,15 +296,14 @@ QString ramImageProblemText(RamImage::Problem problem) {
 bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& import_File) {
     FS_FUNC_ARGS("ImportAllRamData", reg_Number + QStringLiteral(", ") + import_File);
     const QString target = base::RNFormat(reg_Number);
-    const QString shownPath = import_File.toUpper();
     const ImportLog log;
     logLine(QStringLiteral("Info: Importing All Ram Data"));
-    logLine(QStringLiteral("From: ") + shownPath);
+    logLine(QStringLiteral("From: ") + import_File);
     logLine(QStringLiteral("To  : ECR ") + target);
 
     QFile file(import_File);
     if (!QFileInfo(import_File).isFile() || !file.open(QIODevice::ReadOnly)) {
-        importFailed(QStringLiteral("The file ") + shownPath + QStringLiteral(" doesn't exist!"));
+        importFailed(QStringLiteral("The file ") + import_File + QStringLiteral(" doesn't exist!"));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -312,7 +311,7 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     const RamImage image = readRamImage(bytes);
     if (image.problem != RamImage::None) {
         platform::prompter().msgBox(
-            QStringLiteral("There was a problem processing the file ") + shownPath +
+            QStringLiteral("There was a problem processing the file ") + import_File +
                 QStringLiteral(".  It may not be a valid ") + base::programShortName +
                 QStringLiteral(" AllRam Import.") + crlf2 +
                 QStringLiteral("Line %1, field %2: ").arg(image.line).arg(image.field) +
@@ -322,7 +321,7 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     }
     const int count = int(image.lines.size());
     if (count == 0) {
-        importFailed(QStringLiteral("The file ") + shownPath + QStringLiteral(" was empty!"));
+        importFailed(QStringLiteral("The file ") + import_File + QStringLiteral(" was empty!"));
         return false;
     }
     int barMaximum = count;
@@ -331,8 +330,8 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
 
     runstate::ResetProgressForm(true);
     platform::prompter().msgBox(QStringLiteral("AllRam Data for register ") + target +
-                                    QStringLiteral(" successfully imported from file ") +
-                                    import_File.toLower() + QStringLiteral(" (%1 records).").arg(count),
+                                    QStringLiteral(" successfully imported from file ") + import_File +
+                                    QStringLiteral(" (%1 records).").arg(count),
                                 platform::vbInformation, QStringLiteral("Import Result"));
     logLine(QStringLiteral("Rslt: All Ram Data successfully imported - %1 records").arg(count));
     return true;

@@ -1,5 +1,7 @@
 #include "platform/QtPrompter.h"
 
+#include "platform/gui/WindowPlace.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -48,6 +50,39 @@ private:
     bool changed = false;
 };
 
+// A box over no window, or over a window without a frame (the splash form), opens centred on the screen,
+// where the splash form lies too: a window manager may report a window without a frame at the corner it
+// first put it in, and Qt centres a box on the place it was told of.
+bool opensOnScreenCentre(const QWidget* owner) {
+    return !owner || owner->window()->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// A message box that opens centred on the screen is put there once it has sized itself to its text (Qt's
+// own centring guesses at the frame), and again at its first activation, when the window manager has
+// framed it. Over any other window it opens where Qt puts it, centred on that window.
+class PromptBox : public QMessageBox {
+public:
+    explicit PromptBox(QWidget* owner) : QMessageBox(owner), onScreenCentre(opensOnScreenCentre(owner)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (onScreenCentre) placeWindow(this, Placement::CentreOnScreen);
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::WindowActivate && onScreenCentre && !framed) {
+            framed = true;
+            applyPlacement(this);
+        }
+        return handled;
+    }
+
+private:
+    const bool onScreenCentre;
+    bool framed = false;
+};
+
 QString startPath(const FileDialogRequest& r) {
     if (r.fileName.isEmpty()) return r.folder;
     return r.folder.isEmpty() ? r.fileName : QDir(r.folder).filePath(r.fileName);
@@ -56,7 +91,7 @@ QString startPath(const FileDialogRequest& r) {
 } // namespace
 
 int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
-    QMessageBox box(promptOwner());
+    PromptBox box(promptOwner());
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (style & 0x70) {

@@ -29,7 +29,7 @@ struct ExportEnds {
 };
 
 bool exportFailed(int error, const QString& path) {
-    linkutil::reportExportFileError(error, path.toUpper());
+    linkutil::reportExportFileError(error, path);
     database::LogNonCommsMessage(QStringLiteral("Error: All Ram export failed - Error %1.").arg(error));
     return false;
 }
@@ -89,7 +89,7 @@ bool ExportAllRamData(runstate::comms_t& ct) {
     QString comment = QStringLiteral("%1 records").arg(N);
     comms::RefreshCommsResult(regno, operation, true, comment);
     database::LogNonCommsMessage(
-        QStringLiteral("File: Exported All Ram Data to %1 [%2 records]").arg(path.toUpper()).arg(N));
+        QStringLiteral("File: Exported All Ram Data to %1 [%2 records]").arg(path).arg(N));
     return true;
 }
 

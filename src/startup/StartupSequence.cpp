@@ -111,8 +111,8 @@ QString closingTitle() {
 }
 
 QString mainWindowCaption() {
-    return base::programDisplayName + QStringLiteral(", Current Database is [") +
-           base::databasePath.toLower() + QLatin1Char(']');
+    return base::programDisplayName + QStringLiteral(", Current Database is [") + base::databasePath +
+           QLatin1Char(']');
 }
 
 QString aboutMenuCaption() {
@@ -132,7 +132,7 @@ QString editDatabaseCaption() {
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     const qsizetype cut = qMax(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
-    return QStringLiteral("Edit Database [") + folder.mid(cut + 1).toLower() + QLatin1Char(']');
+    return QStringLiteral("Edit Database [") + folder.mid(cut + 1) + QLatin1Char(']');
 }
 
 QString aboutVersionLine() {

@@ -47,7 +47,7 @@ QString binFile(const QString& name) {
 class CustomerDatabases : public ::testing::Test, public DataFilesFixture {
 protected:
     CustomerDatabases() {
-        root = dir.file(QStringLiteral("customers"));
+        root = dir.file(QStringLiteral("Customers")); // messages show its capital as it is
         dir.write(QStringLiteral("settings.ini"),
                   "[CustomerDatabases]\nCustomerRoot=" + root.toUtf8() + "\n");
         platform::setSettingsPath(dir.file(QStringLiteral("settings.ini")));
@@ -157,7 +157,7 @@ TEST_F(CustomerDatabases, OpeningATypedFolderTakesItsOlderFileNames) {
         EXPECT_TRUE(database::dbWorkingOpen);
     }
     EXPECT_EQ(texts().last(),
-              QStringLiteral("The directory [") + QDir(root).filePath("empty").toLower() +
+              QStringLiteral("The directory [") + QDir(root).filePath("empty") +
                   QStringLiteral("], does not contain the Palquin Link Database Palquin.mdb."));
 }
 
@@ -186,19 +186,21 @@ TEST_F(CustomerDatabases, ASwitchMovesPathsOptionsCaptionsAndCounts) {
     cfg.close();
 
     openTyped(QStringLiteral("Shop1"));
+    EXPECT_TRUE(prompts.asked().first().prompt.contains(QStringLiteral("created under [") + root + u']'))
+        << prompts.asked().first().prompt.toStdString();
     const QString shopDb = QDir(shop).filePath(QStringLiteral("Palquin.mdb"));
     EXPECT_EQ(base::databasePath, shopDb);
     EXPECT_EQ(base::databaseFolder, shop);
     EXPECT_EQ(QDir::currentPath(), shop);
     EXPECT_EQ(titles().last(), QStringLiteral("Changed Database"));
-    EXPECT_EQ(texts().last(), QStringLiteral("Now using Palquin Link Database located in [") +
-                                  shop.toLower() + QStringLiteral("]."));
+    EXPECT_EQ(texts().last(),
+              QStringLiteral("Now using Palquin Link Database located in [") + shop + QStringLiteral("]."));
     EXPECT_EQ(counts.total, QStringLiteral("4"));
     EXPECT_TRUE(window.allFiles);
     EXPECT_TRUE(window.pharmacy);
     EXPECT_EQ(window.caption,
-              QStringLiteral("Palquin Link, Current Database is [") + shopDb.toLower() + QStringLiteral("]"));
-    EXPECT_EQ(window.editCaption, QStringLiteral("Edit Database [shop1]"));
+              QStringLiteral("Palquin Link, Current Database is [") + shopDb + QStringLiteral("]"));
+    EXPECT_EQ(window.editCaption, QStringLiteral("Edit Database [Shop1]"));
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 4); // the session works on the new file
 
     // A folder without options file: every option back to its default.
@@ -254,14 +256,14 @@ TEST_F(CustomerDatabases, ANewDatabaseKeepsTheListsAndLosesTheData) {
     const QString made = QDir(root).filePath(QStringLiteral("Shop2/Palquin.mdb"));
     EXPECT_EQ(filesIn(QDir(root).filePath(QStringLiteral("Shop2"))),
               QStringList{QStringLiteral("Palquin.mdb")});
-    EXPECT_EQ(texts().last(), QStringLiteral("Customer Folder [") + root.toLower() +
-                                  QStringLiteral("/shop2] created with an empty database.  \r\n\r\nWould you "
+    EXPECT_EQ(texts().last(), QStringLiteral("Customer Folder [") + root +
+                                  QStringLiteral("/Shop2] created with an empty database.  \r\n\r\nWould you "
                                                  "like to open this database now?"));
     EXPECT_EQ(base::databasePath, working); // No: nothing moves
     EXPECT_TRUE(database::dbWorkingOpen);
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 3);
-    EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Created Customer Database ") + root.toLower() +
-                                    QStringLiteral("/shop2")));
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Created Customer Database ") + root +
+                                    QStringLiteral("/Shop2")));
     for (const char* t :
          {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes", "RegisterParameters", "FreeKey"})
         EXPECT_EQ(rowsIn(made, QLatin1String(t)), 0) << t;
@@ -344,7 +346,7 @@ TEST_F(CustomerDatabases, ADatabaseThatWillNotOpenPutsThePreviousOneBack) {
     EXPECT_EQ(texts().last(), QStringLiteral("The database [") + shopDb +
                                   QStringLiteral("] could not be opened.  Palquin goes on using the database "
                                                  "located in [") +
-                                  dir.path().toLower() + QStringLiteral("]."));
+                                  dir.path() + QStringLiteral("]."));
     EXPECT_EQ(base::databasePath, working);
     EXPECT_EQ(base::databaseFolder, dir.path());
     EXPECT_EQ(QDir::currentPath(), before);

@@ -46,7 +46,7 @@ TEST_F(DepartmentCsv, ExportWritesNineQuotedColumnsInDepartmentOrder) {
                   "\"12\",\"Fish, \"\"fresh\"\"\",\"\",\"2.75\",\"3\",\"\",\"\",\"1\",\"17\"\r\n"));
     EXPECT_EQ(texts().value(0),
               QStringLiteral("Basic Department data has been exported to the comma delimited file ") +
-                  exportPath().toLower() + u'.');
+                  exportPath() + u'.');
 }
 
 TEST_F(DepartmentCsv, ExportOfAnEmptyTableSaysSo) {

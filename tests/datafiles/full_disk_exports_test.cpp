@@ -92,8 +92,9 @@ TEST_F(FullDiskExport, EveryExportSaysSoAndKeepsTheLastFile) {
             const NoRoomOnDisk noRoom;
             c.run(*this);
         }
-        const QString path = dir.file(c.file).toUpper();
-        EXPECT_TRUE(texts().contains("Exporting data to file " + path + " was not successful (Error 61).  The disk is full."))
+        const QString path = dir.file(c.file);
+        EXPECT_TRUE(texts().contains("Exporting data to file " + path +
+                                     " was not successful (Error 61).  The disk is full."))
             << texts().join(u'\n').toStdString();
         for (const QString& told : texts() + QStringList{comms::CommsResultWindow::instance().text()})
             EXPECT_FALSE(told.contains(c.successText)) << told.toStdString();

@@ -124,7 +124,7 @@ TEST_F(GluTotalsCommand, SavesTheReportBesideTheDatabaseAndOpensIt) {
     EXPECT_EQ(texts().first(),
               QStringLiteral("Palquin is about to collect the GLU New Balance Totals from the GLU "
                              "Buffer file [") +
-                  input.toUpper() + QStringLiteral("]."));
+                  input + QStringLiteral("]."));
     EXPECT_EQ(texts().last(), QStringLiteral("A GLU Totals report was saved to 20241215R000001XGLU.TXT."));
     EXPECT_TRUE(
         commsLog().contains(QStringLiteral("Info: GLU Totals Report saved to 20241215R000001XGLU.TXT")));
@@ -145,7 +145,7 @@ TEST_F(GluTotalsCommand, EmptyOrBadFilesAndAMissingViewer) {
     mnuGluTotalsReport_Click();
     EXPECT_EQ(titles().last(), QStringLiteral("Error Exporting GLU Buffer"));
     EXPECT_EQ(texts().last(),
-              QStringLiteral("There was a problem processing the file ") + bad.toUpper() +
+              QStringLiteral("There was a problem processing the file ") + bad +
                   QStringLiteral(".  It may not be a valid Palquin GLU Buffer file.\r\n\r\nLine 2, "
                                  "field 4: the new balance is not a number"));
     EXPECT_EQ(dir.read(QStringLiteral("B.TXT")),

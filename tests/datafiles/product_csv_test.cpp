@@ -61,8 +61,8 @@ TEST_F(ProductCsv, ExportWritesTheGoldenBytesInCodeOrder) {
     QFile golden(testsupport::fixture(QStringLiteral("datafiles/products-golden.csv")));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(dir.read(QStringLiteral("PalquinProducts.csv")), golden.readAll());
-    EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Exported Product Data to ") +
-                                    exportPath().toUpper() + QStringLiteral(" [3 records]")));
+    EXPECT_TRUE(commsLog().contains(QStringLiteral("File: Exported Product Data to ") + exportPath() +
+                                    QStringLiteral(" [3 records]")));
 }
 
 TEST_F(ProductCsv, ExportOfAnEmptyTableSaysSoAndWritesNoFile) {
@@ -88,7 +88,7 @@ TEST_F(ProductCsv, ExportAsksBeforeOverwritingAndClearsTheReadOnlyFlagOnYes) {
     EXPECT_TRUE(dir.read(QStringLiteral("PalquinProducts.csv")).startsWith("\"Code\",\"Dept\""));
     EXPECT_EQ(texts().value(1),
               QStringLiteral("Basic product data has been exported to the comma delimited file ") +
-                  exportPath().toLower() + u'.');
+                  exportPath() + u'.');
 }
 
 TEST_F(ProductCsv, AFailedExportKeepsTheOldFile) {
@@ -96,8 +96,7 @@ TEST_F(ProductCsv, AFailedExportKeepsTheOldFile) {
     dir.write(QStringLiteral("PalquinProducts.csv"), "old");
     QFile::setPermissions(exportPath(), QFile::ReadOwner);
     EXPECT_FALSE(ExportProductData(exportPath()));
-    EXPECT_EQ(texts().value(0),
-              QStringLiteral("Permission denied opening file ") + exportPath().toUpper() + u'.');
+    EXPECT_EQ(texts().value(0), QStringLiteral("Permission denied opening file ") + exportPath() + u'.');
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Product data export failed - Error 70.")));
 
     QFile::setPermissions(exportPath(), QFile::ReadOwner | QFile::WriteOwner);
@@ -374,7 +373,7 @@ TEST_F(ProductCsv, AMissingFileOrACancelledDialogChangesNothing) {
     prompts.answerFile(dir.file(QStringLiteral("none.csv")));
     mnuImportProductData_Click();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Palquin cannot find the Import File ") +
-                                   dir.file(QStringLiteral("none.csv")).toUpper() + QStringLiteral(". ")});
+                                   dir.file(QStringLiteral("none.csv")) + QStringLiteral(". ")});
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Import of product Data failed - 53.")));
     EXPECT_EQ(count(QStringLiteral("tblPluRetail")), 1);
 }

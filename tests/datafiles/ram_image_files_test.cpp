@@ -154,7 +154,7 @@ TEST_F(RamImageImport, ReplacesTheRegisterWithTheFileAndNewCommsSettings) {
                                     QStringLiteral("Import All RAM Data"), QStringLiteral("Import Result")}));
     EXPECT_EQ(texts().last(),
               QStringLiteral("AllRam Data for register 000001 successfully imported from file ") +
-                  dir.file(QStringLiteral("xt5899r000001.are")).toLower() + QStringLiteral(" (2 records)."));
+                  dir.file(QStringLiteral("xt5899r000001.are")) + QStringLiteral(" (2 records)."));
     EXPECT_EQ(registers::lastRegisterNumberUsed, QStringLiteral("000001"));
     EXPECT_FALSE(database::commsLogOpen);
 }

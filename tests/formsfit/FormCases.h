@@ -32,6 +32,9 @@ void fillDatabase();
 
 // The splash form, which must be opened before the main window loads.
 FormCase splashCase();
+// The box the start shows before the main window, through the program's own dialogs: over no window, and
+// over a window without a frame as the splash form is.
+QList<FormCase> startupBoxCases();
 // The main window, maximised and restored.
 QList<FormCase> mainWindowCases(frmMain* main);
 // Every other form; those opened from an editor open over it moved off the screen's centre.

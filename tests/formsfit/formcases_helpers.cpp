@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "copydata/frmDuplicateData.h"
 #include "database/Session.h"
+#include "database/housekeeping/DatabaseHousekeeping.h"
 #include "datafiles/frmAddEditLocations.h"
 #include "datafiles/frmDeleteData.h"
 #include "datafiles/frmLocations.h"
@@ -34,6 +35,8 @@
 #include "link/frmTLProgress.h"
 #include "linkutil/TlMiscFds.h"
 #include "mainwindow/frmMain.h"
+#include "platform/EndProgram.h"
+#include "platform/QtPrompter.h"
 #include "platform/grid/gui/FlexGrid.h"
 #include "platform/gui/FormFit.h"
 #include "registers/EditState.h"
@@ -56,6 +59,7 @@
 #include "tcpconfig/frmTcpConfig.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -459,6 +463,8 @@ constexpr platform::Placement kOnOwner = platform::Placement::CentreOnOwner;
 constexpr platform::Placement kOnScreen = platform::Placement::CentreOnScreen;
 const Design kDesigns[] = {
     {"frmSplash", kOnScreen, true},
+    {"start-up box", kOnScreen, false},
+    {"start-up box over a frameless window", kOnScreen, false},
     {"frmConfig", kOnScreen, true},
     {"frmTLAboutUK", kOnScreen, true},
     {"frmFAILSAFE", kOnScreen, true},
@@ -503,6 +509,26 @@ FormCase applyDesign(FormCase c) {
     return c;
 }
 
+// The box of a start that finds no database, shown by the program's own dialogs and looked at once the
+// window manager has activated it (a box places itself again then); its button ends that start.
+void showStartupBox(const Inspect& inspect) {
+    constexpr int kActivationLimitMs = 10000;
+    platform::QtPrompter dialogs;
+    const platform::ScopedPrompter scoped(&dialogs);
+    whenShown<QMessageBox>([&inspect](QMessageBox* box) {
+        if (!QTest::qWaitFor([box] { return box->isActiveWindow(); }, kActivationLimitMs))
+            ADD_FAILURE() << "the start-up box did not become the active window";
+        settle();
+        inspect(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    try {
+        database::housekeeping::RenameDatabaseFiles();
+    } catch (const platform::ProgramEnded&) {
+    }
+    platform::EndProgram::reset();
+}
+
 } // namespace
 
 void fillDatabase() {
@@ -528,6 +554,19 @@ FormCase splashCase() {
                             inspect(splash.get());
                             base::executableName = edition;
                         }});
+}
+
+QList<FormCase> startupBoxCases() {
+    return {applyDesign({QStringLiteral("start-up box"), showStartupBox}),
+            applyDesign({QStringLiteral("start-up box over a frameless window"), [](const Inspect& inspect) {
+                             QDialog beneath(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
+                             beneath.resize(655, 308);
+                             platform::placeWindow(&beneath, platform::Placement::CentreOnScreen);
+                             beneath.show();
+                             (void)QTest::qWaitForWindowExposed(&beneath);
+                             settle();
+                             showStartupBox(inspect);
+                         }})};
 }
 
 // A form places itself once more at its first activation: it is moved once active.

@@ -503,6 +503,8 @@ TEST_F(FormsFitChild, EveryFormOpenedAndChecked) {
         EXPECT_TRUE(inspected) << form.name.toStdString() << " did not open";
     };
     check(formsfit::splashCase());
+    for (const formsfit::FormCase& box : formsfit::startupBoxCases())
+        check(box);
     std::unique_ptr<frmMain> main = loaded();
     formsfit::fillDatabase();
     for (const formsfit::FormCase& form : formsfit::mainWindowCases(main.get()))

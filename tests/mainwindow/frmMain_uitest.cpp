@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_TRUE(base::bMainLoaded);
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(main->windowTitle(),
-              QStringLiteral("Palquin, Current Database is [") + base::databasePath.toLower() + "]");
+              QStringLiteral("Palquin, Current Database is [") + base::databasePath + "]");
     EXPECT_EQ(action(main.get(), "mnuH_About")->text(), QStringLiteral("&About Palquin..."));
     EXPECT_TRUE(child<QLabel>(main.get(), "picPalquinMain")->isVisible());
     EXPECT_FALSE(child<QLabel>(main.get(), "picKelvoLinkMain")->isVisible());
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_EQ(timer->interval(), 1000);
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(child<QGroupBox>(main.get(), "Frame3")->title(),
-              QStringLiteral("Edit Database [") + QFileInfo(work.path()).fileName().toLower() + "]");
+              QStringLiteral("Edit Database [") + QFileInfo(work.path()).fileName() + "]");
     EXPECT_EQ(child<QTabWidget>(main.get(), "sstGet")->currentIndex(), 0);
     EXPECT_EQ(child<QTabWidget>(main.get(), "sstSend")->currentIndex(), 0);
     EXPECT_EQ(child<QPushButton>(main.get(), "cmdClearGet")->toolTip(),
@@ -77,6 +77,20 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     expectOpenedAndCounted(main.get());
     EXPECT_EQ(appHelpFile(), work.path() + QStringLiteral("/Palquin.HLP"));
     EXPECT_NE(runstate::progressForm, nullptr);
+}
+
+// The caption and the database frame name the working database as its folder is spelt on the disk:
+// "Shop/Bin" is another folder than "shop/bin".
+TEST_F(MainWindowTest, CaptionsKeepTheLettersOfTheDatabaseFolder) {
+    const QString folder = work.file(QStringLiteral("Shop/Bin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    copyShippedFiles(folder);
+    base::databaseFolder = folder;
+    base::databasePath = folder + QStringLiteral("/Palquin.mdb");
+    auto main = loaded();
+    EXPECT_EQ(main->windowTitle(),
+              QStringLiteral("Palquin, Current Database is [") + folder + QStringLiteral("/Palquin.mdb]"));
+    EXPECT_EQ(child<QGroupBox>(main.get(), "Frame3")->title(), QStringLiteral("Edit Database [Bin]"));
 }
 
 TEST_F(MainWindowTest, OldDatabaseIsRenamedIntoPlace) {

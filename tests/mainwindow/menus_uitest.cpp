@@ -233,9 +233,8 @@ TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
 
     EXPECT_EQ(base::databasePath, shopDb);
     EXPECT_EQ(prompter.messages().last().title, QStringLiteral("Changed Database - Setup Required"));
-    EXPECT_EQ(main->windowTitle(),
-              QStringLiteral("Palquin, Current Database is [") + shopDb.toLower() + u']');
-    EXPECT_EQ(child<QGroupBox>(main.get(), "Frame3")->title(), QStringLiteral("Edit Database [shop1]"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Palquin, Current Database is [") + shopDb + u']');
+    EXPECT_EQ(child<QGroupBox>(main.get(), "Frame3")->title(), QStringLiteral("Edit Database [Shop1]"));
     EXPECT_FALSE(child<QCheckBox>(main.get(), "chkBlow")->isHidden());
     EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSuck")->isHidden());
     EXPECT_FALSE(child<QLabel>(main.get(), "lblQuilbyHospital")->isHidden());

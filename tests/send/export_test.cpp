@@ -73,8 +73,7 @@ TEST(RamImageExport, OneLinePerMessageUnderTheRegistersType) {
     EXPECT_FALSE(registers::bExporting);
     EXPECT_TRUE(rig.lastRow().contains("Export All Ram Data")) << rig.lastRow().toStdString();
     EXPECT_TRUE(rig.lastRow().contains("3 records")) << rig.lastRow().toStdString();
-    EXPECT_TRUE(rig.log.messages().contains("File: Exported All Ram Data to " + rig.path().toUpper() +
-                                            " [3 records]"));
+    EXPECT_TRUE(rig.log.messages().contains("File: Exported All Ram Data to " + rig.path() + " [3 records]"));
     EXPECT_TRUE(rig.prompter.messages().isEmpty());
 }
 
@@ -97,8 +96,7 @@ TEST(RamImageExport, AReadOnlyFileIsRefusedAndKept) {
 
     EXPECT_FALSE(sending::ExportAllRamData(rig.ct));
     ASSERT_EQ(rig.prompter.messages().size(), 1);
-    EXPECT_EQ(rig.prompter.messages().first().prompt,
-              "Permission denied opening file " + rig.path().toUpper() + ".");
+    EXPECT_EQ(rig.prompter.messages().first().prompt, "Permission denied opening file " + rig.path() + ".");
     EXPECT_TRUE(rig.log.messages().contains("Error: All Ram export failed - Error 70."));
     EXPECT_EQ(readAll(rig.path()), "kept\r\n");
     EXPECT_FALSE(registers::bExporting);

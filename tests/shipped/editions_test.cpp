@@ -98,7 +98,7 @@ TEST_P(EditionsFromTheBuild, StartsOnItsOwnDatabaseOrReportsThatItHasNone) {
 
     const QString expected =
         *e.database ? QString::fromLatin1(e.displayName) + QStringLiteral(", Current Database is [") +
-                          QDir(folder).filePath(QString::fromLatin1(e.database)).toLower() + QLatin1Char(']')
+                          QDir(folder).filePath(QString::fromLatin1(e.database)) + QLatin1Char(']')
                     : QStringLiteral(" - Error Updating Database");
     QStringList seen;
     quint32 window = 0;
