@@ -102,9 +102,8 @@ TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
         EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
         EXPECT_EQ(ioTextStream, nullptr);
         ASSERT_EQ(scope.prompter.messages().size(), 1);
-        EXPECT_EQ(scope.prompter.lastMessage(),
-                  "Exporting data to file " + ioFilePath +
-                      " was not successful (Error 61).  The disk is full.");
+        EXPECT_EQ(scope.prompter.lastMessage(), "Exporting data to file " + ioFilePath +
+                                                    " was not successful (Error 61).  The disk is full.");
         if (!c.append) {
             EXPECT_EQ(dir.read("out.csv"), QByteArray("the last good file\r\n"));
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});

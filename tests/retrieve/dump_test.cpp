@@ -189,7 +189,8 @@ TEST(AllFilesDump, OnAFullDiskStopsTellsAndKeepsTheEarlierFile) {
     QStringList told;
     for (const auto& box : prompts.messages())
         told << box.prompt;
-    EXPECT_TRUE(told.contains("Exporting data to file " + dumpPath(rig) + " was not successful (Error 61).  The disk is full."))
+    EXPECT_TRUE(told.contains("Exporting data to file " + dumpPath(rig) +
+                              " was not successful (Error 61).  The disk is full."))
         << told.join(u'\n').toStdString();
     EXPECT_EQ(readAll(dumpPath(rig)), earlier);
 }

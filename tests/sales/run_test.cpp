@@ -229,7 +229,8 @@ TEST(SalesFile, OnAFullDiskNothingIsClearedAndTheUserIsTold) {
     QStringList told;
     for (const auto& box : r.prompts.messages())
         told << box.prompt;
-    EXPECT_TRUE(told.contains("Exporting data to file " + r.salesPath() + " was not successful (Error 61).  The disk is full."))
+    EXPECT_TRUE(told.contains("Exporting data to file " + r.salesPath() +
+                              " was not successful (Error 61).  The disk is full."))
         << told.join(u'\n').toStdString();
     EXPECT_EQ(r.salesFile(), QByteArray("the last collection\r\n"));
 }
