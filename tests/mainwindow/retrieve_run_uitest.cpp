@@ -295,7 +295,9 @@ void PrintTo(const DirectoryRefusal& c, std::ostream* os) {
 const DirectoryRefusal kDirectoryRefusals[] = {
     // A small page cache sends the directory's pages to the file with the next write, where SQLite gives
     // up the transaction; the engine's own keeps them until the commit.
-    {"DuringTheFirmwareRead", 1, SQLITE_FULL, "", ""},
+    {"DuringTheFirmwareRead", 1, SQLITE_FULL, "",
+     "after an earlier error (The query cannot be completed: there is not enough space). Nothing more can be "
+     "done in it until it is rolled back."},
     {"AtTheCommit", 0, SQLITE_FULL, "", "The query cannot be completed: there is not enough space."},
     // The write of the modified mark itself fails, as a failing disk fails: the register's row is larger
     // than the small cache, so the rewritten row reaches the disk while the statement runs.

@@ -90,7 +90,7 @@ template <typename F> std::exception_ptr attempt(F&& step) {
 // disk or a failing write shows while each of them can still be rolled back.
 std::exception_ptr commitRefusal(const std::vector<Connection*>& members, int level) {
     for (Connection* c : members)
-        if (c->transactionLost()) return attempt([c] { failTransactionEnded(c->path); });
+        if (c->transactionLost()) return attempt([c] { failTransactionEnded(c->handle(), c->path); });
     if (level > 1 || members.size() < 2) return {};
     for (Connection* c : members)
         if (std::exception_ptr failure = attempt([c] { c->flushChanges(); })) return failure;

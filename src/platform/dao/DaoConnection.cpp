@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -73,6 +74,20 @@ QString afterColon(const QString& msg) {
     return i < 0 ? QString() : msg.mid(i + 1).trimmed();
 }
 
+const QString notEnoughSpace = QStringLiteral("The query cannot be completed: there is not enough space.");
+
+// The refusal of the disk that made the engine end a connection's transaction, named again by the
+// statements it refuses after it.
+QHash<sqlite3*, QString>& endingRefusals() {
+    static QHash<sqlite3*, QString> refusals;
+    return refusals;
+}
+
+[[noreturn]] void failRefused(sqlite3* db, int number, const QString& description) {
+    if (db) endingRefusals().insert(db, description);
+    fail(number, description);
+}
+
 } // namespace
 
 void failSqlite(sqlite3* db, int rc, const QString& context) {
@@ -97,12 +112,11 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     case SQLITE_READONLY:
         fail(errc::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_FULL:
-        fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
+        failRefused(db, errc::DiskFull, notEnoughSpace);
     case SQLITE_IOERR:
         // A file that may grow no further, or a full quota, is a full disk to the user.
-        if (db && base::isNoRoom(sqlite3_system_errno(db)))
-            fail(errc::DiskFull, QStringLiteral("The query cannot be completed: there is not enough space."));
-        fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
+        if (db && base::isNoRoom(sqlite3_system_errno(db))) failRefused(db, errc::DiskFull, notEnoughSpace);
+        failRefused(db, errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
              withContext(QStringLiteral("Cannot open database. The file may be corrupt.")));
@@ -158,11 +172,14 @@ void failNothingBeside(sqlite3* db, const QString& path) {
 
 } // namespace
 
-void failTransactionEnded(const QString& path) {
+void failTransactionEnded(sqlite3* db, const QString& path) {
+    QString cause = endingRefusals().value(db);
+    if (cause.endsWith(u'.')) cause.chop(1);
     fail(errc::TransactionEnded,
-         QStringLiteral("The database engine ended the transaction on '%1' after an earlier error. "
+         QStringLiteral("The database engine ended the transaction on '%1' after an earlier error%2. "
                         "Nothing more can be done in it until it is rolled back.")
-             .arg(QFileInfo(path).fileName()));
+             .arg(QFileInfo(path).fileName(),
+                  cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause)));
 }
 
 QString quoteIdent(const QString& name) {
@@ -422,6 +439,7 @@ QString Connection::runBesideTheFile(const QString& sql) {
 void Connection::close() {
     if (!db) return;
     clearCache();
+    endingRefusals().remove(db);
     sqlite3_close_v2(db);
     db = nullptr;
     FileLocks::instance().release(path, exclusive);
@@ -449,7 +467,7 @@ void Connection::runPlain(const QString& sql) {
 void Connection::syncTransaction() {
     if (!ws) return;
     // A statement now would run outside the transaction and commit by itself.
-    if (transactionLost()) failTransactionEnded(path);
+    if (transactionLost()) failTransactionEnded(db, path);
     while (txnDepth < ws->level) {
         ++txnDepth;
         runPlain(QStringLiteral("SAVEPOINT dao%1").arg(txnDepth));

@@ -19,8 +19,9 @@ namespace platform::dao::detail {
 [[noreturn]] void fail(int number, const QString& description);
 // Raises the engine error that matches an SQLite result code and message.
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
-// Raises errc::TransactionEnded for the database file at `path`.
-[[noreturn]] void failTransactionEnded(const QString& path);
+// Raises errc::TransactionEnded for the database file at `path` on the connection `db`, naming the
+// refusal of the disk that ended it.
+[[noreturn]] void failTransactionEnded(sqlite3* db, const QString& path);
 // Raises the error of a database file asked for writing that cannot be written, and why: read-only
 // (3027) unless the disk is full or failed.
 [[noreturn]] void failCannotWrite(const QString& path, const QString& why, int number = errc::ReadOnly);
