@@ -99,11 +99,10 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {63, QStringLiteral("Not sent: record does not fit ECR file")},
         {64, QStringLiteral("Negative price on a department that is not minus")},
     };
-    if (code == 46) {
-        const QString reason = QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") + errorPlace;
-        const QString disk = platform::dao::diskSentence(errorNumber.toInt());
-        return disk.isEmpty() ? reason : reason + QStringLiteral(". ") + disk;
-    }
+    if (code == 46)
+        return platform::dao::withDiskSentence(QStringLiteral("Error ") + errorNumber +
+                                                   QStringLiteral(" from ") + errorPlace,
+                                               errorNumber.toInt(), QStringLiteral(". "));
     return texts.value(code, QStringLiteral("No register detected"));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/FileRefusal.h"
-#include <QByteArrayView>
 
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
@@ -19,7 +19,6 @@ namespace linkutil {
 namespace fileerr {
 inline constexpr int badFileName = 52;
 inline constexpr int diskFull = base::errDiskFull;
-inline constexpr int deviceIo = base::errDeviceIo;
 inline constexpr int permissionDenied = 70;
 inline constexpr int pathFileAccess = 75;
 inline constexpr int pathNotFound = 76;

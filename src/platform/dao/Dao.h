@@ -97,8 +97,9 @@ public:
 // engine's numbers (3183 full, 3043 failed) and the run-time's for files (61 full, 57 failed). Nothing
 // for any other number.
 [[nodiscard]] QString diskSentence(int errorNumber);
-// `message`, a sentence with its full stop, then that sentence after two blanks when there is one.
-[[nodiscard]] QString withDiskSentence(const QString& message, int errorNumber);
+// `message`, then that sentence after `separator` when there is one (two blanks after a full stop).
+[[nodiscard]] QString withDiskSentence(const QString& message, int errorNumber,
+                                       const QString& separator = QStringLiteral("  "));
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 

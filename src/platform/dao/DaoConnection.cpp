@@ -44,9 +44,9 @@ QString diskSentence(int errorNumber) {
     return {};
 }
 
-QString withDiskSentence(const QString& message, int errorNumber) {
+QString withDiskSentence(const QString& message, int errorNumber, const QString& separator) {
     const QString sentence = diskSentence(errorNumber);
-    return sentence.isEmpty() ? message : message + QStringLiteral("  ") + sentence;
+    return sentence.isEmpty() ? message : message + separator + sentence;
 }
 
 bool isYes(const QVariant& v) {

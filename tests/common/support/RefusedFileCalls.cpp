@@ -49,21 +49,24 @@ int refuseWith(int error) {
     return -1;
 }
 
-} // namespace
-
-// The test program's own definitions come before the C library's for the program and for Qt.
-extern "C" int fsync(int fd) {
-    static const auto real = next<int (*)(int)>("fsync");
+// A sync of `fd` through `real`, or its refusal; the file's path is looked up only while one is set.
+int syncOrRefuse(int fd, int (*real)(int)) {
     if (const int error = syncRefusal.path.empty() ? 0 : refusalFor(syncRefusal, pathOf(fd).c_str()))
         return refuseWith(error);
     return real(fd);
 }
 
+} // namespace
+
+// The test program's own definitions come before the C library's for the program and for Qt.
+extern "C" int fsync(int fd) {
+    static const auto real = next<int (*)(int)>("fsync");
+    return syncOrRefuse(fd, real);
+}
+
 extern "C" int fdatasync(int fd) {
     static const auto real = next<int (*)(int)>("fdatasync");
-    if (const int error = syncRefusal.path.empty() ? 0 : refusalFor(syncRefusal, pathOf(fd).c_str()))
-        return refuseWith(error);
-    return real(fd);
+    return syncOrRefuse(fd, real);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
