@@ -5,12 +5,15 @@
 
 #include "dao_helpers.h"
 #include "support/FailingDisk.h"
+#include "support/NoRoomOnDisk.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace platform::dao;
@@ -151,6 +154,24 @@ TEST_F(DaoEngineFailure, ARefusedInnerCommitEndsOnlyItsOwnLevel) {
     }
     EXPECT_EQ(ws.transactionLevel(), 0);
     makeRoom(a);
+    expectTheSessionGoesOn();
+}
+
+// The system's reason under the engine's I/O error: a file at the size it may grow to (the system's own
+// "File too large" here), or a full quota, is a full disk as a disk without room is; a failing disk is
+// not.
+TEST_F(DaoEngineFailure, AWriteRefusedAtTheFileSizeLimitOrTheQuotaIsAFullDisk) {
+    {
+        const NoRoomOnDisk fileSizeLimit;
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+    }
+    const std::pair<int, int> refusals[] = {{EDQUOT, errc::DiskFull}, {EIO, errc::DiskIo}};
+    for (const auto& [systemError, number] : refusals) {
+        SCOPED_TRACE(std::strerror(systemError));
+        disk.failWrites(SQLITE_IOERR_WRITE, {}, systemError);
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), number);
+        disk.heal();
+    }
     expectTheSessionGoesOn();
 }
 

@@ -75,6 +75,19 @@ QString afterColon(const QString& msg) {
 
 const QString notEnoughSpace = QStringLiteral("The query cannot be completed: there is not enough space.");
 
+// The system's reason for the engine's last I/O error. The engine keeps it for a few of its calls only,
+// not for the writes of a commit; each of its files keeps the reason of its own last failed call: the
+// write-ahead log first, where a transaction's pages go, then the database file.
+int systemErrorOf(sqlite3* db) {
+    int e = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0)
+        return e;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0) return e;
+    return sqlite3_system_errno(db);
+}
+
 } // namespace
 
 void failSqlite(sqlite3* db, int rc, const QString& context) {
@@ -102,7 +115,7 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
         fail(errc::DiskFull, notEnoughSpace);
     case SQLITE_IOERR:
         // A file that may grow no further, or a full quota, is a full disk to the user.
-        if (db && base::isNoRoom(sqlite3_system_errno(db))) fail(errc::DiskFull, notEnoughSpace);
+        if (db && base::isNoRoom(systemErrorOf(db))) fail(errc::DiskFull, notEnoughSpace);
         fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
