@@ -2,8 +2,14 @@
 
 #include "database/Session.h"
 #include "platform/EndProgram.h"
+#include "support/FailingDisk.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 using namespace database;
 using platform::ScriptedPrompter;
@@ -140,6 +146,27 @@ TEST_F(Session, ALeftoverCopyThatCannotBeRemovedFailsTheCompactionAndTheDatabase
         dbWorking.Execute(QStringLiteral("DELETE FROM tblDepartments"));
         ASSERT_TRUE(QDir().rmdir(path));
     }
+}
+
+// A compaction the disk had no room for, after which the database cannot be opened again (the disk has
+// no room for the log beside it either): the program could not see the database as it was, so it does
+// not say so.
+TEST_F(Session, ACompactionWithoutRoomWhoseReopeningFailsDoesNotSayTheDatabaseIsAsItWas) {
+    FailingDisk disk;
+    disk.changeFrom(QStringLiteral("VACUUM INTO"), [&disk] {
+        disk.failWrites(SQLITE_FULL, QStringLiteral("Compacted.mdb"));
+        disk.refuseFilesBeside(QStringLiteral("Palquin.mdb"), ENOSPC);
+    });
+    ASSERT_TRUE(OpenTavikDbase(false));
+    dbWorking.Execute(QStringLiteral("INSERT INTO tblDepartments (DeptNo) VALUES (1)"));
+
+    EXPECT_FALSE(CompactOrRepairTheSecureDatabase(false, false, false, base::databasePath));
+    EXPECT_FALSE(dbWorkingOpen);
+    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The Compaction of the database was not successful, "
+                                                    "you may need to restore from a backup."));
+    disk.heal();
+    ASSERT_TRUE(OpenTavikDbase(false));
+    EXPECT_EQ(dbWorking.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments")).toInt(), 1);
 }
 
 TEST_F(Session, CompactionOfADamagedFileShowsTheGenericFailure) {

@@ -5,12 +5,15 @@
 
 #include "dao_helpers.h"
 #include "support/FailingDisk.h"
+#include "support/NoRoomOnDisk.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace platform::dao;
@@ -74,16 +77,25 @@ void makeRoom(Database& db) {
     db.Execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
 }
 
+// What a statement in a transaction the engine ended is told, naming the error that ended it.
+QString endedAfter(const QString& cause) {
+    return QStringLiteral("The database engine ended the transaction on 'a.mdb' after an earlier error (%1). "
+                          "Nothing more can be done in it until it is rolled back.")
+        .arg(cause);
+}
+
 struct EngineEnds {
     const char* name;
     int number; // what the failing statement raises
+    const char* cause;
     std::function<void(FailingDisk&, Database&)> fault;
 };
 
 const EngineEnds kEngineEnds[] = {
-    {"FullDisk", errc::DiskFull, [](FailingDisk&, Database& db) { fillTheDisk(db); }},
+    {"FullDisk", errc::DiskFull, "The query cannot be completed: there is not enough space",
+     [](FailingDisk&, Database& db) { fillTheDisk(db); }},
     // A small page cache spills the statement's pages to the file while it runs.
-    {"IoError", errc::DiskIo,
+    {"IoError", errc::DiskIo, "Disk or network error",
      [](FailingDisk& disk, Database& db) {
          db.Execute(QStringLiteral("PRAGMA cache_size = 10"));
          disk.failWrites(SQLITE_IOERR_WRITE);
@@ -109,15 +121,15 @@ TEST_P(EngineEndsTheTransaction, InsideANestedOneNothingReachesTheFileAndTheSess
             EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), GetParam().number);
             disk.heal();
             // What runs now would commit by itself: it is refused until the program rolls back.
-            EXPECT_EQ(errorOf([&] {
+            EXPECT_EQ(descriptionOf([&] {
                           a.Execute(kInsert, {QStringLiteral("stray"), QString()});
                       }),
-                      errc::TransactionEnded);
+                      endedAfter(GetParam().cause));
             EXPECT_EQ(errorOf([&] { (void)a.scalar(QStringLiteral("SELECT count(*) FROM tblPluRetail")); }),
                       errc::TransactionEnded);
         } // the inner level rolls back without a word: the engine has done it
         EXPECT_EQ(ws.transactionLevel(), 1);
-        EXPECT_EQ(errorOf([&] { outer.commit(); }), errc::TransactionEnded);
+        EXPECT_EQ(descriptionOf([&] { outer.commit(); }), endedAfter(GetParam().cause));
         EXPECT_EQ(ws.transactionLevel(), 0);
     }
     makeRoom(a);
@@ -142,6 +154,24 @@ TEST_F(DaoEngineFailure, ARefusedInnerCommitEndsOnlyItsOwnLevel) {
     }
     EXPECT_EQ(ws.transactionLevel(), 0);
     makeRoom(a);
+    expectTheSessionGoesOn();
+}
+
+// The system's reason under the engine's I/O error: a file at the size it may grow to (the system's own
+// "File too large" here), or a full quota, is a full disk as a disk without room is; a failing disk is
+// not.
+TEST_F(DaoEngineFailure, AWriteRefusedAtTheFileSizeLimitOrTheQuotaIsAFullDisk) {
+    {
+        const NoRoomOnDisk fileSizeLimit;
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+    }
+    const std::pair<int, int> refusals[] = {{EDQUOT, errc::DiskFull}, {EIO, errc::DiskIo}};
+    for (const auto& [systemError, number] : refusals) {
+        SCOPED_TRACE(std::strerror(systemError));
+        disk.failWrites(SQLITE_IOERR_WRITE, {}, systemError);
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), number);
+        disk.heal();
+    }
     expectTheSessionGoesOn();
 }
 
@@ -252,4 +282,36 @@ TEST_F(DaoEngineFailure, ARefusedRollbackInAScopedTransactionRaisesNothingAndCom
         EXPECT_EQ(errorOf([&] { outer.commit(); }), errc::TransactionEnded);
     }
     expectTheSessionGoesOn(); // neither file holds a row of either level
+}
+
+// What ended a transaction is told for that transaction alone: after a refused commit, and after a
+// transaction the full disk ended, a later one on the same file, ended when one of its levels could not
+// be rolled back, names that refusal, not the full disk.
+TEST_F(DaoEngineFailure, ALaterTransactionEndedOnTheSameFileNamesItsOwnCause) {
+    {
+        Transaction refusedCommit(ws);
+        a.Execute(kInsert, {QStringLiteral("first"), QString()});
+        disk.failWrites(SQLITE_FULL);
+        EXPECT_EQ(errorOf([&] { refusedCommit.commit(); }), errc::DiskFull);
+        disk.heal();
+    }
+    {
+        Transaction endedByTheDisk(ws);
+        fillTheDisk(a);
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+        EXPECT_EQ(descriptionOf([&] { endedByTheDisk.commit(); }),
+                  endedAfter(QStringLiteral("The query cannot be completed: there is not enough space")));
+        makeRoom(a);
+    }
+    {
+        Transaction later(ws);
+        a.Execute(kInsert, {QStringLiteral("later"), QString()});
+        ws.BeginTrans();
+        a.Execute(kInsert, {QStringLiteral("inner"), QString()});
+        loseTheSecondLevelsSavepoint(a);
+        EXPECT_EQ(errorOf([&] { ws.Rollback(); }), errc::Reserved);
+        EXPECT_EQ(descriptionOf([&] { later.commit(); }),
+                  endedAfter(QStringLiteral("Database engine error: no such savepoint: dao2")));
+    }
+    expectTheSessionGoesOn();
 }

@@ -19,6 +19,16 @@ inline int errorOf(const std::function<void()>& f) {
     return 0;
 }
 
+// The description of the engine error that the call raises; empty when it raises none.
+inline QString descriptionOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::dao::DaoError& e) {
+        return e.description();
+    }
+    return {};
+}
+
 // The codes of the rows of tblPluRetail in order, as the database shows them.
 inline QStringList codesSeenBy(platform::dao::Database& db) {
     QStringList codes;

@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
 
 #include <sys/wait.h>
@@ -256,40 +258,63 @@ TEST_F(DaoWorkspace, OpenFailuresCarryTheEngineNumbers) {
     EXPECT_TRUE(ex.isOpen());
 }
 
-// A folder that takes no new file (a medium that may only be read, or a folder the user may not write)
-// leaves the engine no room for its write-ahead log beside the database, nor, for a database still in
-// rollback-journal mode, for the journal that the switch to the log needs. Either way the opening is
-// refused as read-only with that reason, and the file is left as it was.
-TEST_F(DaoWorkspace, ADatabaseInAFolderThatTakesNoNewFileIsRefusedAtItsOpening) {
+// Where the engine cannot keep its write-ahead log beside the database, the opening is refused with the
+// reason, and the file is left as it was. A folder that takes no new file (a medium that may only be
+// read, or a folder the user may not write) and a full or failing disk leave no room for the log or its
+// shared memory, nor, for a database still in rollback-journal mode, for the journal that the switch to
+// the log needs. Where programs share no memory, the engine answers the switch with the old journal.
+TEST_F(DaoWorkspace, ADatabaseWhoseLogCannotBeKeptBesideItIsRefusedAtItsOpening) {
+    const QString folderReason = QStringLiteral("its folder takes no write-ahead log beside it");
+    struct Case {
+        const char* what;
+        std::function<void(FailingDisk&, const QString&)> arrange;
+        int number;
+        QString reason;
+        bool rollbackJournalOnly = false;
+    };
+    const Case cases[] = {
+        {"a folder that takes no new file",
+         [](FailingDisk& d, const QString& folder) { d.makeReadOnly(FailingDisk::ReadOnly::Folder, folder); },
+         errc::ReadOnly, folderReason},
+        {"a full disk", [](FailingDisk& d, const QString& folder) { d.refuseFilesBeside(folder, ENOSPC); },
+         errc::DiskFull, QStringLiteral("No space left on device")},
+        {"a failing disk", [](FailingDisk& d, const QString& folder) { d.refuseFilesBeside(folder, EIO); },
+         errc::DiskIo, QStringLiteral("Input/output error")},
+        {"no memory shared between programs",
+         [](FailingDisk& d, const QString& folder) { d.shareNoMemory(folder); }, errc::ReadOnly, folderReason,
+         true},
+    };
     const std::pair<const char*, char> modes[] = {{"wal", 2},
                                                   {"delete", 1}}; // the mode, as the header has it
-    for (const auto& [mode, version] : modes) {
-        SCOPED_TRACE(mode);
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, (QByteArray("PRAGMA journal_mode=") + mode).constData(), nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-        const QByteArray before = dir.read(QStringLiteral("Palquin.mdb"));
-        ASSERT_EQ(before.mid(18, 2), QByteArray(2, version));
+    for (const Case& c : cases) {
+        for (const auto& [mode, version] : modes) {
+            if (c.rollbackJournalOnly && version != 1) continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + mode);
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(raw, (QByteArray("PRAGMA journal_mode=") + mode).constData(), nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(raw);
+            const QByteArray before = dir.read(QStringLiteral("Palquin.mdb"));
+            ASSERT_EQ(before.mid(18, 2), QByteArray(2, version));
 
-        FailingDisk disk;
-        disk.makeReadOnly(FailingDisk::ReadOnly::Folder, dir.path());
-        Workspace ws;
-        std::optional<DaoError> refused;
-        try {
-            (void)ws.OpenDatabase(path);
-        } catch (const DaoError& e) {
-            refused = e;
+            FailingDisk disk;
+            c.arrange(disk, dir.path());
+            Workspace ws;
+            std::optional<DaoError> refused;
+            try {
+                (void)ws.OpenDatabase(path);
+            } catch (const DaoError& e) {
+                refused = e;
+            }
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->number(), c.number);
+            EXPECT_EQ(refused->description(),
+                      QStringLiteral("The database file '%1' cannot be written: %2.").arg(path, c.reason));
+            EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Palquin.mdb")});
         }
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->number(), errc::ReadOnly);
-        EXPECT_EQ(refused->description(), QStringLiteral("The database file '") + path +
-                                              QStringLiteral("' cannot be written: its folder takes no "
-                                                             "write-ahead log beside it."));
-        EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Palquin.mdb")});
     }
 }
 
@@ -305,6 +330,32 @@ TEST_F(DaoWorkspace, CompactionWritesACopyAndNeedsAFreeSource) {
     EXPECT_EQ(errorOf([&] { CompactDatabase(path, out); }), errc::DatabaseExists);
     EXPECT_EQ(errorOf([&] { CompactDatabase(dir.file(QStringLiteral("none.mdb")), dir.file("x.mdb")); }),
               errc::FileNotFound);
+}
+
+// A database's files go together: the answer is false while one of them stays (here a folder of its
+// name, as a leftover no removal takes), and the others go all the same.
+TEST_F(DaoWorkspace, RemovingADatabasesFilesAnswersFalseWhileOneOfThemStays) {
+    const QString copy = dir.file(QStringLiteral("Compacted.mdb"));
+    const QStringList suffixes{"", "-journal", "-wal", "-shm"};
+    auto leaveAllFiles = [&] {
+        for (const QString& suffix : suffixes)
+            dir.write(QStringLiteral("Compacted.mdb") + suffix, "left over");
+    };
+    auto leftOver = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral("Compacted.mdb*")}, QDir::AllEntries);
+    };
+    for (const QString& staying : suffixes) {
+        SCOPED_TRACE(staying.toStdString());
+        leaveAllFiles();
+        ASSERT_TRUE(QFile::remove(copy + staying) && QDir().mkdir(copy + staying));
+        EXPECT_FALSE(RemoveDatabaseFiles(copy));
+        EXPECT_EQ(leftOver(), QStringList{QStringLiteral("Compacted.mdb") + staying});
+        ASSERT_TRUE(QDir().rmdir(copy + staying));
+    }
+    leaveAllFiles();
+    EXPECT_TRUE(RemoveDatabaseFiles(copy));
+    EXPECT_TRUE(leftOver().isEmpty());
+    EXPECT_TRUE(RemoveDatabaseFiles(copy)); // nothing to remove
 }
 
 TEST_F(DaoWorkspace, RecordsetsReadEditAddAndDelete) {

@@ -90,7 +90,7 @@ template <typename F> std::exception_ptr attempt(F&& step) {
 // disk or a failing write shows while each of them can still be rolled back.
 std::exception_ptr commitRefusal(const std::vector<Connection*>& members, int level) {
     for (Connection* c : members)
-        if (c->transactionLost()) return attempt([c] { failTransactionEnded(c->handle(), c->path); });
+        if (c->transactionLost()) return attempt([c] { c->failTransactionEnded(); });
     if (level > 1 || members.size() < 2) return {};
     for (Connection* c : members)
         if (std::exception_ptr failure = attempt([c] { c->flushChanges(); })) return failure;
@@ -255,7 +255,7 @@ Recordset readRows(const std::shared_ptr<Connection>& conn, const QString& sql, 
     }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
-        failSqlite(conn->handle(), rc);
+        conn->failStatement(rc);
     }
     sqlite3_reset(st);
     return Recordset(state);
@@ -341,7 +341,7 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
     QVariant v;
     if (rc == SQLITE_ROW) v = columnValue(st, 0);
     sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failSqlite(c->handle(), rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) c->failStatement(rc);
     return v;
 }
 

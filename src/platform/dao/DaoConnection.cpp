@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -76,16 +75,17 @@ QString afterColon(const QString& msg) {
 
 const QString notEnoughSpace = QStringLiteral("The query cannot be completed: there is not enough space.");
 
-// The refusal of the disk that made the engine end a connection's transaction, named again by the
-// statements it refuses after it.
-QHash<sqlite3*, QString>& endingRefusals() {
-    static QHash<sqlite3*, QString> refusals;
-    return refusals;
-}
-
-[[noreturn]] void failRefused(sqlite3* db, int number, const QString& description) {
-    if (db) endingRefusals().insert(db, description);
-    fail(number, description);
+// The system's reason for the engine's last I/O error. The engine keeps it for a few of its calls only,
+// not for the writes of a commit; each of its files keeps the reason of its own last failed call: the
+// write-ahead log first, where a transaction's pages go, then the database file.
+int systemErrorOf(sqlite3* db) {
+    int e = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0)
+        return e;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0) return e;
+    return sqlite3_system_errno(db);
 }
 
 } // namespace
@@ -112,11 +112,11 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
     case SQLITE_READONLY:
         fail(errc::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case SQLITE_FULL:
-        failRefused(db, errc::DiskFull, notEnoughSpace);
+        fail(errc::DiskFull, notEnoughSpace);
     case SQLITE_IOERR:
         // A file that may grow no further, or a full quota, is a full disk to the user.
-        if (db && base::isNoRoom(sqlite3_system_errno(db))) failRefused(db, errc::DiskFull, notEnoughSpace);
-        failRefused(db, errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
+        if (db && base::isNoRoom(systemErrorOf(db))) fail(errc::DiskFull, notEnoughSpace);
+        fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
              withContext(QStringLiteral("Cannot open database. The file may be corrupt.")));
@@ -171,16 +171,6 @@ void failNothingBeside(sqlite3* db, const QString& path) {
 }
 
 } // namespace
-
-void failTransactionEnded(sqlite3* db, const QString& path) {
-    QString cause = endingRefusals().value(db);
-    if (cause.endsWith(u'.')) cause.chop(1);
-    fail(errc::TransactionEnded,
-         QStringLiteral("The database engine ended the transaction on '%1' after an earlier error%2. "
-                        "Nothing more can be done in it until it is rolled back.")
-             .arg(QFileInfo(path).fileName(),
-                  cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause)));
-}
 
 QString quoteIdent(const QString& name) {
     QString q = name;
@@ -439,7 +429,6 @@ QString Connection::runBesideTheFile(const QString& sql) {
 void Connection::close() {
     if (!db) return;
     clearCache();
-    endingRefusals().remove(db);
     sqlite3_close_v2(db);
     db = nullptr;
     FileLocks::instance().release(path, exclusive);
@@ -461,13 +450,27 @@ void Connection::runPlain(const QString& sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
-    if (rc != SQLITE_OK) failSqlite(db, rc);
+    if (rc != SQLITE_OK) failStatement(rc);
+}
+
+void Connection::failStatement(int rc, const QString& context) {
+    try {
+        failSqlite(db, rc, context);
+    } catch (const DaoError& e) {
+        noteEnding(e);
+        throw;
+    }
+}
+
+void Connection::noteEnding(const DaoError& error) {
+    if (transactionLost() && endingCause.isEmpty()) endingCause = error.description();
 }
 
 void Connection::syncTransaction() {
     if (!ws) return;
     // A statement now would run outside the transaction and commit by itself.
-    if (transactionLost()) failTransactionEnded(db, path);
+    if (transactionLost()) failTransactionEnded();
+    if (txnDepth == 0 && ws->level > 0) endingCause.clear();
     while (txnDepth < ws->level) {
         ++txnDepth;
         runPlain(QStringLiteral("SAVEPOINT dao%1").arg(txnDepth));
@@ -476,6 +479,16 @@ void Connection::syncTransaction() {
 
 bool Connection::transactionLost() const {
     return db && txnDepth > 0 && sqlite3_get_autocommit(db);
+}
+
+void Connection::failTransactionEnded() const {
+    QString cause = endingCause;
+    if (cause.endsWith(u'.')) cause.chop(1);
+    fail(errc::TransactionEnded,
+         QStringLiteral("The database engine ended the transaction on '%1' after an earlier error%2. "
+                        "Nothing more can be done in it until it is rolled back.")
+             .arg(QFileInfo(path).fileName(),
+                  cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause)));
 }
 
 void Connection::releaseLevel(int level) {
@@ -500,9 +513,10 @@ void Connection::rollBackSavepoint(const QString& name) {
     try {
         runPlain(QStringLiteral("ROLLBACK TO ") + name);
         runPlain(QStringLiteral("RELEASE ") + name);
-    } catch (...) {
+    } catch (const DaoError& refusal) {
         // The outer levels on this file go too; its statements then raise until they are rolled back.
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        noteEnding(refusal);
         throw;
     }
 }
@@ -524,7 +538,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql) {
     const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
-        failSqlite(h, rc, sql);
+        failStatement(rc, sql);
     }
     if (!st) fail(errc::InvalidSql, QStringLiteral("Invalid SQL statement."));
     if (cache.size() >= 64) clearCache();
@@ -566,7 +580,7 @@ int Connection::run(sqlite3_stmt* st, std::span<const QVariant> params, const QS
     }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
-        failSqlite(db, rc);
+        failStatement(rc);
     }
     sqlite3_reset(st);
     return sqlite3_changes(db);

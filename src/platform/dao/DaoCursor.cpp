@@ -43,7 +43,7 @@ Cursor Database::OpenCursor(const QString& sql, const Params& params) {
     if (rc != SQLITE_OK) {
         sqlite3_finalize(state->st);
         state->st = nullptr;
-        failSqlite(c->handle(), rc, text);
+        c->failStatement(rc, text);
     }
     if (!state->st) fail(errc::InvalidSql, QStringLiteral("Invalid SQL statement."));
     c->bind(state->st, params, text);
@@ -63,7 +63,7 @@ bool Cursor::next() {
     }
     auto conn = s.conn;
     s.finish();
-    if (rc != SQLITE_DONE) failSqlite(conn->handle(), rc);
+    if (rc != SQLITE_DONE) conn->failStatement(rc);
     return false;
 }
 

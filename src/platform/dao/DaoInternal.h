@@ -19,9 +19,6 @@ namespace platform::dao::detail {
 [[noreturn]] void fail(int number, const QString& description);
 // Raises the engine error that matches an SQLite result code and message.
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
-// Raises errc::TransactionEnded for the database file at `path` on the connection `db`, naming the
-// refusal of the disk that ended it.
-[[noreturn]] void failTransactionEnded(sqlite3* db, const QString& path);
 // Raises the error of a database file asked for writing that cannot be written, and why: read-only
 // (3027) unless the disk is full or failed.
 [[noreturn]] void failCannotWrite(const QString& path, const QString& why, int number = errc::ReadOnly);
@@ -74,6 +71,11 @@ public:
     // The engine ended the transaction by itself (after a full disk, an I/O error ...) while the
     // workspace still holds it: nothing of it is left in the file.
     bool transactionLost() const;
+    // Raises errc::TransactionEnded for the lost transaction, naming the error that ended it.
+    [[noreturn]] void failTransactionEnded() const;
+    // Raises the engine's error for a statement of this connection that answered `rc`. When that
+    // error ended the workspace's transaction, it is the cause the transaction's later statements name.
+    [[noreturn]] void failStatement(int rc, const QString& context = {});
     // Its part of the workspace's transaction at `level`, when the engine still holds it.
     void releaseLevel(int level);
     void rollBackLevel(int level); // also when the engine already rolled it back
@@ -122,8 +124,13 @@ private:
     // Undoes the savepoint unless the engine already ended its transaction; where the engine refuses,
     // the whole transaction goes, so that the file is never left half changed.
     void rollBackSavepoint(const QString& name);
+    // Keeps the error as the cause of the transaction when it was what ended it.
+    void noteEnding(const DaoError& error);
 
     sqlite3* db = nullptr;
+    // Why the engine ended the transaction of the workspace on this file; each transaction starts
+    // without one, so that an ending is never told by the cause of an earlier transaction.
+    QString endingCause;
     QHash<QString, sqlite3_stmt*> cache;
     quint64 cacheGeneration = 1; // changes whenever the cached statements are finalised
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // A disk under the database engine that refuses writes from a moment on: while it lives, the process's
 // default SQLite file system passes everything to the real one, except that once told to fail, every
 // write to a file whose name holds the given text answers the given code (SQLITE_IOERR_WRITE,
@@ -19,11 +21,16 @@ public:
     FailingDisk(const FailingDisk&) = delete;
     FailingDisk& operator=(const FailingDisk&) = delete;
 
-    void failWrites(int code, const QString& fileNamePart = {});
+    // A refused write leaves `systemError` in errno, as the system's call does, where the engine reads
+    // why: SQLITE_IOERR_WRITE with EFBIG for a file at its size limit, EDQUOT for a full quota, EIO
+    // for a failing disk. 0 leaves errno as it was.
+    void failWrites(int code, const QString& fileNamePart = {}, int systemError = 0);
     // The same from the moment a statement whose text holds `statementPart` begins, for a refusal of that
     // very statement (the engine writes while a statement runs where its page cache is too small to hold
     // the transaction's pages; else the refusal comes at the commit).
     void failWritesFrom(const QString& statementPart, int code, const QString& fileNamePart = {});
+    // Any change of this disk, made from the moment a statement whose text holds `statementPart` begins.
+    void changeFrom(const QString& statementPart, std::function<void()> change);
     // A disk with room for so many bytes more, then full (SQLITE_FULL).
     void roomFor(qint64 bytes, const QString& fileNamePart);
 
@@ -33,6 +40,13 @@ public:
     };
     // For files opened from now on whose name holds the text.
     void makeReadOnly(ReadOnly what, const QString& fileNamePart);
+    // The engine's files beside a database whose name holds the text cannot be made, the system
+    // answering `systemError`: ENOSPC on a full disk, EIO on a failing one (EACCES is the folder that
+    // takes no new file).
+    void refuseFilesBeside(const QString& fileNamePart, int systemError);
+    // Files opened from now on whose name holds the text lie where programs can share no memory, which
+    // the write-ahead log's index needs: the engine answers a switch to the log with its old journal.
+    void shareNoMemory(const QString& fileNamePart);
 
     void heal(); // writes and openings go through again
 };
