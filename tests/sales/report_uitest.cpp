@@ -480,7 +480,10 @@ TEST_F(MemberSummaryForm, DatesPrintInTheUsersShortFormat) {
     QFile sample(testsupport::fixture(QStringLiteral("../../data/MemberSummary.xml")));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     definition(sample.readAll());
-    const QLocale previous;
+    struct RestoreLocale {
+        QLocale previous;
+        ~RestoreLocale() { QLocale::setDefault(previous); }
+    } restore;
     const struct {
         QLocale locale;
         QString shown;
@@ -500,7 +503,6 @@ TEST_F(MemberSummaryForm, DatesPrintInTheUsersShortFormat) {
         EXPECT_EQ(l->cells[0][1], c.shown) << c.locale.name().toStdString();
         EXPECT_EQ(l->cells[1][1], c.shown);
     }
-    QLocale::setDefault(previous);
 }
 
 TEST_F(MemberSummaryForm, ADefinitionThatCannotBeUsedIsToldWithItsLine) {
