@@ -1,10 +1,10 @@
 #include "retrieve/StoredDataCurrency.h"
 
+#include "base/DateText.h"
 #include "base/FailSafe.h"
 #include "base/TlMiscNullSafe.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace retrieve {
 
@@ -34,9 +34,7 @@ QString generalDateTime(const QString& stored) {
     QDateTime when = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!when.isValid()) when = QDateTime::fromString(stored, Qt::ISODate);
     if (!when.isValid()) return stored;
-    const QLocale system = QLocale::system();
-    return system.toString(when.date(), QLocale::ShortFormat) + u' ' +
-           when.time().toString(QStringLiteral("HH:mm:ss"));
+    return base::dateTimeText(when);
 }
 
 QList<StoredDataRow> readStoredDataCurrency(platform::dao::Database& db) {

@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,6 +230,117 @@ TEST(ReportLayout, ALandscapeTableTwiceTooWideHasEveryColumnHalvedThenTimes095) 
     EXPECT_NEAR(fitted.tableWidth(), 0.95 * printable, 1e-6);
 }
 
+int pdfPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = f.readAll();
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s") ++pages;
+    return pages;
+}
+
+// A description too long for a landscape page: the figures keep their width and read whole, the
+// description gives way and ends with an ellipsis; from either product source, on paper as on a PDF.
+TEST_F(ReportForm, AScaledTableCutsTheDescriptionNeverAFigure) {
+    const QString code = QStringLiteral("12345678901234");
+    const QString description = QStringLiteral("FRESH ORANGE JUICE 1L ").repeated(6).left(120);
+    {
+        platform::dao::Database d = ws.OpenDatabase(base::databasePath);
+        d.Execute(QStringLiteral("INSERT INTO tblPluRetail VALUES (?, ?, ?, 12, 1234.56, 1.25, 0, 99999.99, "
+                                 "10, 0.5, 7)"),
+                  {code, code, description});
+        d.Close();
+    }
+    const QFontMetricsF body(reportFont(10)), bold(reportFont(10, true));
+    open();
+    for (int source : {1, 2}) {
+        choose("cbSource", source);
+        execute();
+        const ReportLayout* l = preview()->document();
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->landscape);
+        EXPECT_NEAR(l->tableWidth(), 0.95 * l->pageWidth, 1e-6);
+        const QStringList& row = l->cells.first();
+        ASSERT_EQ(row.size(), l->columns.size());
+        for (int c = 0; c < row.size(); ++c) {
+            const ReportLayout::Column& col = l->columns[c];
+            EXPECT_LE(bold.horizontalAdvance(col.heading), col.room()) << col.heading.toStdString();
+            if (c == 1) continue;
+            EXPECT_LE(body.horizontalAdvance(row[c]), col.room()) << col.heading.toStdString();
+        }
+        EXPECT_EQ(row[0], code);
+        EXPECT_EQ(row[3], QStringLiteral("1234.56"));
+        EXPECT_EQ(row[4], QStringLiteral("1.25"));
+        EXPECT_EQ(row[5], QStringLiteral("0.00"));
+        ASSERT_TRUE(row[1].endsWith(u'\u2026')) << row[1].toStdString();
+        EXPECT_TRUE(description.startsWith(row[1].chopped(1)));
+        EXPECT_GT(row[1].size(), 20); // the one text column takes the room the figures leave
+        EXPECT_LE(body.horizontalAdvance(row[1]), l->columns[1].room());
+
+        const QString pdf = dir.file(QStringLiteral("products%1.pdf").arg(source));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageLayout(preview()->pageLayout());
+            paintReport(*l, writer);
+        }
+        EXPECT_EQ(pdfPages(pdf), 1);
+    }
+}
+
+// Text columns give way widest first, so a short text keeps its width while a long one is cut;
+// when the figures alone need more than the page, every column is scaled and every cut cell,
+// figure or text, ends with an ellipsis rather than showing a part of its value.
+TEST(ReportLayout, TextColumnsGiveWayWidestFirstAndNoCellOverflows) {
+    const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(18, 18, 18, 18));
+    const QFontMetricsF body(reportFont(10));
+    ReportTable t;
+    t.headings = {QStringLiteral("Code"), QStringLiteral("Short"), QStringLiteral("Long"),
+                  QStringLiteral("Price")};
+    t.types = {platform::dao::dbText, platform::dao::dbText, platform::dao::dbText,
+               platform::dao::dbCurrency};
+    t.aligns = QList<ReportTable::Align>(4, ReportTable::Align::ByType);
+    t.rows = {{QStringLiteral("4006381333931"), QStringLiteral("SHORT TEXT"), QString(200, u'W'), 1234.56}};
+    const ReportLayout natural = layoutTable(t, page, {}, false);
+    const ReportLayout fitted = layoutReport(t, page, {});
+    EXPECT_EQ(fitted.columns[0].width, natural.columns[0].width);
+    EXPECT_EQ(fitted.columns[1].width, natural.columns[1].width);
+    EXPECT_EQ(fitted.columns[3].width, natural.columns[3].width);
+    EXPECT_LT(fitted.columns[2].width, natural.columns[2].width);
+    EXPECT_EQ(fitted.cells[0].mid(0, 2), (QStringList{"4006381333931", "SHORT TEXT"}));
+    EXPECT_EQ(fitted.cells[0][3], QStringLiteral("1234.56"));
+    EXPECT_TRUE(fitted.cells[0][2].endsWith(u'\u2026'));
+
+    t.headings = {QStringLiteral("Code"), QStringLiteral("Text")};
+    t.types = {platform::dao::dbText, platform::dao::dbText};
+    t.aligns = QList<ReportTable::Align>(2, ReportTable::Align::ByType);
+    t.rows = {{QString(150, u'9'), QStringLiteral("TEXT")}};
+    const ReportLayout crowded = layoutReport(t, page, {});
+    EXPECT_NEAR(crowded.tableWidth(), 0.95 * crowded.pageWidth, 1e-6);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_LE(body.horizontalAdvance(crowded.cells[0][c]), crowded.columns[c].room());
+        EXPECT_TRUE(crowded.cells[0][c] == t.rows[0][c].toString() || crowded.cells[0][c].endsWith(u'\u2026'))
+            << crowded.cells[0][c].toStdString();
+    }
+    EXPECT_TRUE(crowded.cells[0][0].endsWith(u'\u2026'));
+}
+
+// A figure as narrow as one digit still has room for itself inside the cell's margins.
+TEST(ReportLayout, ANarrowColumnHasRoomForItsText) {
+    ReportTable t;
+    t.headings = {QStringLiteral("N"), QStringLiteral("I")};
+    t.types = {platform::dao::dbLong, platform::dao::dbLong};
+    t.aligns = QList<ReportTable::Align>(2, ReportTable::Align::ByType);
+    t.rows = {{8, 1}};
+    const ReportLayout l =
+        layoutReport(t, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), {});
+    const QFontMetricsF body(reportFont(10)), bold(reportFont(10, true));
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_LE(body.horizontalAdvance(l.cells[0][c]), l.columns[c].room());
+        EXPECT_LE(bold.horizontalAdvance(l.columns[c].heading), l.columns[c].room());
+    }
+}
+
 TEST(ReportLayout, AMemoColumnIsTwoAndAHalfInches) {
     ReportTable t;
     t.headings = {QStringLiteral("Code"), QStringLiteral("Notes")};
@@ -245,16 +358,6 @@ TEST(ReportLayout, ArialResolvesToAMetricCompatibleFont) {
     const QFontInfo info(reportFont(10));
     EXPECT_TRUE(info.family().contains(QStringLiteral("Liberation Sans")) || info.family() == u"Arial")
         << info.family().toStdString();
-}
-
-int pdfPages(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray pdf = f.readAll();
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-        if (pdf.mid(at + 11, 1) != "s") ++pages;
-    return pages;
 }
 
 TEST_F(ReportForm, ThreePagesPaintedOnAPdfWriter) {
@@ -362,7 +465,7 @@ TEST_F(MemberSummaryForm, TheSampleDefinitionDrawsTheRebuiltTable) {
     const ReportLayout* l = preview()->document();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->title, QStringLiteral("Member Summary"));
-    EXPECT_TRUE(l->landscape); // seven columns are too wide for the definition's portrait page
+    EXPECT_FALSE(l->landscape); // seven columns fit the definition's portrait page
     EXPECT_EQ(l->columns.first().heading, QStringLiteral("Location"));
     ASSERT_EQ(l->cells.size(), 2);
     EXPECT_EQ(l->cells[0][4], QStringLiteral("Transaction Points")); // RecordNumber order
@@ -370,6 +473,36 @@ TEST_F(MemberSummaryForm, TheSampleDefinitionDrawsTheRebuiltTable) {
     EXPECT_EQ(l->cells[1][5], QStringLiteral("2.50"));
     EXPECT_EQ(l->cells[1][6], QString());     // no points on a product line
     EXPECT_FALSE(l->columns[0].rightAligned); // the definition's alignment
+}
+
+// A time prints as the user's short date and the time to the second, never in its stored form.
+TEST_F(MemberSummaryForm, DatesPrintInTheUsersShortFormat) {
+    QFile sample(testsupport::fixture(QStringLiteral("../../data/MemberSummary.xml")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    definition(sample.readAll());
+    struct RestoreLocale {
+        QLocale previous;
+        ~RestoreLocale() { QLocale::setDefault(previous); }
+    } restore;
+    const struct {
+        QLocale locale;
+        QString shown;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("14/03/2026 17:05:00")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("3/14/26 17:05:00")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("14.03.26 17:05:00")},
+    };
+    open();
+    choose("cbSource", 3);
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        execute();
+        const ReportLayout* l = preview()->document();
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->columns[1].heading, QStringLiteral("Date and Time"));
+        EXPECT_EQ(l->cells[0][1], c.shown) << c.locale.name().toStdString();
+        EXPECT_EQ(l->cells[1][1], c.shown);
+    }
 }
 
 TEST_F(MemberSummaryForm, ADefinitionThatCannotBeUsedIsToldWithItsLine) {

@@ -1,5 +1,7 @@
 #include "sales/gui/ReportLayout.h"
 
+#include "base/DateText.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -14,7 +16,7 @@ constexpr double twipsPerPoint = 20;
 constexpr double widthFactor = 1.4;
 constexpr double memoWidth = 2.5 * 1440;
 constexpr double landscapeShare = 0.95;
-constexpr double cellPadding = 40; // twips each side of a cell's text
+constexpr double cellPadding = ReportLayout::cellPadding;
 
 bool isNumeric(platform::dao::DataType t) {
     switch (t) {
@@ -34,7 +36,61 @@ bool isNumeric(platform::dao::DataType t) {
 QString cellText(const QVariant& v, platform::dao::DataType type) {
     if (v.isNull() || !v.isValid()) return {};
     if (type == platform::dao::dbCurrency) return QString::number(v.toDouble(), 'f', 2);
+    // The variant's own text of a time is its ISO form, which no user reads dates in.
+    if (v.typeId() == QMetaType::QDateTime) return base::dateTimeText(v.toDateTime());
     return v.toString();
+}
+
+// Narrows the widest of `widths` to one cap, so that together they take `room`.
+void capWidest(QList<double*> widths, double room) {
+    std::sort(widths.begin(), widths.end(), [](const double* a, const double* b) { return *a < *b; });
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const double cap = room / double(widths.size() - i);
+        if (*widths[i] > cap) {
+            for (qsizetype j = i; j < widths.size(); ++j)
+                *widths[j] = cap;
+            return;
+        }
+        room -= *widths[i];
+    }
+}
+
+// Brings a table wider than the page to 95 per cent of its printable width. Scaling every column
+// alike left a figure wider than its cell, which printed over its neighbour ("1234.56" as "l234.56"):
+// the figure columns keep their width and the text columns give way, the widest first. Only figures
+// that alone are too wide for the page are scaled with the rest (their cut cells end with an ellipsis).
+void fitToPage(ReportLayout& l, const QList<bool>& figures) {
+    const double room = landscapeShare * l.pageWidth;
+    double figureWidth = 0;
+    QList<double*> texts;
+    for (int c = 0; c < l.columns.size(); ++c) {
+        if (figures[c])
+            figureWidth += l.columns[c].width;
+        else
+            texts << &l.columns[c].width;
+    }
+    if (texts.isEmpty() || figureWidth >= room) {
+        const double factor = room / l.tableWidth();
+        for (ReportLayout::Column& col : l.columns)
+            col.width *= factor;
+        return;
+    }
+    capWidest(texts, room - figureWidth);
+}
+
+// Cuts every text that is wider than its cell's room, ending it with an ellipsis; a wrapped cell
+// takes more lines instead. `widest` is each column's widest text, heading included.
+void elideToRoom(ReportLayout& l, const QList<double>& widest, const QFontMetricsF& body,
+                 const QFontMetricsF& bold) {
+    for (int c = 0; c < l.columns.size(); ++c) {
+        ReportLayout::Column& col = l.columns[c];
+        if (widest[c] <= col.room()) continue;
+        col.heading = bold.elidedText(col.heading, Qt::ElideRight, col.room());
+        if (col.wraps) continue;
+        for (QStringList& texts : l.cells)
+            if (body.horizontalAdvance(texts[c]) > col.room())
+                texts[c] = body.elidedText(texts[c], Qt::ElideRight, col.room());
+    }
 }
 
 } // namespace
@@ -53,7 +109,8 @@ double ReportLayout::tableWidth() const {
     return w;
 }
 
-ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, const QString& title, bool scaleToFit) {
+ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, const QString& title,
+                         bool scaleToFit) {
     ReportLayout l;
     l.landscape = page.orientation() == QPageLayout::Landscape;
     const QRectF printable = page.paintRect(QPageLayout::Point);
@@ -61,6 +118,8 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
     l.pageHeight = printable.height() * twipsPerPoint;
     l.title = title;
     const QFontMetricsF body(reportFont(10)), bold(reportFont(10, true)), small(reportFont(8));
+    QList<bool> figures;  // the columns that keep their width while the text columns give way
+    QList<double> widest; // the widest text of each column, heading included
 
     for (const QList<QVariant>& row : table.rows) {
         QStringList texts;
@@ -75,21 +134,24 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
         const ReportTable::Align align = table.aligns.value(c, ReportTable::Align::ByType);
         col.rightAligned = align == ReportTable::Align::Right ||
                            (align == ReportTable::Align::ByType && (isNumeric(type) || c == 0));
+        double w = bold.horizontalAdvance(col.heading);
         if (type == platform::dao::dbMemo) {
             col.wraps = true;
             col.width = memoWidth;
         } else {
-            double w = bold.horizontalAdvance(col.heading);
             for (const QStringList& texts : l.cells)
                 w = std::max(w, body.horizontalAdvance(texts[c]));
-            col.width = w * widthFactor;
+            // x 1.4 alone left a text narrower than 200 twips less room than itself inside the
+            // cell's margins.
+            col.width = std::max(w * widthFactor, w + 2 * cellPadding);
         }
+        // Numbers, amounts, dates and the right-aligned columns (the first holds the code) are figures.
+        figures << (col.rightAligned || isNumeric(type));
+        widest << w;
         l.columns << col;
     }
-    const double total = l.tableWidth();
-    if (scaleToFit && total > l.pageWidth)
-        for (ReportLayout::Column& col : l.columns)
-            col.width *= landscapeShare * l.pageWidth / total;
+    if (scaleToFit && l.tableWidth() > l.pageWidth) fitToPage(l, figures);
+    elideToRoom(l, widest, body, bold);
 
     l.headerHeight = 1.1 * bold.height();
     l.titleHeight = 1.5 * small.height();

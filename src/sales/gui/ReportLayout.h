@@ -16,21 +16,24 @@ class QPagedPaintDevice;
 namespace sales {
 
 struct ReportLayout {
+    static constexpr double cellPadding = 40; // twips each side of a cell's text
     struct Column {
         QString heading;
         double width = 0;
         bool rightAligned = false;
         bool wraps = false; // a Memo column: 2.5 inches, its text wrapped
+        // The width its text may take, inside the cell's margins.
+        double room() const { return width - 2 * cellPadding; }
     };
     bool landscape = false;
     double pageWidth = 0, pageHeight = 0; // the printable area
     QString title;
     QList<Column> columns;
-    QList<QStringList> cells; // the text of every cell, row by row
+    QList<QStringList> cells; // the text of every cell as printed, row by row
     QList<double> rowHeights;
     double headerHeight = 0;
-    double titleHeight = 0;    // the line of the title and the page number, above the body
-    QList<int> pageFirstRows;  // the first row of every page
+    double titleHeight = 0;   // the line of the title and the page number, above the body
+    QList<int> pageFirstRows; // the first row of every page
     int pageCount() const { return int(pageFirstRows.size()); }
     double tableWidth() const;
 };
@@ -40,8 +43,9 @@ QFont reportFont(int points, bool bold = false);
 
 // The layout of the table on pages of `page` in its orientation: every column as wide as its widest
 // text (heading included) x 1.4 in the table's font, Memo columns 2.5 inches, Currency "0.00", a
-// null cell empty; with scaleToFit a table wider than the page has every column scaled to 95 per
-// cent of the printable width.
+// time as the user's date and time, a null cell empty. With scaleToFit a table wider than the page
+// is brought to 95 per cent of the printable width by its text columns, the widest first, while the
+// figures keep their width; a text cut short ends with an ellipsis.
 ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, const QString& title,
                          bool scaleToFit);
 
