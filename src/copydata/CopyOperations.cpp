@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "base/NumberTexts.h"
 #include "base/TlMiscNullSafe.h"
+#include "database/RegisterOps.h"
 #include "database/Session.h"
 #include "link/LinkTiming.h"
 #include "link/StopRequest.h"
@@ -97,13 +98,6 @@ bool copyTables(const QList<TableCopy>& tables, const QString& sourceRegno, Copy
     });
 }
 
-// A register marked so has its free keys sent along with its direct keys by its next Send.
-void markKeyboardCopied() {
-    database::dbWorking.Execute(
-        QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
-        {platform::dao::Yes, runstate::TlCt.regno});
-}
-
 int32_t wholeNumber(const QVariant& v) {
     return int32_t(base::NullSafeNum(v).toLongLong());
 }
@@ -195,7 +189,8 @@ bool CopyFreeKeys(const QString& sourceRegno, CopyProgress& progress) {
                         QStringList{QStringLiteral("KeyNumber")} + numbered(QStringLiteral("CodeLevel"), 10) +
                             QStringList{QStringLiteral("IsPreset")},
                         QStringLiteral("Copying Direct Keys to ECR ")}},
-                      sourceRegno, progress, markKeyboardCopied);
+                      sourceRegno, progress,
+                      [] { database::MarkKeyboardCopied(runstate::TlCt.regno, true); });
 }
 
 bool CopyAutoKeys(const QString& sourceRegno, CopyProgress& progress) {

@@ -83,13 +83,18 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
 }
 
 // The grid's tick of a target is cleared whatever was copied to it; false when the disk refused that,
-// which the run's closing message counts among its errors.
+// which the run's closing message counts among its errors. The refusal has its line: the closing message
+// sends the user to the log, which once held no failed line for it.
 bool clearRegisterTick(const QString& regno) {
-    return !platform::dao::refusalOf([&] {
+    const std::optional<platform::dao::DaoError> refused = platform::dao::refusalOf([&] {
         database::dbWorking.Execute(
             QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
             {platform::dao::No, regno});
     });
+    if (refused)
+        logLine(QStringLiteral("Copy: Clear Select Tick - ECR ") + regno + QStringLiteral(" - Failed [") +
+                refused->description() + u']');
+    return !refused;
 }
 
 class Run {

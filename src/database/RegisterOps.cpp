@@ -142,4 +142,18 @@ void MarkRegisterModified(const QString& regnum, bool modified) {
     rs.Close();
 }
 
+bool IsKeyboardCopied(const QString& regnum) {
+    FS_FUNC_ARGS("IsKeyboardCopied", regnum);
+    return platform::dao::isYes(dbWorking.scalar(
+        QStringLiteral("SELECT RegisterKbdCopied FROM RegisterParameters WHERE RegisterNumber = ?"),
+        {base::RNFormat(regnum)}));
+}
+
+void MarkKeyboardCopied(const QString& regnum, bool copied) {
+    FS_SUB_ARGS("MarkKeyboardCopied", regnum);
+    dbWorking.Execute(
+        QStringLiteral("UPDATE RegisterParameters SET RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
+        {copied ? platform::dao::Yes : platform::dao::No, base::RNFormat(regnum)});
+}
+
 } // namespace database

@@ -29,5 +29,10 @@ void setRegisterDeletion(RegisterDeletion deletion);
 void DeleteRegister(const QString& reg_Num, int reg_Type);
 bool IsRegisterModified(const QString& regnum);
 void MarkRegisterModified(const QString& regnum, bool modified);
+// The mark that a register holds copied free and direct keys: the copy of its keyboard sets it, and its
+// next Send takes the free keys along with the direct keys and clears it once they are sent. A register
+// not in the list reads as unmarked and takes no mark.
+bool IsKeyboardCopied(const QString& regnum);
+void MarkKeyboardCopied(const QString& regnum, bool copied);
 
 } // namespace database

@@ -46,28 +46,35 @@ private:
     int32_t previous;
 };
 
-// The change itself; a disk that refuses a write raises, and the transaction takes the rows back.
-bool changedInOneTransaction(platform::dao::Workspace& ws, const QString& regno, int16_t from, int16_t to) {
-    platform::dao::Database& db = database::dbWorking;
+// The MC-B models' change: a disk that refuses a write raises, and the transaction takes the rows back.
+void rewrittenInOneTransaction(platform::dao::Workspace& ws, const QString& regno, int16_t from, int16_t to) {
     platform::dao::Transaction transaction(ws);
-    if (from != keyboardModel) {
-        rewriteTables(db, regno, from, to);
-        transaction.commit();
-        return true;
-    }
-    const int32_t attributes =
-        db.scalar(QStringLiteral("SELECT count(*) FROM KeyAttribute5800 WHERE RegisterNumber = ?"), {regno})
-            .toInt();
-    const bool alreadySmart = attributes == 609 || attributes == 610;
-    bool upgraded = false;
-    {
-        TavikSmartTarget target;
-        upgraded = KBDupgrade(ws, db, regno, alreadySmart, true, true);
-    }
-    if (!upgraded) return false;
-    markChanged(db, regno, to);
+    rewriteTables(database::dbWorking, regno, from, to);
     transaction.commit();
-    return true;
+}
+
+// The KV-5800's change: its keyboard upgraded and its type changed in one transaction. The upgrade is
+// told only once that transaction is over: a commit the disk refused was told as an upgrade done.
+TypeChange upgradedInOneTransaction(platform::dao::Workspace& ws, const QString& regno, int16_t to) {
+    platform::dao::Database& db = database::dbWorking;
+    KeyboardConversion conversion;
+    const std::optional<platform::dao::DaoError> refused = platform::dao::refusalOf([&] {
+        platform::dao::Transaction transaction(ws);
+        {
+            // The upgrade reads the keyboard's version from its attribute count itself.
+            TavikSmartTarget target;
+            conversion = convertKeyboard(ws, db, regno, true);
+        }
+        if (!conversion.converted) return;
+        markChanged(db, regno, to);
+        transaction.commit();
+    });
+    if (refused) {
+        conversion.converted = false;
+        conversion.refusal = refused;
+    }
+    reportConversion(conversion);
+    return {conversion.converted, conversion.refusal};
 }
 
 } // namespace
@@ -77,13 +84,14 @@ std::optional<int16_t> smartCardType(int regtype) {
     return int16_t(regtype + 1);
 }
 
-bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from) {
+TypeChange changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from) {
     FS_FUNC_ARGS("changeToSmartCard", regno);
     const std::optional<int16_t> to = smartCardType(from);
-    if (!to) return false;
-    bool changed = false;
-    return !platform::dao::refusalOf([&] { changed = changedInOneTransaction(ws, regno, from, *to); }) &&
-           changed;
+    if (!to) return {};
+    if (from == keyboardModel) return upgradedInOneTransaction(ws, regno, *to);
+    std::optional<platform::dao::DaoError> refusal =
+        platform::dao::refusalOf([&] { rewrittenInOneTransaction(ws, regno, from, *to); });
+    return {!refusal, std::move(refusal)};
 }
 
 } // namespace keyboard

@@ -16,9 +16,15 @@ namespace keyboard {
 // The smart-card type of a type code (370, 390, 870, 890, 5800: one above); none for any other.
 std::optional<int16_t> smartCardType(int regtype);
 
+struct TypeChange {
+    bool changed = false;
+    // The disk's refusal that kept the change out, when that was the cause.
+    std::optional<platform::dao::DaoError> refusal;
+};
+
 // Changes register `regno` (as stored) of type `from` on the working database in one transaction of
-// `ws`. False when nothing changed: the keyboard upgrade failed (it reported the failure itself), or the
-// disk refused the change.
-bool changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from);
+// `ws`. Nothing changed when the keyboard upgrade failed or the disk refused the change; the keyboard
+// upgrade's result row and comms-log block tell its outcome once the change is committed or refused.
+[[nodiscard]] TypeChange changeToSmartCard(platform::dao::Workspace& ws, const QString& regno, int16_t from);
 
 } // namespace keyboard

@@ -154,20 +154,6 @@ QString currentRegister() {
     return base::RNFormat(runstate::TlCt.regno);
 }
 
-const QString badUpgrade = QStringLiteral("Bad Upgrade");
-
-void reportFailure(QString reason) {
-    comms::RefreshCommsResult(currentRegister(), operation, false, reason);
-    database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                 QStringLiteral(" failed to convert keyboard"));
-}
-
-// The failure of a conversion: its transaction is rolled back as the caller returns.
-bool failed(const QString& reason = badUpgrade) {
-    reportFailure(reason);
-    return false;
-}
-
 // One step's renumbering of the register's rows of `table`; False when the database refused it.
 bool renumbered(platform::dao::Database& db, const QString& table, const QVariant& n, const Step& step) {
     try {
@@ -249,21 +235,20 @@ bool upgradeAllDatabase(platform::dao::Database&, const QString& reg) {
     return true;
 }
 
-bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, const QString& reg, bool,
-                bool isTavikLinkDB, bool) {
-    FS_FUNC_ARGS("KBDupgrade", reg);
+KeyboardConversion convertKeyboard(platform::dao::Workspace& wrk, platform::dao::Database& db,
+                                   const QString& reg, bool isTavikLinkDB) {
+    FS_FUNC_ARGS("convertKeyboard", reg);
+    KeyboardConversion conversion;
     const std::optional<Target> target = targetOf(registers::kbdConversion);
-    if (!target) {
-        reportFailure(badUpgrade);
-        return false;
-    }
+    if (!target) return conversion;
+    conversion.target = target->failureName;
     const QString attributes =
         isTavikLinkDB ? QStringLiteral("KeyAttribute5800") : QStringLiteral("KeyAttribute");
     const QString freeKeys = isTavikLinkDB ? QStringLiteral("FreeKey5800") : QStringLiteral("FreeKey");
     // Only a refused renumbering, a failed deletion of the directory and a disk that refuses a write are
-    // reported as a failed conversion; any other database error (a missing table, a template without
-    // rows, a new attribute that cannot be saved) leaves as a run-time error, the transaction rolled back
-    // on the way out.
+    // a failed conversion; any other database error (a missing table, a template without rows, a new
+    // attribute that cannot be saved) leaves as a run-time error, the transaction rolled back on the way
+    // out.
     const QVariant n = fixRegisterNumber(reg, RegisterNumberType(db));
     const int32_t count = db.scalar(QStringLiteral("SELECT count(*) FROM ") + attributes +
                                         QStringLiteral(" WHERE RegisterNumber = ?"),
@@ -279,10 +264,13 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
                   {n});
     const QList<TemplateRow> rows = templateRows(db, target->templateTable, target->steps);
     if (rows.isEmpty()) platform::dao::noCurrentRecord();
+    // The count is that of the whole template table, whatever rows the steps added.
+    conversion.keysAdded = int(rows.size());
     try {
+        // A failure returns before the commit: the transaction is rolled back on the way out.
         platform::dao::Transaction transaction(wrk);
         for (const Step& s : steps) {
-            if (!renumbered(db, attributes, n, s)) return failed();
+            if (!renumbered(db, attributes, n, s)) return conversion;
             addNewAttrs(db, attributes, n, registerType, rows, s);
         }
         // Opened apart from the steps: a missing free-key table is a run-time error, not a refused step.
@@ -290,20 +278,40 @@ bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, cons
               QStringLiteral("SELECT * FROM ") + freeKeys + QStringLiteral(" WHERE RegisterNumber = ?"), {n})
             .Close();
         for (const Step& s : steps)
-            if (!renumbered(db, freeKeys, n, s)) return failed();
-        if (!upgradeAllDatabase(db, reg)) return failed();
+            if (!renumbered(db, freeKeys, n, s)) return conversion;
+        if (!upgradeAllDatabase(db, reg)) return conversion;
         transaction.commit();
     } catch (const platform::dao::DaoError& e) {
         if (!platform::dao::isDiskRefusal(e)) throw;
-        return failed(e.description());
+        conversion.refusal = e;
+        return conversion;
     }
-    // The count is that of the whole template table, whatever rows the steps added.
-    QString comment = QStringLiteral("To ") + target->failureName + QStringLiteral(", ") +
-                      QString::number(rows.size()) + QStringLiteral(" keys added");
-    comms::RefreshCommsResult(currentRegister(), operation, true, comment);
+    conversion.converted = true;
+    return conversion;
+}
+
+void reportConversion(const KeyboardConversion& conversion) {
+    FS_SUB("reportConversion");
+    if (conversion.converted) {
+        QString comment = QStringLiteral("To ") + conversion.target + QStringLiteral(", ") +
+                          QString::number(conversion.keysAdded) + QStringLiteral(" keys added");
+        comms::RefreshCommsResult(currentRegister(), operation, true, comment);
+        database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
+                                     QStringLiteral(" keyboard converted to ") + conversion.target);
+        return;
+    }
+    QString reason = conversion.refusal ? conversion.refusal->description() : QStringLiteral("Bad Upgrade");
+    comms::RefreshCommsResult(currentRegister(), operation, false, reason);
     database::LogNonCommsMessage(QStringLiteral("ECR: ") + currentRegister() +
-                                 QStringLiteral(" keyboard converted to ") + target->failureName);
-    return true;
+                                 QStringLiteral(" failed to convert keyboard"));
+}
+
+bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, const QString& reg, bool,
+                bool isTavikLinkDB, bool) {
+    FS_FUNC_ARGS("KBDupgrade", reg);
+    const KeyboardConversion conversion = convertKeyboard(wrk, db, reg, isTavikLinkDB);
+    reportConversion(conversion);
+    return conversion.converted;
 }
 
 bool ConvertKeyboard(int16_t) {

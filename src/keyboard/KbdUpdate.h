@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 
 // Conversion of a KV-5800 keyboard in the working database to a newer key-attribute set (Gaming or
 // TavikSmart, registers::kbdConversion): existing attributes renumbered to open gaps, the set's new
@@ -27,6 +28,21 @@ bool ConvertKeyboard(int16_t kbd_Conv);
 // result rows name the register as TlCt.regno.
 [[nodiscard]] bool KBDupgrade(platform::dao::Workspace& wrk, platform::dao::Database& db, const QString& reg,
                               bool isAlreadyTavikSmart, bool isTavikLinkDB, bool display_Progress = true);
+
+// What became of a keyboard conversion, for its result row and comms-log block.
+struct KeyboardConversion {
+    bool converted = false;
+    QString target;    // the attribute set's name in the log
+    int keysAdded = 0; // the rows of the set's template table
+    // The disk's refusal that failed it, when that was the cause; else a failure is a bad upgrade.
+    std::optional<platform::dao::DaoError> refusal;
+};
+// The conversion of KBDupgrade, told to no one: for a caller whose own transaction holds it, so that
+// it is reported (reportConversion) only once that transaction is committed or refused.
+[[nodiscard]] KeyboardConversion convertKeyboard(platform::dao::Workspace& wrk, platform::dao::Database& db,
+                                                 const QString& reg, bool isTavikLinkDB);
+// The conversion's result row and comms-log block.
+void reportConversion(const KeyboardConversion& conversion);
 
 // The version code of a keyboard with `ac` key-attribute rows: 0 standard, 100 Gaming, 1 to 4 the
 // TavikSmart versions, -1 any other count.

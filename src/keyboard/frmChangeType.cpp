@@ -29,6 +29,23 @@ namespace {
 constexpr int16_t freeKeyFile = 195; // lists every register
 const QString changeTitle = QStringLiteral("Change ECR Type");
 
+// A change the disk refused is named after the abort, with its number in the log: the box once showed
+// no cause and the log "Error 0" for it.
+QString abortedText(const QString& regno, const keyboard::TypeChange& change) {
+    QString text = QStringLiteral("An error occured during the upgrade of Register ") + regno +
+                   QStringLiteral(".") + QStringLiteral("\r\n") +
+                   QStringLiteral("The upgrade has been aborted.");
+    if (change.refusal) text += QStringLiteral("\r\n") + change.refusal->description();
+    return text;
+}
+
+QString abortedLogLine(const keyboard::TypeChange& change) {
+    const int number = change.refusal ? change.refusal->number() : 0;
+    return platform::dao::withDiskSentence(QStringLiteral("Type: Error ") + QString::number(number) +
+                                               QStringLiteral(", type change aborted."),
+                                           number);
+}
+
 } // namespace
 
 frmChangeType::frmChangeType(QWidget* parent)
@@ -151,13 +168,12 @@ void frmChangeType::cmdConvert_Click() {
         Unload();
         return;
     }
-    if (!keyboard::changeToSmartCard(database::dbWorkspace, base::RNFormat(regno), from)) {
-        p.msgBox(QStringLiteral("An error occured during the upgrade of Register ") + regno +
-                     QStringLiteral(".") + QStringLiteral("\r\n") +
-                     QStringLiteral("The upgrade has been aborted."),
-                 platform::vbCritical);
+    const keyboard::TypeChange change =
+        keyboard::changeToSmartCard(database::dbWorkspace, base::RNFormat(regno), from);
+    if (!change.changed) {
+        p.msgBox(abortedText(regno, change), platform::vbCritical);
         enableButtons(true);
-        database::LogNonCommsMessage(QStringLiteral("Type: Error 0, type change aborted."));
+        database::LogNonCommsMessage(abortedLogLine(change));
         return;
     }
     enableButtons(true);

@@ -410,12 +410,8 @@ bool SendSections::autoKeys() {
 // Direct keys of a copied keyboard need its free keys too: the Free Key Table box is ticked for
 // this register and the rest of the run.
 void SendSections::keyboardCopyRule() {
-    const bool copied = database::dbWorking
-                            .scalar(QStringLiteral("SELECT RegisterKbdCopied FROM RegisterParameters WHERE "
-                                                   "RegisterNumber = ?"),
-                                    {R})
-                            .toInt() != 0;
-    if (window.sendBoxTicked(SendBox::DirectKey) && copied) window.tickSendBox(SendBox::FreeKey);
+    if (window.sendBoxTicked(SendBox::DirectKey) && database::IsKeyboardCopied(R))
+        window.tickSendBox(SendBox::FreeKey);
 }
 
 bool SendSections::freeKeys() {
@@ -434,13 +430,7 @@ bool SendSections::freeKeys() {
     // The copied-keyboard mark goes before the send is told; a mark the disk refused stays, the row
     // fails, and the next Send takes the free keys again.
     std::optional<platform::dao::DaoError> refused;
-    if (ok)
-        refused = platform::dao::refusalOf([this] {
-            database::dbWorking.Execute(
-                QStringLiteral(
-                    "UPDATE RegisterParameters SET RegisterKbdCopied = 0 WHERE RegisterNumber = ?"),
-                {R});
-        });
+    if (ok) refused = platform::dao::refusalOf([this] { database::MarkKeyboardCopied(R, false); });
     if (refused)
         row(operation, false, refused->description());
     else

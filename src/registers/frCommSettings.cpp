@@ -646,10 +646,18 @@ void frCommSettings::btChangeDetails_Click() {
 }
 
 void frCommSettings::saveChangedDetails() {
+    writeChangedDetails();
+    endChange();
+}
+
+void frCommSettings::writeChangedDetails() {
     // The type column is the type change's own: the disabled combo may show a model that is not the
     // register's, and right after a type change the column holds the new type already.
     saveRegisterDetails(shownRegisterNumber(), entries(),
                         editState != editRetyping && cbRegisterType->isEnabled());
+}
+
+void frCommSettings::endChange() {
     for (QWidget* w : {static_cast<QWidget*>(cbRegno), static_cast<QWidget*>(btCommand),
                        static_cast<QWidget*>(btChangeSerialToTcp), static_cast<QWidget*>(btAddRegister),
                        static_cast<QWidget*>(btDeleteRegister)})
@@ -860,15 +868,14 @@ void frCommSettings::cmdChangeRegType_Click() {
         return;
     }
     startup::setScreenPointer(startup::ScreenPointer::Hourglass);
-    // The retype and the save of the edited details are one change.
+    // The retype and the save of the edited details are one change. The form leaves the change only once
+    // it is committed: a commit the disk refused once closed it, and the details typed were gone.
+    const bool changeOpen = cycle->changeSaves();
     const bool retyped = savedOrTold(QStringLiteral("The type of register ") + regno, [&] {
         platform::dao::Transaction txn(database::dbWorkspace);
         database::ChangeRegTypeInAllTables(database::dbWorking, regno, newType);
         cycle->setState(editRetyping);
-        if (cycle->changeSaves())
-            saveChangedDetails();
-        else
-            btChangeDetails_Click();
+        if (changeOpen) writeChangedDetails();
         txn.commit();
     });
     if (!retyped) {
@@ -878,6 +885,10 @@ void frCommSettings::cmdChangeRegType_Click() {
         startup::setScreenPointer(startup::ScreenPointer::Default);
         return;
     }
+    if (changeOpen)
+        endChange();
+    else
+        btChangeDetails_Click();
     lastRegisterNumberUsed = regno;
     populate_cbRegno();
     startup::setScreenPointer(startup::ScreenPointer::Default);

@@ -72,7 +72,9 @@ private:
     RegisterEntries entries() const;
     bool refuseNumber(const QString& typed); // the two messages of the number check; true when refused
     void showButtonsForRegister(bool on);
-    void saveChangedDetails(); // the save of a change; a refused write leaves the change open
+    void saveChangedDetails();  // the save of a change; a refused write leaves the change open
+    void writeChangedDetails(); // the row of the save
+    void endChange();           // the form back to browsing after the save
 
     QLabel* labelRegNo;
     QComboBox* cbRegno;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace copydata;
 
 namespace {
@@ -164,9 +166,13 @@ TEST(CopyRun, ATargetWithoutAPluFileSkipsOnlyTheCondimentsAndMenus) {
 }
 
 // Targets outside the source's family, the source itself and a register gone from the list are not
-// written to: their lines fail and the final message reports errors.
+// written to: their lines fail and the final message reports errors. Their grid ticks are cleared as
+// the others are.
 TEST(CopyRun, TargetsThatCannotTakeTheThingsAreLeftAlone) {
     CopyFixture f;
+    const QString ticks = "SELECT RegisterNumber, RegisterTicked FROM RegisterParameters WHERE "
+                          "RegisterNumber IN (?, ?, ?) ORDER BY 1";
+    f.exec("UPDATE RegisterParameters SET RegisterTicked = -1");
     CopyCase others(f, reg::r371, 371, {thingFreeKeys}, {reg::r370, reg::r371, "999999", reg::r391});
     f.prompts.answerMsg(platform::vbOK);
     EXPECT_TRUE(others().errors);
@@ -177,6 +183,8 @@ TEST(CopyRun, TargetsThatCannotTakeTheThingsAreLeftAlone) {
                                            "Copy: Free & Direct Keys - ECR 000002 to 999999 - Failed",
                                            "Copy: Free & Direct Keys - ECR 000002 to 000004",
                                        }));
+    EXPECT_EQ(f.rows(ticks, {reg::r370, reg::r371, reg::r391}),
+              (QStringList{"000001|0", "000002|0", "000004|0"}));
     EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails);
 }
 
@@ -204,7 +212,8 @@ QString tickedMark(CopyFixture& f, const QString& regno) {
 
 // The free and direct keys commit with the mark that the target holds copied keys, wherever the disk
 // fills: at every amount of room the target has the copy and its mark or neither, and its line says
-// which. The grid's tick is cleared by a write of its own, a refusal of which the closing message counts.
+// which. The grid's tick is cleared by a write of its own, a refusal of which the closing message counts
+// and a line names.
 TEST(CopyRun, OnAFillingDiskTheKeysAndTheirMarkAreCopiedTogetherOrNotAtAll) {
     const auto arrange = [](CopyFixture& f) {
         f.exec("UPDATE RegisterParameters SET RegisterTicked = -1 WHERE RegisterNumber = ?", {reg::r871});
@@ -224,6 +233,8 @@ TEST(CopyRun, OnAFillingDiskTheKeysAndTheirMarkAreCopiedTogetherOrNotAtAll) {
         ASSERT_NE(copied, before);
     }
     const QString line = "Copy: Free & Direct Keys - ECR 000011 to 000012";
+    const QString refusedTick = "Copy: Clear Select Tick - ECR 000012 - Failed [The query cannot be "
+                                "completed: there is not enough space.]";
     const QString withErrors = "Copy completed, but there were some errors." + logDetails;
     // The engine writes a page and its frame header at a time: several amounts land within each.
     const qint64 step = pageSize / 4;
@@ -239,16 +250,18 @@ TEST(CopyRun, OnAFillingDiskTheKeysAndTheirMarkAreCopiedTogetherOrNotAtAll) {
         d.disk.heal();
         const QStringList lines = copyLines(f.commsLog());
         EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
-        if (lines == QStringList{line + " - Failed"}) {
+        if (lines.value(0) == line + " - Failed") {
+            EXPECT_EQ(lines, (QStringList{line + " - Failed", refusedTick}));
             EXPECT_EQ(keyboardOf(f, reg::r871), before);
             EXPECT_EQ(tickedMark(f, reg::r871), "-1");
             EXPECT_TRUE(errors);
             EXPECT_EQ(f.prompts.lastMessage(), withErrors);
         } else {
-            ASSERT_EQ(lines, QStringList{line});
             EXPECT_EQ(keyboardOf(f, reg::r871), copied);
             copiedWhole = tickedMark(f, reg::r871) == "0";
             if (!copiedWhole) ++amountsBetweenTheCommitAndTheTick;
+            const QStringList expected = copiedWhole ? QStringList{line} : QStringList{line, refusedTick};
+            ASSERT_EQ(lines, expected);
             EXPECT_EQ(errors, !copiedWhole);
             EXPECT_EQ(f.prompts.lastMessage(), copiedWhole ? "Copy completed." + logDetails : withErrors);
         }
@@ -256,6 +269,26 @@ TEST(CopyRun, OnAFillingDiskTheKeysAndTheirMarkAreCopiedTogetherOrNotAtAll) {
     }
     EXPECT_TRUE(copiedWhole) << "the copy went through once the disk had room";
     EXPECT_GT(amountsBetweenTheCommitAndTheTick, 0) << "the steps are small enough to land between writes";
+}
+
+// Everything copied and marked, but the grid's tick refused: the closing message points to the log, and
+// the log names the step that failed.
+TEST(CopyRun, ARefusedTickIsNamedInTheLog) {
+    CopyOnAFillingDisk d;
+    CopyFixture& f = d.f;
+    f.exec("UPDATE RegisterParameters SET RegisterTicked = -1 WHERE RegisterNumber = ?", {reg::r871});
+    CopyCase run(f, reg::r870, 870, {thingFreeKeys}, {reg::r871});
+    f.prompts.answerMsg(platform::vbOK);
+    d.disk.failWritesFrom(QStringLiteral("SET RegisterTicked"), SQLITE_FULL, QStringLiteral("Palquin.mdb"));
+    EXPECT_TRUE(run().errors);
+    d.disk.heal();
+    EXPECT_EQ(copyLines(f.commsLog()), (QStringList{
+                                           "Copy: Free & Direct Keys - ECR 000011 to 000012",
+                                           "Copy: Clear Select Tick - ECR 000012 - Failed [The query cannot "
+                                           "be completed: there is not enough space.]",
+                                       }));
+    EXPECT_EQ(flags(f, reg::r871), "-1|-1");
+    EXPECT_EQ(f.prompts.lastMessage(), "Copy completed, but there were some errors." + logDetails);
 }
 
 TEST(CopyRun, NothingMarkedOrCancelledWritesNothing) {

@@ -534,7 +534,7 @@ const Command kCommands[] = {
     {"SmartCardTypeChange", Cache::Engine, twoRegisters,
      [](DiskFull& f) {
          f.diskFillsUnder(f.working);
-         return keyboard::changeToSmartCard(database::dbWorkspace, QStringLiteral("000001"), 370)
+         return keyboard::changeToSmartCard(database::dbWorkspace, QStringLiteral("000001"), 370).changed
                     ? QStringLiteral("changed")
                     : QStringLiteral("not changed");
      },

@@ -1,6 +1,7 @@
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "keyboard/frmChangeType.h"
+#include "link/CommsResult.h"
 #include "platform/ScriptedPrompter.h"
 #include "registers/RegSelect.h"
 #include "registers/RegSelectList.h"
@@ -52,6 +53,7 @@ protected:
     }
     ~ChangeTypeForm() override {
         if (form) form->hide();
+        comms::CommsResultWindow::instance().unload();
         database::dbWorkspace = platform::dao::Workspace();
         base::updatesDatabase.clear();
     }
@@ -267,17 +269,24 @@ struct RefusedChange {
     const char* name;
     const char* reg;
     int fault;
+    const char* cause;   // the engine's words after the abort
+    const char* logLine; // the comms-log block
 };
 
 void PrintTo(const RefusedChange& c, std::ostream* os) {
     *os << c.name;
 }
 
+const char* const kFull = "The query cannot be completed: there is not enough space.";
+const char* const kFullLog = "Type: Error 3183, type change aborted.  The disk is full.";
+const char* const kFailing = "Disk or network error.";
+const char* const kFailingLog = "Type: Error 3043, type change aborted.  The disk could not be written.";
+
 const RefusedChange kRefusedChanges[] = {
-    {"TablesOnAFullDisk", "000002", SQLITE_FULL},
-    {"TablesOnAFailingDisk", "000002", SQLITE_IOERR_WRITE},
-    {"KeyboardOnAFullDisk", "000005", SQLITE_FULL},
-    {"KeyboardOnAFailingDisk", "000005", SQLITE_IOERR_WRITE},
+    {"TablesOnAFullDisk", "000002", SQLITE_FULL, kFull, kFullLog},
+    {"TablesOnAFailingDisk", "000002", SQLITE_IOERR_WRITE, kFailing, kFailingLog},
+    {"KeyboardOnAFullDisk", "000005", SQLITE_FULL, kFull, kFullLog},
+    {"KeyboardOnAFailingDisk", "000005", SQLITE_IOERR_WRITE, kFailing, kFailingLog},
 };
 
 class ChangeTypeOnARefusingDisk : public OnAFailingDisk,
@@ -286,8 +295,9 @@ class ChangeTypeOnARefusingDisk : public OnAFailingDisk,
 
 } // namespace
 
-// The change the disk refuses is the command's failure: its abort message, nothing raised, every row as it
-// was, and the form still open on the stored type; once there is room the same click changes the type.
+// The change the disk refuses is the command's failure: its abort message naming the cause, the error's
+// number in the log, nothing raised, every row as it was, and the form still open on the stored type; once
+// there is room the same click changes the type.
 TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnceThereIsRoom) {
     const QString reg = QString::fromLatin1(GetParam().reg);
     const int from = typeOf(reg);
@@ -306,7 +316,9 @@ TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnc
 
     EXPECT_FALSE(raised) << "run-time error " << raised.value_or(0);
     EXPECT_EQ(messages().last(), QStringLiteral("An error occured during the upgrade of Register ") + reg +
-                                     QStringLiteral(".\r\nThe upgrade has been aborted."));
+                                     QStringLiteral(".\r\nThe upgrade has been aborted.\r\n") +
+                                     QString::fromLatin1(GetParam().cause));
+    EXPECT_EQ(log.messages().last().toStdString(), GetParam().logLine);
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
     EXPECT_TRUE(form->isVisible());
@@ -321,3 +333,31 @@ TEST_P(ChangeTypeOnARefusingDisk, TheFormStaysOpenOnTheStoredTypeAndChangesItOnc
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ChangeTypeOnARefusingDisk, ::testing::ValuesIn(kRefusedChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class KeyboardChangeOnAFullDisk : public OnAFailingDisk, public ChangeTypeForm {};
+
+} // namespace
+
+// The upgrade and the type commit together: when the disk refuses that commit, the upgrade is told as
+// failed, naming the full disk, and never as done.
+TEST_F(KeyboardChangeOnAFullDisk, RefusedAtItsCommitIsToldFailedWithNoOkRow) {
+    open();
+    pick("000005");
+    comms::CommsResultWindow::instance().load(); // where an Ok row would show
+    prompts.answerMsg(platform::vbOK);
+    disk.failWritesFrom(QStringLiteral("RELEASE dao1"), SQLITE_FULL, QStringLiteral("Palquin.mdb"));
+    click("cmdConvert");
+    disk.heal();
+
+    EXPECT_EQ(typeOf("000005"), 5800);
+    const QString rows = comms::CommsResultWindow::instance().text();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Convert KV-5800 Keyboard       Failed     ") + kFull))
+        << rows.toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral(" Ok "))) << rows.toStdString();
+    EXPECT_TRUE(log.messages().contains("ECR: 000005 failed to convert keyboard"));
+    EXPECT_TRUE(log.messages().filter("keyboard converted").isEmpty())
+        << log.messages().join('|').toStdString();
+    EXPECT_EQ(log.messages().last().toStdString(), kFullLog);
+}

@@ -1,8 +1,8 @@
 // The register settings form's and the modem setups editor's saves on a disk that refuses them (full, or
 // failing its writes), driven offscreen through their controls: the two-step add and change, the
-// renumbering to an address, and a setup's change. The box names what was not saved and why, the rows
-// stay as they were (read by another session), nothing raises, and the form still shows the edit as not
-// saved; once there is room the same click saves.
+// renumbering to an address, the change of a register's type, and a setup's change. The box names what was
+// not saved and why, the rows stay as they were (read by another session), nothing raises, and the form still
+// shows the edit as not saved; once there is room the same click saves.
 #include "registers_form_helpers.h"
 #include "registers_helpers.h"
 
@@ -68,6 +68,9 @@ public:
     }
     ~SettingsOnAFullDisk() override {
         if (shown) shown->hide();
+        base::bDeveloperMachine = false;
+        window.serial.setPortOpen(false);
+        platform::SerialControl::setDevicePath(7, {});
         regtest::resetRegisterState();
     }
 
@@ -97,6 +100,7 @@ public:
     }
 
     regtest::ShippedDatabase db;
+    std::optional<sim::SimModem> registerPort; // a pty that stands for a register's serial port
     regtest::FakeMainWindow window;
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope{&prompter};
@@ -152,6 +156,30 @@ const SettingsSave kSaves[] = {
                 !f.c<QLineEdit>("tbRegno")->isVisible();
      },
      "Register 000012 as 10.0.0.9"},
+    // The retype saves the open change with it, in one transaction: refused at its commit, the change stays
+    // open as it was typed, no longer retyping.
+    {"RegisterRetyped",
+     [](SettingsOnAFullDisk& f) {
+         f.registerPort.emplace(); // the type change opens the register's port first
+         platform::SerialControl::setDevicePath(7, f.registerPort->portPath());
+         f.db.db().Execute(
+             QStringLiteral("UPDATE RegisterParameters SET RegisterPort = 7, RegisterBaudRate = 9600, "
+                            "RegisterParity = 'None', RegisterDataBits = 8, RegisterStopBits = 1"));
+         base::bDeveloperMachine = true; // the command's button shows only there
+         f.open();
+         f.pick("000012");
+         f.click("btChangeDetails");
+         f.c<QLineEdit>("tbRegisterName")->setText("Till One");
+     },
+     [](SettingsOnAFullDisk& f) {
+         f.prompter.answerInput(QStringLiteral("390"));
+         f.click("cmdChangeRegType");
+     },
+     [](SettingsOnAFullDisk& f) { return f.rowsIn("RegisterParameters", "RegisterNumber", "RegType"); },
+     [](SettingsOnAFullDisk& f) {
+         return editState == editEditing && f.c<QLineEdit>("tbRegisterName")->text() == "Till One";
+     },
+     "The type of register 000012"},
     {"ModemSetupChanged",
      [](SettingsOnAFullDisk& f) {
          f.db.db().Execute(QStringLiteral(

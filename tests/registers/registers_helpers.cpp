@@ -35,9 +35,11 @@ ShippedDatabase::ShippedDatabase() {
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     database = ws.OpenDatabase(copy);
     database::dbWorking = database;
+    database::dbWorkspace = ws; // the session's transactions cover its working database
 }
 
 ShippedDatabase::~ShippedDatabase() {
+    database::dbWorkspace = platform::dao::Workspace();
     database::dbWorking = platform::dao::Database();
     database.Close();
     ws.Close();

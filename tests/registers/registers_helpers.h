@@ -24,7 +24,8 @@ namespace regtest {
 // The simulated modem's pauses, inside those of fastModem().
 sim::SimModemTiming fastSimModem();
 
-// A copy of the shipped working database in a fresh folder, open as the session's working database.
+// A copy of the shipped working database in a fresh folder, open as the session's working database in
+// the session's workspace.
 class ShippedDatabase {
 public:
     ShippedDatabase();
