@@ -401,8 +401,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// SEND is the window's default button, but a main window of Qt has none: Enter on a control that takes
-// no Enter of its own (a box, an option, a tab) pressed nothing.
+// SEND is the window's default button, but Qt honours a default button in a dialog only: in this main
+// window Enter on a control that takes no Enter of its own (a box, an option, a tab) pressed nothing.
 void frmMain::keyPressEvent(QKeyEvent* event) {
     if (!platform::pressFormKey(event, this, findOwnChild<QPushButton>(this, "cmdSend"), nullptr))
         QMainWindow::keyPressEvent(event);

@@ -23,8 +23,8 @@ void placeTwips(QWidget* w, int left, int top, int width, int height);
 void chainTabOrder(const QList<QWidget*>& order);
 
 // The keys of a form's window: Esc presses the cancel button while it is enabled and shown, and nothing
-// else; Enter presses the button that has the focus, else the default button. Either may be none.
-// Whether the key was Esc or Enter, which the window then takes whatever they pressed.
+// else; Enter presses the button that has the focus, else the default button. Either button may be
+// none. True when the key was Esc or Enter: the window takes them, whether they pressed a button or not.
 bool pressFormKey(QKeyEvent* event, QWidget* window, QPushButton* byDefault, QPushButton* cancel);
 
 class FormDialog : public QDialog {
