@@ -84,7 +84,7 @@ const ThingInfo& thingInfo(int thing) {
          QStringLiteral("FuncText")},
         {QStringLiteral("TCP/IP Configuration"), QStringLiteral("Copy: TCP/IP Configuration - ECR "),
          QStringLiteral("tblTcpConfig")},
-        {QStringLiteral("ECR Logo"), QStringLiteral("Copy: Logo - ECR "), QStringLiteral("tblLogoText")},
+        {QStringLiteral("ECR Logo"), QStringLiteral("Copy: Logo - ECR "), {}},
     }};
     return things.at(std::clamp(thing, 1, thingCount) - 1);
 }
@@ -203,8 +203,9 @@ QList<TargetRow> targetRows(platform::dao::Database& db, const QString& sourceRe
 bool thingOffered(platform::dao::Database& db, int thing, const QString& sourceRegno, int32_t sourceType) {
     if (thing < 1 || thing > thingCount) return false;
     if (thing == thingTouchScreen && copyFamilyOf(sourceType) != CopyFamily::kv5800) return false;
-    const QString sql =
-        QStringLiteral("SELECT 1 FROM %1 WHERE RegisterNumber = ? LIMIT 1").arg(thingInfo(thing).sourceTable);
+    const QString& table = thingInfo(thing).sourceTable;
+    if (table.isEmpty()) return true;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE RegisterNumber = ? LIMIT 1").arg(table);
     return !db.scalar(sql, {sourceRegno}).isNull();
 }
 

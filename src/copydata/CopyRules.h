@@ -27,7 +27,8 @@ enum Thing : int {
 inline constexpr int thingCount = 9;
 
 // A thing's check-box caption as stored (a doubled ampersand shows as one), its log text (followed by
-// the source, " to " and the target) and the table whose rows of the source offer it.
+// the source, " to " and the target) and the table whose rows of the source offer it (none: the thing
+// is offered for every source).
 struct ThingInfo {
     QString caption;
     QString logText;
@@ -85,8 +86,8 @@ QList<TargetRow> targetRows(platform::dao::Database& db, const QString& sourceRe
                             const QList<int32_t>& types);
 
 // Whether the source register has rows that offer the thing: rows in the thing's table, and for the
-// touch-screen keyboard a KV-5800 source. The logo too needs rows: copying none would empty the
-// target's logo.
+// touch-screen keyboard a KV-5800 source. The logo is offered for every source: from one without logo
+// lines its copy empties the target's logo.
 [[nodiscard]] bool thingOffered(platform::dao::Database& db, int thing, const QString& sourceRegno,
                                 int32_t sourceType);
 

@@ -153,7 +153,9 @@ frmDuplicateData::frmDuplicateData(QWidget* parent) : platform::FormDialog(paren
     lblOperation->setAlignment(Qt::AlignCenter);
     btClose = button(this, QStringLiteral("btClose"), QStringLiteral("&Close"),
                      QStringLiteral("Close the form"), 5925, 6900, 1455);
-    setDefaultButton(btClose);
+    // Close is the cancel button only: as the default button it closed the form on an Enter in the
+    // source list or on a thing's box, and every tick and mark went with it.
+    setDefaultButton(nullptr);
     setCancelButton(btClose);
     progress = std::make_unique<FormProgress>(ProgressBar, lblOperation);
 

@@ -4,7 +4,6 @@
 #include "platform/gui/FormFit.h"
 #include "platform/gui/WindowPlace.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,11 +18,10 @@ constexpr int kTwipsPerPixel = 15;
 }
 
 frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      model(m), headings(new QLabel(this)), results(new QPlainTextEdit(this)), note(new QLabel(this)),
-      close(new QPushButton(QStringLiteral("&Ok"), this)) {
-    platform::fitOnFirstShow(this);
+    : platform::FormDialog(parent), model(m), headings(new QLabel(this)), results(new QPlainTextEdit(this)),
+      note(new QLabel(this)), close(new QPushButton(QStringLiteral("&Ok"), this)) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("frmCommsResult"));
     setModal(false);
     setFixedSize(11580 / kTwipsPerPixel, 5295 / kTwipsPerPixel);
@@ -43,7 +41,6 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
     note->setObjectName(QStringLiteral("lblCommsResultInfo"));
     note->setAlignment(Qt::AlignCenter);
     close->setObjectName(QStringLiteral("btClose"));
-    close->setDefault(true);
     QFont bold(QStringLiteral("MS Sans Serif"));
     bold.setPointSizeF(8.25);
     bold.setBold(true);
@@ -54,6 +51,10 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
     layout->addWidget(results, 1);
     layout->addWidget(note);
     layout->addWidget(close, 0, Qt::AlignHCenter);
+    setDefaultButton(close);
+    // Esc closes the window as Ok does. Qt's own Esc hid it and left the model loaded, so the rows of
+    // the later runs went into a window nobody saw.
+    setCancelButton(close);
 
     connect(close, &QPushButton::clicked, this, [this] { model.unload(); });
     connect(&model, &CommsResultWindow::changed, this, &frmCommsResult::refresh);
@@ -63,7 +64,7 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
         show();
         raise();
     });
-    connect(&model, &CommsResultWindow::unloaded, this, &QWidget::hide);
+    connect(&model, &CommsResultWindow::unloaded, this, &frmCommsResult::Unload);
     refresh();
 }
 
@@ -91,9 +92,10 @@ void frmCommsResult::place() {
     platform::placeWindow(this, platform::Placement::QuarterInOnScreen);
 }
 
-void frmCommsResult::closeEvent(QCloseEvent* event) {
+void frmCommsResult::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+    Q_UNUSED(Cancel);
+    Q_UNUSED(UnloadMode);
     model.unload();
-    event->accept();
 }
 
 } // namespace comms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/gui/FormDialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -11,8 +11,9 @@ namespace comms {
 class CommsResultWindow;
 
 // The communications results window: the started line and one row per operation, in a fixed font
-// so that the columns line up under the headings.
-class frmCommsResult : public QDialog {
+// so that the columns line up under the headings. Its Ok button, Esc and its close box close it, model
+// and all.
+class frmCommsResult : public platform::FormDialog {
     Q_OBJECT
 public:
     explicit frmCommsResult(CommsResultWindow& model, QWidget* parent = nullptr);
@@ -21,7 +22,7 @@ public:
     static frmCommsResult* install(QWidget* mainWindow);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
 
 private:
     void refresh();

@@ -1,11 +1,9 @@
 #include "link/frmTLProgress.h"
 
 #include "link/StopRequest.h"
-#include "platform/gui/FormFit.h"
 #include "platform/gui/WindowPlace.h"
 #include "runstate/Progress.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,10 +39,9 @@ QString asLabelText(const QString& caption) {
 } // namespace
 
 frmTLProgress::frmTLProgress(runstate::ProgressForm& m, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), model(m),
-      curCmd(new QLabel(this)), bar(new QProgressBar(this)), info(new QLabel(this)), led(new QLabel(this)),
-      stop(new QPushButton(QStringLiteral("&Stop"), this)) {
-    platform::fitOnFirstShow(this);
+    : platform::FormDialog(parent), model(m), curCmd(new QLabel(this)), bar(new QProgressBar(this)),
+      info(new QLabel(this)), led(new QLabel(this)), stop(new QPushButton(QStringLiteral("&Stop"), this)) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
     setObjectName(QStringLiteral("frmTLProgress"));
     setModal(false);
     setFixedSize(9570 / kTwipsPerPixel, 1785 / kTwipsPerPixel);
@@ -77,7 +74,6 @@ frmTLProgress::frmTLProgress(runstate::ProgressForm& m, QWidget* parent)
     stop->setToolTip(
         QStringLiteral("Clicking this button will ask for confirmation that you want to stop this "
                        "data transfer to/from the register."));
-    stop->setAutoDefault(false);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(info, 1);
@@ -87,6 +83,9 @@ frmTLProgress::frmTLProgress(runstate::ProgressForm& m, QWidget* parent)
     layout->addWidget(frame);
     layout->addLayout(bottom);
     setFixedSize(width(), qMax(height(), minimumSizeHint().height()));
+    // No cancel button: Esc presses nothing. Qt's own Esc would hide the window in the middle of a run,
+    // its Stop button with it, while the run goes on unseen. Enter presses Stop where it has the focus.
+    setDefaultButton(nullptr);
 
     connect(stop, &QPushButton::clicked, this, [] { cmdStopComms_Click(); });
     connect(&model, &runstate::ProgressForm::changed, this, &frmTLProgress::refresh);
@@ -97,16 +96,8 @@ frmTLProgress::frmTLProgress(runstate::ProgressForm& m, QWidget* parent)
         show();
         raise();
     });
-    connect(&model, &runstate::ProgressForm::hideRequested, this, [this] {
-        closingFromCode = true;
-        hide();
-        closingFromCode = false;
-    });
-    connect(&model, &runstate::ProgressForm::unloaded, this, [this] {
-        closingFromCode = true;
-        hide();
-        closingFromCode = false;
-    });
+    connect(&model, &runstate::ProgressForm::hideRequested, this, &frmTLProgress::Unload);
+    connect(&model, &runstate::ProgressForm::unloaded, this, &frmTLProgress::Unload);
     refresh();
 }
 
@@ -138,11 +129,9 @@ void frmTLProgress::centre() {
     platform::placeWindow(this, platform::Placement::CentreOnScreen);
 }
 
-void frmTLProgress::closeEvent(QCloseEvent* event) {
-    if (closingFromCode)
-        event->accept();
-    else
-        event->ignore(); // only the program closes this window
+// The close box, the system menu or a closing desktop leave the window shown.
+void frmTLProgress::Form_QueryUnload(bool& Cancel, int UnloadMode) {
+    if (UnloadMode != vbFormCode) Cancel = true;
 }
 
 } // namespace comms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/gui/FormDialog.h"
 
 class QLabel;
 class QProgressBar;
@@ -13,8 +13,8 @@ class ProgressForm;
 namespace comms {
 
 // The progress window of a register operation. It only shows the ProgressForm model; its Stop
-// button is the stop request, and only the program closes it.
-class frmTLProgress : public QDialog {
+// button is the stop request, and only the program closes it: neither Esc nor the close box hides it.
+class frmTLProgress : public platform::FormDialog {
     Q_OBJECT
 public:
     explicit frmTLProgress(runstate::ProgressForm& model, QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     static frmTLProgress* install(QWidget* mainWindow);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Form_QueryUnload(bool& Cancel, int UnloadMode) override;
 
 private:
     void refresh();
@@ -36,7 +36,6 @@ private:
     QLabel* info;
     QLabel* led;
     QPushButton* stop;
-    bool closingFromCode = false;
 };
 
 } // namespace comms

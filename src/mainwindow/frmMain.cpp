@@ -15,6 +15,7 @@
 #include "link/frmTLProgress.h"
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "platform/serial/SerialControl.h"
 #include "platform/socket/SocketControl.h"
@@ -398,6 +399,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// SEND is the window's default button, but Qt honours a default button in a dialog only: in this main
+// window Enter on a control that takes no Enter of its own (a box, an option, a tab) pressed nothing.
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (!platform::pressFormKey(event, this, findOwnChild<QPushButton>(this, "cmdSend"), nullptr))
+        QMainWindow::keyPressEvent(event);
 }
 
 platform::SerialControl& frmMain::MSComm1() {

@@ -71,16 +71,12 @@ protected:
     }
     bool event(QEvent* event) override {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::WindowActivate && onScreenCentre && !framed) {
-            framed = true;
-            applyPlacement(this);
-        }
+        if (event->type() == QEvent::WindowActivate && onScreenCentre) placeAtFirstActivation(this);
         return handled;
     }
 
 private:
     const bool onScreenCentre;
-    bool framed = false;
 };
 
 QString startPath(const FileDialogRequest& r) {

@@ -5,6 +5,7 @@
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "sales/QtReportPreview.h"
 #include "sales/mdlTLog.h"
@@ -47,7 +48,8 @@ frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
     fraSortOrder->setObjectName(QStringLiteral("fraSortOrder"));
     auto* orderLayout = new QHBoxLayout(fraSortOrder);
     for (int i = 0; i < 2; ++i) {
-        optSortOrder[i] = new QRadioButton(i == 0 ? QStringLiteral("Asc") : QStringLiteral("Desc"), fraSortOrder);
+        optSortOrder[i] =
+            new QRadioButton(i == 0 ? QStringLiteral("Asc") : QStringLiteral("Desc"), fraSortOrder);
         optSortOrder[i]->setObjectName(QStringLiteral("optSortOrder(%1)").arg(i));
         orderLayout->addWidget(optSortOrder[i]);
     }
@@ -69,7 +71,8 @@ frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
 
     ToolButtonBox* picBtn = vsPrnReport->toolButton();
     picBtn->setPressed(false);
-    connect(picBtn, &ToolButtonBox::mouseDown, this, [this](Qt::MouseButton b, QPointF) { picBtn_MouseDown(b); });
+    connect(picBtn, &ToolButtonBox::mouseDown, this,
+            [this](Qt::MouseButton b, QPointF) { picBtn_MouseDown(b); });
     connect(picBtn, &ToolButtonBox::mouseMove, this, &frmReportPrint::picBtn_MouseMove);
     connect(picBtn, &ToolButtonBox::mouseUp, this, [this](Qt::MouseButton b, QPointF) { picBtn_MouseUp(b); });
     connect(picBtn, &ToolButtonBox::doubleClicked, this, &frmReportPrint::picBtn_DblClick);
@@ -91,6 +94,12 @@ frmReportPrint::frmReportPrint(QWidget* parent) : QDialog(parent) {
 frmReportPrint::~frmReportPrint() {
     datReport.Close();
     datReportWorkspace.Close();
+}
+
+// The form has no cancel and no default button: its close box closes it, Esc does not, and Enter presses
+// only a button that has the focus (Qt made Execute the default button of the dialog).
+void frmReportPrint::keyPressEvent(QKeyEvent* event) {
+    if (!platform::pressFormKey(event, this, nullptr, nullptr)) QDialog::keyPressEvent(event);
 }
 
 int16_t frmReportPrint::addCBOItem(QComboBox* cbo, const QString& item, const QString& itemData) {
@@ -148,7 +157,8 @@ QString frmReportPrint::pageTitle() const {
     return reportTitlePrefix + base::databasePath + sortCaption;
 }
 
-void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional<ReportTable>& rs, float maxh) {
+void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional<ReportTable>& rs,
+                                     float maxh) {
     FS_SUB("RenderRecordset");
     (void)maxh;
     database::BusyPointer busy;
@@ -190,10 +200,11 @@ void frmReportPrint::executeMemberSummary() {
     memberSummaryTitle = definition->title;
     vsPrnReport->setOrientation(definition->landscape ? 1 : 0);
     if (table.rows.isEmpty()) {
-        platform::prompter().msgBox(QStringLiteral("I'm going to have trouble producing a report on ") +
-                                        definition->title + QStringLiteral(", as there doesn't appear to be any ") +
-                                        memberSummaryCaption + QStringLiteral(" data."),
-                                    platform::vbOKOnly + platform::vbCritical, QStringLiteral("Reporting Error"));
+        platform::prompter().msgBox(
+            QStringLiteral("I'm going to have trouble producing a report on ") + definition->title +
+                QStringLiteral(", as there doesn't appear to be any ") + memberSummaryCaption +
+                QStringLiteral(" data."),
+            platform::vbOKOnly + platform::vbCritical, QStringLiteral("Reporting Error"));
         vsPrnReport->setDocument(std::nullopt);
         return;
     }

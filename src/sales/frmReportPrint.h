@@ -31,6 +31,9 @@ public:
     QString recordSource() const { return datReportSource; }
     QString pageTitle() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int16_t addCBOItem(QComboBox* cbo, const QString& item, const QString& itemData);
     void cbSource_Click();

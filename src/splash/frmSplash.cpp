@@ -11,7 +11,6 @@
 #include "startup/PreviousInstance.h"
 #include "startup/StartupSequence.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFont>
@@ -207,7 +206,6 @@ void frmSplash::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { startup::runHandler([this] { Form_Activate(); }); });
 }
 
-void frmSplash::closeEvent(QCloseEvent* event) {
-    startup::runHandler([this] { Form_Unload(); });
-    QDialog::closeEvent(event);
-}
+// Only the main window's load unloads the splash form. Qt's Esc (and a close request, which a dialog
+// turns into the same reject) hid it while it still counted as loaded, with the start-up going on.
+void frmSplash::reject() {}

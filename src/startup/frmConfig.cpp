@@ -4,6 +4,7 @@
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "platform/gui/WindowPlace.h"
 #include "startup/ConfigEditing.h"
@@ -221,6 +222,12 @@ void frmConfig::mnuExcludeAll_Click() {
 }
 void frmConfig::mnuOnlyInOriginal_Click() {
     resetIncluded();
+}
+
+// The editor has no cancel button: Exit and the close box close it. Esc, which a user may press to take
+// back what they typed in a row, closed it too, and every change not yet written was gone.
+void frmConfig::keyPressEvent(QKeyEvent* event) {
+    if (!platform::pressFormKey(event, this, nullptr, nullptr)) QDialog::keyPressEvent(event);
 }
 
 void frmConfig::done(int result) {

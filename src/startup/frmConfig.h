@@ -27,6 +27,9 @@ public:
 
     void done(int result) override; // the form's unload
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Form_Load();
     void makeForm(int& formHeight);

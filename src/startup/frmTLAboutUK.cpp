@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "platform/gui/WindowPlace.h"
 #include "startup/Help.h"
@@ -104,6 +105,11 @@ void frmTLAboutUK::cmdExit_Click() {
 void frmTLAboutUK::cmdSysInfo_Click() {
     FS_SUB_ARGS("cmdSysInfo_Click", QStringLiteral("()"));
     startup::StartSysInfo();
+}
+
+// Ok is the default button and no cancel button: Enter closes the box, Esc does not.
+void frmTLAboutUK::keyPressEvent(QKeyEvent* event) {
+    if (!platform::pressFormKey(event, this, cmdExit, nullptr)) QDialog::keyPressEvent(event);
 }
 
 void frmTLAboutUK::done(int result) {

@@ -16,6 +16,9 @@ public:
     void cmdSysInfo_Click();
     void done(int result) override; // the form's unload
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Form_Load();
 

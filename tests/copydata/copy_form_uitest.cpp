@@ -98,8 +98,50 @@ TEST_F(CopyForm, TheSourceDecidesTheThingsOfferedAndTheTargetsListed) {
 
     exec("DELETE FROM tblLogoText WHERE RegisterNumber = ?", {reg::r350});
     pick(reg::r350);
-    EXPECT_FALSE(thing(thingLogo)->isEnabled()); // no logo lines: nothing to copy
-    EXPECT_TRUE(listed().isEmpty());             // the only 350
+    EXPECT_TRUE(thing(thingLogo)->isEnabled()); // offered without logo lines too
+    EXPECT_TRUE(control<QPushButton>("cmdCopy")->isEnabled());
+    EXPECT_TRUE(listed().isEmpty()); // the only 350
+}
+
+// Close is the cancel button alone: Enter in the source list or on a thing's box closes nothing, and
+// the ticks and marks stay; Esc closes the form.
+TEST_F(CopyForm, EnterClosesNothingAndKeepsTheTicksAndMarks) {
+    open(reg::r870);
+    QTest::mouseClick(thing(thingSrvParameters), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdSelectAll"), Qt::LeftButton);
+    const QStringList marked = listed();
+    ASSERT_FALSE(marked.isEmpty());
+    for (QWidget* focus : {static_cast<QWidget*>(control<QComboBox>("cbRegno")),
+                           static_cast<QWidget*>(thing(thingSrvParameters))}) {
+        focus->setFocus();
+        for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(focus, enter);
+            EXPECT_TRUE(form->isVisible()) << focus->objectName().toStdString();
+            EXPECT_TRUE(thing(thingSrvParameters)->isChecked());
+            EXPECT_EQ(listed(), marked);
+        }
+    }
+    QTest::keyClick(thing(thingSrvParameters), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(registers::lastRegisterNumberUsed, reg::r870); // as the Close button does
+}
+
+// The logo is offered for every source: from a source without logo lines, its copy empties the logo of
+// the marked target and of no other register.
+TEST_F(CopyForm, TheLogoOfASourceWithoutLogoLinesEmptiesTheTargetsLogo) {
+    exec("DELETE FROM tblLogoText WHERE RegisterNumber = ?", {reg::r870});
+    open(reg::r870);
+    ASSERT_TRUE(thing(thingLogo)->isEnabled());
+    QTest::mouseClick(thing(thingLogo), Qt::LeftButton, {}, QPoint(6, thing(thingLogo)->height() / 2));
+    ASSERT_TRUE(thing(thingLogo)->isChecked());
+    ASSERT_EQ(listed().value(0), reg::r871);
+    drag(rowPoint(1), rowPoint(1));
+    ASSERT_EQ(form->targetGrid().markedRegisters(), QStringList{reg::r871});
+    prompts.answerMsg(platform::vbOK);
+    QTest::mouseClick(control<QPushButton>("cmdCopy"), Qt::LeftButton);
+    EXPECT_EQ(count("tblLogoText", "RegisterNumber = ?", {reg::r871}), 0);
+    EXPECT_EQ(count("tblLogoText", "RegisterNumber = ?", {reg::r871b}), 2);
+    EXPECT_TRUE(commsLog().contains("Copy: Logo - ECR 000011 to 000012")) << commsLog().toStdString();
 }
 
 TEST_F(CopyForm, AClickTogglesADragMarksAndAPressBelowTheRowsDoesNothing) {

@@ -114,6 +114,6 @@ TEST(CopyRules, ThingsAreOfferedByTheSourcesRows) {
     EXPECT_FALSE(thingOffered(f.db(), thingTouchScreen, reg::r890, 890)); // it has rows, but no touch screen
     EXPECT_TRUE(thingOffered(f.db(), thingFreeKeys, reg::r890, 890));
     f.exec("DELETE FROM tblLogoText WHERE RegisterNumber = ?", {reg::r890});
-    EXPECT_FALSE(thingOffered(f.db(), thingLogo, reg::r890, 890)); // copying no logo would empty the target's
+    EXPECT_TRUE(thingOffered(f.db(), thingLogo, reg::r890, 890)); // offered without logo lines too
     EXPECT_FALSE(thingOffered(f.db(), thingAutoKeys, QStringLiteral("999999"), 890));
 }

@@ -2,6 +2,7 @@
 // order, and the enabled state of the window around a register of a run.
 #include "mainwindow_helpers.h"
 
+#include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -67,6 +70,14 @@ QString options(frmMain& main) {
 QString tickAll(frmMain& main, const char* name) {
     auto* b = child<QPushButton>(&main, name);
     return b->text() + " | " + b->toolTip();
+}
+
+// The register selections the runs asked for, by their caption; none is made, so no run goes on.
+QStringList selectionsAsked;
+registers::RegisterSelection recordSelection(const QString& title, const QString& verb) {
+    Q_UNUSED(verb);
+    selectionsAsked << title;
+    return std::nullopt;
 }
 
 const QString kTick = "Tick All | Ticks all boxes on this Tab except ECR RAM Image";
@@ -318,6 +329,36 @@ TEST_F(PanelRules, TickAllFollowsItsStateNotItsWording) {
     button->click();
     EXPECT_EQ(tickedBoxes(*main), QStringList{});
     EXPECT_EQ(tickAll(*main, "cmdClearGet"), kTick);
+}
+
+// SEND is the window's default button: Enter presses it wherever the focus is on a control that takes no
+// Enter of its own, as a box or a tab strip; a button that has the focus takes the Enter itself.
+TEST_F(PanelRules, EnterPressesSendUnlessAButtonHasTheFocus) {
+    auto main = loaded();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    registers::setRegSelectForm(&recordSelection);
+    const QList<QWidget*> noEnterOfTheirOwn = {
+        child<QCheckBox>(main.get(), "chkSendTime"), child<QCheckBox>(main.get(), "ChkTest"),
+        child<QCheckBox>(main.get(), "chkGetlogo"), child<QTabWidget>(main.get(), "sstSend")->tabBar(),
+        child<QPushButton>(main.get(), "cmdSend")};
+    for (QWidget* focus : noEnterOfTheirOwn)
+        for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            selectionsAsked.clear();
+            focus->setFocus();
+            ASSERT_TRUE(focus->hasFocus()) << focus->objectName().toStdString();
+            QTest::keyClick(focus, enter);
+            EXPECT_EQ(selectionsAsked, QStringList{"Send Data to Register"})
+                << focus->objectName().toStdString();
+        }
+    selectionsAsked.clear();
+    auto* tickAllButton = child<QPushButton>(main.get(), "cmdClearSend");
+    tickAllButton->setFocus();
+    QTest::keyClick(tickAllButton, Qt::Key_Return);
+    EXPECT_TRUE(selectionsAsked.isEmpty());
+    EXPECT_EQ(tickAll(*main, "cmdClearSend"), kUntick);
+    registers::setRegSelectForm(nullptr);
 }
 
 TEST_F(PanelRules, AllWarningAsksBeforeAnythingIsDeleted) {

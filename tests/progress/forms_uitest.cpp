@@ -14,11 +14,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace comms;
 
-namespace {} // namespace
+namespace {
+
+// A key as the user presses it on a shown window: at the control that has the focus.
+void pressOn(QWidget* window, Qt::Key key) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
+    QApplication::processEvents();
+}
+
+} // namespace
 
 TEST(ProgressWindow, TheCommandShowsAnAmpersandOnceAndNoMnemonicMarkTheRecordLineAsItIs) {
     QWidget main;
@@ -81,6 +93,55 @@ TEST(ProgressWindow, ShowsTheModelRefusesTheCloseBoxAndStopsAfterConfirmation) {
     runstate::ResetProgressForm();
     runstate::bStopComms = false;
     runstate::modemAbort = false;
+}
+
+// Only the program closes the window: Esc leaves it on the screen in the middle of a run, Stop with it.
+TEST(ProgressWindow, EscapeLeavesItShownWithItsStopButton) {
+    QWidget main;
+    auto* form = frmTLProgress::install(&main);
+    runstate::UpdateProgress("Sending to 000001", "Sending PLUs", "PLU 1 of 3");
+    runstate::ShowProgressForm(false);
+    ASSERT_TRUE(form->isVisible());
+    auto* stop = form->findChild<QPushButton*>("cmdStopComms");
+    for (QWidget* focus : {static_cast<QWidget*>(form), static_cast<QWidget*>(stop)}) {
+        focus->setFocus();
+        pressOn(form, Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(stop->isVisible());
+    }
+    runstate::ResetProgressForm();
+    EXPECT_FALSE(form->isVisible());
+    delete form;
+}
+
+// However it is closed, the window closes as its Ok button does: the model is unloaded with it, so the
+// next failure row loads it afresh instead of going into a hidden window.
+TEST(ResultsWindow, OkEscapeAndTheCloseBoxCloseItModelAndAll) {
+    QWidget main;
+    auto* form = frmCommsResult::install(&main);
+    auto& model = CommsResultWindow::instance();
+    const QList<QPair<const char*, std::function<void()>>> ways = {
+        {"Ok", [form] { QTest::mouseClick(form->findChild<QPushButton*>("btClose"), Qt::LeftButton); }},
+        {"Esc", [form] { pressOn(form, Qt::Key_Escape); }},
+        {"Esc on the rows",
+         [form] {
+             form->findChild<QPlainTextEdit*>("txtCommsResults")->setFocus();
+             pressOn(form, Qt::Key_Escape);
+         }},
+        {"close box", [form] { static_cast<QWidget*>(form)->close(); }},
+    };
+    for (const auto& [way, closeIt] : ways) {
+        model.unload();
+        operationWord = "Sending";
+        commsStartTime = "10:00:00";
+        model.setCaption("Communications Results - Sending");
+        model.show();
+        ASSERT_TRUE(form->isVisible()) << way;
+        closeIt();
+        EXPECT_FALSE(form->isVisible()) << way;
+        EXPECT_FALSE(model.isLoaded()) << way;
+    }
+    delete form;
 }
 
 TEST(ResultsWindow, ShowsTheStartedLineAndRowsUnderTheHeadings) {

@@ -151,6 +151,22 @@ TEST_F(ReportForm, SourcesSetTheOrientationAndExecuteOrdersByTheListPosition) {
     EXPECT_TRUE(prompts.asked().isEmpty());
 }
 
+// The form has no cancel and no default button: Esc leaves it open, Enter in a list runs no report, and
+// its close box closes it.
+TEST_F(ReportForm, EscClosesNothingAndEnterRunsNoReport) {
+    departments(3);
+    open();
+    for (const char* list : {"cbSource", "cboSortField"}) {
+        combo(list)->setFocus();
+        QTest::keyClick(combo(list), Qt::Key_Return);
+        QTest::keyClick(combo(list), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(preview()->document(), nullptr);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(ReportForm, ASourceWithoutRowsGivesTheNoDataMessageAndTheFormGoesOn) {
     open();
     execute();

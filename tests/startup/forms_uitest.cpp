@@ -81,6 +81,24 @@ TEST_F(FormsTest, SplashShowsTheVersionAndTheDataFolderMessage) {
     delete main;
 }
 
+// Only the main window's load unloads the splash form: Esc and a close request leave it shown and loaded,
+// with the start-up's hourglass.
+TEST_F(FormsTest, SplashStaysThroughEscAndACloseRequest) {
+    base::executableName = QStringLiteral("PalquinUi%1").arg(QCoreApplication::applicationPid());
+    frmSplash splash; // its activation is not let run: no event is processed here
+    splash.Form_Load();
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.close());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(frmSplash::current(), &splash);
+    EXPECT_EQ(screenPointer(), ScreenPointer::Hourglass);
+    frmSplash::unloadSplash();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(screenPointer(), ScreenPointer::Default);
+}
+
 TEST_F(FormsTest, EditorShowsTheOrdinaryRowsAndThoseOfTheFile) {
     readOptions("concessionprice = 2.5\r\n");
     frmConfig editor;
@@ -265,6 +283,27 @@ TEST_F(FormsTest, EditorCloseTellsTheMainWindow) {
     EXPECT_TRUE(configFormDone);
 }
 
+// The editor closes by Exit or its close box only: Esc in a row leaves it open with what was typed.
+TEST_F(FormsTest, EscInTheEditorKeepsItOpenWithTheTypedValue) {
+    frmConfig editor;
+    configFormDone = false;
+    editor.show();
+    QLineEdit* row = nullptr;
+    for (QLineEdit* box : editor.findChildren<QLineEdit*>())
+        if (!row && box->objectName().startsWith(QStringLiteral("Tb"))) row = box;
+    ASSERT_NE(row, nullptr);
+    row->setFocus();
+    QTest::keyClicks(row, QStringLiteral("7"));
+    const QString typed = row->text();
+    QTest::keyClick(row, Qt::Key_Escape);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(configFormDone);
+    EXPECT_EQ(row->text(), typed);
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(configFormDone);
+}
+
 TEST_F(FormsTest, AboutBox) {
     base::programDisplayName = QStringLiteral("Quenlith");
     setScreenPointer(ScreenPointer::Hourglass);
@@ -280,6 +319,8 @@ TEST_F(FormsTest, AboutBox) {
     EXPECT_EQ(screenPointer(), ScreenPointer::Default);
 
     about.show();
+    QTest::keyClick(&about, Qt::Key_Escape); // Ok is the default button, no cancel button
+    EXPECT_TRUE(about.isVisible());
     QTest::keyClick(&about, Qt::Key_Return);
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);

@@ -17,6 +17,24 @@ void chainTabOrder(const QList<QWidget*>& order) {
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
+bool pressFormKey(QKeyEvent* event, QWidget* window, QPushButton* byDefault, QPushButton* cancel) {
+    const auto pressable = [](const QPushButton* b) { return b && b->isEnabled() && b->isVisible(); };
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (pressable(cancel)) cancel->click();
+        event->accept();
+        return true;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* focused = qobject_cast<QPushButton*>(window->focusWidget());
+        QPushButton* target = focused ? focused : byDefault;
+        if (pressable(target)) target->click();
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
@@ -63,33 +81,16 @@ void FormDialog::closeEvent(QCloseEvent* event) {
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cancel && cancel->isEnabled() && cancel->isVisible()) cancel->click();
-        event->accept();
-        return;
-    }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        QPushButton* target = focused ? focused : byDefault;
-        if (target && target->isEnabled() && target->isVisible()) target->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!pressFormKey(event, this, byDefault, cancel)) QDialog::keyPressEvent(event);
 }
 
-// What the first activation fills in (a register list, a name) is fitted too. The window manager has
-// framed the window by then: the form goes where it opens again, counted with its real frame.
+// What the first activation fills in (a register list, a name) is fitted too, before the form is placed
+// with the frame the window manager has given it.
 bool FormDialog::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate && loaded) {
         Form_Activate();
-        if (!activated) {
-            activated = true;
-            fitForm(this);
-            applyPlacement(this);
-        }
+        placeAtFirstActivation(this, [this] { fitForm(this); });
     }
     return handled;
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QPushButton;
 
 // A form as the forms of this program behave: loaded when first shown, told of every activation, asked
@@ -20,6 +21,11 @@ constexpr int twips(int t) {
 void placeTwips(QWidget* w, int left, int top, int width, int height);
 // The Tab key runs through the controls in the order given.
 void chainTabOrder(const QList<QWidget*>& order);
+
+// The keys of a form's window: Esc presses the cancel button while it is enabled and shown, and nothing
+// else; Enter presses the button that has the focus, else the default button. Either button may be
+// none. True when the key was Esc or Enter: the window takes them, whether they pressed a button or not.
+bool pressFormKey(QKeyEvent* event, QWidget* window, QPushButton* byDefault, QPushButton* cancel);
 
 class FormDialog : public QDialog {
 public:
@@ -54,7 +60,6 @@ private:
     QPushButton* cancel = nullptr;
     QPushButton* byDefault = nullptr;
     bool loaded = false;
-    bool activated = false;
     int pendingMode = vbFormControlMenu;
 };
 

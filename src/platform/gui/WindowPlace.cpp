@@ -18,6 +18,7 @@ namespace {
 constexpr int kTitleBar = 32; // a window manager's title bar, at the most
 constexpr int kFrameEdge = 8; // its frame's edges beside and under a window, at the most (openbox: 5 under)
 constexpr char kPlacement[] = "windowPlacement";
+constexpr char kPlacedFramed[] = "windowPlacedFramed";
 
 // The frame as the platform reports it now: none before a window manager has framed the window. A
 // shown window's frame is read from its platform window, which takes each new report of the window
@@ -111,6 +112,13 @@ void applyPlacement(QWidget* window) {
         window->move(window->pos() + placedCorner(window, *placement, outline.size()) - outline.topLeft());
     }
     keepOnScreen(window);
+}
+
+void placeAtFirstActivation(QWidget* window, const std::function<void()>& beforePlacing) {
+    if (window->property(kPlacedFramed).toBool()) return;
+    window->setProperty(kPlacedFramed, true);
+    if (beforePlacing) beforePlacing();
+    applyPlacement(window);
 }
 
 QMargins frameMargins(const QWidget* window) {

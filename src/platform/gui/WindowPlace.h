@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QMargins;
 class QRect;
 class QSize;
@@ -20,6 +22,10 @@ enum class Placement { CentreOnOwner, CentreOnScreen, QuarterInOnScreen };
 void placeWindow(QWidget* window, Placement placement);
 // Puts the window where its recorded placement says (a window without one stays), on the screen.
 void applyPlacement(QWidget* window);
+// Called at every activation of a window: at the first, when a window manager has framed it, it is put
+// where its placement says once more, counted with its real frame (after `beforePlacing`, when given).
+// Later activations leave it where the user has moved it.
+void placeAtFirstActivation(QWidget* window, const std::function<void()>& beforePlacing = {});
 
 // The frame around a window from the rectangles the platform reports for the frame and the window: none
 // while a window manager is still putting the frame together: where the frame does not hold the window
