@@ -180,7 +180,7 @@ TEST(CsvReader, ReadsUtf8FilesAsUtf8AndEveryOtherAsWindows1252) {
          true, QStringLiteral("Code")},
         {"Windows-1252", "\"Caf\xe9 \xa3 \x80 \x93x\x94\",2\r\n", false, accented},
         {"ASCII", "Code,2\r\n", false, QStringLiteral("Code")},
-        {"UTF-8 bytes in a field, and one more byte that UTF-8 cannot start with", "\xc3\xa9,\xe9\r\n", false,
+        {"Windows-1252 that is UTF-8 in one field but not in the next", "\xc3\xa9,\xe9\r\n", false,
          QStringLiteral("\u00c3\u00a9")},
         {"the mark before bytes that are no UTF-8", "\xef\xbb\xbf\xe9,2\r\n", true,
          QString(QChar::ReplacementCharacter)},
