@@ -13,7 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (are.check != AreName::NotAnExportFile && are.regno.size() + 11 > bytes.left(64).size()) std::abort();
 
     const RamImage image = readRamImage(bytes);
-    if (image.problem != RamImage::None && (image.line < 1 || !image.lines.isEmpty())) std::abort();
+    if (image.unreadable.kind != RamLineProblem::None &&
+        (image.unreadable.line < 1 || !image.lines.isEmpty()))
+        std::abort();
+    int previousLine = 0;
+    for (const RamLineProblem& p : image.skipped) {
+        if (p.kind == RamLineProblem::None || p.kind == RamLineProblem::Unreadable || p.line <= previousLine)
+            std::abort();
+        previousLine = p.line;
+    }
     QSet<int32_t> numbers;
     for (const RamImageLine& line : image.lines) {
         if (line.recordNumber < 0 || numbers.contains(line.recordNumber)) std::abort();

@@ -40,6 +40,30 @@ const CodePage& codePage() {
     return page;
 }
 
+// Windows-1252 agrees with Unicode below 0x80 and from 0xA0 to 0xFF; only the rest needs the table.
+inline bool sameInUnicode(char16_t u) {
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+}
+
+QString decodeAnsi(QByteArrayView bytes) {
+    const CodePage& page = codePage();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = sameInUnicode(u) ? QChar(char16_t(u)) : page.chars[u];
+    }
+    return text;
+}
+
+constexpr char utf8Mark[] = "\xEF\xBB\xBF";
+
+bool beyondAscii(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80) return true;
+    return false;
+}
+
 } // namespace
 
 QChar ansiChar(unsigned char code) {
@@ -47,6 +71,7 @@ QChar ansiChar(unsigned char code) {
 }
 
 int ansiCode(QChar ch) {
+    if (sameInUnicode(ch.unicode())) return ch.unicode();
     if (ch.unicode() < 256) return codePage().lowCodes[ch.unicode()];
     const auto& codes = codePage().codes;
     const auto it = codes.constFind(ch.unicode());
@@ -54,11 +79,26 @@ int ansiCode(QChar ch) {
 }
 
 QString fromAnsi(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes)
-        text.append(ansiChar(static_cast<unsigned char>(b)));
-    return text;
+    return decodeAnsi(bytes);
+}
+
+ImportDecoder::ImportDecoder(QByteArrayView file) : body(file) {
+    if (file.startsWith(QByteArrayView(utf8Mark))) {
+        body = file.sliced(3);
+        isUtf8 = true;
+    } else {
+        isUtf8 = beyondAscii(file) && file.isValidUtf8();
+    }
+}
+
+QString ImportDecoder::decode(QByteArrayView part) const {
+    return isUtf8 ? QString::fromUtf8(part) : decodeAnsi(part);
+}
+
+bool fitsAnsi(QStringView text) {
+    for (const QChar ch : text)
+        if (ansiCode(ch) < 0) return false;
+    return true;
 }
 
 QByteArray toAnsi(const QString& text) {

@@ -1,50 +1,32 @@
 #include "datafiles/CsvCodec.h"
 
-#include "base/AnsiText.h"
-
 namespace datafiles {
 
 namespace {
-
-// Windows-1252 agrees with Unicode below 0x80 and from 0xA0 to 0xFF; only the rest needs the table.
-inline bool sameInUnicode(char16_t u) {
-    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-}
-
-inline QChar charOf(char b) {
-    const auto u = static_cast<unsigned char>(b);
-    return sameInUnicode(u) ? QChar(char16_t(u)) : base::ansiChar(u);
-}
-
-inline int byteOf(QChar ch) {
-    const char16_t u = ch.unicode();
-    return sameInUnicode(u) ? int(u) : base::ansiCode(ch);
-}
-
-QString decode(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes)
-        *out++ = charOf(b);
-    return text;
-}
 
 inline bool isLineBreak(char b) {
     return b == '\r' || b == '\n';
 }
 
+inline bool isLineBreak(QChar ch) {
+    return ch == u'\r' || ch == u'\n';
+}
+
 } // namespace
 
-int appendCsvRecord(QByteArray& out, const QStringList& fields) {
+CsvRefusal appendCsvRecord(QByteArray& out, const QStringList& fields) {
     const qsizetype start = out.size();
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) out.append(',');
         out.append('"');
         for (const QChar ch : fields[i]) {
-            const int b = byteOf(ch);
-            if (b < 0) {
+            const int b = base::ansiCode(ch);
+            // A line break would end the record inside its quotes: the import could not read the line.
+            const CsvRefusal::Kind refused =
+                b < 0 ? CsvRefusal::Character : (isLineBreak(ch) ? CsvRefusal::LineBreak : CsvRefusal::None);
+            if (refused != CsvRefusal::None) {
                 out.truncate(start);
-                return i;
+                return {refused, i};
             }
             if (b == '"') out.append('"');
             out.append(char(b));
@@ -52,7 +34,7 @@ int appendCsvRecord(QByteArray& out, const QStringList& fields) {
         out.append('"');
     }
     out.append("\r\n");
-    return -1;
+    return {};
 }
 
 QString csvProblemText(CsvError error) {
@@ -69,8 +51,8 @@ QString csvProblemText(CsvError error) {
     return {};
 }
 
-bool CsvReader::fail(CsvError error, int fieldLine, int fieldColumn, int fieldIndex) {
-    fault = {error, fieldLine, fieldColumn, fieldIndex};
+bool CsvReader::fail(CsvError error, int fieldColumn, int fieldIndex) {
+    fault = {error, line, fieldColumn, fieldIndex};
     pos = data.size();
     return false;
 }
@@ -86,7 +68,6 @@ bool CsvReader::next(CsvRecord& record) {
     record.fields.clear();
     record.line = line;
     if (pos >= data.size()) return false;
-    const qsizetype recordStart = pos;
     const qsizetype size = data.size();
     if (isLineBreak(data[pos])) { // a blank line: a record without fields
         readLineBreak();
@@ -94,29 +75,25 @@ bool CsvReader::next(CsvRecord& record) {
     }
     for (;;) {
         const int fieldIndex = int(record.fields.size());
-        const int fieldLine = line;
         const int fieldColumn = int(pos - lineStart) + 1;
-        if (fieldIndex == csvMaxFields)
-            return fail(CsvError::TooManyFields, fieldLine, fieldColumn, fieldIndex);
+        if (fieldIndex == csvMaxFields) return fail(CsvError::TooManyFields, fieldColumn, fieldIndex);
         QString text;
         bool unquotedPart = true;
         if (pos < size && data[pos] == '"') {
             unquotedPart = false;
             qsizetype run = ++pos; // the bytes since the last quote, decoded at the next one
             for (;;) {
-                if (pos >= size) return fail(CsvError::OpenQuote, fieldLine, fieldColumn, fieldIndex);
-                if (pos - recordStart >= csvMaxRecordBytes)
-                    return fail(CsvError::TooLong, fieldLine, fieldColumn, fieldIndex);
-                const char b = data[pos];
-                if (isLineBreak(b)) { // kept in the value, counted as a line
-                    readLineBreak();
-                    continue;
-                }
-                if (b != '"') {
+                // A quote still open at the end of the line: the record is that line, and it cannot be
+                // read. Taking the line break into the value would swallow the next lines into it.
+                if (pos >= size || isLineBreak(data[pos]))
+                    return fail(CsvError::OpenQuote, fieldColumn, fieldIndex);
+                if (pos - lineStart >= csvMaxRecordBytes)
+                    return fail(CsvError::TooLong, fieldColumn, fieldIndex);
+                if (data[pos] != '"') {
                     ++pos;
                     continue;
                 }
-                text += decode(data.sliced(run, pos - run));
+                text += decoder.decode(data.sliced(run, pos - run));
                 if (pos + 1 < size && data[pos + 1] == '"') { // a doubled quote
                     text += QLatin1Char('"');
                     pos += 2;
@@ -131,13 +108,13 @@ bool CsvReader::next(CsvRecord& record) {
         if (unquotedPart) { // up to the next comma or line end; a quote here is a character
             const qsizetype run = pos;
             while (pos < size && data[pos] != ',' && !isLineBreak(data[pos])) {
-                if (pos - recordStart >= csvMaxRecordBytes)
-                    return fail(CsvError::TooLong, fieldLine, fieldColumn, fieldIndex);
+                if (pos - lineStart >= csvMaxRecordBytes)
+                    return fail(CsvError::TooLong, fieldColumn, fieldIndex);
                 ++pos;
             }
-            text += decode(data.sliced(run, pos - run));
+            text += decoder.decode(data.sliced(run, pos - run));
         }
-        record.fields.append({text, fieldLine, fieldColumn});
+        record.fields.append({text, fieldColumn});
         if (pos < size && data[pos] == ',') {
             ++pos;
             continue;

@@ -65,7 +65,7 @@ private:
         linkutil::ExportFile out;
         if (const int error = out.open(path)) return failed(error);
         QByteArray buffer;
-        (void)appendCsvRecord(buffer, layout.headers);
+        (void)appendCsvRecord(buffer, layout.headers); // the program's own names
         platform::dao::Cursor rows = db.OpenCursor(selectStatement(layout));
         ProgressPacer pacer;
         QStringList values;
@@ -75,8 +75,8 @@ private:
             values.clear();
             for (int i = 0; i < columnTypes.size(); ++i)
                 values << exportText(rows.value(i), columnTypes[i]);
-            if (const int bad = appendCsvRecord(buffer, values); bad >= 0) {
-                reportUnwritable(values, bad);
+            if (const CsvRefusal refused = appendCsvRecord(buffer, values)) {
+                reportUnwritable(values, refused);
                 return failed(errUnwritableText, false);
             }
             if (buffer.size() >= writeChunkBytes) {
@@ -98,14 +98,16 @@ private:
                      QStringLiteral("Record %1 of %2 records").arg(n).arg(count), n);
     }
 
-    void reportUnwritable(const QStringList& values, int column) {
+    void reportUnwritable(const QStringList& values, const CsvRefusal& refused) {
         const int key = int(layout.fields.indexOf(layout.keyField));
         const QString name = key >= 0 ? values.value(key) : QString();
-        platform::prompter().msgBox(layout.rowWord + u' ' + name + QStringLiteral(": the ") +
-                                        layout.headers.value(column) +
-                                        QStringLiteral(" value holds a character that the file ") + path +
-                                        QStringLiteral(" cannot hold."),
-                                    platform::vbOKOnly);
+        const QString what = refused.kind == CsvRefusal::LineBreak
+                                 ? QStringLiteral(" value holds a line break")
+                                 : QStringLiteral(" value holds a character");
+        platform::prompter().msgBox(
+            layout.rowWord + u' ' + name + QStringLiteral(": the ") + layout.headers.value(refused.field) +
+                what + QStringLiteral(" that the file ") + path + QStringLiteral(" cannot hold."),
+            platform::vbOKOnly);
     }
 
     bool failed(int number, bool report = true) {

@@ -20,7 +20,8 @@ struct ExportLayout {
     QString failedLog;     // "Error: Product data export failed - Error " (the number follows)
 };
 
-// The run-time error number an export reports for a text the file's code page cannot hold.
+// The run-time error number an export reports for a value the file cannot hold: a character outside its
+// code page, or a line break, which would end the record inside its quotes.
 inline constexpr int errUnwritableText = 5;
 
 // True when a file of that full path exists (not a folder).

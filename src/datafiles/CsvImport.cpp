@@ -46,20 +46,14 @@ QString badRowDetail(const CsvRecord& record, const QString& reason) {
     return QStringLiteral("Line %1: ").arg(record.line) + reason;
 }
 
-// Lines of the bytes from line `first` on (from 1): CR LF, CR or LF end a line, and a last line may
-// have no end.
-int linesFrom(QByteArrayView bytes, int first) {
-    int line = 1;
+// Lines of the bytes: CR LF, CR or LF end a line, and a last line may have no end.
+int lineCount(QByteArrayView bytes) {
     int count = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const bool lineEnds =
-            bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
-        if (!lineEnds) continue;
-        if (line >= first) ++count;
-        ++line;
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++count;
     const bool unended = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
-    return count + (unended && line >= first ? 1 : 0);
+    return count + (unended ? 1 : 0);
 }
 
 } // namespace
@@ -219,12 +213,7 @@ int ImportFile::load(const QString& path) {
         return file.error() == QFileDevice::PermissionsError ? errPermissionDenied : errPathFileAccess;
     content = file.readAll();
     if (file.error() != QFileDevice::NoError) return errPathFileAccess;
-    CsvReader reader(content);
-    CsvRecord record;
-    recordCount = 0;
-    while (reader.next(record))
-        ++recordCount;
-    if (reader.problem().error != CsvError::None) recordCount += linesFrom(content, record.line);
+    recordCount = lineCount(content); // a record is a line
     return 0;
 }
 

@@ -115,7 +115,7 @@ public:
 class ImportFile {
 public:
     // 0, 53 when the file does not exist, or the run-time error number of the failed read. Counts the
-    // records of the file: those before an unreadable one, then every line from it on.
+    // lines of the file.
     [[nodiscard]] int load(const QString& path);
 
     const QByteArray& bytes() const { return content; }

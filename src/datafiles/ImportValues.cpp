@@ -1,5 +1,7 @@
 #include "datafiles/ImportValues.h"
 
+#include "base/AnsiText.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -119,11 +121,13 @@ FieldValue convertForField(const QString& text, const platform::dao::FieldInfo& 
         return {QVariant(qlonglong(*b ? platform::dao::Yes : platform::dao::No))};
     }
     case platform::dao::dbText: {
+        if (!base::fitsAnsi(text)) return problem(ValueProblem::NotInCodePage);
         const int size = field.size > 0 ? field.size : defaultTextSize;
         if (text.size() > size) return problem(ValueProblem::TooLong);
         return {QVariant(text)};
     }
     default:
+        if (!base::fitsAnsi(text)) return problem(ValueProblem::NotInCodePage);
         return {QVariant(text)};
     }
 }
@@ -138,6 +142,8 @@ QString valueProblemText(ValueProblem p, const platform::dao::FieldInfo& field) 
         return QStringLiteral("longer than %1 characters").arg(field.size > 0 ? field.size : defaultTextSize);
     case ValueProblem::NotYesNo:
         return QStringLiteral("not True or False");
+    case ValueProblem::NotInCodePage:
+        return QStringLiteral("holds a character outside Windows-1252");
     case ValueProblem::None:
         break;
     }

@@ -12,7 +12,7 @@
 // when a text was assigned to a field; a text that does not convert makes its line bad.
 namespace datafiles {
 
-enum class ValueProblem { None, NotANumber, OutOfRange, TooLong, NotYesNo };
+enum class ValueProblem { None, NotANumber, OutOfRange, TooLong, NotYesNo, NotInCodePage };
 
 struct FieldValue {
     QVariant value; // Null for an empty text
@@ -23,7 +23,8 @@ struct FieldValue {
 // An empty text stores Null, but No in a Yes/No field, which has no Null (as in the original engine). Numbers
 // are read in the C locale (blanks around them allowed, no digit grouping); whole-number fields round a
 // fraction to the nearest even number, currency keeps four decimals; Yes/No fields take True/False, Yes/No,
-// On/Off or a number.
+// On/Off or a number. A text holding a character that Windows-1252 cannot hold is refused: the database
+// keeps the registers' texts, which the program sends and exports in that code page.
 FieldValue convertForField(const QString& text, const platform::dao::FieldInfo& field);
 
 // The number a text holds in the C locale, blanks around it allowed; nothing for anything else.

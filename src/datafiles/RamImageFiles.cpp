@@ -41,18 +41,18 @@ constexpr int errTypeMismatch = 13;
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
 // The lines of a file, without their line ends (CR LF, LF or CR); nothing after a last line end.
-QList<QByteArrayView> linesOf(const QByteArray& bytes) {
+QList<QByteArrayView> linesOf(QByteArrayView bytes) {
     QList<QByteArrayView> lines;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char b = bytes[i];
         if (b != '\r' && b != '\n') continue;
-        lines << QByteArrayView(bytes).sliced(start, i - start);
+        lines << bytes.sliced(start, i - start);
         if (b == '\r' && i + 1 < size && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < size) lines << QByteArrayView(bytes).sliced(start);
+    if (start < size) lines << bytes.sliced(start);
     return lines;
 }
 
@@ -80,6 +80,24 @@ public:
     ImportLog(const ImportLog&) = delete;
     ImportLog& operator=(const ImportLog&) = delete;
 };
+
+QString problemDetail(const RamLineProblem& problem) {
+    const QString where = problem.field > 0
+                              ? QStringLiteral("Line %1, field %2: ").arg(problem.line).arg(problem.field)
+                              : QStringLiteral("Line %1: ").arg(problem.line);
+    return where + ramImageProblemText(problem.kind);
+}
+
+// The lines a successful import skipped, as the product import lists its bad lines. A register image
+// short of a record is not told as a whole success.
+QString skippedLines(const QList<RamLineProblem>& skipped) {
+    if (skipped.isEmpty()) return {};
+    QString lines;
+    for (const RamLineProblem& p : skipped)
+        lines += QString::number(p.line) + u' ';
+    return crlf2 + QStringLiteral("The data on the following lines could not be imported") + crlf2 +
+           QStringLiteral("Lines: ") + lines + crlf2 + problemDetail(skipped.first());
+}
 
 void importFailed(const QString& text) {
     platform::prompter().msgBox(text, platform::vbInformation, QStringLiteral("Error Importing AllRam"));
@@ -252,42 +270,52 @@ int logoWidthForType(int type) {
 RamImage readRamImage(const QByteArray& bytes) {
     RamImage image;
     QSet<int32_t> seen;
-    const auto fail = [&](RamImage::Problem p, int line, int field) {
-        image.problem = p;
-        image.line = line;
-        image.field = field;
-        image.lines.clear();
-        return image;
-    };
+    const base::ImportDecoder file(bytes);
     int lineNumber = 0;
-    for (const QByteArrayView line : linesOf(bytes)) {
+    const auto skip = [&](RamLineProblem::Kind kind, int field) {
+        image.skipped.append({kind, lineNumber, field});
+    };
+    for (const QByteArrayView line : linesOf(file.text())) {
         ++lineNumber;
-        if (line.size() > maxRamRecordHexChars + 64 || !base::ScanCSV(base::fromAnsi(line.toByteArray())))
-            return fail(RamImage::Unreadable, lineNumber, 0);
+        if (line.size() > maxRamRecordHexChars + 64 || !base::ScanCSV(file.decode(line))) {
+            image.unreadable = {RamLineProblem::Unreadable, lineNumber, 0};
+            image.lines.clear();
+            return image;
+        }
+        if (line.isEmpty()) continue;
         const auto number = wholeRecordNumber(base::csvFields[0].toString());
-        if (!number) return fail(RamImage::BadRecordNumber, lineNumber, 1);
-        if (seen.contains(*number)) return fail(RamImage::RepeatedRecordNumber, lineNumber, 1);
-        seen.insert(*number);
+        if (!number) {
+            skip(RamLineProblem::BadRecordNumber, 1);
+            continue;
+        }
+        if (seen.contains(*number)) { // the row of the key is saved already
+            skip(RamLineProblem::RepeatedRecordNumber, 1);
+            continue;
+        }
         const QString data = base::csvFields[2].toString();
-        if (data.isEmpty() || data.size() % 2 != 0 || data.size() > maxRamRecordHexChars || !isHexText(data))
-            return fail(RamImage::BadData, lineNumber, 3);
+        if (data.isEmpty() || data.size() % 2 != 0 || data.size() > maxRamRecordHexChars ||
+            !isHexText(data)) {
+            skip(RamLineProblem::BadData, 3);
+            continue;
+        }
+        seen.insert(*number);
         image.lines.append({*number, data.toUpper()});
     }
     return image;
 }
 
-QString ramImageProblemText(RamImage::Problem problem) {
+QString ramImageProblemText(RamLineProblem::Kind problem) {
     switch (problem) {
-    case RamImage::Unreadable:
+    case RamLineProblem::Unreadable:
         return QStringLiteral("the line cannot be read");
-    case RamImage::BadRecordNumber:
+    case RamLineProblem::BadRecordNumber:
         return QStringLiteral("the record number is not a whole number");
-    case RamImage::RepeatedRecordNumber:
+    case RamLineProblem::RepeatedRecordNumber:
         return QStringLiteral("the record number came before");
-    case RamImage::BadData:
+    case RamLineProblem::BadData:
         return QStringLiteral("the record is not an even count of hexadecimal digits up to %1")
             .arg(maxRamRecordHexChars);
-    case RamImage::None:
+    case RamLineProblem::None:
         break;
     }
     return {};
@@ -309,17 +337,17 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     const QByteArray bytes = file.readAll();
     file.close();
     const RamImage image = readRamImage(bytes);
-    if (image.problem != RamImage::None) {
-        platform::prompter().msgBox(
-            QStringLiteral("There was a problem processing the file ") + import_File +
-                QStringLiteral(".  It may not be a valid ") + base::programShortName +
-                QStringLiteral(" AllRam Import.") + crlf2 +
-                QStringLiteral("Line %1, field %2: ").arg(image.line).arg(image.field) +
-                ramImageProblemText(image.problem),
-            platform::vbExclamation, QStringLiteral("Error Importing AllRam"));
+    const int count = int(image.lines.size());
+    // A file none of whose lines can be saved is no RAM image: it is refused like one that cannot be read.
+    if (image.unreadable.kind != RamLineProblem::None || (count == 0 && !image.skipped.isEmpty())) {
+        const RamLineProblem& problem =
+            image.unreadable.kind != RamLineProblem::None ? image.unreadable : image.skipped.first();
+        platform::prompter().msgBox(QStringLiteral("There was a problem processing the file ") + import_File +
+                                        QStringLiteral(".  It may not be a valid ") + base::programShortName +
+                                        QStringLiteral(" AllRam Import.") + crlf2 + problemDetail(problem),
+                                    platform::vbExclamation, QStringLiteral("Error Importing AllRam"));
         return false;
     }
-    const int count = int(image.lines.size());
     if (count == 0) {
         importFailed(QStringLiteral("The file ") + import_File + QStringLiteral(" was empty!"));
         return false;
@@ -331,7 +359,7 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     runstate::ResetProgressForm(true);
     platform::prompter().msgBox(QStringLiteral("AllRam Data for register ") + target +
                                     QStringLiteral(" successfully imported from file ") + import_File +
-                                    QStringLiteral(" (%1 records).").arg(count),
+                                    QStringLiteral(" (%1 records).").arg(count) + skippedLines(image.skipped),
                                 platform::vbInformation, QStringLiteral("Import Result"));
     logLine(QStringLiteral("Rslt: All Ram Data successfully imported - %1 records").arg(count));
     return true;

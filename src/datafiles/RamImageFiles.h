@@ -31,19 +31,27 @@ struct RamImageLine {
     QString data; // upper-case hexadecimal
 };
 
+// A line of a RAM image file that the import does not store, and why.
+struct RamLineProblem {
+    enum Kind { None, Unreadable, BadRecordNumber, RepeatedRecordNumber, BadData } kind = None;
+    int line = 0;  // from 1
+    int field = 0; // from 1; 0 for the whole line
+};
+
 struct RamImage {
-    enum Problem { None, Unreadable, BadRecordNumber, RepeatedRecordNumber, BadData } problem = None;
-    int line = 0;  // of the problem, from 1
-    int field = 0; // of the problem, from 1
+    RamLineProblem unreadable;     // a line that cannot be split: the whole file is refused
+    QList<RamLineProblem> skipped; // lines that cannot be saved, blank ones apart, in file order
     QList<RamImageLine> lines;
 };
 // Reads and checks every line: a record number that is a whole number not used before, and an even
-// count of hexadecimal digits under the cap. Field 1 (the type code) is not read.
+// count of hexadecimal digits under the cap. A line that fails them is skipped and the next one read;
+// blank lines hold nothing. Field 1 (the type code) is not read.
 RamImage readRamImage(const QByteArray& bytes);
-QString ramImageProblemText(RamImage::Problem problem);
+QString ramImageProblemText(RamLineProblem::Kind problem);
 
-// Replaces register reg_Number with the image of import_File, typed reg_Type: all of it or, when the
-// file is missing, empty or bad or a row cannot be stored, nothing (reported).
+// Replaces register reg_Number with the rows of import_File that can be saved, typed reg_Type, telling
+// the lines skipped; nothing when the file is missing, holds no such row or a line cannot be read, or
+// the rows cannot be stored (reported).
 [[nodiscard]] bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& import_File);
 
 void mnuExportAllRam_Click();

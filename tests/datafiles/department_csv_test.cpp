@@ -192,3 +192,29 @@ TEST_F(DepartmentCsv, TheImportAsksAtEachLineAsItComes) {
     EXPECT_EQ(texts().value(1), QStringLiteral("Sorry, [") + dir.file(QStringLiteral("depts.csv")) +
                                     QStringLiteral("] has no data!"));
 }
+
+// A file saved by a spreadsheet as UTF-8, with the byte-order mark or without, imports to the rows of the
+// same file saved as Windows-1252.
+TEST_F(DepartmentCsv, AFileSavedAsUtf8ImportsToTheRowsOfTheWindows1252One) {
+    const QString select = QStringLiteral("SELECT DeptNum, DEPTDescription, DEPTDispDesc, Price, "
+                                          "KeyAttribute, ProgramTax, Halo FROM tblDepartments "
+                                          "ORDER BY DeptNum");
+    QStringList windows1252;
+    for (const char* saved : {"cp1252", "utf8", "utf8-bom"}) {
+        SCOPED_TRACE(saved);
+        prompts.clear();
+        prompts.answerFile(
+            testsupport::fixture(QStringLiteral("datafiles/departments-%1.csv").arg(QLatin1String(saved))));
+        mnuImportDepartmentData_Click();
+        EXPECT_EQ(titles(), QStringList{QStringLiteral("Database Import")});
+        if (windows1252.isEmpty()) windows1252 = rows(select);
+        EXPECT_EQ(rows(select), windows1252);
+    }
+    ASSERT_EQ(windows1252.size(), 3);
+    EXPECT_EQ(windows1252[0], QStringLiteral("5|Caf\u00e9 & Bar|CAF\u00c9|2.5|3|1|17"));
+    EXPECT_EQ(windows1252[1],
+              QStringLiteral("6|\u201cFish\u201d, \u00a3 and \u20ac|Cr\u00e8me|<null>|10|<null>|<null>"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT length(DEPTDescription) FROM tblDepartments WHERE DeptNum = 7")).toInt(),
+        255);
+}

@@ -457,7 +457,7 @@ const Command kCommands[] = {
                 rowsIn(f.working,
                        QStringLiteral("SELECT RecordNumber, data FROM allram ORDER BY RecordNumber"));
      },
-     "Palquin encountered an error (3183).", "successfully", 1},
+     "Palquin encountered an error (3183).  The disk is full.", "successfully", 1},
 
     {"LocationPropagation", Cache::Small, addLocationRows,
      [](DiskFull& f) {

@@ -151,3 +151,17 @@ TEST_F(PharmacyImport, AnUnreadableLineEndsTheReading) {
     EXPECT_EQ(count(QStringLiteral("tblDepartments"), QStringLiteral("DeptNum = 1")), 1);
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 3 Product records.")));
 }
+
+// The file read as UTF-8 when it is saved so, as every import reads it; a character the registers' code
+// page cannot hold is a conversion error of its field.
+TEST_F(PharmacyImport, ReadsAUtf8FileAndAsksAtACharacterOutsideWindows1252) {
+    prompts.answerMsg(vbOK); // the conversion error: go on without the value
+    import(QStringLiteral("123,U1,Cr\u00e8me \u00e0 l\u2019ar\u00f4me,24,3.95\r\n124,U\u4e2d,Plain,1,1\r\n")
+               .toUtf8());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, UserCode, LongDescription FROM tblPluRetail WHERE Code <> "
+                                  "'9999' ORDER BY Code14")),
+              (QStringList{QStringLiteral("123|U1|Cr\u00e8me \u00e0 l\u2019ar\u00f4me"),
+                           QStringLiteral("124|<null>|Plain")}));
+    EXPECT_EQ(texts().value(0),
+              QStringLiteral("The contents of line 2 field 2 of the input file had a conversion error!"));
+}

@@ -52,7 +52,7 @@ TEST_F(ProductCsv, ExportWritesTheGoldenBytesInCodeOrder) {
         "1.5, 2, 10, -1, 0)"));
     exec(
         QStringLiteral("INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, DisplayDesc7, Price7) "
-                       "VALUES ('99', '00000000000099', 1, ?, 'CR\r\nLF', 0.125)"),
+                       "VALUES ('99', '00000000000099', 1, ?, 'CR LF', 0.125)"),
         {base::fromAnsi("Caf\xe9 \x80")});
     exec(QStringLiteral("INSERT INTO tblPluRetail (Code, Code14) VALUES ('1000', '00000000001000')"));
 
@@ -100,13 +100,26 @@ TEST_F(ProductCsv, AFailedExportKeepsTheOldFile) {
     EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Product data export failed - Error 70.")));
 
     QFile::setPermissions(exportPath(), QFile::ReadOwner | QFile::WriteOwner);
-    prompts.clear();
-    exec(QStringLiteral("UPDATE tblPluRetail SET Description3 = ? WHERE Code = '1001'"),
-         {QStringLiteral("\u4e2d")});
-    EXPECT_FALSE(ExportProductData(exportPath()));
-    EXPECT_EQ(dir.read(QStringLiteral("PalquinProducts.csv")), QByteArray("old"));
-    EXPECT_TRUE(texts().value(0).startsWith(QStringLiteral("Product 1001: the Description3 value")));
-    EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Product data export failed - Error 5.")));
+    // A value the file cannot hold, or that would end its record inside its quotes, is refused by name.
+    const struct {
+        QString value;
+        const char* told;
+    } unwritable[] = {
+        {QStringLiteral("\u4e2d"), "a character"},
+        {QStringLiteral("two\r\nlines"), "a line break"},
+        {QStringLiteral("cr\ronly"), "a line break"},
+    };
+    for (const auto& c : unwritable) {
+        SCOPED_TRACE(c.told);
+        prompts.clear();
+        exec(QStringLiteral("UPDATE tblPluRetail SET Description3 = ? WHERE Code = '1001'"), {c.value});
+        EXPECT_FALSE(ExportProductData(exportPath()));
+        EXPECT_EQ(dir.read(QStringLiteral("PalquinProducts.csv")), QByteArray("old"));
+        EXPECT_EQ(texts().value(0), QStringLiteral("Product 1001: the Description3 value holds ") +
+                                        QLatin1String(c.told) + QStringLiteral(" that the file ") +
+                                        exportPath() + QStringLiteral(" cannot hold."));
+        EXPECT_TRUE(commsLog().contains(QStringLiteral("Error: Product data export failed - Error 5.")));
+    }
 }
 
 TEST_F(ProductCsv, AnExportedFileImportsBackToTheSameProducts) {
@@ -114,7 +127,7 @@ TEST_F(ProductCsv, AnExportedFileImportsBackToTheSameProducts) {
              "INSERT INTO tblPluRetail (Code, Code14, DeptNum, Description1, Description2, Price1, "
              "KeyAttribute, GamingUseMultiplier, PintQty, PS2PrintOnReceipt) VALUES ('7', '00000000000007', "
              "5, ?, ?, 3.25, 4, -1, 6, 0)"),
-         {QStringLiteral("a, \"b\""), base::fromAnsi("two\r\nlines \xff")});
+         {QStringLiteral("a, \"b\""), base::fromAnsi("two lines \xff")});
     const QString fields =
         QStringLiteral("Code, Code14, PluString, DeptNum, Description1, Description2, Price1, "
                        "KeyAttribute, GamingUseMultiplier, PintQty, PS2PrintOnReceipt");
@@ -124,7 +137,7 @@ TEST_F(ProductCsv, AnExportedFileImportsBackToTheSameProducts) {
     mnuImportProductData_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM tblPluRetail")),
               QStringList{QStringLiteral(
-                  "7|00000000000007|00000000000007|5|a, \"b\"|two\r\nlines \u00ff|3.25|4|-1|6|0")});
+                  "7|00000000000007|00000000000007|5|a, \"b\"|two lines \u00ff|3.25|4|-1|6|0")});
     EXPECT_EQ(titles().value(0), QStringLiteral("Database Import"));
 }
 
@@ -282,6 +295,10 @@ TEST_F(ProductCsv, AnUnreadableLineIsAskedAboutAtThatLine) {
          4, oneAndTwo, true},
         {"257 fields on line 4, Cancel", twoLines + "3," + tooManyFields, platform::vbCancel, 4, {}, false},
         {"a quote left open on line 4, OK", twoLines + "3,\"open\r\n", vbOK, 4, oneAndTwo, true},
+        // The line ends the record: nothing of it is stored, and the lines after it are not read into it.
+        {"a stray quote on line 4 before another product, OK",
+         twoLines + "\"105\",\"1\",\"Widget\r\n" + productLine(QStringLiteral("106")), vbOK, 4, oneAndTwo,
+         true},
         {"line 1 unreadable, OK: the table is left empty", "\"code\"," + tooManyFields, vbOK, 1, {}, true},
     };
     for (const Case& c : cases) {
@@ -386,4 +403,43 @@ TEST_F(ProductCsv, AnOldFileImportsAsTheLineScannerReadIt) {
                                   "GamingAllowAccrue FROM tblPluRetail ORDER BY Code14")),
               (QStringList{QStringLiteral("12|4|Ham, cheese|Say hi\"\"|2.5|10|-1"),
                            QStringLiteral("13|1|Short|<null>|0|10|0")}));
+}
+
+// A file saved by a spreadsheet as UTF-8, with the byte-order mark or without, imports to the rows of the
+// same file saved as Windows-1252; a 255-character text of accented letters fits its field.
+TEST_F(ProductCsv, AFileSavedAsUtf8ImportsToTheRowsOfTheWindows1252One) {
+    const QString select = QStringLiteral("SELECT Code, DeptNum, Description1, Description2, DisplayDesc1, "
+                                          "Price1 FROM tblPluRetail ORDER BY Code14");
+    QStringList windows1252;
+    for (const char* saved : {"cp1252", "utf8", "utf8-bom"}) {
+        SCOPED_TRACE(saved);
+        prompts.clear();
+        prompts.answerFile(
+            testsupport::fixture(QStringLiteral("datafiles/products-%1.csv").arg(QLatin1String(saved))));
+        mnuImportProductData_Click();
+        EXPECT_EQ(titles(), QStringList{QStringLiteral("Database Import")});
+        if (windows1252.isEmpty()) windows1252 = rows(select);
+        EXPECT_EQ(rows(select), windows1252);
+    }
+    ASSERT_EQ(windows1252.size(), 3);
+    EXPECT_EQ(windows1252[0],
+              QStringLiteral("101|3|Caf\u00e9 & Bar|Cr\u00e8me br\u00fbl\u00e9e, \u00a34.50|Caf\u00e9|4.5"));
+    EXPECT_EQ(
+        windows1252[1],
+        QStringLiteral(
+            "102|4|\u201cBest\u201d offer \u20ac2|L\u2019\u00e9t\u00e9 \u00e0 No\u00ebl|\u00c9T\u00c9|2"));
+    EXPECT_EQ(stored(QStringLiteral("103"), QStringLiteral("Description1")).size(), 255);
+}
+
+// What the registers' code page cannot hold makes its line bad, naming the field.
+TEST_F(ProductCsv, ACharacterOutsideWindows1252IsABadLineNamingItsField) {
+    prompts.answerMsg(vbYes); // import the rest
+    import(productHeaderLine() + productLine(QStringLiteral("8")) +
+           QStringLiteral("\"7\",\"1\",\"Caf\u00e9\",\"ok\",\"\u4e2d\"\r\n").toUtf8());
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("8")});
+    ASSERT_EQ(titles().value(0), QStringLiteral("Product Import Error"));
+    EXPECT_TRUE(texts()[0].contains(QStringLiteral("Lines: 3 ")));
+    EXPECT_TRUE(texts()[0].contains(
+        QStringLiteral("Line 3, field 5 (Description3): holds a character outside Windows-1252")))
+        << texts()[0].toStdString();
 }

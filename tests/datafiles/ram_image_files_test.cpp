@@ -58,38 +58,58 @@ TEST(RamImageNames, ReadTypeAndRegisterByPositionInEitherCase) {
     EXPECT_EQ(logoWidthForType(370), 21);
 }
 
-TEST(RamImageLines, AreCheckedWholeBeforeAnythingIsStored) {
+// A line that cannot be saved is skipped and the next one read; a line that cannot be split refuses the
+// file whole, before anything is stored.
+TEST(RamImageLines, ALineThatCannotBeSavedIsSkipped) {
+    using P = RamLineProblem;
     struct Case {
         QByteArray bytes;
-        RamImage::Problem problem;
-        int line;
-        int lines;
+        QList<int> skipped; // lines
+        P::Kind firstSkipped;
+        int lines; // kept
     };
     const QByteArray atCap = "0,370,\"" + QByteArray(maxRamRecordHexChars, 'A') + "\"";
     const Case cases[] = {
-        {"0,370,\"0A0B\"\r\n12,999,\"0a0b0c\"\r\n", RamImage::None, 0, 2},
-        {"0,370,\"0A0B\"\n1,370,\"FF\"", RamImage::None, 0, 2},
-        {atCap + "\r\n", RamImage::None, 0, 1},
-        {"0,370,\"" + QByteArray(maxRamRecordHexChars + 2, 'A') + "\"\r\n", RamImage::BadData, 1, 0},
-        {"0,370,\"0A\"\r\n0,370,\"0B\"\r\n", RamImage::RepeatedRecordNumber, 2, 0},
-        {"1.5,370,\"0A\"\r\n", RamImage::BadRecordNumber, 1, 0},
-        {"-1,370,\"0A\"\r\n", RamImage::BadRecordNumber, 1, 0},
-        {",370,\"0A\"\r\n", RamImage::BadRecordNumber, 1, 0},
-        {"0,370,\"0A0\"\r\n", RamImage::BadData, 1, 0},
-        {"0,370,\"0G\"\r\n", RamImage::BadData, 1, 0},
-        {"0,370\r\n", RamImage::BadData, 1, 0},
-        {"0,370,\"0A\r\n", RamImage::Unreadable, 1, 0},
-        {"0,370,\"0A\"\r\n\r\n", RamImage::BadRecordNumber, 2, 0},
-        {"", RamImage::None, 0, 0},
+        {"0,370,\"0A0B\"\r\n12,999,\"0a0b0c\"\r\n", {}, P::None, 2},
+        {"0,370,\"0A0B\"\n1,370,\"FF\"", {}, P::None, 2},
+        {atCap + "\r\n", {}, P::None, 1},
+        {"0,370,\"" + QByteArray(maxRamRecordHexChars + 2, 'A') + "\"\r\n1,370,\"0A\"\r\n",
+         {1},
+         P::BadData,
+         1},
+        {"0,370,\"0A\"\r\n0,370,\"0B\"\r\n", {2}, P::RepeatedRecordNumber, 1},
+        {"0,370,\"0G\"\r\n0,370,\"0B\"\r\n", {1}, P::BadData, 1}, // the number of a skipped row is free
+        {"1.5,370,\"0A\"\r\n", {1}, P::BadRecordNumber, 0},
+        {"-1,370,\"0A\"\r\n", {1}, P::BadRecordNumber, 0},
+        {",370,\"0A\"\r\n", {1}, P::BadRecordNumber, 0},
+        {"0,370,\"0A0\"\r\n", {1}, P::BadData, 0},
+        {"0,370\r\n", {1}, P::BadData, 0},
+        {"0,370,\"0A\"\r\n\r\n", {}, P::None, 1}, // an empty last line holds nothing
+        {"\r\n0,370,\"0A\"\r\n\r\n\r\n1,370,\"0B\"", {}, P::None, 2},
+        {"\xef\xbb\xbf"
+         "0,370,\"0A\"\r\n",
+         {},
+         P::None,
+         1}, // saved as UTF-8 with its mark
+        {"", {}, P::None, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.left(40).toStdString());
         const RamImage image = readRamImage(c.bytes);
-        EXPECT_EQ(image.problem, c.problem);
-        EXPECT_EQ(image.line, c.line);
+        EXPECT_EQ(image.unreadable.kind, P::None);
+        QList<int> skipped;
+        for (const P& p : image.skipped)
+            skipped << p.line;
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(image.skipped.value(0).kind, c.firstSkipped);
         EXPECT_EQ(image.lines.size(), c.lines);
     }
     EXPECT_EQ(readRamImage("12,999,\"0a0b0c\"").lines.value(0).data, QStringLiteral("0A0B0C"));
+
+    const RamImage unreadable = readRamImage("0,370,\"0A\"\r\n1,2,\"0B\r\n2,370,\"0C\"\r\n");
+    EXPECT_EQ(unreadable.unreadable.kind, P::Unreadable);
+    EXPECT_EQ(unreadable.unreadable.line, 2);
+    EXPECT_TRUE(unreadable.lines.isEmpty());
 }
 
 namespace {
@@ -159,6 +179,36 @@ TEST_F(RamImageImport, ReplacesTheRegisterWithTheFileAndNewCommsSettings) {
     EXPECT_FALSE(database::commsLogOpen);
 }
 
+// A line that cannot be saved is skipped and the import goes on: an empty last line says nothing, a
+// line with a record that is lost is named in the result.
+TEST_F(RamImageImport, ALineThatCannotBeSavedIsSkippedAndTheImportGoesOn) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString told; // after the result's first sentence
+    } cases[] = {
+        {"an empty last line", "0,370,\"0A0B\"\r\n12,370,\"0C\"\r\n\r\n", QString()},
+        {"a repeated record number", "0,370,\"0A0B\"\r\n0,370,\"FF\"\r\n12,370,\"0C\"\r\n",
+         QStringLiteral("\r\n\r\nThe data on the following lines could not be imported\r\n\r\nLines: 2 "
+                        "\r\n\r\nLine 2, field 1: the record number came before")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM allram"));
+        exec(QStringLiteral("DELETE FROM RegisterParameters"));
+        prompts.clear();
+        prompts.answerFile(imageFile(QStringLiteral("XT0370R000001.ARE"), c.bytes));
+        mnuImportAllRam_Click();
+        EXPECT_EQ(image(QStringLiteral("000001")),
+                  (QStringList{QStringLiteral("0|370|0A0B"), QStringLiteral("12|370|0C")}));
+        EXPECT_EQ(titles().last(), QStringLiteral("Import Result"));
+        EXPECT_EQ(texts().last(),
+                  QStringLiteral("AllRam Data for register 000001 successfully imported from file ") +
+                      dir.file(QStringLiteral("XT0370R000001.ARE")) + QStringLiteral(" (2 records).") +
+                      c.told);
+    }
+}
+
 TEST_F(RamImageImport, ARetargetedImageGoesToTheTypedRegister) {
     const QString file = imageFile(QStringLiteral("XT0870R192.168.1.20.ARE"), "0,870,\"FF\"\r\n");
     prompts.answerFile(file);
@@ -197,7 +247,8 @@ TEST_F(RamImageImport, RefusalsAndBadFilesLeaveTheRegisterAsItWas) {
     const Case cases[] = {
         {"XT0370R000001.ARE", "0,370,\"0A\"\r\n", {vbNo}, false, "Import All RAM Data"},
         {"XT0370R000001.ARE", "0,370,\"0A\"\r\n", {}, true, ""},
-        {"XT0370R000001.ARE", "0,370,\"0A\"\r\n1,370,\"0A0\"\r\n", {vbYes}, false, "Error Importing AllRam"},
+        {"XT0370R000001.ARE", "0,370,\"0A\"\r\n1,370,\"0A0\r\n", {vbYes}, false, "Error Importing AllRam"},
+        {"XT0370R000001.ARE", "0,370,\"0A0\"\r\n\r\n", {vbYes}, false, "Error Importing AllRam"},
         {"XT0370R000001.ARE", "", {vbYes}, false, "Error Importing AllRam"},
         {"XT0999R000001.ARE", "0,999,\"0A\"\r\n", {}, false, "Import Failure"},
         {"XT037AR000001.ARE", "0,370,\"0A\"\r\n", {}, false, "Error Opening Import File"},
