@@ -3,9 +3,8 @@
 #include "base/FailSafe.h"
 #include "database/Counts.h"
 #include "database/NonCommsLog.h"
-#include "database/Session.h"
+#include "linkutil/TlMiscZot.h"
 #include "platform/Prompter.h"
-#include "platform/dao/Dao.h"
 #include "registers/RefusedWrite.h"
 
 namespace datafiles {
@@ -19,14 +18,8 @@ QString noDataMessage(bool stockEnabled, bool registersEnabled) {
 
 bool DeleteStockData() {
     FS_FUNC("DeleteStockData");
-    if (!registers::savedOrTold(QStringLiteral("The deletion of the PLU and Department data"), [] {
-            platform::dao::Database& db = database::dbWorking;
-            platform::dao::Transaction transaction(database::dbWorkspace);
-            db.Execute(QStringLiteral("DELETE * FROM tblLinkedBarcodes"));
-            db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
-            db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
-            transaction.commit();
-        }))
+    if (!registers::savedOrTold(QStringLiteral("The deletion of the PLU and Department data"),
+                                linkutil::deleteProductsAndDepartments))
         return false;
     platform::prompter().msgBox(
         QStringLiteral("All PLU and Department data has been removed from the database."),

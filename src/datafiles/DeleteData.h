@@ -9,9 +9,8 @@ namespace datafiles {
 // both are.
 QString noDataMessage(bool stockEnabled, bool registersEnabled);
 
-// Deletes every product, department and linked EAN in one transaction, says so and logs it. Linked EANs
-// go with the products they link: left behind they would name products that no longer exist. False when
-// the disk refused the deletion: every row stays, and the user was told.
+// Deletes every product and department in one transaction, says so and logs it; the linked EANs stay.
+// False when the disk refused the deletion: every row stays, and the user was told.
 [[nodiscard]] bool DeleteStockData();
 
 } // namespace datafiles

@@ -96,7 +96,6 @@ void frmAddEditLocations::fill(const QString& locNum, const QString& desc, const
     mebLocNum->setText(locNum);
     txtLocDesc->setText(desc);
     txtDatabaseName->setText(databaseName);
-    pickedPath = databaseName; // as the list holds it, accepted when it was added
 }
 
 void frmAddEditLocations::Form_Load() {
@@ -152,32 +151,12 @@ void frmAddEditLocations::btOk_Click() {
     bool Cancel = false;
     mebLocNum_Validate(Cancel);
     if (Cancel) return;
-    // A path typed into the box must pass the picker's tests too.
-    const QString typed = txtDatabaseName->text();
-    if (!typed.isEmpty() && typed != pickedPath) {
-        switch (judge(typed)) {
-        case Verdict::Accept:
-            break;
-        case Verdict::Retry:
-            cmdOpenDialog_Click();
-            return;
-        case Verdict::Abandoned:
-            return;
-        case Verdict::CannotOpen:
-            platform::prompter().msgBox(
-                QStringLiteral("The database ") + typed +
-                    QStringLiteral(" could not be opened.  Please select the database "
-                                   "to be linked to this location."),
-                platform::vbExclamation, QStringLiteral("File Selection Error"));
-            txtDatabaseName->setFocus();
-            return;
-        }
-    }
     int number = 0;
     (void)locationNumber(number);
     owner.LocationLocNum = qint16(number);
     owner.LocationLocDesc = txtLocDesc->text();
-    owner.LocationDatabaseName = typed;
+    // A typed path is taken as typed, untested: a location on a share not mounted now can still be saved.
+    owner.LocationDatabaseName = txtDatabaseName->text();
     owner.bAddEditLocationCancelled = false;
     Unload();
 }
@@ -237,7 +216,6 @@ void frmAddEditLocations::cmdOpenDialog_Click() {
         switch (judge(path)) {
         case Verdict::Accept:
             txtDatabaseName->setText(path);
-            pickedPath = path;
             return;
         case Verdict::Retry:
             continue;

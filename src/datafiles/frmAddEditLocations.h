@@ -48,6 +48,5 @@ private:
     QPushButton* btOk;
     QPushButton* btCancel;
     editors::EntryFocus* focus;
-    QString pickedPath; // the last path the picker accepted
     const bool bUserCancel = false;
 };

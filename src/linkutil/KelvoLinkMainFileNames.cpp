@@ -1,7 +1,6 @@
 #include "linkutil/KelvoLinkMainFileNames.h"
 
 #include "base/FailSafe.h"
-#include "base/NumberTexts.h"
 #include "linkutil/RegisterNumbers.h"
 #include "runstate/MainWindowState.h"
 
@@ -22,15 +21,8 @@ double leadingNumber(const QString& text) {
     return ok ? value : 0.0;
 }
 
-// The register as a file name may hold it: a stored number or a dotted address, nothing else.
-QString checkedRegister(const QString& register_number) {
-    const QString text = base::RNFormat(register_number);
-    linkutil::regno_type_t type = linkutil::regnoInvalid;
-    return linkutil::verifyRegisterNumber(text, type) ? text : QString();
-}
-
 QString registerPart(const QString& register_number) {
-    QString text = checkedRegister(register_number);
+    QString text = registerFilePart(register_number);
     if (!text.isEmpty() && leadingNumber(text) < 10) text.prepend(u'0');
     return text;
 }
@@ -52,7 +44,7 @@ QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool 
 }
 
 QString ramImageFileName(int16_t regtype, const QString& register_number) {
-    const QString reg = checkedRegister(register_number);
+    const QString reg = registerFilePart(register_number);
     if (reg.isEmpty() || regtype < 0) return {};
     return QStringLiteral("XT") + (QStringLiteral("0000") + QString::number(regtype)).right(4) + u'R' + reg +
            QStringLiteral(".are");

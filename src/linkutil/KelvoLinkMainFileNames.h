@@ -12,8 +12,8 @@ namespace linkutil {
 QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool isGLU);
 QString BuildRtvFileName(const QString& register_number, bool isGLUtotals, bool isGLU, const QDate& today);
 
-// "XT" + the type code in four digits + "R" + the register in table form + ".are"; empty unless the
-// register number is a valid one.
+// "XT" + the type code in four digits + "R" + the register in table form + ".are"; empty for a register
+// number that could lead the name out of its folder (registerFilePart).
 QString ramImageFileName(int16_t regtype, const QString& register_number);
 
 } // namespace linkutil

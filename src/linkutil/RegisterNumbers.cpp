@@ -55,4 +55,14 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
     return true;
 }
 
+// Only the characters of register numbers: the check of a register number refuses 000000, which is the
+// number the upgrade gives a register without one, and such a register could then never be deleted.
+QString registerFilePart(const QString& register_number) {
+    const QString key = base::RNFormat(register_number);
+    if (key.isEmpty()) return {};
+    for (QChar c : key)
+        if ((c < u'0' || c > u'9') && c != u'.') return {};
+    return key;
+}
+
 } // namespace linkutil

@@ -16,4 +16,9 @@ enum regno_type_t : int32_t { regnoNumber = 0, regnoIpAddress = 1, regnoInvalid 
 [[nodiscard]] bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType,
                                         bool isNetMask = false);
 
+// The register in table form (RNFormat) as file names hold it: "Suck000000.txt", "20240105R0000000X.CSV".
+// Empty when the text holds anything but digits and dots, which could lead the name out of its folder.
+// Every stored register number passes, 000000 included.
+QString registerFilePart(const QString& register_number);
+
 } // namespace linkutil

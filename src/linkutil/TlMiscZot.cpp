@@ -60,14 +60,6 @@ QString existingDumpFile(const QString& name) {
     return {};
 }
 
-bool deleteProductsAndDepartments(platform::dao::Database& db) {
-    platform::dao::Transaction transaction(db.workspace());
-    db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
-    db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
-    transaction.commit();
-    return true;
-}
-
 bool deleteRegister(platform::dao::Database& db, const QString& key) {
     const QString dump = dumpFileName(key);
     if (dump.isEmpty()) return false;
@@ -86,6 +78,14 @@ bool deleteRegister(platform::dao::Database& db, const QString& key) {
 }
 
 } // namespace
+
+void deleteProductsAndDepartments() {
+    platform::dao::Database& db = database::dbWorking;
+    platform::dao::Transaction transaction(db.workspace());
+    db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
+    db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
+    transaction.commit();
+}
 
 const QStringList& registerTables() {
     static const QStringList tables{
@@ -111,18 +111,19 @@ const QStringList& registerTables() {
 }
 
 QString dumpFileName(const QString& reg_Number) {
-    const QString key = base::RNFormat(reg_Number);
-    linkutil::regno_type_t type = linkutil::regnoInvalid;
-    if (!linkutil::verifyRegisterNumber(key, type)) return {};
+    const QString key = registerFilePart(reg_Number);
+    if (key.isEmpty()) return {};
     return QStringLiteral("Suck") + key + QStringLiteral(".txt");
 }
 
 bool ZotRegisterFromDatabase(const QString& reg_Number, bool DeletePluAndDeptData) {
     FS_FUNC_ARGS("ZotRegisterFromDatabase", reg_Number);
     try {
-        platform::dao::Database& db = database::dbWorking;
-        if (DeletePluAndDeptData) return deleteProductsAndDepartments(db);
-        return deleteRegister(db, base::RNFormat(reg_Number));
+        if (DeletePluAndDeptData) {
+            deleteProductsAndDepartments();
+            return true;
+        }
+        return deleteRegister(database::dbWorking, base::RNFormat(reg_Number));
     } catch (const base::RuntimeError&) {
         return false;
     }

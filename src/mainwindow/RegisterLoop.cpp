@@ -42,8 +42,10 @@ bool connectModem() {
     return runWindow().showModemStatus();
 }
 
-// Only a call that is up is hung up: a register on a direct line or on TCP/IP has no modem to drop,
-// and the stop flag and the panels are left to the run.
+// Only a call that is up is hung up: a register on a direct line or on TCP/IP has no modem to drop.
+// The stop flag and the panels are left to the run: the main window's Hangup action would also untick
+// every send box, and the registers after this one in the same run would then get their comms test
+// alone, without a word, when a dealer dials several sites with the hang-up setting on.
 void hangupAfterRegister() {
     FS_SUB("hangupAfterRegister");
     if (!registers::CommsParams.modemHangup || !registers::CommsParams.modemConnected) return;

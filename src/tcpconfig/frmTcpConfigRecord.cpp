@@ -119,8 +119,9 @@ void frmTcpConfig::writeRow(platform::dao::Recordset& rs, const QString& regno) 
     errortrap::addSecret(txtISPPassword->text());
     registers::SaveRegisterName(regno, txtGamingRegisterName->text());
     rs.Edit();
+    // The binding writes back what the load showed unchanged: an interface the list cannot name (12, as
+    // retrieval stores it) stays 12 rather than becoming the position of the item that shows it.
     binding->write(rs);
-    rs.setValue(QStringLiteral("GamingInterface"), QString::number(cboGamingInterface->currentIndex()));
     for (const tcpconfig::TcpColumn& c : tcpconfig::tcpColumns()) {
         const QString column = QString::fromLatin1(c.column);
         auto* box = findChild<QLineEdit*>(QString::fromLatin1(c.control));

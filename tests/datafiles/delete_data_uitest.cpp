@@ -191,7 +191,23 @@ TEST_F(DeleteDataForm, ADeletedRegisterIsGoneFromEveryTableAndTheOthersStay) {
     EXPECT_EQ(control<QLabel>(QStringLiteral("lblRegisterName"))->text(), QString());
 }
 
-TEST_F(DeleteDataForm, ProductsDepartmentsAndTheirEansGoTogether) {
+// 000000 is the number the upgrade gives a register that had none.
+TEST_F(DeleteDataForm, RegisterZeroIsDeletedAndTold) {
+    addRegister(QStringLiteral("000000"), 370);
+    addRegister(QStringLiteral("000001"), 370);
+    fillRegister(QStringLiteral("000000"));
+    open();
+    ASSERT_EQ(registerList()->currentText(), QStringLiteral("000000"));
+    deleteWith(1);
+    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("Register 000000 successfully deleted from database."));
+    for (const QString& table : linkutil::registerTables())
+        EXPECT_EQ(count(table, QStringLiteral("RegisterNumber = '000000'")), 0) << table.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Suck000000.txt"))));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("000001")});
+}
+
+// The linked EANs stay, so that a later import of the products finds its links again.
+TEST_F(DeleteDataForm, ProductsAndDepartmentsGoAndTheLinkedEansStay) {
     addStock();
     addRegister(QStringLiteral("000001"), 370);
     fillRegister(QStringLiteral("000001"));
@@ -200,8 +216,10 @@ TEST_F(DeleteDataForm, ProductsDepartmentsAndTheirEansGoTogether) {
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("All PLU and Department data has been removed from the database."));
     EXPECT_EQ(titles().last(), QStringLiteral("Delete Confirmed"));
-    for (const char* t : {"tblPluRetail", "tblDepartments", "tblLinkedBarcodes"})
+    for (const char* t : {"tblPluRetail", "tblDepartments"})
         EXPECT_EQ(count(QLatin1String(t)), 0) << t;
+    EXPECT_EQ(value(QStringLiteral("SELECT PluNum || '=' || EanNum FROM tblLinkedBarcodes")).toString(),
+              QStringLiteral("1000=4000"));
     EXPECT_EQ(count(QStringLiteral("FreeKey")), 1);
     EXPECT_EQ(counts.total, QStringLiteral("0"));
     EXPECT_EQ(counts.modified, QStringLiteral("0"));

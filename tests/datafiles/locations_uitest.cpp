@@ -72,13 +72,15 @@ protected:
             out << grid()->TextMatrix(r, 0) + u'|' + grid()->TextMatrix(r, 1);
         return out;
     }
-    // The location dialog of the list, answered when it shows: the boxes filled, then OK.
+    // The location dialog of the list, answered when it shows: the boxes filled, then OK; Cancel when OK
+    // left it open.
     void answerDialog(const QString& number, const QString& desc, const QString& path) {
         onNextModal([=](QWidget* d) {
             if (!number.isNull()) control<QLineEdit>(d, QStringLiteral("mebLocNum"))->setText(number);
             control<QLineEdit>(d, QStringLiteral("txtLocDesc"))->setText(desc);
             control<QLineEdit>(d, QStringLiteral("txtDatabaseName"))->setText(path);
             click(d, "btOk");
+            if (d->isVisible()) click(d, "btCancel");
         });
     }
 
@@ -132,6 +134,18 @@ TEST_F(LocationForms, AddsSelectAndRefuseANumberInUse) {
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("3|Lounge"), QStringLiteral("5|Bar")}));
     EXPECT_EQ(grid()->Row(), 1);
     testsupport::saveShot(list.get(), QStringLiteral("frmLocations"));
+}
+
+// A location on a share that is not mounted now: saved as typed, blanks and all.
+TEST_F(LocationForms, ATypedPathIsSavedAsTyped) {
+    const QString away = QStringLiteral("/mnt/depot share/Palquin.mdb ");
+    openList();
+    answerDialog(QStringLiteral("4"), QStringLiteral("Depot"), away);
+    click(list.get(), "btAdd");
+    EXPECT_TRUE(prompts.asked().isEmpty());
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("4|Depot")});
+    EXPECT_EQ(value(QStringLiteral("SELECT LocDatabaseName FROM LocationMaster WHERE LocNum = 4")).toString(),
+              away);
 }
 
 TEST_F(LocationForms, DeletesSelectTheRowAbove) {
@@ -247,7 +261,7 @@ TEST_F(LocationForms, TheNumberCheck) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(LocationForms, ThePickerAndATypedPathTakeOnlyACurrentCustomerDatabase) {
+TEST_F(LocationForms, ThePickerTakesOnlyACurrentCustomerDatabaseAndATypedPathIsTakenAsTyped) {
     const QString good = linked(QStringLiteral("good"));
     const QString old = linked(QStringLiteral("old"), false);
     const QString shop = linked(QStringLiteral("shop"), true, QStringLiteral("Shop.mdb"));
@@ -279,22 +293,15 @@ TEST_F(LocationForms, ThePickerAndATypedPathTakeOnlyACurrentCustomerDatabase) {
     EXPECT_TRUE(list->bAddEditLocationCancelled);
     EXPECT_FALSE(dialog->isVisible());
 
-    // A typed path gets the same tests at OK.
+    // A typed path is taken as typed, without the picker's questions.
     openDialog(2);
     box("mebLocNum")->setText(QStringLiteral("4"));
     box("txtDatabaseName")->setText(shop);
     prompts.clear();
-    prompts.answerMsg(platform::vbNo);
     click(dialog.get(), "btOk");
-    EXPECT_EQ(titles(), QStringList{QStringLiteral("File Selection Error")});
-    EXPECT_TRUE(list->bAddEditLocationCancelled);
-
-    openDialog(2);
-    box("mebLocNum")->setText(QStringLiteral("4"));
-    box("txtDatabaseName")->setText(good);
-    click(dialog.get(), "btOk");
+    EXPECT_TRUE(prompts.asked().isEmpty());
     EXPECT_FALSE(list->bAddEditLocationCancelled);
-    EXPECT_EQ(list->LocationDatabaseName, good);
+    EXPECT_EQ(list->LocationDatabaseName, shop);
 
     // The close box after an accepted dialog counts as Cancel.
     openDialog(2);

@@ -218,6 +218,18 @@ void pickSubTotalForTheFirstKey(SavesOnAFullDisk& f) {
     doubleClickRow(f.grid(QStringLiteral("vsFgFreeKeys")), 1);
 }
 
+// The key keeps its stored function, in its row and in its entry, which the picker preselects.
+bool freeKeyOneShowsTlCash(SavesOnAFullDisk& f) {
+    QString preselected;
+    whenShown<frFkeyEdit>([&preselected](frFkeyEdit* picker) {
+        if (picker->lstKeyFunctions->currentItem())
+            preselected = picker->lstKeyFunctions->currentItem()->text();
+        picker->btCancel->click();
+    });
+    doubleClickRow(f.grid(QStringLiteral("vsFgFreeKeys")), 1);
+    return f.grid(QStringLiteral("vsFgFreeKeys"))->TextMatrix(1, 1) == "TL/CASH" && preselected == "TL/CASH";
+}
+
 // The slot editors' own changes: the PLU of a condiment table's first slot deleted.
 void aCondimentTable(SavesOnAFullDisk& f) {
     f.addRegister(kReg, 360, QStringLiteral("Bar"));
@@ -278,10 +290,7 @@ const FormSave kSaves[] = {
      [](SavesOnAFullDisk&) {
          return SavesOnAFullDisk::rowsIn(QStringLiteral("SELECT KeyNumber, KeyValue FROM FreeKey"));
      },
-     [](SavesOnAFullDisk& f) {
-         return f.grid(QStringLiteral("vsFgFreeKeys"))->TextMatrix(1, 1) == "TL/CASH";
-     },
-     "Free key 1"},
+     freeKeyOneShowsTlCash, "Free key 1"},
     {"DirectKeyConfirmed", aDirectKey, okOnANewLevelOne,
      [](SavesOnAFullDisk&) {
          return SavesOnAFullDisk::rowsIn(QStringLiteral("SELECT KeyNumber, CodeLevel1 FROM DirectKey"));

@@ -163,11 +163,14 @@ TEST(RetrievedFileNames, DateRegisterAndReadKind) {
     runstate::readKind = "Z";
     EXPECT_EQ(BuildRtvFileName("000005", false, false, jan5), "20240105R0000005Z.CSV");
     runstate::readKind = "X";
+    // Register 0, by either of its written forms: seven digits, as registers 1 to 9.
+    EXPECT_EQ(BuildRtvFileName("0", false, false, jan5), "20240105R0000000X.CSV");
+    EXPECT_EQ(BuildRtvFileName("000000", true, false, jan5), "0000000.TXT");
 }
 
-TEST(RetrievedFileNames, OnlyAValidRegisterNumberBuildsAName) {
+TEST(RetrievedFileNames, ARegisterNumberThatCouldLeaveTheFolderBuildsNoName) {
     const QDate day(2024, 1, 5);
-    for (const char* bad : {"../../etc/passwd", "1.2.3", "12/../x", "a.b.c.d", "1.2.3.4/x", ".", "0"})
+    for (const char* bad : {"../../etc/passwd", "12/../x", "a.b.c.d", "1.2.3.4/x", "/x"})
         EXPECT_EQ(BuildRtvFileName(QString::fromLatin1(bad), true, false, day), QString()) << bad;
 }
 
@@ -204,6 +207,7 @@ TEST(RegisterFileNames, RamImageNames) {
     EXPECT_EQ(ramImageFileName(107, "12"), "XT0107R000012.are");
     EXPECT_EQ(ramImageFileName(5800, "10.0.0.5"), "XT5800R10.0.0.5.are");
     EXPECT_EQ(ramImageFileName(12345, "000012"), "XT2345R000012.are"); // the last four digits, as before
-    for (const char* bad : {"../x", "1.2.3", "0", "10.0.0.5/../y", ""})
+    EXPECT_EQ(ramImageFileName(370, "0"), "XT0370R000000.are");
+    for (const char* bad : {"../x", "10.0.0.5/../y", "a.b"})
         EXPECT_EQ(ramImageFileName(370, bad), QString()) << bad;
 }

@@ -84,13 +84,25 @@ TEST_F(ZotTest, ADumpThatCannotBeDeletedLeavesEveryRow) {
     EXPECT_EQ(rowsOf("000012"), registerTables().size() + alsoKeyedByRegister.size());
 }
 
-TEST_F(ZotTest, ANumberThatIsNoRegisterBuildsNoPath) {
+TEST_F(ZotTest, ANumberThatCouldLeaveTheFolderBuildsNoPath) {
     work.dir().write("Suck..txt", "x");
-    EXPECT_EQ(dumpFileName("../../etc/passwd"), QString());
-    EXPECT_EQ(dumpFileName("1.2.3"), QString());
+    for (const char* bad : {"../../etc/passwd", "12/../x", "/tmp/x", "a.b"})
+        EXPECT_EQ(dumpFileName(QString::fromLatin1(bad)), QString()) << bad;
     EXPECT_EQ(dumpFileName("7"), "Suck000007.txt");
+    EXPECT_EQ(dumpFileName("0"), "Suck000000.txt");
     EXPECT_FALSE(ZotRegisterFromDatabase("../x", false));
     EXPECT_TRUE(QFile::exists(work.dir().file("Suck..txt")));
+}
+
+// 000000 is the number the upgrade gives a register that had none: it is a register like the others.
+TEST_F(ZotTest, RegisterZeroIsDeletedWithItsDump) {
+    addRegisterRows("000000");
+    addRegisterRows("000001");
+    work.dir().write("Suck000000.txt", "dump");
+    ASSERT_TRUE(ZotRegisterFromDatabase("000000", false));
+    EXPECT_EQ(rowsOf("000000"), 0);
+    EXPECT_GT(rowsOf("000001"), 0);
+    EXPECT_FALSE(QFile::exists(work.dir().file("Suck000000.txt")));
 }
 
 TEST_F(ZotTest, ProductAndDepartmentModeEmptiesOnlyTheLists) {

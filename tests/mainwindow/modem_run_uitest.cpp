@@ -72,6 +72,33 @@ TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
     EXPECT_FALSE(modem.callUp());
 }
 
+// Both registers of one number ask for the hang-up: each is dialled, gets its sections and is hung up.
+// The hang-up after a register leaves the send boxes ticked for the registers after it.
+TEST_F(ModemRunTest, TwoRegistersOfOneNumberThatBothHangUpBothGetTheirSections) {
+    RunRegister line(runstate::commsSerial, "000012");
+    line.reg.sharedLineNumbers = {"000013"};
+    line.addSendFiles();
+    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
+    addModemRegister(line, "000012", "5551234", true);
+    addModemRegister(line, "000013", "5551234", true);
+    database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
+    tick("chkSendDept");
+    pickOnNextSelect({"000012", "000013"});
+    child<QPushButton>(main.get(), "cmdSend")->click();
+
+    EXPECT_EQ(modem.dialled(), (QList<QByteArray>{"5551234", "5551234"}));
+    const QStringList rows = resultRows();
+    for (const char* regno : {"000012", "000013"}) {
+        EXPECT_TRUE(rows.contains(row(regno, "Departments", true, "1 records")))
+            << regno << "\n"
+            << rows.join('\n').toStdString();
+        EXPECT_TRUE(rows.contains(row(regno, "Hangup Modem", true, "Modem Disconnected"))) << regno;
+    }
+    EXPECT_EQ(rows.filter("Duration of connection ").size(), 2);
+    EXPECT_FALSE(modem.callUp());
+    EXPECT_FALSE(child<QCheckBox>(main.get(), "chkSendDept")->isChecked()) << "unticked at the run's end";
+}
+
 // The Hangup button during a run: the transfer stops, the boxes are unticked, the button reads
 // "Stopping..." and a second click does nothing more.
 TEST_F(ModemRunTest, HangupMidRunStopsAndThenIsInert) {

@@ -359,6 +359,21 @@ TEST(DeptSender, RefusedBeforeAnythingGoesOut) {
     }
 }
 
+// A negative value in a field of bits would borrow from the fields above it (-1 in the scale entry's
+// two bits beside a 6to7 of 1 would send 6to7 0 and a scale entry of 3): that department is left out.
+TEST(DeptSender, ANegativeValueInAFieldOfBitsIsNeverSpiltIntoTheFieldsAboveIt) {
+    SendRig rig(runstate::commsSerial, 370);
+    departmentFile(rig, {8, 0, 3, 12});
+    department(rig, {{"DeptNum", 1}, {"TareTableScaleEntry", -1}, {"TareTable6to7", 1}});
+    department(rig, {{"DeptNum", 2}, {"TareTableScaleEntry", 0}, {"TareTable6to7", 1}});
+    runstate::lastLinkError = untouched;
+    EXPECT_FALSE(sending::sendDEPTFile(rig.ct(), false));
+    EXPECT_EQ(runstate::lastLinkError, errValueDoesNotFit);
+    EXPECT_EQ(sending::lastLeftOut(), QStringList{"Dept 1"});
+    ASSERT_EQ(rig.reg().files[1].records.size(), 1);
+    EXPECT_TRUE(rig.reg().files[1].records[0].startsWith("02"));
+}
+
 // A value that does not fit its field is never sent cut: that department is left out, the others go.
 TEST(DeptSender, ADepartmentThatDoesNotFitIsLeftOutAndTheRestAreSent) {
     SendRig rig(runstate::commsSerial, 370);

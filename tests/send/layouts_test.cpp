@@ -1,3 +1,4 @@
+#include "send/RecordBuilder.h"
 #include "send/TlSendLayouts.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,17 @@ TEST(SendLayouts, DecimalAndBinaryDigitsRefuseWhatTheyWouldCut) {
     EXPECT_EQ(binaryDigits(18, 4), QByteArray("0012"));
     EXPECT_EQ(binaryDigits(255, 2), QByteArray("FF"));
     EXPECT_EQ(binaryDigits(256, 2), std::nullopt);
+}
+
+// A field of bits takes 0 to 2^bits - 1; anything else gives no byte at all, since it would set the
+// bits of a neighbour (-1 in bits 4-5 would take 16 from the field at bit 6) or be cut.
+TEST(SendLayouts, AFieldOfBitsTakesOnlyWhatItsBitsHold) {
+    const struct {
+        std::optional<qint64> middle;
+        std::optional<qint64> packed;
+    } cases[] = {{0, 0x41}, {3, 0x71}, {4, std::nullopt}, {-1, std::nullopt}, {std::nullopt, std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(packedBits({{1, 0, 4}, {c.middle, 4, 2}, {1, 6, 2}}), c.packed) << c.middle.value_or(999);
 }
 
 TEST(SendLayouts, TextFieldsAreCutOrPaddedAndCarryTheModelsMarker) {

@@ -92,6 +92,22 @@ TEST_F(TcpConfigRecord, ChangedEntriesAreStoredInTheirUnits) {
     EXPECT_EQ(combo("cbRegno")->currentText(), "000012 - Bar"); // the entry keeps its name until reopened
 }
 
+// Retrieval stores the register's two decimal digits: an interface the list cannot name stays as stored
+// through an edit of another field, and the next Send gives the register what it had.
+TEST_F(TcpConfigRecord, AnInterfaceOutsideTheListStaysThroughAnEditOfAnotherField) {
+    exec(QStringLiteral("UPDATE tblTcpConfig SET GamingInterface = '12'"));
+    open();
+    EXPECT_EQ(shown()["cboGamingInterface"], "12");
+    click(button("btEdit"));
+    page(1);
+    type(edit("txtISPUserName"), QStringLiteral("changed"));
+    click(button("btEdit"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    const QVariantMap row = storedRow();
+    EXPECT_EQ(row["ISPUserName"].toString(), "changed");
+    EXPECT_EQ(row["GamingInterface"].toString(), "12");
+}
+
 TEST_F(TcpConfigRecord, DecimalsOfThePointsTabRescaleTheShownLevels) {
     open();
     click(button("btEdit"));

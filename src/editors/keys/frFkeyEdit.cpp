@@ -3,7 +3,6 @@
 #include "base/FailSafe.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/keys/FreeKeys.h"
-#include "platform/Prompter.h"
 #include "platform/gui/WindowPlace.h"
 #include "startup/QtStartupSupport.h"
 
@@ -88,19 +87,12 @@ bool frFkeyEdit::eventFilter(QObject* watched, QEvent* event) {
 
 void frFkeyEdit::btOk_Click() {
     FS_SUB("btOk_Click");
-    // Nothing highlighted would hand back the empty entry, key value 0, which is no function of any
-    // model: it is refused, as the key-function picker refuses it.
+    // Nothing highlighted hands back the empty entry: the key is cleared to key value 0.
     const int position = lstKeyFunctions->currentItem() && lstKeyFunctions->currentItem()->isSelected()
                              ? lstKeyFunctions->currentRow()
                              : -1;
-    if (position < 0) {
-        platform::prompter().msgBox(QStringLiteral("You must select a Key Function from the list"),
-                                    platform::vbOKOnly + platform::vbExclamation,
-                                    QStringLiteral("Edit Free Key Function"));
-        return;
-    }
     editors::keys::chosenFunctionIndex = int16_t(position + 1);
-    editors::keys::chosenKeyFunction = editors::keys::keyFunctionList[position + 1].keyFunction;
+    editors::keys::chosenKeyFunction = editors::keys::keyFunctionList.value(position + 1).keyFunction;
     FKeyEdit = true;
     Unload();
 }

@@ -116,7 +116,7 @@ void frmFreeKeys::editFreeKeyFunction() {
         picker.exec();
     }
     startup::setScreenPointer(ScreenPointer::Default);
-    if (!FKeyEdit || editors::keys::chosenFunctionIndex < 1 ||
+    if (!FKeyEdit || editors::keys::chosenFunctionIndex < 0 ||
         editors::keys::chosenFunctionIndex >= editors::keys::keyFunctionList.size())
         return;
     const editors::keys::KeyFunctionEntry& f =

@@ -65,6 +65,11 @@ void answerPicker(PickerSeen& seen, const std::function<void(frFkeyEdit*)>& leav
         leave(p);
     });
 }
+// OK, and Cancel when OK left the picker open.
+void ok(frFkeyEdit* p) {
+    p->btOK->click();
+    if (p->isVisible()) p->btCancel->click();
+}
 void choose(frFkeyEdit* p, const QString& function) {
     p->lstKeyFunctions->setCurrentItem(p->lstKeyFunctions->findItems(function, Qt::MatchExactly).first());
     QTest::keyClick(p->lstKeyFunctions, Qt::Key_Return);
@@ -130,18 +135,25 @@ TEST_F(FreeKeysEditor, CancelEscAndTheCloseBoxChangeNothingEvenAfterAnEarlierOk)
     }
 }
 
-TEST_F(FreeKeysEditor, OkWithNothingHighlightedIsRefusedAndWritesNoEmptyFunction) {
+// OK with nothing highlighted hands back the empty entry: that is how a dealer clears a free key.
+TEST_F(FreeKeysEditor, OkWithNothingHighlightedClearsTheKeyToKeyValueZero) {
     open();
     PickerSeen seen;
-    answerPicker(seen, [this](frFkeyEdit* p) {
-        p->btOK->click();
-        EXPECT_EQ(lastMessage(), "You must select a Key Function from the list");
-        EXPECT_TRUE(p->isVisible()) << "the picker stays open";
-        p->btCancel->click();
-    });
+    answerPicker(seen, ok);
     doubleClickRow(5); // key 5's code has no name, so nothing is highlighted
     EXPECT_EQ(seen.highlighted, "");
-    EXPECT_EQ(DB::freeKeys(kReg).last(), "5=4242");
+    EXPECT_EQ(DB::freeKeys(kReg).last(), "5=0");
+    EXPECT_EQ(grid()->TextMatrix(5, 1), "");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // A key with a function, its highlight taken off: cleared the same way.
+    answerPicker(seen, [](frFkeyEdit* p) {
+        p->lstKeyFunctions->clearSelection();
+        ok(p);
+    });
+    doubleClickRow(1);
+    EXPECT_EQ(DB::freeKeys(kReg).first(), "1=0");
+    EXPECT_EQ(grid()->TextMatrix(1, 1), "");
 }
 
 TEST_F(FreeKeysEditor, TheRightClickMenuEditsTheRowUnderTheMouseAndNothingOnTheHeadingOrBelow) {
@@ -200,10 +212,10 @@ TEST_F(FreeKeysEditor, AModelWithoutAKeyFunctionTableListsItsKeysWithoutNames) {
     EXPECT_EQ(column(0), QStringList({"7"}));
     EXPECT_EQ(column(1), QStringList({""}));
     PickerSeen seen;
-    answerPicker(seen, [](frFkeyEdit* p) { p->btOK->click(), p->btCancel->click(); });
+    answerPicker(seen, ok);
     doubleClickRow(1);
     EXPECT_TRUE(seen.items.isEmpty());
-    EXPECT_EQ(DB::freeKeys(QStringLiteral("000004")), QStringList({"7=257"}));
+    EXPECT_EQ(DB::freeKeys(QStringLiteral("000004")), QStringList({"7=0"})) << "OK on the empty list";
 }
 
 TEST_F(FreeKeysEditor, CloseRecordsTheRegisterAndTheCloseBoxDoesNot) {
