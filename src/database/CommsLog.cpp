@@ -3,7 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
-#include "base/FileRefusal.h"
+#include "base/FileWriting.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "platform/LogNotice.h"

@@ -2,6 +2,7 @@
 
 #include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
+#include "base/FileWriting.h"
 #include "base/NumberText.h"
 #include "platform/Prompter.h"
 
