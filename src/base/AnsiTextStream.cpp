@@ -2,16 +2,11 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/FileWriting.h"
 
-#include <cerrno>
 #include <limits>
-#include <unistd.h>
 
 namespace base {
-
-namespace {
-constexpr int errPathFileAccess = 75;
-}
 
 AnsiTextStream::~AnsiTextStream() {
     close();
@@ -115,20 +110,11 @@ void AnsiTextStream::close() {
     }
 }
 
-FileRefusal commitWhole(QSaveFile& file) {
-    if (!file.isOpen()) return {QFileDevice::OpenError, file.errorString()};
-    if (const FileRefusal flushed = flushAll(file)) return flushed;
-    if (::fsync(file.handle()) != 0) return systemRefusal(errno);
-    errno = 0;
-    if (!file.commit()) return deviceRefusal(file, errno, QFileDevice::RenameError);
-    return {};
-}
-
 int32_t countLinesInStream(const QString& f) {
     FS_FUNC_ARGS("countLinesInStream", f);
     AnsiTextStream stream;
     if (!stream.open(f, AnsiTextStream::Mode::Read))
-        base::raise(errPathFileAccess, QStringLiteral("Path/File access error"), f);
+        base::raise(fileerr::pathFileAccess, QStringLiteral("Path/File access error"), f);
     int32_t lines = 0;
     while (!stream.atEnd()) {
         (void)stream.readLine();

@@ -59,12 +59,6 @@ private:
     FileRefusal refused;
 };
 
-// Puts the text of `file` in place only once every byte of it is on the disk. QSaveFile::commit of the
-// Qt on Debian 12 checks neither its last flush nor the sync, so on a full disk it would put a short or
-// empty file in place of a good one and say it had worked. A refusal leaves the file that was there;
-// the caller drops `file`, and with it the text beside.
-[[nodiscard]] FileRefusal commitWhole(QSaveFile& file);
-
 // The lines of the text file f as a line reader counts them; a file that cannot be opened raises
 // run-time error 75.
 int32_t countLinesInStream(const QString& f);

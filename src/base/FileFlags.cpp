@@ -1,6 +1,7 @@
 #include "base/FileFlags.h"
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 namespace base {
 
 namespace {
-
-constexpr int errPathFileAccess = 75;
 
 // The read-only attribute is a file without any write bit in its mode; who runs the program (root
 // writes everything) does not change what the file says of itself.
@@ -29,7 +28,7 @@ void ClearReadOnlyFlag(const QString& filespec) {
     if (!isFileReadOnly(filespec)) return;
     QFile file(filespec);
     if (!file.setPermissions(file.permissions() | QFileDevice::WriteOwner))
-        base::raise(errPathFileAccess, QStringLiteral("Path/File access error"), filespec);
+        base::raise(fileerr::pathFileAccess, QStringLiteral("Path/File access error"), filespec);
 }
 
 } // namespace base

@@ -1,9 +1,6 @@
 #include "base/FileRefusal.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace base {
@@ -34,40 +31,23 @@ bool isNoRoom(int e) {
     return e == ENOSPC || e == EDQUOT || e == EFBIG;
 }
 
-FileRefusal writeAll(QFileDevice& file, QByteArrayView bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return deviceRefusal(file, errno);
-        done += n;
-    }
+int diskErrorNumber(const FileRefusal& refusal) {
+    if (refusal.diskFull()) return fileerr::diskFull;
+    if (refusal.diskFailed()) return fileerr::deviceIo;
+    return 0;
+}
+
+QString diskSentence(int errorNumber) {
+    if (errorNumber == fileerr::databaseDiskFull || errorNumber == fileerr::diskFull)
+        return QStringLiteral("The disk is full.");
+    if (errorNumber == fileerr::databaseDiskIo || errorNumber == fileerr::deviceIo)
+        return QStringLiteral("The disk could not be written.");
     return {};
 }
 
-FileRefusal flushAll(QFileDevice& file) {
-    for (;;) {
-        const qint64 before = file.bytesToWrite();
-        errno = 0;
-        if (file.flush()) return {};
-        const int e = errno;
-        const qint64 left = file.bytesToWrite();
-        if (left == 0 || left >= before) return deviceRefusal(file, e);
-        file.unsetError(); // part went: the rest tells why the disk stopped
-    }
-}
-
-FileRefusal renameFile(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return {};
-    FileRefusal r = systemRefusal(errno);
-    r.error = QFileDevice::RenameError;
-    return r;
-}
-
-int diskErrorNumber(const FileRefusal& refusal) {
-    if (refusal.diskFull()) return errDiskFull;
-    if (refusal.diskFailed()) return errDeviceIo;
-    return 0;
+QString withDiskSentence(const QString& message, int errorNumber, const QString& separator) {
+    const QString sentence = diskSentence(errorNumber);
+    return sentence.isEmpty() ? message : message + separator + sentence;
 }
 
 } // namespace base

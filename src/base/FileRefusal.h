@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
 // Why the disk would not take a file's bytes, in the system's own words, and what the disk did: it is
-// full, it failed, or the file or its medium may only be read. A write the system cut short (a full
-// disk takes the bytes of its last page, then refuses) says nothing of its cause; only the next write of
-// the rest does, so the writers here always ask for the rest before they give up.
+// full, it failed, or the file or its medium may only be read; the numbers and the sentence by which the
+// program reports it.
 namespace base {
 
 struct FileRefusal {
@@ -27,18 +25,27 @@ struct FileRefusal {
 // Whether errno `e` says there is no room: a full disk, a full quota, or a file as large as it may grow.
 [[nodiscard]] bool isNoRoom(int e);
 
-// Writes all of `bytes`, asking for the rest after a short write; the refusal when the disk took less.
-[[nodiscard]] FileRefusal writeAll(QFileDevice& file, QByteArrayView bytes);
-// Writes out what `file` holds in its buffer, the same way.
-[[nodiscard]] FileRefusal flushAll(QFileDevice& file);
+// The error numbers by which the program reports a file it could not write (the run-time's numbers),
+// and the database engine's own numbers for the disk's two refusals.
+namespace fileerr {
+inline constexpr int badFileName = 52;
+inline constexpr int deviceIo = 57; // the disk failed to read or write
+inline constexpr int diskFull = 61;
+inline constexpr int permissionDenied = 70; // also a read-only file
+inline constexpr int pathFileAccess = 75;
+inline constexpr int pathNotFound = 76;
+inline constexpr int databaseDiskIo = 3043;
+inline constexpr int databaseDiskFull = 3183;
+} // namespace fileerr
 
-// Renames `from` to `to` as the system does, putting it in place of a file `to`; the refusal, if any.
-[[nodiscard]] FileRefusal renameFile(const QString& from, const QString& to);
-
-// The run-time error numbers of a disk that refused a file: it is full, or it failed to read or write.
-inline constexpr int errDiskFull = 61;
-inline constexpr int errDeviceIo = 57;
 // The number of a refusal that the disk caused, or 0.
 [[nodiscard]] int diskErrorNumber(const FileRefusal& refusal);
+
+// The sentence that follows a message showing only an error number when the disk was its cause: the
+// numbers of a full disk and of a failing one above. Nothing for any other number.
+[[nodiscard]] QString diskSentence(int errorNumber);
+// `message`, then that sentence after `separator` when there is one (two blanks after a full stop).
+[[nodiscard]] QString withDiskSentence(const QString& message, int errorNumber,
+                                       const QString& separator = QStringLiteral("  "));
 
 } // namespace base

@@ -3,7 +3,7 @@
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
-#include "base/FileRefusal.h"
+#include "base/FileWriting.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "platform/LogNotice.h"
@@ -89,8 +89,8 @@ void CloseTheLogFile() {
 void AppendCommsLogLine(const QString& line) {
     if (!commsLogOpen) return;
     if (!logFile() && !openLogFile()) return;
-    const QByteArray bytes = base::toAnsi(line) + "\r\n";
-    const base::FileRefusal refused = base::writeAll(*logFile(), bytes);
+    // A line the disk took in part would have the next record glued onto it: the file ends on a whole line.
+    const base::FileRefusal refused = base::appendWholeLines(*logFile(), base::toAnsi(line) + "\r\n");
     if (!refused) return;
     notWritten(refused.reason);
     logFile().reset(); // the next line opens the file again

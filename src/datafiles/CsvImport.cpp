@@ -1,6 +1,7 @@
 #include "datafiles/CsvImport.h"
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/ProgramNames.h"
 #include "database/Counts.h"
 #include "database/NonCommsLog.h"
@@ -70,11 +71,11 @@ void reportImportFailure(const ImportTexts& texts, int number, const QString& pa
         platform::prompter().msgBox(shortName + texts.notFoundText + path + QStringLiteral(". "),
                                     platform::vbCritical, QStringLiteral("Error Opening File"));
     else
-        platform::prompter().msgBox(platform::dao::withDiskSentence(
-                                        shortName + QStringLiteral(" encountered error (") +
-                                            QString::number(number) + QStringLiteral(") ") + texts.failedText,
-                                        number),
-                                    platform::vbCritical, shortName);
+        platform::prompter().msgBox(
+            base::withDiskSentence(shortName + QStringLiteral(" encountered error (") +
+                                       QString::number(number) + QStringLiteral(") ") + texts.failedText,
+                                   number),
+            platform::vbCritical, shortName);
     database::LogNonCommsMessage(texts.failedLog + QString::number(number) + u'.');
 }
 

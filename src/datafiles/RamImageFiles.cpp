@@ -2,6 +2,7 @@
 
 #include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/ModelGroups.h"
 #include "base/ProgramNames.h"
 #include "base/csv.h"
@@ -377,10 +378,9 @@ void mnuImportAllRam_Click() {
                 platform::vbCritical, QStringLiteral("Error Opening Import File"));
         else
             platform::prompter().msgBox(
-                platform::dao::withDiskSentence(base::programShortName +
-                                                    QStringLiteral(" encountered an error (") +
-                                                    QString::number(e.number()) + QStringLiteral(")."),
-                                                e.number()),
+                base::withDiskSentence(base::programShortName + QStringLiteral(" encountered an error (") +
+                                           QString::number(e.number()) + QStringLiteral(")."),
+                                       e.number()),
                 platform::vbOKOnly);
     }
 }

@@ -1,6 +1,7 @@
 #include "errortrap/ErrHdlr.h"
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/TlMiscNullSafe.h"
 #include "base/csv.h"
 
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kDefaultNumber = 42;
-constexpr int kFileAccessError = 75;
 
 int numberFrom(const QByteArray& content) {
     if (content.isEmpty()) return kDefaultNumber;
@@ -31,7 +31,7 @@ int numberFrom(const QByteArray& content) {
 void ForceRunTimeError() {
     QFile marker(QStringLiteral("ForceRunTimeError.txt"));
     if (!marker.exists()) return;
-    if (!marker.open(QIODevice::ReadOnly)) base::raise(kFileAccessError);
+    if (!marker.open(QIODevice::ReadOnly)) base::raise(base::fileerr::pathFileAccess);
     const QByteArray content = marker.readAll();
     marker.close();
     base::raise(numberFrom(content));

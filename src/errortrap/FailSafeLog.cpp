@@ -1,7 +1,7 @@
 #include "errortrap/FailSafeLog.h"
 
 #include "base/AnsiText.h"
-#include "base/FileRefusal.h"
+#include "base/FileWriting.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
@@ -126,7 +126,9 @@ bool appendToLog(const QString& log, const QString& path, const QByteArray& byte
         platform::logNotWritten(log, path, f.errorString());
         return false;
     }
-    const base::FileRefusal refused = base::writeAll(f, bytes);
+    // A report or trace line the disk took in part would have the next one glued onto it: the file
+    // keeps the lines that went whole.
+    const base::FileRefusal refused = base::appendWholeLines(f, bytes);
     if (refused) platform::logNotWritten(log, path, refused.reason);
     return !refused;
 }

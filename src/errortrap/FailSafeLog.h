@@ -21,8 +21,9 @@ QString errorReportText();
 bool fsWriteErrorLog();
 
 inline const QString errorLogName = QStringLiteral("error log");
-// Appends the bytes to a log file of the layer. A file that refuses them is told once (never through
-// the layer itself) and false returned; the program goes on without those bytes.
+// Appends the bytes (whole lines) to a log file of the layer. A file that refuses them is told once
+// (never through the layer itself) and false returned; the program goes on without the lines the file
+// did not take whole, and the file ends on a whole line.
 bool appendToLog(const QString& log, const QString& path, const QByteArray& bytes);
 
 } // namespace errortrap

@@ -1,7 +1,7 @@
 #include "errortrap/FailSafeTrace.h"
 
 #include "base/AnsiText.h"
-#include "base/FileRefusal.h"
+#include "base/FileWriting.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeLog.h"

@@ -1,10 +1,10 @@
 #include "link/CommsResult.h"
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "linkutil/TlMiscLog.h"
-#include "platform/dao/Dao.h"
 #include "runstate/LinkFlags.h"
 
 #include <QHash>
@@ -100,9 +100,9 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {64, QStringLiteral("Negative price on a department that is not minus")},
     };
     if (code == 46)
-        return platform::dao::withDiskSentence(QStringLiteral("Error ") + errorNumber +
-                                                   QStringLiteral(" from ") + errorPlace,
-                                               errorNumber.toInt(), QStringLiteral(". "));
+        return base::withDiskSentence(QStringLiteral("Error ") + errorNumber + QStringLiteral(" from ") +
+                                          errorPlace,
+                                      errorNumber.toInt(), QStringLiteral(". "));
     return texts.value(code, QStringLiteral("No register detected"));
 }
 

@@ -1,10 +1,9 @@
 #include "linkutil/ExportFile.h"
 
-#include "base/AnsiTextStream.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
+#include "base/FileWriting.h"
 #include "platform/Prompter.h"
-#include "platform/dao/Dao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,16 +25,16 @@ bool writingRefused(const QString& path) {
 } // namespace
 
 int fileWriteError(const QString& path, const base::FileRefusal& refusal) {
-    if (path.isEmpty()) return fileerr::badFileName;
+    if (path.isEmpty()) return base::fileerr::badFileName;
     const QFileInfo info(path);
-    if (!info.absoluteDir().exists()) return fileerr::pathNotFound;
+    if (!info.absoluteDir().exists()) return base::fileerr::pathNotFound;
     // A read-only file is refused as the file system of the registers' PCs refuses it, whoever runs us.
-    if (info.isDir() || base::isFileReadOnly(path)) return fileerr::permissionDenied;
+    if (info.isDir() || base::isFileReadOnly(path)) return base::fileerr::permissionDenied;
     if (const int disk = base::diskErrorNumber(refusal)) return disk;
     if (refusal.error == QFileDevice::PermissionsError || writingRefused(info.absolutePath()) ||
         (info.exists() && writingRefused(path)))
-        return fileerr::permissionDenied;
-    return fileerr::pathFileAccess;
+        return base::fileerr::permissionDenied;
+    return base::fileerr::pathFileAccess;
 }
 
 int ExportFile::open(const QString& path) {
@@ -53,7 +52,7 @@ int ExportFile::open(const QString& path) {
 }
 
 int ExportFile::write(QByteArrayView bytes) {
-    if (!file) return fileerr::pathFileAccess;
+    if (!file) return base::fileerr::pathFileAccess;
     if (const base::FileRefusal refused = base::writeAll(*file, bytes))
         return fileWriteError(target, refused);
     return 0;
@@ -61,7 +60,7 @@ int ExportFile::write(QByteArrayView bytes) {
 
 int ExportFile::commit() {
     FS_FUNC_ARGS("ExportFile::commit", target);
-    if (!file) return fileerr::pathFileAccess;
+    if (!file) return base::fileerr::pathFileAccess;
     const base::FileRefusal refused = base::commitWhole(*file);
     file.reset(); // a refused text beside the target goes with it
     return refused ? fileWriteError(target, refused) : 0;
@@ -73,13 +72,12 @@ void ExportFile::cancel() {
 }
 
 void reportExportFileError(int number, const QString& shownPath) {
-    const QString text =
-        number == fileerr::permissionDenied
-            ? QStringLiteral("Permission denied opening file ") + shownPath + u'.'
-            : platform::dao::withDiskSentence(QStringLiteral("Exporting data to file ") + shownPath +
-                                                  QStringLiteral(" was not successful (Error ") +
-                                                  QString::number(number) + QStringLiteral(")."),
-                                              number);
+    const QString text = number == base::fileerr::permissionDenied
+                             ? QStringLiteral("Permission denied opening file ") + shownPath + u'.'
+                             : base::withDiskSentence(QStringLiteral("Exporting data to file ") + shownPath +
+                                                          QStringLiteral(" was not successful (Error ") +
+                                                          QString::number(number) + QStringLiteral(")."),
+                                                      number);
     platform::prompter().msgBox(text, platform::vbOKOnly);
 }
 

@@ -16,14 +16,6 @@
 // 57 a disk that failed.
 namespace linkutil {
 
-namespace fileerr {
-inline constexpr int badFileName = 52;
-inline constexpr int diskFull = base::errDiskFull;
-inline constexpr int permissionDenied = 70;
-inline constexpr int pathFileAccess = 75;
-inline constexpr int pathNotFound = 76;
-} // namespace fileerr
-
 // The number of a file at `path` that cannot be created or written; `refusal` is what its device said.
 int fileWriteError(const QString& path, const base::FileRefusal& refusal);
 

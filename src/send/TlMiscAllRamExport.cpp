@@ -1,4 +1,5 @@
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/NonCommsLog.h"
@@ -20,7 +21,6 @@ namespace sending {
 
 namespace {
 
-constexpr int errBadFileName = 52;
 const QString operation = QStringLiteral("Export All Ram Data");
 
 // Whatever way the export ends, the register picker lists every register again.
@@ -67,7 +67,8 @@ bool ExportAllRamData(runstate::comms_t& ct) {
         comms::RefreshCommsResult(regno, operation, false, reason);
         return false;
     }
-    if (name.isEmpty()) return exportFailed(errBadFileName, path); // never a name from an unchecked number
+    if (name.isEmpty())
+        return exportFailed(base::fileerr::badFileName, path); // never a name from an unchecked number
     rs.MoveFirst();
     if (database::logComms)
         linkutil::WriteToTavikLinkCommsLog(

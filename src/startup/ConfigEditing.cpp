@@ -1,11 +1,11 @@
 #include "startup/ConfigEditing.h"
 
-#include "base/AnsiTextStream.h"
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
+#include "base/FileWriting.h"
 #include "base/NumberText.h"
 #include "platform/Prompter.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -31,30 +31,27 @@ QString realLineValue(const base::ConfigOption& option, const QString& text) {
     return realText(base::textToDouble(optionValueText(option.value)).value_or(0.0));
 }
 
+QString shownName(const QString& name) {
+    return QFileInfo(name).absoluteFilePath();
+}
+
 // The options file was not rewritten: which file, the system's reason, and that it stays as it was.
 bool refused(const QString& name, const QString& reason) {
     platform::prompter().msgBox(
-        QStringLiteral("The options file '") + QFileInfo(name).absoluteFilePath() +
-            QStringLiteral("' could not be written: ") + reason + QStringLiteral(".  It is left as it was."),
+        QStringLiteral("The options file '") + shownName(name) + QStringLiteral("' could not be written: ") +
+            reason + QStringLiteral(".  It is left as it was."),
         platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Rewrite Config File"));
     return false;
 }
 
-// The backup before goes, also when read-only, and the current file becomes the backup.
-bool readyConfigFileForWriting(const QString& name, const QString& backup, QString& reason) {
-    FS_FUNC("readyConfigFileForWriting");
-    if (QFile::exists(backup)) {
-        QFile::setPermissions(backup, QFile::permissions(backup) | QFileDevice::WriteOwner);
-        QFile previous(backup);
-        if (!previous.remove()) {
-            reason = previous.errorString();
-            return false;
-        }
-    }
-    if (!QFile::exists(name)) return true;
-    const base::FileRefusal refusal = base::renameFile(name, backup);
-    reason = refusal.reason;
-    return !refusal;
+// The new file stands in place of the old, but the disk would not say that it keeps its new name.
+void notConfirmed(const QString& name, const QString& reason) {
+    platform::prompter().msgBox(QStringLiteral("The options file '") + shownName(name) +
+                                    QStringLiteral("' was rewritten, but the disk could not confirm that it "
+                                                   "keeps it: ") +
+                                    reason + u'.',
+                                platform::vbOKOnly + platform::vbExclamation,
+                                QStringLiteral("Rewrite Config File"));
 }
 } // namespace
 
@@ -99,32 +96,23 @@ bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
     if (tickedRows.isEmpty()) return true;
     // The rows of the table as they are now: the re-read at the end rebuilds them.
     const QList<base::ConfigOption> table = base::configData();
-    const QString name = base::configFileName();
-    const QString backup = name + QStringLiteral(".bak");
-    // The new text is written whole onto the disk under a name of its own before the file is set aside,
-    // so that a disk without room leaves the options file and its backup as they were. The file itself
-    // is made anew, as the old one may be read-only to the user who may still rename it.
-    const QString fresh = name + QStringLiteral(".new");
-    (void)QFile::remove(fresh); // left by a rewrite that was cut off
-    base::AnsiTextStream out;
-    if (!out.open(fresh, base::AnsiTextStream::Mode::Replace)) return refused(name, out.errorString());
+    QString text;
     for (const auto& row : tickedRows) {
         const base::ConfigOption& option = table.at(row.position - 1);
-        out.writeLine(base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row));
+        text += base::fixConfDesc(option.name) + QStringLiteral(" = ") + configLineValue(option, row) +
+                QStringLiteral("\r\n");
     }
-    if (!out.commit()) return refused(name, out.errorString());
-    QString reason;
-    const bool hadFile = QFile::exists(name);
-    if (!readyConfigFileForWriting(name, backup, reason)) {
-        (void)QFile::remove(fresh);
-        return refused(name, reason);
-    }
-    if (const base::FileRefusal placed = base::renameFile(fresh, name)) {
-        if (hadFile) (void)base::renameFile(backup, name);
-        (void)QFile::remove(fresh);
-        return refused(name, placed.reason);
-    }
+    const QString name = base::configFileName();
+    // The old file is set aside (readyConfigFileForWriting) as a step of the replacement, between the
+    // new text reaching the disk and its rename over the old. Renaming the old file away first left no
+    // options file until the new one came (none at all when its rename was refused), and the next start
+    // ran on the defaults without a word; the new file also took the default mode, which made a private
+    // file (it holds the realm password) readable by all.
+    const base::Replacement written =
+        base::replaceWhole(name, base::toAnsi(text), name + QStringLiteral(".bak"));
+    if (!written.placed) return refused(name, written.refusal.reason);
     (void)base::readConfigFile(base::configMustExist(), name);
+    if (written.refusal) notConfirmed(name, written.refusal.reason);
     return true;
 }
 

@@ -28,9 +28,11 @@ struct ConfigRowEntry {
 
 QString configLineValue(const base::ConfigOption& option, const ConfigRowEntry& row);
 
-// Writes the rows into a new options file, the previous one kept as ".bak", then re-reads the file.
+// Writes the rows into a new options file, the previous one kept as ".bak", then re-reads the file; a
+// whole options file stands there at every instant, the old or the new, with the old file's mode.
 // False when the new file could not be written whole or put in place: the user has been told which
-// file and why, and the options file, its backup and the options in use stay as they were.
+// file and why, and the options file and the options in use stay as they were. True when the new file
+// is in place, the user told when the disk would not confirm that it keeps it.
 [[nodiscard]] bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows);
 
 } // namespace startup

@@ -3,11 +3,15 @@
 #include "database/CommsLog.h"
 #include "database/Descriptions.h"
 #include "database/NonCommsLog.h"
+#include "support/NoRoomOnDisk.h"
+#include "support/RefusedFileCalls.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace database;
 
@@ -195,4 +199,55 @@ TEST_F(CommsLog, WhileTheLogStaysOpenTheLineAfterARefusalOpensTheFileAfresh) {
         EXPECT_EQ(dir.read(commsLogPath), QByteArray("kept\r\n"));
         EXPECT_EQ(prompts.messages().size(), 1);
     }
+}
+
+// A block the disk took in part, then refused: the file is cut back to the last whole line it took, so
+// that the next record starts a line of its own and the notice's "lost" is what the file shows.
+TEST_F(CommsLog, ALineTheDiskTookInPartIsCutBackAndTheNextRecordStartsItsOwnLine) {
+    const struct {
+        const char* file;
+        QString block;
+        rlim_t room; // bytes of the block the disk takes
+        QByteArray kept;
+    } cases[] = {
+        {"HalfLine.Txt", QStringLiteral("<< ECR 000012 sent a line longer than the room"), 12, ""},
+        {"HalfBlock.Txt", QStringLiteral("Maint: one\r\nMaint: two\r\nMaint: three"), 26,
+         "Maint: one\r\nMaint: two\r\n"},
+    };
+    const QByteArray earlier = "earlier\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clear();
+        commsLogPath = QString::fromLatin1(c.file);
+        dir.write(commsLogPath, earlier);
+        OpenTheLogFile();
+        {
+            const NoRoomOnDisk noRoom(rlim_t(earlier.size()) + c.room);
+            AppendCommsLogBlock(c.block);
+        }
+        AppendCommsLogLine(QStringLiteral("Record C: the next record"));
+        CloseTheLogFile();
+        EXPECT_EQ(dir.read(commsLogPath), earlier + c.kept + "Record C: the next record\r\n");
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(
+            prompts.messages()[0].prompt,
+            QStringLiteral("The comms log '") + dir.file(commsLogPath) +
+                QStringLiteral("' could not be written: File too large.  The lines it could not take are "
+                               "lost; the next line tries the file again."));
+    }
+}
+
+// A line the disk takes in two parts (a short count, then the rest) is written whole, once, in order.
+TEST_F(CommsLog, ALineTheDiskTakesInTwoPartsIsWrittenWhole) {
+    {
+        RefusedFileCalls disk;
+        disk.takeNextWriteInTwoParts(dir.file(commsLogPath), 5, ENOSPC);
+        OpenTheLogFile();
+        AppendCommsLogLine(QStringLiteral("a line taken in two parts"));
+        EXPECT_EQ(disk.refusedCalls(), 1);
+    }
+    AppendCommsLogLine(QStringLiteral("the next"));
+    CloseTheLogFile();
+    EXPECT_EQ(dir.read(commsLogPath), QByteArray("a line taken in two parts\r\nthe next\r\n"));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }

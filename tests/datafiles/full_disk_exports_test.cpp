@@ -1,5 +1,5 @@
-// The exports on a disk without room: each command's own failure message names the file, no success is
-// told, and the file of the last export stays as it was, with nothing left beside it.
+// The exports on a disk without room or a failing one: each command's own failure message names the
+// file, no success is told, and the file of the last export stays as it was, with nothing left beside it.
 #include "datafiles/DepartmentCsv.h"
 #include "datafiles/GluTotalsReport.h"
 #include "datafiles/ProductCsv.h"
@@ -10,12 +10,15 @@
 #include "runstate/comms_t.h"
 #include "send/TlSend.h"
 #include "support/NoRoomOnDisk.h"
+#include "support/RefusedFileCalls.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 
 using namespace datafiles;
 
@@ -80,21 +83,34 @@ const QList<ExportCase>& exportCases() {
     return cases;
 }
 
+enum class Disk { full, failing };
+
+class RefusingDiskExport : public FullDiskExport, public ::testing::WithParamInterface<Disk> {};
+
 } // namespace
 
-TEST_F(FullDiskExport, EveryExportSaysSoAndKeepsTheLastFile) {
+// A full disk and a failing one (EIO): each export says after its number what the disk did.
+TEST_P(RefusingDiskExport, EveryExportSaysSoAndKeepsTheLastFile) {
+    const QString disksWords =
+        GetParam() == Disk::full
+            ? QStringLiteral(" was not successful (Error 61).  The disk is full.")
+            : QStringLiteral(" was not successful (Error 57).  The disk could not be written.");
     for (const ExportCase& c : exportCases()) {
         SCOPED_TRACE(c.name);
         prompts.clear();
         dir.write(c.file, "the last export\r\n");
         c.arrange(*this);
         {
-            const NoRoomOnDisk noRoom;
+            std::optional<NoRoomOnDisk> noRoom;
+            RefusedFileCalls failing;
+            if (GetParam() == Disk::full)
+                noRoom.emplace();
+            else
+                failing.refuseWrites(dir.path(), EIO);
             c.run(*this);
         }
         const QString path = dir.file(c.file);
-        EXPECT_TRUE(texts().contains("Exporting data to file " + path +
-                                     " was not successful (Error 61).  The disk is full."))
+        EXPECT_TRUE(texts().contains("Exporting data to file " + path + disksWords))
             << texts().join(u'\n').toStdString();
         for (const QString& told : texts() + QStringList{comms::CommsResultWindow::instance().text()})
             EXPECT_FALSE(told.contains(c.successText)) << told.toStdString();
@@ -104,3 +120,6 @@ TEST_F(FullDiskExport, EveryExportSaysSoAndKeepsTheLastFile) {
             << "nothing beside";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, RefusingDiskExport, ::testing::Values(Disk::full, Disk::failing),
+                         [](const auto& info) { return info.param == Disk::full ? "Full" : "Failing"; });

@@ -7,9 +7,11 @@
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeState.h"
 #include "platform/EndProgram.h"
+#include "support/NoRoomOnDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -242,6 +244,37 @@ TEST(FatalMessage, AnErrorLogOnAFullDiskIsToldAndNotClaimed) {
     EXPECT_EQ(boxes[0].prompt, "The error log '" + env.inProgram("ShopError.log") +
                                    "' could not be written: No space left on device.  The lines it could not "
                                    "take are lost; the next line tries the file again.");
+}
+
+// A report the disk took in part, then refused: the log keeps the lines that went whole and ends on a
+// whole line, so that the next report starts a line of its own.
+TEST(ErrorReport, AReportTheDiskTookInPartLeavesTheLogOnAWholeLine) {
+    LayerEnv env;
+    const QByteArray earlier = "an earlier report\r\n";
+    QFile log(env.inProgram("ShopError.log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write(earlier);
+    log.close();
+    {
+        const NoRoomOnDisk noRoom(rlim_t(earlier.size()) + 150); // in the third line of the report
+        dispatch(levelA);
+    }
+    platform::EndProgram::reset();
+    dispatch(levelA);
+    const QString text = QString::fromLatin1(env.readProgramFile("ShopError.log"));
+    EXPECT_TRUE(
+        text.startsWith(QString::fromLatin1(earlier) + "03-04-2026 05:06:07 - start data capture\r\n"));
+    EXPECT_TRUE(text.endsWith("- stop data capture\r\n"));
+    const QRegularExpression reportStart(
+        QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d - start data capture$"));
+    EXPECT_EQ(text.split(QStringLiteral("\r\n")).filter(reportStart).size(), 2) << text.toStdString();
+    const QString told = "Log File Not Written|The error log '" + env.inProgram("ShopError.log") +
+                         "' could not be written: File too large.  The lines it could not take are lost; the "
+                         "next line tries the file again.";
+    QStringList boxes;
+    for (const auto& box : env.prompter.messages())
+        boxes << box.title + u'|' + box.prompt;
+    EXPECT_TRUE(boxes.contains(told)) << boxes.join(u'\n').toStdString();
 }
 
 TEST(ErrorCapture, ErrorInADeepProcedureNamesItsOwnFrame) {

@@ -131,7 +131,8 @@ QStringList commsLog(SmallDisk& disk, Room room) {
             fillTheDisk();
             database::AppendCommsLogBlock(QStringLiteral("Maint: a line longer than what its page has left"));
             if (room == Room::shortWrite) {
-                EXPECT_EQ(QFileInfo(f.dir.file(database::commsLogPath)).size(), 2 * SmallDisk::pageSize);
+                EXPECT_EQ(QFileInfo(f.dir.file(database::commsLogPath)).size(), 2 * SmallDisk::pageSize - 20)
+                    << "the part of the line the page took is cut back";
             }
         });
 }

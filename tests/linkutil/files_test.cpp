@@ -1,9 +1,11 @@
+#include "linkutil/ExportFile.h"
 #include "linkutil/KelvoLinkMainFileNames.h"
 #include "linkutil/TlMiscFiles.h"
 #include "platform/ScriptedPrompter.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
 #include "support/NoRoomOnDisk.h"
+#include "support/RefusedFileCalls.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 using namespace linkutil;
@@ -63,23 +66,32 @@ TEST(OutputFile, ThatCannotBePutInPlaceKeepsWhatWasThere) {
     EXPECT_EQ(scope.prompter.messages().size(), 1) << "the close tells it, as the opening would";
 }
 
-// A disk that refuses the lines in the middle of the file, whether the file replaces the old one
-// (no room beside it) or is appended to (a full device): no run-time error, the stream says it has
-// stopped taking lines, the close fails with 47 and the output file's own message naming the file, the
-// number of a full disk (61) and that the disk is full, and a replaced file keeps what it had.
-TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
+// A disk that refuses the lines, in the middle of the file or only the last buffered bytes at the close,
+// whether the file replaces the old one or is appended to: no run-time error, the stream says it has
+// stopped taking lines once it has, the close fails with 47 and the output file's own message naming the
+// file, the number of the disk's refusal (61 full, 57 failing) and what the disk did, and the file that
+// was there keeps what it had.
+TEST(OutputFile, ARefusingDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
+    enum class Disk { full, failing };
     const struct {
         const char* name;
         bool append;
+        int lines; // 2000 are more than the stream holds back; 3 reach the disk only at the close
+        Disk disk;
     } cases[] = {
-        {"replacing, no room beside it", false},
-        {"appending to a full device", true},
+        {"replacing, no room beside it", false, 2000, Disk::full},
+        {"replacing, only the last lines refused at the close", false, 3, Disk::full},
+        {"appending to a full device", true, 2000, Disk::full},
+        {"appending to a full device, refused at the close", true, 3, Disk::full},
+        {"replacing on a failing disk", false, 2000, Disk::failing},
+        {"appending on a failing disk, refused at the close", true, 3, Disk::failing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::WorkDir dir;
         PrompterScope scope;
-        if (c.append)
+        const bool fullDevice = c.append && c.disk == Disk::full;
+        if (fullDevice)
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.file("out.csv")));
         else
             dir.write("out.csv", "the last good file\r\n");
@@ -88,13 +100,14 @@ TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
         ASSERT_TRUE(createOutputFile());
         {
             std::optional<NoRoomOnDisk> noRoom;
-            if (!c.append) noRoom.emplace();
-            // More text than the stream holds back, so that the disk refuses it before the close.
-            for (int i = 0; i < 2000; ++i)
+            if (c.disk == Disk::full && !c.append) noRoom.emplace();
+            RefusedFileCalls disk;
+            if (c.disk == Disk::failing) disk.refuseWrites(dir.path(), EIO);
+            for (int i = 0; i < c.lines; ++i)
                 ioTextStream->writeLine(QStringLiteral("line %1 of what the register sent").arg(i));
             runstate::lastLinkError = 0;
-            EXPECT_FALSE(outputWritable());
-            EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
+            EXPECT_EQ(outputWritable(), c.lines == 3);
+            EXPECT_EQ(runstate::lastLinkError, c.lines == 3 ? 0 : errCannotWriteOutputFile);
             runstate::lastLinkError = 0;
             EXPECT_FALSE(closeOutputFile());
         }
@@ -102,12 +115,67 @@ TEST(OutputFile, OnAFullDiskIsToldAtTheCloseAndKeepsWhatWasThere) {
         EXPECT_EQ(runstate::lastLinkError, errCannotWriteOutputFile);
         EXPECT_EQ(ioTextStream, nullptr);
         ASSERT_EQ(scope.prompter.messages().size(), 1);
-        EXPECT_EQ(scope.prompter.lastMessage(), "Exporting data to file " + ioFilePath +
-                                                    " was not successful (Error 61).  The disk is full.");
-        if (!c.append) {
+        EXPECT_EQ(scope.prompter.lastMessage(),
+                  "Exporting data to file " + ioFilePath +
+                      (c.disk == Disk::full
+                           ? " was not successful (Error 61).  The disk is full."
+                           : " was not successful (Error 57).  The disk could not be written."));
+        if (!fullDevice) {
             EXPECT_EQ(dir.read("out.csv"), QByteArray("the last good file\r\n"));
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
         }
+    }
+}
+
+// What Qt alone says of a full disk, its no-room kind once the system's errno is gone (after a close
+// that flushed the last buffered bytes), names the full disk as the errno does.
+TEST(OutputFile, QtsNoRoomKindAloneNamesTheFullDisk) {
+    testsupport::WorkDir dir;
+    PrompterScope scope;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.file("out.csv")));
+    QFile file(dir.file("out.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("the last buffered line\r\n");
+    file.close();
+    ASSERT_EQ(file.error(), QFileDevice::ResourceError);
+    const base::FileRefusal refusal = base::deviceRefusal(file, 0);
+    EXPECT_EQ(refusal.systemError, 0);
+    const int number = fileWriteError(file.fileName(), refusal);
+    EXPECT_EQ(number, base::fileerr::diskFull);
+    reportExportFileError(number, file.fileName());
+    EXPECT_EQ(scope.prompter.lastMessage(), "Exporting data to file " + file.fileName() +
+                                                " was not successful (Error 61).  The disk is full.");
+}
+
+// A write the disk takes in two parts (a short count, then the rest): the output file holds every byte
+// once and in order, whether the stream's buffer went out at the close or a line longer than the buffer
+// went straight to the disk.
+TEST(OutputFile, AWriteTheDiskTakesInTwoPartsGoesOnFromWhereTheFirstPartEnded) {
+    const struct {
+        const char* name;
+        QStringList lines;
+    } cases[] = {
+        {"buffered lines, out at the close", {"first line", "second line", "third line"}},
+        {"a line longer than the buffer", {QString(40000, u'a') + QStringLiteral("end")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WorkDir dir;
+        PrompterScope scope;
+        ioFilePath = dir.file("out.csv");
+        appendToOutput = false;
+        ASSERT_TRUE(createOutputFile());
+        RefusedFileCalls disk;
+        disk.takeNextWriteInTwoParts(dir.path(), 7, ENOSPC); // the text beside out.csv has no name of its own
+        QByteArray expected;
+        for (const QString& line : c.lines) {
+            ioTextStream->writeLine(line);
+            expected += line.toLatin1() + "\r\n";
+        }
+        EXPECT_TRUE(closeOutputFile());
+        EXPECT_EQ(disk.refusedCalls(), 1);
+        EXPECT_TRUE(dir.read("out.csv") == expected) << "the file holds the text as written";
+        EXPECT_TRUE(scope.prompter.messages().isEmpty()) << scope.prompter.lastMessage().toStdString();
     }
 }
 

@@ -2,8 +2,15 @@
 
 #include "base/DuzuzLinks.h"
 #include "startup/ConfigEditing.h"
+#include "support/RefusedFileCalls.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace startup;
 
@@ -218,4 +225,87 @@ TEST_F(StartupTest, LinkFileOnlyInTheDataFolderIsMissing) {
     base::programFolder = programDir;
     work.write(QStringLiteral("links.csv"), "1,a,1\r\n");
     EXPECT_FALSE(base::ReadDuzuzDeptToPluGroupLinkFile(QStringLiteral("links.csv")));
+}
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The row of the TCP Timeout option with the value `seconds`, ticked.
+QList<ConfigRowEntry> tcpTimeoutRow(const QString& seconds) {
+    const auto& table = base::configData();
+    const int position =
+        int(std::find_if(table.begin(), table.end(), [](auto& o) { return o.id == 10; }) - table.begin()) + 1;
+    return {ConfigRowEntry{position, base::kindWhole, false, seconds, 0}};
+}
+
+} // namespace
+
+// The options file holds the realm password: a rewrite keeps the mode the file had, a private one stays
+// private, and so does its backup.
+TEST_F(StartupTest, ARewriteKeepsTheModeOfTheOptionsFile) {
+    for (const mode_t mode : {0600, 0640, 0644, 0400}) {
+        SCOPED_TRACE(mode);
+        const QString name = work.file(QStringLiteral("Palquin.cfg"));
+        readOptions("tcptimeout = 45\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+        ASSERT_TRUE(reWriteConfig(tcpTimeoutRow(QStringLiteral("12"))));
+        EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), QByteArray("tcptimeout = 12\r\n"));
+        EXPECT_EQ(modeOf(name), mode);
+        EXPECT_EQ(modeOf(name + QStringLiteral(".bak")), mode);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.lastMessage().toStdString();
+    }
+}
+
+// The program ended at any step of a rewrite (killed, the power gone): the next start finds a whole
+// options file, the old one or the new, and never runs on the defaults for want of one.
+TEST_F(StartupTest, ARewriteEndedAtAnyStepLeavesAWholeOptionsFile) {
+    const QByteArray before = "tcptimeout = 45\r\n";
+    const QByteArray after = "tcptimeout = 12\r\n";
+    int step = 1;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_LT(step, 30) << "the rewrite never ends";
+        readOptions(before);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RefusedFileCalls disk;
+            disk.endProgramAtCall(step);
+            ::_exit(reWriteConfig(tcpTimeoutRow(QStringLiteral("12"))) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const QByteArray file = work.read(QStringLiteral("Palquin.cfg"));
+        EXPECT_TRUE(file == before || file == after) << "Palquin.cfg holds '" << file.toStdString() << "'";
+        if (WEXITSTATUS(status) != RefusedFileCalls::endedStatus) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(file, after);
+            break;
+        }
+    }
+    EXPECT_GT(step, 4) << "the rewrite changes the disk in several steps";
+}
+
+// The new file in place, but the disk would not keep the folder's new name for sure: the options are the
+// new ones, and the user is told that the disk could not confirm it, not that the file is as it was.
+TEST_F(StartupTest, ARewriteWhoseFolderTheDiskWillNotSyncSaysSo) {
+    readOptions("tcptimeout = 45\r\n");
+    {
+        RefusedFileCalls disk;
+        disk.refuseSyncOf(QFileInfo(work.path()).canonicalFilePath(), EIO);
+        EXPECT_TRUE(reWriteConfig(tcpTimeoutRow(QStringLiteral("12"))));
+        EXPECT_EQ(disk.refusedCalls(), 1);
+    }
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.cfg")), QByteArray("tcptimeout = 12\r\n"));
+    EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(12));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("The options file '") + work.file(QStringLiteral("Palquin.cfg")) +
+                  QStringLiteral("' was rewritten, but the disk could not confirm that "
+                                 "it keeps it: Input/output error."));
 }

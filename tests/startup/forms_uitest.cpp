@@ -200,6 +200,14 @@ TEST_F(FormsTest, AnOrdinaryUserRewritesAReadOnlyOptionsFileInAFolderTheyMayWrit
     EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")),
               QByteArray("exitconfirmation = n\r\ntcptimeout = 12\r\n"));
     EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("exitconfirmation = n\r\n"));
+    // The file's own mode: owner, group and others, not what "the user" running the test may do.
+    const QFileDevice::Permissions modeBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+        QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(folder.file(QStringLiteral("Palquin.cfg"))).permissions() & modeBits,
+              QFileDevice::ReadOwner | QFileDevice::ReadGroup)
+        << "read-only to them still";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Palquin.cfg"), QStringLiteral("Palquin.cfg.bak")}));
     EXPECT_EQ(base::getConfig(base::cfgTcpTimeout), QVariant(12));
@@ -207,8 +215,9 @@ TEST_F(FormsTest, AnOrdinaryUserRewritesAReadOnlyOptionsFileInAFolderTheyMayWrit
 
 // A rewrite that cannot be made whole leaves the options as they were, the file, its backup and the
 // options in use, and tells which file could not be written and why: a full disk at once or after part
-// of the text, a backup that cannot go, the sync or the placing of the new file refused once its text
-// was written. All as an ordinary user whose options file is read-only.
+// of the text, a backup that cannot go, the sync of the new file refused once its text was written, or
+// its placing refused and every rename onto the options file after it. All as an ordinary user whose
+// options file is read-only.
 TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
     enum class Refused { nothing, sync, placing };
     const struct {
@@ -222,7 +231,11 @@ TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
         {"a disk full after part of the text", 20, false, Refused::nothing, QStringLiteral("File too large")},
         {"a backup that cannot be removed", {}, true, Refused::nothing, QStringLiteral("Is a directory")},
         {"the sync of the new text refused", {}, false, Refused::sync, QStringLiteral("Input/output error")},
-        {"the new file refused its place", {}, false, Refused::placing, QStringLiteral("Input/output error")},
+        {"the new file refused its place, and the old one its way back",
+         {},
+         false,
+         Refused::placing,
+         QStringLiteral("Input/output error")},
     };
     const QByteArray file = "exitconfirmation = n\r\ntcptimeout = 45\r\n";
     for (const auto& c : cases) {
@@ -244,8 +257,10 @@ TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
             OrdinaryUser user;
             RefusedFileCalls disk;
             if (c.refused == Refused::sync) disk.refuseSync(folder.path(), EIO);
-            if (c.refused == Refused::placing)
+            if (c.refused == Refused::placing) {
                 disk.refuseRename(folder.file(QStringLiteral("Palquin.cfg")), EIO);
+                disk.refuseRename(folder.file(QStringLiteral("Palquin.cfg")), ENOSPC);
+            }
             std::optional<NoRoomOnDisk> noRoom;
             if (c.room) noRoom.emplace(*c.room);
             editor.mnuRewrite_Click();
@@ -259,7 +274,9 @@ TEST_F(FormsTest, RewriteThatCannotBeWrittenLeavesTheOptionsAsTheyWere) {
                       .toStdString());
         EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Rewrite Config File"));
         EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg")), file);
-        if (!c.backupIsFolder && c.refused != Refused::placing) {
+        if (c.refused == Refused::placing) {
+            EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), file) << "the old file is its backup";
+        } else if (!c.backupIsFolder) {
             EXPECT_EQ(folder.read(QStringLiteral("Palquin.cfg.bak")), QByteArray("the backup before"));
         }
         if (c.refused != Refused::placing) {

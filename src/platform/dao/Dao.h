@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +56,7 @@ constexpr int BadAccount = 3029;
 constexpr int TableExists = 3010;
 constexpr int ObjectExists = 3012;
 constexpr int NoTransaction = 3034;
-constexpr int DiskIo = 3043; // the disk failed a read or write
+constexpr int DiskIo = base::fileerr::databaseDiskIo; // the disk failed a read or write
 constexpr int InvalidPath = 3044;
 constexpr int FileInUse = 3045;
 constexpr int CorruptFile = 3049;
@@ -77,7 +78,7 @@ constexpr int ExclusivelyOpened = 3356;
 constexpr int IndexExists = 3375;
 constexpr int FieldExists = 3191;
 constexpr int ObjectInvalid = 3420;
-constexpr int DiskFull = 3183;
+constexpr int DiskFull = base::fileerr::databaseDiskFull;
 // The engine ended the workspace's transaction by itself (full disk, I/O error): nothing runs in it, and
 // it does not commit, until the program rolls it back.
 constexpr int TransactionEnded = 3246;
@@ -93,13 +94,6 @@ public:
 [[nodiscard]] bool isDiskRefusal(const DaoError& e);
 // Runs `write`: the error when the disk refused it, nothing when it was done. Any other error passes on.
 [[nodiscard]] std::optional<DaoError> refusalOf(const std::function<void()>& write);
-// The sentence that follows a message showing only an error number when the disk was its cause: the
-// engine's numbers (3183 full, 3043 failed) and the run-time's for files (61 full, 57 failed). Nothing
-// for any other number.
-[[nodiscard]] QString diskSentence(int errorNumber);
-// `message`, then that sentence after `separator` when there is one (two blanks after a full stop).
-[[nodiscard]] QString withDiskSentence(const QString& message, int errorNumber,
-                                       const QString& separator = QStringLiteral("  "));
 // Raises the engine's error for a row that is not there (3021), also where a caller needs one.
 [[noreturn]] void noCurrentRecord();
 

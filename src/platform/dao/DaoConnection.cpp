@@ -35,19 +35,6 @@ std::optional<DaoError> refusalOf(const std::function<void()>& write) {
     return std::nullopt;
 }
 
-QString diskSentence(int errorNumber) {
-    if (errorNumber == errc::DiskFull || errorNumber == base::errDiskFull)
-        return QStringLiteral("The disk is full.");
-    if (errorNumber == errc::DiskIo || errorNumber == base::errDeviceIo)
-        return QStringLiteral("The disk could not be written.");
-    return {};
-}
-
-QString withDiskSentence(const QString& message, int errorNumber, const QString& separator) {
-    const QString sentence = diskSentence(errorNumber);
-    return sentence.isEmpty() ? message : message + separator + sentence;
-}
-
 bool isYes(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return false;
     if (v.typeId() == QMetaType::QString) {
