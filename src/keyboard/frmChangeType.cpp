@@ -1,6 +1,7 @@
 #include "keyboard/frmChangeType.h"
 
 #include "base/FailSafe.h"
+#include "base/FileRefusal.h"
 #include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "database/NonCommsLog.h"
@@ -41,7 +42,7 @@ QString abortedText(const QString& regno, const keyboard::TypeChange& change) {
 
 QString abortedLogLine(const keyboard::TypeChange& change) {
     const int number = change.refusal ? change.refusal->number() : 0;
-    return platform::dao::withDiskSentence(QStringLiteral("Type: Error ") + QString::number(number) +
+    return base::withDiskSentence(QStringLiteral("Type: Error ") + QString::number(number) +
                                                QStringLiteral(", type change aborted."),
                                            number);
 }
