@@ -29,6 +29,7 @@ struct FileRefusal {
 // and the database engine's own numbers for the disk's two refusals.
 namespace fileerr {
 inline constexpr int badFileName = 52;
+inline constexpr int fileNotFound = 53;
 inline constexpr int deviceIo = 57; // the disk failed to read or write
 inline constexpr int diskFull = 61;
 inline constexpr int permissionDenied = 70; // also a read-only file

@@ -19,10 +19,7 @@ namespace datafiles {
 
 namespace {
 
-constexpr int errFileNotFound = 53;
 constexpr int errDialogCancelled = 32755;
-constexpr int errPermissionDenied = 70;
-constexpr int errPathFileAccess = 75;
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
 
@@ -67,7 +64,7 @@ void reportImportFailure(const ImportTexts& texts, int number, const QString& pa
     const QString& shortName = base::programShortName;
     if (number == errDialogCancelled) {
         // the cancelled dialog is only logged
-    } else if (number == errFileNotFound)
+    } else if (number == base::fileerr::fileNotFound)
         platform::prompter().msgBox(shortName + texts.notFoundText + path + QStringLiteral(". "),
                                     platform::vbCritical, QStringLiteral("Error Opening File"));
     else
@@ -208,12 +205,13 @@ int ImportFile::load(const QString& path) {
     FS_FUNC_ARGS("ImportFile::load", path);
     filePath = path;
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) return errFileNotFound;
+    if (!info.exists() || !info.isFile()) return base::fileerr::fileNotFound;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.error() == QFileDevice::PermissionsError ? errPermissionDenied : errPathFileAccess;
+        return file.error() == QFileDevice::PermissionsError ? base::fileerr::permissionDenied
+                                                             : base::fileerr::pathFileAccess;
     content = file.readAll();
-    if (file.error() != QFileDevice::NoError) return errPathFileAccess;
+    if (file.error() != QFileDevice::NoError) return base::fileerr::pathFileAccess;
     recordCount = lineCount(content); // a record is a line
     return 0;
 }
