@@ -338,6 +338,7 @@ bool ImportAllRamData(const QString& reg_Number, int reg_Type, const QString& im
     const QByteArray bytes = file.readAll();
     file.close();
     const RamImage image = readRamImage(bytes);
+    // The records told are those stored: a count of the file's lines would tell skipped lines as imported.
     const int count = int(image.lines.size());
     // A file none of whose lines can be saved is no RAM image: it is refused like one that cannot be read.
     if (image.unreadable.kind != RamLineProblem::None || (count == 0 && !image.skipped.isEmpty())) {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace linkutil {
 namespace {
 
@@ -20,6 +22,13 @@ bool isAllDigits(const QString& s) {
     return true;
 }
 
+// The first character of `s` that is neither a digit nor a dot, or none.
+std::optional<QChar> firstForeignCharacter(const QString& s) {
+    for (QChar c : s)
+        if ((c < u'0' || c > u'9') && c != u'.') return c;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool isNetMask) {
@@ -29,11 +38,9 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
         logBadRegno(QStringLiteral("Error: badregno -> Len(regno) = 0"));
         return false;
     }
-    for (QChar c : regno) {
-        if ((c < u'0' || c > u'9') && c != u'.') {
-            logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c.unicode()));
-            return false;
-        }
+    if (const std::optional<QChar> c = firstForeignCharacter(regno)) {
+        logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c->unicode()));
+        return false;
     }
     if (!regno.contains(u'.')) {
         bool ok = false;
@@ -59,9 +66,7 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
 // number the upgrade gives a register without one, and such a register could then never be deleted.
 QString registerFilePart(const QString& register_number) {
     const QString key = base::RNFormat(register_number);
-    if (key.isEmpty()) return {};
-    for (QChar c : key)
-        if ((c < u'0' || c > u'9') && c != u'.') return {};
+    if (key.isEmpty() || firstForeignCharacter(key)) return {};
     return key;
 }
 

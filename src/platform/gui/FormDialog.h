@@ -6,8 +6,8 @@ class QKeyEvent;
 class QPushButton;
 
 // A form as the forms of this program behave: loaded when first shown, told of every activation, asked
-// before it closes by any way (close box, Unload, Esc that reaches no cancel button), with one default
-// button that Enter presses and one cancel button that Esc presses while it is enabled.
+// before it closes by any way (close box, Unload), with one default button that Enter presses and one
+// cancel button that Esc presses while it is enabled; without a cancel button Esc does nothing.
 //
 // A form derives from FormDialog, builds its controls in its constructor and does its set-up in
 // Form_Load, which runs once, just before the form is first shown (so members set by the opener after
