@@ -175,6 +175,22 @@ TEST_F(DaoEngineFailure, AWriteRefusedAtTheFileSizeLimitOrTheQuotaIsAFullDisk) {
     expectTheSessionGoesOn();
 }
 
+// A file keeps the reason of its last refused write while it is open: the log's old refusal at its size
+// limit does not make a later failure of the database file itself a full disk.
+TEST_F(DaoEngineFailure, AnOldRefusalOfTheLogDoesNotNameALaterFailureOfTheDatabaseFile) {
+    disk.failWrites(SQLITE_IOERR_WRITE, QStringLiteral("a.mdb-wal"), EFBIG);
+    EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+    disk.heal();
+    a.Execute(kInsert, {QStringLiteral("logged"), QString()}); // in the log, not yet in the file
+    disk.failWrites(SQLITE_IOERR_WRITE, QStringLiteral("a.mdb"), EIO);
+    // Only the database file is written when the log's pages are copied into it.
+    EXPECT_EQ(errorOf([&] { a.Execute(QStringLiteral("PRAGMA wal_checkpoint")); }), errc::DiskIo);
+    disk.heal();
+    a.Close();
+    b.Close();
+    EXPECT_EQ(codesIn(pathA), (QStringList{"logged", "old"})); // the log still holds it
+}
+
 // A busy file leaves the engine's transaction standing: the level rolls back as ever.
 TEST_F(DaoEngineFailure, ABusyFileInsideANestedTransactionRollsBackOnlyThatLevel) {
     {

@@ -62,22 +62,42 @@ QString afterColon(const QString& msg) {
 
 const QString notEnoughSpace = QStringLiteral("The query cannot be completed: there is not enough space.");
 
-// The system's reason for the engine's last I/O error. The engine keeps it for a few of its calls only,
-// not for the writes of a commit; each of its files keeps the reason of its own last failed call: the
-// write-ahead log first, where a transaction's pages go, then the database file.
-int systemErrorOf(sqlite3* db) {
+int lastErrnoOf(sqlite3_file* file) {
     int e = 0;
+    if (!file || !file->pMethods ||
+        file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &e) != SQLITE_OK)
+        return 0;
+    return e;
+}
+
+FileErrors fileErrorsOf(sqlite3* db) {
     sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
-        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0)
-        return e;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e != 0) return e;
-    return sqlite3_system_errno(db);
+    sqlite3_file* main = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &main) != SQLITE_OK) main = nullptr;
+    return {lastErrnoOf(log), lastErrnoOf(main)};
+}
+
+// The system's reason for the engine's last I/O error. The engine keeps it for a few of its calls only,
+// not for the writes of a commit; each of its files keeps the reason of its own last failed call for as
+// long as it is open: the write-ahead log first, where a transaction's pages go, then the database file.
+// A reason that has not changed since the connection's last failure is that failure's, not this one's
+// (an old file-size refusal of the log would make a later failing database file a full disk).
+int systemErrorOf(sqlite3* db, FileErrors* seen) {
+    const FileErrors now = fileErrorsOf(db);
+    const FileErrors before = seen ? *seen : FileErrors{};
+    if (seen) *seen = now;
+    if (now.log != 0 && now.log != before.log) return now.log;
+    if (now.main != 0 && now.main != before.main) return now.main;
+    if (const int e = sqlite3_system_errno(db)) return e;
+    return now.log != 0 ? now.log : now.main;
 }
 
 } // namespace
 
-void failSqlite(sqlite3* db, int rc, const QString& context) {
+void failSqlite(sqlite3* db, int rc, const QString& context, FileErrors* seen) {
+    // Read at every failure, so that the record holds the reasons of this one whatever its kind.
+    const int systemError = db ? systemErrorOf(db, seen) : 0;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const int prim = ext & 0xff;
@@ -102,7 +122,7 @@ void failSqlite(sqlite3* db, int rc, const QString& context) {
         fail(errc::DiskFull, notEnoughSpace);
     case SQLITE_IOERR:
         // A file that may grow no further, or a full quota, is a full disk to the user.
-        if (db && base::isNoRoom(systemErrorOf(db))) fail(errc::DiskFull, notEnoughSpace);
+        if (base::isNoRoom(systemError)) fail(errc::DiskFull, notEnoughSpace);
         fail(errc::DiskIo, withContext(QStringLiteral("Disk or network error.")));
     case SQLITE_CORRUPT:
         fail(errc::CorruptFile,
@@ -442,7 +462,7 @@ void Connection::runPlain(const QString& sql) {
 
 void Connection::failStatement(int rc, const QString& context) {
     try {
-        failSqlite(db, rc, context);
+        failSqlite(db, rc, context, &seenFileErrors);
     } catch (const DaoError& e) {
         noteEnding(e);
         throw;

@@ -17,8 +17,15 @@ struct sqlite3_stmt;
 namespace platform::dao::detail {
 
 [[noreturn]] void fail(int number, const QString& description);
-// Raises the engine error that matches an SQLite result code and message.
-[[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {});
+// The system's reason that each file of a connection keeps for its last refused call, as it stood at
+// the connection's last failure: a reason unchanged since then belongs to that earlier failure.
+struct FileErrors {
+    int log = 0;
+    int main = 0;
+};
+// Raises the engine error that matches an SQLite result code and message. `seen`, when given, is the
+// connection's record of its files' reasons, brought up to date.
+[[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& context = {}, FileErrors* seen = nullptr);
 // Raises the error of a database file asked for writing that cannot be written, and why: read-only
 // (3027) unless the disk is full or failed.
 [[noreturn]] void failCannotWrite(const QString& path, const QString& why, int number = errc::ReadOnly);
@@ -131,6 +138,7 @@ private:
     // Why the engine ended the transaction of the workspace on this file; each transaction starts
     // without one, so that an ending is never told by the cause of an earlier transaction.
     QString endingCause;
+    FileErrors seenFileErrors;
     QHash<QString, sqlite3_stmt*> cache;
     quint64 cacheGeneration = 1; // changes whenever the cached statements are finalised
 };
