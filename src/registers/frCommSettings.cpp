@@ -880,7 +880,7 @@ void frCommSettings::cmdChangeRegType_Click() {
     });
     if (!retyped) {
         // The register keeps its type: an open change stays open, else the stored details show.
-        if (cycle->state() == editRetyping) cycle->setState(editEditing);
+        if (cycle->state() == editRetyping) cycle->setState(changeOpen ? editEditing : editBrowsing);
         if (cycle->openStep() == EditCycle::Step::Browsing) cbRegno_Click();
         startup::setScreenPointer(startup::ScreenPointer::Default);
         return;
