@@ -87,13 +87,13 @@ FileRefusal flushAll(QFileDevice& file) {
 }
 
 FileRefusal appendWholeLines(QFileDevice& file, QByteArrayView lines) {
-    const qint64 start = file.size();
     qsizetype done = 0;
     const FileRefusal refused = writeFrom(file, lines, done);
     if (refused && done > 0) {
-        // Half a line would glue the next record onto it.
+        // Half a line would glue the next record onto it. The cut is taken from the end the file has now,
+        // which is where the half line lies even when another writer appended before this one.
         const qsizetype whole = qsizetype(std::string_view(lines.data(), size_t(done)).rfind('\n') + 1);
-        (void)file.resize(start + whole);
+        (void)file.resize(file.size() - (done - whole));
     }
     return refused;
 }
