@@ -339,6 +339,22 @@ TEST(ReportLayout, TextColumnsGiveWayWidestFirstAndNoCellOverflows) {
             << crowded.cells[0][c].toStdString();
     }
     EXPECT_TRUE(crowded.cells[0][0].endsWith(u'\u2026'));
+
+    // Figures that leave the text column less than its margins: it keeps room for an ellipsis.
+    const double margins = 2 * ReportLayout::cellPadding;
+    QString code;
+    double codeWidth = 0;
+    while (codeWidth < 0.95 * crowded.pageWidth - margins - 150) {
+        code += u'9';
+        t.rows = {{code, QString(40, u'W')}};
+        codeWidth = layoutTable(t, page, {}, false).columns[0].width;
+    }
+    ASSERT_LT(codeWidth, 0.95 * crowded.pageWidth - margins);
+    const ReportLayout squeezed = layoutReport(t, page, {});
+    EXPECT_TRUE(squeezed.cells[0][1].endsWith(u'\u2026')) << squeezed.cells[0][1].toStdString();
+    EXPECT_LE(body.horizontalAdvance(squeezed.cells[0][1]), squeezed.columns[1].room());
+    EXPECT_FALSE(squeezed.columns[1].heading.isEmpty());
+    EXPECT_NEAR(squeezed.tableWidth(), 0.95 * squeezed.pageWidth, 1e-6);
 }
 
 // A figure as narrow as one digit still has room for itself inside the cell's margins.

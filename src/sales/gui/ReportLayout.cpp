@@ -55,26 +55,38 @@ void capWidest(QList<double*> widths, double room) {
     }
 }
 
+void scaleEveryColumn(ReportLayout& l, double room) {
+    const double factor = room / l.tableWidth();
+    for (ReportLayout::Column& col : l.columns)
+        col.width *= factor;
+}
+
 // Brings a table wider than the page to 95 per cent of its printable width. Scaling every column
 // alike left a figure wider than its cell, which printed over its neighbour ("1234.56" as "l234.56"):
-// the figure columns keep their width and the text columns give way, the widest first. Only figures
-// that alone are too wide for the page are scaled with the rest (their cut cells end with an ellipsis).
-void fitToPage(ReportLayout& l, const QList<bool>& figures) {
+// the figure columns keep their width and the text columns give way, the widest first, down to
+// `narrowestText` (an ellipsis inside the margins; narrower, a cell would print nothing). Only where
+// the figures leave no such room are all columns scaled with the rest (their cut cells end with an
+// ellipsis).
+void fitToPage(ReportLayout& l, const QList<bool>& figures, double narrowestText) {
     const double room = landscapeShare * l.pageWidth;
-    double figureWidth = 0;
+    double needed = 0;
     QList<double*> texts;
     for (int c = 0; c < l.columns.size(); ++c) {
-        if (figures[c])
-            figureWidth += l.columns[c].width;
-        else
-            texts << &l.columns[c].width;
+        double& width = l.columns[c].width;
+        if (figures[c]) {
+            needed += width;
+        } else {
+            needed += std::min(width, narrowestText);
+            texts << &width;
+        }
     }
-    if (texts.isEmpty() || figureWidth >= room) {
-        const double factor = room / l.tableWidth();
-        for (ReportLayout::Column& col : l.columns)
-            col.width *= factor;
+    if (texts.isEmpty() || needed > room) {
+        scaleEveryColumn(l, room);
         return;
     }
+    double figureWidth = l.tableWidth();
+    for (const double* width : texts)
+        figureWidth -= *width;
     capWidest(texts, room - figureWidth);
 }
 
@@ -150,7 +162,10 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
         widest << w;
         l.columns << col;
     }
-    if (scaleToFit && l.tableWidth() > l.pageWidth) fitToPage(l, figures);
+    const QString ellipsis(u'\u2026');
+    const double narrowestText =
+        2 * cellPadding + std::max(body.horizontalAdvance(ellipsis), bold.horizontalAdvance(ellipsis));
+    if (scaleToFit && l.tableWidth() > l.pageWidth) fitToPage(l, figures, narrowestText);
     elideToRoom(l, widest, body, bold);
 
     l.headerHeight = 1.1 * bold.height();
