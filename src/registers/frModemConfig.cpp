@@ -2,6 +2,7 @@
 
 #include "base/FailSafe.h"
 #include "platform/Prompter.h"
+#include "platform/gui/FormDialog.h"
 #include "platform/gui/FormFit.h"
 #include "platform/gui/WindowPlace.h"
 #include "registers/EditState.h"
@@ -607,6 +608,12 @@ void frModemConfig::closeEvent(QCloseEvent* event) {
     event->accept();
     closingByCode = true;
     done(QDialog::Rejected);
+}
+
+// Every button is kept from taking the default role when it gets the focus, so Qt's own rule would
+// press Program Modem on Enter whichever button has the focus.
+void frModemConfig::keyPressEvent(QKeyEvent* event) {
+    if (!platform::pressFormKey(event, this, btCommand, btCancel)) QDialog::keyPressEvent(event);
 }
 
 void frModemConfig::reject() {

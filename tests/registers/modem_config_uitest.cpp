@@ -345,6 +345,20 @@ TEST_F(ModemConfigForm, FocusColouring) {
 }
 
 // Programming from the form: the buttons are held, the form cannot close, and all comes back after.
+// Enter presses the button that has the focus: on Add Setup it opens an add, it programs no modem.
+TEST_F(ModemConfigForm, EnterPressesTheFocusedButton) {
+    store("Shop");
+    open();
+    b("btAddSetup")->setFocus();
+    QTest::keyClick(b("btAddSetup"), Qt::Key_Return);
+    EXPECT_EQ(editState, editAdding);
+    for (const auto& m : prompter.messages())
+        EXPECT_NE(m.title, "Program Result");
+    QTest::keyClick(text("txtString(1)"), Qt::Key_Escape); // Escape is Cancel Add
+    EXPECT_EQ(editState, editBrowsing);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(ModemConfigForm, ProgramModemHoldsTheForm) {
     sim::SimModem modem;
     modem.timing = regtest::fastSimModem();
