@@ -60,11 +60,30 @@ bool opensOnScreenCentre(const QWidget* owner) {
 // A message box that opens centred on the screen is put there once it has sized itself to its text (Qt's
 // own centring guesses at the frame), and again at its first activation, when the window manager has
 // framed it. Over any other window it opens where Qt puts it, centred on that window.
+//
+// A box whose buttons hold no way back (Yes and No; Abort, Retry and Ignore) takes no Escape and cannot be
+// closed: Qt would answer No, which for some questions ends the program ("Selecting 'No' will terminate").
 class PromptBox : public QMessageBox {
 public:
-    explicit PromptBox(QWidget* owner) : QMessageBox(owner), onScreenCentre(opensOnScreenCentre(owner)) {}
+    PromptBox(QWidget* owner, bool escapable)
+        : QMessageBox(owner), onScreenCentre(opensOnScreenCentre(owner)), escapable(escapable) {
+        if (!escapable) setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!escapable && event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (escapable)
+            QMessageBox::closeEvent(event);
+        else
+            event->ignore();
+    }
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (onScreenCentre) placeWindow(this, Placement::CentreOnScreen);
@@ -77,6 +96,7 @@ protected:
 
 private:
     const bool onScreenCentre;
+    const bool escapable;
 };
 
 QString startPath(const FileDialogRequest& r) {
@@ -87,7 +107,8 @@ QString startPath(const FileDialogRequest& r) {
 } // namespace
 
 int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
-    PromptBox box(promptOwner());
+    const int set = (style & 7) < 6 ? (style & 7) : 0;
+    PromptBox box(promptOwner(), set != vbYesNo && set != vbAbortRetryIgnore);
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (style & 0x70) {
@@ -118,7 +139,6 @@ int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
         {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}},
         {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}},
     };
-    const int set = (style & 7) < 6 ? (style & 7) : 0;
     const auto& buttons = sets[set];
     QMessageBox::StandardButtons all;
     for (const auto& b : buttons)
@@ -130,8 +150,8 @@ int QtPrompter::msgBox(const QString& prompt, int style, const QString& title) {
     const auto picked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& b : buttons)
         if (b.button == picked) return b.answer;
-    // Closed with Escape or the close box: the cancel-like button, else the first.
-    return set == 0 ? vbOK : (set == 4 ? vbNo : (set == 2 ? vbAbort : vbCancel));
+    // Closed with Escape or the close box: OK or Cancel, the only boxes that may be closed so.
+    return set == vbOKOnly ? vbOK : vbCancel;
 }
 
 QString QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
