@@ -85,6 +85,19 @@ TEST_F(Session, CompactionReplacesTheFileAndReopensShared) {
     EXPECT_EQ(dbWorking.tableDef(QStringLiteral("RegisterParameters")).Indexes().size(), 1);
 }
 
+// The compacted copy takes the mode of the file it replaces: a private database stays private.
+TEST_F(Session, CompactionKeepsTheFilesMode) {
+    for (const QFileDevice::Permissions mode :
+         {QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup}) {
+        SCOPED_TRACE(int(mode));
+        ASSERT_TRUE(QFile::setPermissions(base::databasePath, mode));
+        EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, false, base::databasePath));
+        // Owner, group and others: the bits of the current user repeat one of them.
+        EXPECT_EQ(QFile::permissions(base::databasePath) & 0x7077, mode);
+    }
+}
+
 TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
     dir.write(QStringLiteral("Compacted.mdb"), "left over");
     prompts.answerMsg(platform::vbOK);

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 // Compaction and the workgroup file.
 namespace platform::dao {
 
@@ -106,6 +108,14 @@ void CompactDatabaseInPlace(const QString& path, const QString& tempPath) {
     const QString canonical = canonicalPath(path);
     LockHold lock(canonical, true);
     vacuumInto(canonical, tempPath);
+    // The engine makes the copy with its own mode: a file only its owner might read would be open to
+    // all once the copy replaced it.
+    struct stat original {};
+    if (::stat(QFile::encodeName(canonical).constData(), &original) != 0 ||
+        ::chmod(QFile::encodeName(tempPath).constData(), original.st_mode & 07777) != 0) {
+        (void)RemoveDatabaseFiles(tempPath);
+        fail(errc::CannotOpen, QStringLiteral("The compacted copy could not replace '%1'.").arg(path));
+    }
     // The log beside the file is empty since the checkpoint, and it would not match the copy.
     for (const char* suffix : {"-wal", "-shm"})
         QFile::remove(canonical + QLatin1String(suffix));
