@@ -43,8 +43,8 @@ QString abortedText(const QString& regno, const keyboard::TypeChange& change) {
 QString abortedLogLine(const keyboard::TypeChange& change) {
     const int number = change.refusal ? change.refusal->number() : 0;
     return base::withDiskSentence(QStringLiteral("Type: Error ") + QString::number(number) +
-                                               QStringLiteral(", type change aborted."),
-                                           number);
+                                      QStringLiteral(", type change aborted."),
+                                  number);
 }
 
 } // namespace

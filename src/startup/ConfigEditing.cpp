@@ -103,8 +103,8 @@ bool reWriteConfig(const QList<ConfigRowEntry>& tickedRows) {
                 QStringLiteral("\r\n");
     }
     const QString name = base::configFileName();
-    // The old file is set aside (readyConfigFileForWriting) as a step of the replacement, between the
-    // new text reaching the disk and its rename over the old. Renaming the old file away first left no
+    // The old file is set aside as the backup as a step of the replacement, between the new text
+    // reaching the disk and its rename over the old. Renaming the old file away first left no
     // options file until the new one came (none at all when its rename was refused), and the next start
     // ran on the defaults without a word; the new file also took the default mode, which made a private
     // file (it holds the realm password) readable by all.

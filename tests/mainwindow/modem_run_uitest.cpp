@@ -44,21 +44,26 @@ protected:
             testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes,
                                    f.recordCountForHeader(), f.labelSize);
     }
+    // Registers 000012 and 000013 on `line`, both dialled on one number, 000013 asking for the hang-up and
+    // 000012 when `firstHangsUp`; a Send of the departments to both.
+    void sendDepartmentsToTwoRegistersOfOneNumber(RunRegister& line, bool firstHangsUp) {
+        line.reg.sharedLineNumbers = {"000013"};
+        line.addSendFiles();
+        modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
+        addModemRegister(line, "000012", "5551234", firstHangsUp);
+        addModemRegister(line, "000013", "5551234", true);
+        database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
+        tick("chkSendDept");
+        pickOnNextSelect({"000012", "000013"});
+        child<QPushButton>(main.get(), "cmdSend")->click();
+    }
     registers::ScopedModemTiming modemPauses{fastModem()};
     sim::SimModem modem;
 };
 
 TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
     RunRegister line(runstate::commsSerial, "000012");
-    line.reg.sharedLineNumbers = {"000013"};
-    line.addSendFiles();
-    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
-    addModemRegister(line, "000012", "5551234", false);
-    addModemRegister(line, "000013", "5551234", true);
-    database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
-    tick("chkSendDept");
-    pickOnNextSelect({"000012", "000013"});
-    child<QPushButton>(main.get(), "cmdSend")->click();
+    sendDepartmentsToTwoRegistersOfOneNumber(line, false);
 
     EXPECT_EQ(modem.dialled(), QList<QByteArray>{"5551234"});
     const QStringList rows = resultRows();
@@ -76,15 +81,7 @@ TEST_F(ModemRunTest, OneCallServesTwoRegistersOfOneNumberThenTheSecondHangsUp) {
 // The hang-up after a register leaves the send boxes ticked for the registers after it.
 TEST_F(ModemRunTest, TwoRegistersOfOneNumberThatBothHangUpBothGetTheirSections) {
     RunRegister line(runstate::commsSerial, "000012");
-    line.reg.sharedLineNumbers = {"000013"};
-    line.addSendFiles();
-    modem.addNumber("5551234", sim::DialAnswer::Connect, line.serial->slavePath());
-    addModemRegister(line, "000012", "5551234", true);
-    addModemRegister(line, "000013", "5551234", true);
-    database::dbWorking.Execute("INSERT INTO tblDepartments (DeptNum, [Group], Price) VALUES (7, 1, 1)");
-    tick("chkSendDept");
-    pickOnNextSelect({"000012", "000013"});
-    child<QPushButton>(main.get(), "cmdSend")->click();
+    sendDepartmentsToTwoRegistersOfOneNumber(line, true);
 
     EXPECT_EQ(modem.dialled(), (QList<QByteArray>{"5551234", "5551234"}));
     const QStringList rows = resultRows();
