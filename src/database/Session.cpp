@@ -92,11 +92,11 @@ void CloseTavikDbase() {
 
 namespace {
 
-// 0 when the file was compacted, else the engine's error number.
-int compactInPlace(const QString& dBase_Name) {
-    // A copy left by an earlier run would make the compaction fail; it goes in repair mode too.
+// 0 when the file was compacted, else the engine's error number. A repair leaves a copy an earlier run
+// left where it is (the compaction then fails on it); a compaction deletes it first.
+int compactInPlace(const QString& dBase_Name, bool repair) {
     const QString compacted = compactedPathFor(dBase_Name);
-    if (!platform::dao::RemoveDatabaseFiles(compacted)) return platform::dao::errc::DatabaseExists;
+    if (!repair && !platform::dao::RemoveDatabaseFiles(compacted)) return platform::dao::errc::DatabaseExists;
     try {
         platform::dao::CompactDatabaseInPlace(dBase_Name, compacted);
     } catch (const platform::dao::DaoError& e) {
@@ -125,13 +125,13 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
     }
     CloseTavikDbase();
     BusyPointer busy;
-    const int failure = compactInPlace(dBase_Name);
-    // Whatever happened, the session goes on with its database: the compacted file when it was made.
-    const bool reopened = OpenTavikDbase(false);
-    if (failure != 0 || !reopened) {
+    const int failure = compactInPlace(dBase_Name, repair);
+    if (failure != 0) {
+        // The session goes on with its database, as it was.
+        const bool reopened = OpenTavikDbase(false);
         using namespace platform::dao;
-        int shown = failure != 0 ? failure : errc::CannotOpen;
-        if (shown == errc::DiskFull && !reopened) shown = errc::CannotOpen; // not known to be as it was
+        // Without room and without its database open again, the program cannot say it is as it was.
+        const int shown = failure == errc::DiskFull && !reopened ? errc::CannotOpen : failure;
         showFailure(shown, w, unconditional, startup_message);
         return false;
     }
@@ -140,6 +140,8 @@ bool CompactOrRepairTheSecureDatabase(bool repair, bool unconditional, bool mess
                                         QStringLiteral(" database has been successfully ") + w.participle +
                                         QStringLiteral("."),
                                     platform::vbInformation, w.verb + QStringLiteral(" Database"));
+    // The file is compacted whether or not it opens again; a session left closed fails at its next use.
+    (void)OpenTavikDbase(false);
     return true;
 }
 

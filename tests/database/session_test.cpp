@@ -98,8 +98,7 @@ TEST_F(Session, CompactionKeepsTheFilesMode) {
     }
 }
 
-TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
-    dir.write(QStringLiteral("Compacted.mdb"), "left over");
+TEST_F(Session, RepairAsksFirstAndLeavesALeftoverCopyInPlace) {
     prompts.answerMsg(platform::vbOK);
     EXPECT_TRUE(CompactOrRepairTheSecureDatabase(true, false, true, base::databasePath));
     const auto asked = prompts.messages();
@@ -109,6 +108,16 @@ TEST_F(Session, RepairRemovesALeftoverCopyAndAsksFirst) {
     EXPECT_EQ(asked[0].title, QStringLiteral("Repair Database"));
     EXPECT_EQ(asked[0].style, platform::vbOKCancel + platform::vbQuestion + platform::vbDefaultButton2);
     EXPECT_EQ(asked[1].prompt, QStringLiteral("The Palquin Link database has been successfully repaired."));
+
+    // A copy an earlier run left is not deleted by a repair, which then fails on it.
+    dir.write(QStringLiteral("Compacted.mdb"), "left over");
+    EXPECT_FALSE(CompactOrRepairTheSecureDatabase(true, false, false, base::databasePath));
+    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The Repair of the database was not successful, "
+                                                    "you may need to restore from a backup."));
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("Repair Database Error"));
+    EXPECT_EQ(prompts.messages().last().style, platform::vbCritical);
+    EXPECT_EQ(dir.read(QStringLiteral("Compacted.mdb")), QByteArray("left over"));
+    EXPECT_TRUE(dbWorkingOpen);
 }
 
 TEST_F(Session, CancellingTheConfirmationKeepsTheConnection) {
@@ -180,6 +189,24 @@ TEST_F(Session, ACompactionWithoutRoomWhoseReopeningFailsDoesNotSayTheDatabaseIs
     disk.heal();
     ASSERT_TRUE(OpenTavikDbase(false));
     EXPECT_EQ(dbWorking.scalar(QStringLiteral("SELECT count(*) FROM tblDepartments")).toInt(), 1);
+}
+
+// The database is compacted though it cannot be opened again at once (the disk refuses the files beside
+// it): the compaction is told as done and the session stays closed until the next opening.
+TEST_F(Session, ACompactionWhoseReopeningFailsIsStillToldAsDone) {
+    fillAndEmpty();
+    CloseTavikDbase();
+    const qint64 before = fileSize();
+    FailingDisk disk;
+    disk.changeFrom(QStringLiteral("VACUUM INTO"),
+                    [&disk] { disk.refuseFilesBeside(QStringLiteral("Palquin.mdb"), EIO); });
+    EXPECT_TRUE(CompactOrRepairTheSecureDatabase(false, false, false, base::databasePath));
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("The Palquin Link database has been successfully compacted."));
+    EXPECT_FALSE(dbWorkingOpen);
+    disk.heal();
+    EXPECT_LT(fileSize(), before);
+    EXPECT_TRUE(OpenTavikDbase(false));
 }
 
 TEST_F(Session, CompactionOfADamagedFileShowsTheGenericFailure) {

@@ -331,3 +331,27 @@ TEST_F(DaoEngineFailure, ALaterTransactionEndedOnTheSameFileNamesItsOwnCause) {
     }
     expectTheSessionGoesOn();
 }
+
+// A cursor still stepped when the full disk ended its transaction fails at its next row, the engine
+// saying only that a rollback aborted it (read cursors go with the rollback of a schema change, as in
+// an upgrade step): the transaction keeps the full disk as the cause it is told by.
+TEST_F(DaoEngineFailure, AnEndedTransactionKeepsItsFirstCauseWhenALaterStatementFails) {
+    const QString fullDisk = QStringLiteral("The query cannot be completed: there is not enough space");
+    {
+        Transaction txn(ws);
+        a.Execute(kInsert, {QStringLiteral("inside"), QString()});
+        a.Execute(QStringLiteral("CREATE TABLE tblScratch (Code TEXT(14))"));
+        Cursor reading = a.OpenCursor(QStringLiteral("SELECT Code FROM tblPluRetail"));
+        ASSERT_TRUE(reading.next());
+        fillTheDisk(a);
+        EXPECT_EQ(errorOf([&] { insertLarge(a, QStringLiteral("large")); }), errc::DiskFull);
+        EXPECT_NE(errorOf([&] { (void)reading.next(); }), 0);
+        EXPECT_EQ(descriptionOf([&] {
+                      a.Execute(kInsert, {QStringLiteral("stray"), QString()});
+                  }),
+                  endedAfter(fullDisk));
+        EXPECT_EQ(descriptionOf([&] { txn.commit(); }), endedAfter(fullDisk));
+        makeRoom(a);
+    }
+    expectTheSessionGoesOn();
+}

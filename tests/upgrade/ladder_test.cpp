@@ -242,6 +242,45 @@ TEST_F(Ladder, VersionZeroWithOneDepartmentFieldReachesCurrent) {
     }
 }
 
+// A condiment table the version-0 database holds already: its PLU numbers of up to six characters take
+// zeros in front to fourteen, and only a change is recorded; longer ones, Null and menu links stay.
+TEST_F(Ladder, VersionZeroWidensOnlyTheShortCondimentPluNumbers) {
+    struct Case {
+        QVariantList numbers;
+        QStringList after;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {{"123", "", "123456", "1234567", QVariant(), "FC01"},
+         {"00000000000123", "00000000000000", "00000000123456", "1234567", "<null>", "FC01"},
+         true},
+        {{"1234567", "1234567890123", QVariant()}, {"1234567", "1234567890123", "<null>"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after.join(QLatin1Char(' ')).toStdString());
+        makeVersion0(db);
+        {
+            platform::dao::Workspace ws;
+            platform::dao::Database d = ws.OpenDatabase(db);
+            d.Execute(QStringLiteral("CREATE TABLE CondimentTables (RegisterNumber LONG, RegType SMALLINT, "
+                                     "CondoTable SMALLINT, CondoLink SMALLINT, CondoDesc TEXT(20), "
+                                     "CondoPluSeq SMALLINT, CondoPluNum TEXT(14))"));
+            for (int i = 0; i < c.numbers.size(); ++i)
+                d.Execute(QStringLiteral("INSERT INTO CondimentTables (RegisterNumber, CondoTable, "
+                                         "CondoPluSeq, CondoPluNum) VALUES (12, 1, ?, ?)"),
+                          {i + 1, c.numbers[i]});
+            d.Close();
+        }
+        runVersionZeroStep();
+        EXPECT_EQ(query(QStringLiteral("SELECT CondoPluNum FROM CondimentTables ORDER BY CondoPluSeq")),
+                  c.after);
+        const QStringList recorded = database::upgrade::maint::text().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(recorded.contains(QStringLiteral("Maint: CPN to 14")), c.recorded);
+        EXPECT_FALSE(recorded.contains(QStringLiteral("Maint: Added Tables (CT)")));
+        ASSERT_TRUE(QFile::remove(db));
+    }
+}
+
 TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     makeVersion0(db);
     database::upgrade::updateDatabaseVersion(db);
@@ -359,11 +398,26 @@ TEST_F(Ladder, VersionZeroWithoutFileDirectoryFailsWithItsCode) {
     EXPECT_EQ(version(db), 0);
 }
 
+// The first product's code does not decide for the others, and a code too long for fourteen characters
+// is not cut to another number.
 TEST_F(Ladder, ProductStringsAreDecidedRowByRow) {
     makeVersion0(db, V0Options{.longProductCodes = true});
     runVersionZeroStep();
     EXPECT_EQ(query(QStringLiteral("SELECT Code, PluString FROM tblPluRetail ORDER BY Description")),
               (QStringList{"42|00000000000042", "123456789012|00123456789012", "<null>|00000000000000"}));
+    ASSERT_TRUE(QFile::remove(db));
+
+    makeVersion0(db);
+    {
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
+        d.Execute(
+            QStringLiteral("INSERT INTO tblPluRetail (Code, Description) VALUES ('123456789012345', 'Z')"));
+        d.Close();
+    }
+    runVersionZeroStep();
+    EXPECT_EQ(query(QStringLiteral("SELECT PluString FROM tblPluRetail WHERE Description = 'Z'")),
+              QStringList{"<null>"});
 }
 
 TEST_F(Ladder, MixedCaseSalesTableKeepsItsValues) {

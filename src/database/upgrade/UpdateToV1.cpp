@@ -57,10 +57,6 @@ bool checkMissing(const QString& t, const QString& f) {
     return !fieldNamed(table(t), f);
 }
 
-bool hasRows(const QString& t) {
-    return db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ident(t))).toLongLong() != 0;
-}
-
 // Guarded create: nothing when the table exists; the statement's failure is held, not raised.
 bool guardedCreate(const QString& name, const QString& createSql) {
     if (tableNamed(db(), name)) return false;
@@ -218,7 +214,8 @@ void myobSalesTrans() {
         maint::record(QStringLiteral("Maint: Added Table (MST)"));
         return;
     }
-    // The table exists under another letter case: its TransNumber becomes Text with the values kept.
+    // The table exists under another letter case. Dropping TransNumber and adding it again would lose its
+    // values, and stop every start on a table without it: it becomes Text with its values kept instead.
     platform::dao::TableDef td = table(t);
     if (td.hasField(QStringLiteral("TransNumber")))
         convertFieldToText(td, QStringLiteral("TransNumber"));
@@ -269,6 +266,15 @@ void firstAdditions() {
     addRegisterTypeIfAbsent(160, QStringLiteral("Tavik MC-B160"));
 }
 
+// Step 39: condiment PLU numbers of up to six characters take zeros in front to fourteen; longer ones
+// stay as they are. A menu link ("FC" and its menu number) is no number: zeros in front of it would
+// leave the slot linking nothing, so it is left for the later widening that knows links.
+int widenShortCondimentPluNumbers() {
+    return db().Execute(QStringLiteral(
+        "UPDATE CondimentTables SET CondoPluNum = substr('00000000000000' || CondoPluNum, -14) "
+        "WHERE CondoPluNum IS NOT NULL AND length(CondoPluNum) <= 6 AND CondoPluNum NOT GLOB 'FC*'"));
+}
+
 // Steps 29 to 42: the MC-B160 directory, the KV-5800 keyboard tables, condiments, menus, program types.
 void keyboardCondimentAndMenuTables() {
     if (guardedCreate(QStringLiteral("FDS160"), sql::createFds160())) {
@@ -296,9 +302,7 @@ void keyboardCondimentAndMenuTables() {
     }
     createAndRecord(QStringLiteral("CondimentTables"), sql::createCondimentTables(),
                     QStringLiteral("Maint: Added Tables (CT)"));
-    if (hasRows(QStringLiteral("CondimentTables")) &&
-        padPluNumbersTo14(QStringLiteral("CondimentTables"), QStringLiteral("CondoPluNum")) > 0)
-        maint::record(QStringLiteral("Maint: CPN to 14"));
+    if (widenShortCondimentPluNumbers() > 0) maint::record(QStringLiteral("Maint: CPN to 14"));
     createAndRecord(QStringLiteral("PluMenuPreset"), sql::createPluMenuPreset(),
                     QStringLiteral("Maint: Added Table (PMP)"));
     if (guardedCreate(QStringLiteral("tblProgramTypes"), sql::createProgramTypes()) &&
@@ -327,8 +331,11 @@ void stampKeyboardTables() {
 }
 
 // Step 49: every product gets its code as a 14-character text, decided row by row, in the rewrite of
-// the products that finishes block A. The table ends as block A and the steps between leave it: block
-// A's text fields after the others, then the fields added since, then PluString, made afresh.
+// the products that finishes block A. Deciding by the first product alone left every PluString empty,
+// those deleted with the old field too, when that product's code was long or Null, and cut a code of
+// more than 14 characters to another number; such a code now gets no PluString. The table ends as
+// block A and the steps between leave it: block A's text fields after the others, then the fields
+// added since, then PluString, made afresh.
 void rebuildPluString(const ProductsAtBlockA& atBlockA) {
     const QString name = QStringLiteral("PluString");
     platform::dao::TableDef td = table(kPlu);
