@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_FALSE(child<QLabel>(main.get(), "picTavikLink")->isVisible());
     EXPECT_EQ(child<QLabel>(main.get(), "picPalquinMain")->toolTip(),
               QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = ") +
-                  QString::number(database::dbVersionNumber) + "]");
+                  QString::number(database::currentDatabaseVersion) + "]");
     for (const char* name :
          {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
         EXPECT_TRUE(child<QCheckBox>(main.get(), name)->isHidden()) << name;
