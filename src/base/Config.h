@@ -77,7 +77,8 @@ void initConfigDataArray();
 QString fixConfDesc(const QString& desc);
 
 // Loads the defaults, then the file (empty name: the program folder's options file). False when
-// mustExist is set and the file is missing, and when the file could not be read to its end.
+// mustExist is set and the file is missing, and when the file could not be read to its end: a read
+// cut short keeps the lines read so far, but is no success.
 [[nodiscard]] bool readConfigFile(bool mustExist, const QString& fileName = {});
 // The same read from an open device; fileName is only remembered for a later rewrite.
 [[nodiscard]] bool readConfigDevice(QIODevice& device, bool mustExist, const QString& fileName);

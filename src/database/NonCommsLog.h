@@ -8,7 +8,7 @@ namespace database {
 QString logDateLine();
 
 // Writes one free-standing message block into the comms log. A log that someone else had open
-// stays open, so a run that is writing its own lines keeps its log.
+// stays open: closed here, a run's later lines (its trace in debugging mode) were silently lost.
 void LogNonCommsMessage(const QString& logfile_message);
 
 } // namespace database

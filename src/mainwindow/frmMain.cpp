@@ -340,7 +340,7 @@ void frmMain::Form_Unload(bool& Cancel) {
         }
     }
     startup::QuitHelp();
-    if (runstate::TlCt.MSComm && runstate::TlCt.MSComm->portOpen()) runstate::TlCt.MSComm->setPortOpen(false);
+    if (serialControl->portOpen()) serialControl->setPortOpen(false);
     startup::closeWorkingDatabase();
     platform::EndProgram::now(0);
 }

@@ -26,9 +26,10 @@ void setHelpViewer(HelpViewer viewer) {
 void SetAppHelp(quintptr hWndMainWindow) {
     FS_SUB_ARGS("SetAppHelp", QStringLiteral("(hWndMainWindow=%1)").arg(hWndMainWindow));
     help().owner = hWndMainWindow;
-    const QString folder = base::programFolder.trimmed();
-    help().file =
-        folder.endsWith(QLatin1Char('/')) ? folder + helpFileName : folder + QLatin1Char('/') + helpFileName;
+    // Blanks are ignored only to find the separator: a folder may end in a blank on this system.
+    const QString& folder = base::programFolder;
+    help().file = folder.trimmed().endsWith(QLatin1Char('/')) ? folder + helpFileName
+                                                              : folder + QLatin1Char('/') + helpFileName;
 }
 
 // The desktop's viewer runs on its own; there is nothing to tell it when the program is done.

@@ -6,6 +6,8 @@
 #include "database/Session.h"
 #include "database/Version.h"
 #include "mainwindow/frmMain.h"
+#include "platform/serial/SerialControl.h"
+#include "registers/ModemWindow.h"
 #include "registers/RegSelect.h"
 #include "runstate/MainWindowState.h"
 #include "runstate/Progress.h"
@@ -26,7 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace startup;
 
@@ -46,7 +50,7 @@ TEST_F(MainWindowTest, LoadFitsTheWindowToTheEdition) {
     EXPECT_FALSE(child<QLabel>(main.get(), "picTavikLink")->isVisible());
     EXPECT_EQ(child<QLabel>(main.get(), "picPalquinMain")->toolTip(),
               QStringLiteral("Palquin Version 2.01 [build 0007, dbVer = ") +
-                  QString::number(database::dbVersionNumber) + "]");
+                  QString::number(database::currentDatabaseVersion) + "]");
     for (const char* name :
          {"chkGetTcpConfig", "chkSendTcpConfig", "chkGetEanLinks", "chkSendEanLinks", "chkBlow", "chkSuck"})
         EXPECT_TRUE(child<QCheckBox>(main.get(), name)->isHidden()) << name;
@@ -192,6 +196,27 @@ TEST_F(MainWindowTest, ClosingWithOption30OffAsksNothing) {
     exit->trigger();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_TRUE(platform::EndProgram::requested());
+}
+
+// The window's own serial port is closed at the end, also when no run has made it the register's port
+// (modem programming uses it on its own).
+TEST_F(MainWindowTest, ClosingClosesTheWindowsSerialPort) {
+    const int line = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(line, 0);
+    ASSERT_EQ(::grantpt(line), 0);
+    ASSERT_EQ(::unlockpt(line), 0);
+    platform::SerialControl::setDevicePath(9, QString::fromLatin1(::ptsname(line)));
+    work.write(QStringLiteral("Palquin.cfg"), "exitconfirmation = n\r\n");
+    auto main = loaded();
+    platform::SerialControl& port = registers::modemWindow().MSComm1();
+    port.setCommPort(9);
+    port.setPortOpen(true);
+    runstate::TlCt.MSComm = nullptr;
+    bool cancel = false;
+    EXPECT_THROW(main->Form_Unload(cancel), platform::ProgramEnded);
+    EXPECT_FALSE(port.portOpen());
+    platform::SerialControl::setDevicePath(9, {});
+    ::close(line);
 }
 
 TEST_F(MainWindowTest, StatusLabelOpensTheEditorThenShowsTheAllFilesBoxes) {

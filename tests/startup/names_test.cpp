@@ -131,6 +131,9 @@ TEST_F(StartupTest, HelpFileBesideTheProgram) {
     base::programFolder = QStringLiteral("/");
     SetAppHelp(42);
     EXPECT_EQ(appHelpFile(), QStringLiteral("/Palquin.HLP"));
+    base::programFolder = QStringLiteral("/opt/pal ");
+    SetAppHelp(42);
+    EXPECT_EQ(appHelpFile(), QStringLiteral("/opt/pal /Palquin.HLP")); // the folder's own blank stays
     base::programFolder = work.path();
     SetAppHelp(7);
     EXPECT_EQ(helpOwnerWindow(), 7u);
