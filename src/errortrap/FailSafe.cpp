@@ -228,8 +228,7 @@ HostInfo& host() {
         h.commandLine = QCoreApplication::instance()
                             ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))
                             : QString();
-        h.title = !base::programDisplayName.isEmpty() ? base::programDisplayName
-                                                      : QCoreApplication::applicationName();
+        h.title = base::programTitle; // the build's title, whichever edition's names the executable chose
         h.monitorName = QString::fromLatin1(kMonitorTitle);
 #ifdef PALQUIN_VERSION_MAJOR
         h.major = PALQUIN_VERSION_MAJOR;

@@ -449,18 +449,28 @@ std::optional<int> fsERROR(const QString& file, const QString& signature, const 
     return result;
 }
 
+// The log as the fatal message names it: by its file name beside the program, by its path elsewhere.
+QString shownLogName(const QString& path) {
+    const QFileInfo log(path);
+    return log.absolutePath() == QFileInfo(host().programFolder).absoluteFilePath() ? log.fileName() : path;
+}
+
+// The message tells where the report really went: the log the settings chose, the mail's recipient only
+// once the mail was handed over, and so never a lost report as kept.
 QString fatalMessageText() {
     const LayerState& L = layer();
     const QString name = base::programShortName.isEmpty() ? host().exeName : base::programShortName;
     QString text = name + QStringLiteral(" encountered a fatal error and has terminated!  ");
     if (L.logWritten)
-        text += QStringLiteral("Information regarding this fault is in the file ") + L.logWrittenTo +
-                QLatin1Char('.');
+        text += QStringLiteral("Information regarding this fault is in the file ") +
+                shownLogName(L.logWrittenTo) + QLatin1Char('.');
     else
         text += QStringLiteral("No information regarding this fault could be written to a file.");
     if (L.mailTried) {
-        text += L.mailSent ? QStringLiteral("  The report has been forwarded to ")
-                           : QStringLiteral("  The report could not be mailed to ");
+        text += L.mailSent
+                    ? QStringLiteral(
+                          "  If this computer is configured for email, the file has been forwarded to ")
+                    : QStringLiteral("  The report could not be mailed to ");
         text += L.settings.mailAddress + QLatin1Char('.');
     }
     return text;

@@ -7,6 +7,7 @@ struct Hooks {
     CommsTraceWriter commsTrace;
     std::function<long()> databaseVersion;
     ScreenInfoProvider screen;
+    std::function<void(bool)> busyPointer;
     std::function<void(bool)> forms;
     ErrorDialogHost* dialog = nullptr;
 };
@@ -35,6 +36,13 @@ void setScreenInfoProvider(ScreenInfoProvider provider) {
 }
 std::optional<ScreenInfo> screenInfo() {
     return hooks().screen ? hooks().screen() : std::nullopt;
+}
+
+void setBusyPointer(std::function<void(bool)> pointer) {
+    hooks().busyPointer = std::move(pointer);
+}
+void showBusyPointer(bool busy) {
+    if (hooks().busyPointer) hooks().busyPointer(busy);
 }
 
 void setFormsEnabler(std::function<void(bool)> enabler) {

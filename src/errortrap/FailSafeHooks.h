@@ -32,6 +32,11 @@ using ScreenInfoProvider = std::function<std::optional<ScreenInfo>()>;
 void setScreenInfoProvider(ScreenInfoProvider provider);
 std::optional<ScreenInfo> screenInfo();
 
+// Shows the hourglass over the whole screen (true) and takes it away again (false), while the system
+// report is built.
+void setBusyPointer(std::function<void(bool busy)> pointer);
+void showBusyPointer(bool busy);
+
 // Disables (false) or enables (true) every visible form, for the trace monitor's pause.
 void setFormsEnabler(std::function<void(bool enable)> enabler);
 void enableForms(bool enable);

@@ -301,6 +301,7 @@ QString cpuLine(const CpuInfo& cpu) {
 }
 
 void fsSystemInfo(QString& text) {
+    showBusyPointer(true);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     text.clear();
     text += applicationSection();
@@ -312,6 +313,7 @@ void fsSystemInfo(QString& text) {
     text += processSection();
     text += kCrLf;
     fsShowSystemInfo(text);
+    showBusyPointer(false);
 }
 
 void fsRefreshSystemInfo() {

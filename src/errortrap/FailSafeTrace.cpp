@@ -21,6 +21,7 @@ namespace errortrap {
 
 namespace {
 constexpr qint64 kHeaderSize = 512;
+constexpr qsizetype kCircPadding = 1024;
 constexpr int kMonitorWaitMs = 2000;
 const QByteArray kCircTag = QByteArrayLiteral("HM100");
 
@@ -55,9 +56,8 @@ void writeCircularRecord(const QString& line) {
     }
     if (++L.circRecord > s.circMaxRecords) L.circRecord = 1;
     if (s.circRecordSize <= 0) return;
-    // The whole slot is written, so no bytes of an older, longer line survive behind this one.
-    QByteArray record = base::toAnsi(line).left(s.circRecordSize);
-    record.append(QByteArray(s.circRecordSize - record.size(), '\0'));
+    // The line and at most 1024 zeros: a wider slot keeps its older bytes behind them.
+    const QByteArray record = (base::toAnsi(line) + QByteArray(kCircPadding, '\0')).left(s.circRecordSize);
     L.circFile->seek(kHeaderSize + (L.circRecord - 1) * s.circRecordSize);
     if (const base::FileRefusal refused = base::writeAll(*L.circFile, record))
         platform::logNotWritten(circularLogName, s.circPath, refused.reason);

@@ -32,6 +32,13 @@ void enableVisibleForms(bool enable) {
         if (w->isVisible()) w->setEnabled(enable);
 }
 
+void showHourglass(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 QtFailSafeApplication::QtFailSafeApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -57,12 +64,14 @@ bool QtFailSafeApplication::deliverGuarded(const std::function<bool()>& deliver)
 
 void QtFailSafeApplication::installProviders() {
     setScreenInfoProvider(primaryScreenInfo);
+    setBusyPointer(showHourglass);
     setFormsEnabler(enableVisibleForms);
     installErrorDialog();
 }
 
 void QtFailSafeApplication::removeProviders() {
     setScreenInfoProvider({});
+    setBusyPointer({});
     setFormsEnabler({});
     removeErrorDialog();
 }

@@ -39,6 +39,34 @@ bool mayHoldPattern(const QString& text) {
     return false;
 }
 
+// The marks that begin or end a field: of an argument dump, a quoted value, a call-stack entry, a line.
+bool isFieldEdge(QChar c) {
+    return QStringView(u"=,;()'\":\t\r\n").contains(c);
+}
+
+// Whether text[from, to) fills a field of its own, blanks aside.
+bool fillsField(QStringView text, qsizetype from, qsizetype to) {
+    while (from > 0 && text[from - 1] == u' ')
+        --from;
+    while (to < text.size() && text[to] == u' ')
+        ++to;
+    return (from == 0 || isFieldEdge(text[from - 1])) && (to == text.size() || isFieldEdge(text[to]));
+}
+
+// Hides the secret where it stands as a value. Inside another field's number or word (a register
+// number, an error number, a process id) it is not the secret, and the report keeps it whole.
+void hideValue(QString& text, const QString& secret) {
+    const QString r = QString::fromLatin1(kRedacted);
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at)) {
+        if (fillsField(text, at, at + secret.size())) {
+            text.replace(at, secret.size(), r);
+            at += r.size();
+        } else {
+            ++at;
+        }
+    }
+}
+
 QString redactPatterns(QString text) {
     static const QRegularExpression named(
         QStringLiteral("(\\b\\w*(?:password|passwd|pwd|auth)\\w*\\s*=\\s*)([^,;)\\r\\n]*)"),
@@ -59,7 +87,7 @@ QString redactPatterns(QString text) {
 QString redact(const QString& text) {
     QString out = text;
     for (const QString& s : std::as_const(secrets()))
-        if (out.contains(s)) out.replace(s, QString::fromLatin1(kRedacted));
+        hideValue(out, s);
     return mayHoldPattern(out) ? redactPatterns(out) : out;
 }
 

@@ -7,8 +7,9 @@ namespace errortrap {
 
 inline constexpr char kRedacted[] = "<redacted>";
 
-// The text with every known secret, every value of a password-like name ("netPassword=...",
-// "pwd=..."), every Basic-authentication credential and every password in a URL replaced.
+// The text with every known secret where it stands as a value (a whole argument, quoted value, bare
+// dump or line, blanks aside), every value of a password-like name ("netPassword=...", "pwd=..."),
+// every Basic-authentication credential and every password in a URL replaced.
 QString redact(const QString& text);
 
 // A secret that must never appear in the layer's output, such as a register's network password

@@ -1,6 +1,7 @@
 #include "link/LinkWait.h"
 
 #include "link/LinkTiming.h"
+#include "platform/EndProgram.h"
 #include "runstate/LinkFlags.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,13 @@ std::optional<WaitEnd> flagEnd(WaitOn on) {
     return std::nullopt;
 }
 
+// A fatal error in a handler that a wait served ends the program at once: the waiting procedure is
+// unwound too, rather than told of a time-out and left to write its rows, log lines and bytes.
+bool programEnding() {
+    platform::EndProgram::unwindIfRequested();
+    return platform::EndProgram::requested();
+}
+
 } // namespace
 
 WaitEnd waitUntil(const std::function<bool()>& done, int limitMs, WaitOn on,
@@ -36,7 +44,9 @@ WaitEnd waitUntil(const std::function<bool()>& done, int limitMs, WaitOn on,
     bool finished = false;
     auto check = [&] {
         if (finished) return;
-        if (done()) {
+        if (platform::EndProgram::requested()) {
+            result = WaitEnd::Stopped;
+        } else if (done()) {
             result = WaitEnd::Condition;
         } else if (auto f = flagEnd(on)) {
             result = *f;
@@ -65,6 +75,7 @@ WaitEnd waitUntil(const std::function<bool()>& done, int limitMs, WaitOn on,
         }
     }
     loop.exec();
+    if (programEnding()) return WaitEnd::Stopped;
     return result;
 }
 
@@ -75,6 +86,7 @@ WaitEnd pauseFor(int ms, WaitOn on) {
 
 void pumpEventsOnce() {
     QCoreApplication::processEvents();
+    (void)programEnding();
 }
 
 } // namespace comms

@@ -17,7 +17,9 @@ struct WaitOn {
 };
 
 // Pumps events until `done()` is true, `limitMs` have passed, or a watched flag is set. The
-// condition is looked at first, so a wait whose condition already holds returns at once.
+// condition is looked at first, so a wait whose condition already holds returns at once. Once the
+// program's end was asked, every wait (and pumpEventsOnce) unwinds its caller with
+// platform::ProgramEnded; one that runs while an exception unwinds returns Stopped at once.
 WaitEnd waitUntil(const std::function<bool()>& done, int limitMs, WaitOn on = {},
                   std::initializer_list<QObject*> wakers = {});
 

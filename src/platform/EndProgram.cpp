@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <exception>
+
 namespace platform {
 
 namespace {
@@ -29,9 +31,19 @@ void EndProgram::now(int exitCode) {
     throw ProgramEnded{exitCode};
 }
 
-void EndProgram::setHandler(Handler h) { state().handler = std::move(h); }
-bool EndProgram::requested() { return state().requested; }
-int EndProgram::exitCode() { return state().code; }
+void EndProgram::unwindIfRequested() {
+    if (state().requested && std::uncaught_exceptions() == 0) throw ProgramEnded{state().code};
+}
+
+void EndProgram::setHandler(Handler h) {
+    state().handler = std::move(h);
+}
+bool EndProgram::requested() {
+    return state().requested;
+}
+int EndProgram::exitCode() {
+    return state().code;
+}
 void EndProgram::reset() {
     state().requested = false;
     state().code = 0;

@@ -16,6 +16,10 @@ public:
     using Handler = std::function<void(int exitCode)>;
 
     [[noreturn]] static void now(int exitCode = 0);
+    // Once the end was asked, unwinds the caller as now() does, so that a procedure whose wait served
+    // the handler that ended the program takes no further step. While an exception unwinds already (a
+    // wait in a destructor) it returns, and the caller ends its wait at once.
+    static void unwindIfRequested();
     static void setHandler(Handler h);
     static bool requested();
     static int exitCode();

@@ -38,6 +38,7 @@ LayerEnv::LayerEnv() : previousTmp(qgetenv("TMPDIR")) {
     errortrap::setCommsTraceWriter({});
     errortrap::setScreenInfoProvider({});
     errortrap::setFormsEnabler({});
+    errortrap::setBusyPointer({});
     errortrap::clearSecrets();
     base::bMainLoaded = true;
     base::programShortName = QStringLiteral("Shop");
@@ -51,6 +52,7 @@ LayerEnv::~LayerEnv() {
     errortrap::setCommsTraceWriter({});
     errortrap::setScreenInfoProvider({});
     errortrap::setFormsEnabler({});
+    errortrap::setBusyPointer({});
     errortrap::clearSecrets();
     platform::EndProgram::setHandler({});
     platform::EndProgram::reset();

@@ -208,10 +208,29 @@ TEST(FatalMessage, DuringTheSplashStageSaysWhereTheReportWent) {
     EXPECT_EQ(box.style, platform::vbCritical + platform::vbOKOnly);
     EXPECT_EQ(box.prompt,
               "Shop encountered a fatal error and has terminated!  Information regarding this fault is "
-              "in the file " +
-                  env.inProgram("ShopError.log") +
-                  ".  The report has been forwarded to support@test.example.");
+              "in the file ShopError.log.  If this computer is configured for email, the file has been "
+              "forwarded to support@test.example.");
     EXPECT_EQ(env.endedCode, 1);
+}
+
+// The file named is the log that was written: beside the program by its name, elsewhere by its path.
+TEST(FatalMessage, NamesTheLogThatTheSettingsChose) {
+    const QByteArray head =
+        "Shop encountered a fatal error and has terminated!  Information regarding this fault is "
+        "in the file ";
+    {
+        LayerEnv env;
+        base::bMainLoaded = false;
+        env.writeIni("[Log File]\nWrite To Disk=1\n");
+        dispatch(levelA);
+        EXPECT_EQ(env.prompter.lastMessage(), head + "error.log.");
+    }
+    LayerEnv env;
+    base::bMainLoaded = false;
+    const QString elsewhere = env.work.file(QStringLiteral("reports.log"));
+    env.writeIni("[Log File]\nWrite To Disk=1\nLog File=" + elsewhere.toLocal8Bit() + "\n");
+    dispatch(levelA);
+    EXPECT_EQ(env.prompter.lastMessage(), head + elsewhere + ".");
 }
 
 TEST(FatalMessage, SaysSoWhenNothingWasWrittenOrMailed) {
@@ -236,7 +255,8 @@ TEST(FatalMessage, AnErrorLogOnAFullDiskIsToldAndNotClaimed) {
     EXPECT_EQ(
         env.prompter.lastMessage(),
         "Shop encountered a fatal error and has terminated!  No information regarding this fault could be "
-        "written to a file.  The report has been forwarded to support@test.example.");
+        "written to a file.  If this computer is configured for email, the file has been forwarded to "
+        "support@test.example.");
     EXPECT_EQ(env.endedCode, 1);
     const auto boxes = env.prompter.messages();
     ASSERT_EQ(boxes.size(), 2);

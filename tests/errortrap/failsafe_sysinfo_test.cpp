@@ -1,6 +1,8 @@
 #include "errortrap_helpers.h"
 
+#include "base/ProgramNames.h"
 #include "errortrap/FailSafeHooks.h"
+#include "errortrap/FailSafeLayer.h"
 #include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/FailSafeText.h"
 
@@ -100,4 +102,21 @@ TEST(SystemReport, WithoutAScreenTheScreenLinesAreLeftOut) {
     EXPECT_FALSE(text.contains("Colors"));
     EXPECT_FALSE(text.contains("Mouse Present"));
     EXPECT_TRUE(text.contains("General Video Information\r\n"));
+}
+
+// The Title line and the process banner name the build's title, whichever edition's display name the
+// executable's name chose.
+TEST(SystemReport, TitleIsTheProgramsTitleInEveryEdition) {
+    LayerEnv env;
+    const QString displayName = base::programDisplayName;
+    for (const char* edition : {"TavikLink", "Quenlith", "KelvoConfig", ""}) {
+        base::programDisplayName = QString::fromLatin1(edition);
+        errortrap::resetLayerForTests(); // the layer learns the program afresh
+        QString text;
+        errortrap::fsSystemInfo(text);
+        EXPECT_TRUE(text.contains("   Title..............." + base::programTitle + "\r\n")) << edition;
+        EXPECT_TRUE(text.contains("/// " + base::programTitle + " at Time of Error            ///\r\n"))
+            << edition;
+    }
+    base::programDisplayName = displayName;
 }

@@ -154,7 +154,7 @@ TEST(CircularLog, WrapsAfterItsRecordsAndStaysBounded) {
     EXPECT_TRUE(slot(file, 4, 1024).startsWith("[Shop] [00003] ["));
 }
 
-TEST(CircularLog, RecordIsCutToItsSlotAndPaddedOverAllOfIt) {
+TEST(CircularLog, RecordIsCutToItsSlotAndPaddedWithAtMost1024Zeros) {
     LayerEnv env;
     const QByteArray file = circularLog(env, "RecordSize=40\nMaxRecords=0\n", 1);
     // MaxRecords 0 rewrites record 1; the long start line was cut, the later line padded.
@@ -163,12 +163,16 @@ TEST(CircularLog, RecordIsCutToItsSlotAndPaddedOverAllOfIt) {
     EXPECT_TRUE(record.startsWith("[Shop] [00002] ["));
     EXPECT_FALSE(record.contains("\r\n"));
 
+    // A slot wider than the line and its 1024 zeros keeps the rest of its older bytes.
     LayerEnv wide;
+    wide.work.write(QStringLiteral("prog/circ0001.log"), QByteArray(512 + 3000, 'x'));
     const QByteArray big = circularLog(wide, "RecordSize=3000\nMaxRecords=1\n", 1);
-    EXPECT_EQ(big.mid(4, 9), "3000HM100");
+    EXPECT_EQ(big.size(), 512 + 3000);
+    EXPECT_EQ(big.left(13), "xxxx3000HM100");
     const QByteArray last = slot(big, 1, 3000);
     const qsizetype end = last.indexOf("\r\n") + 2;
-    EXPECT_EQ(last.mid(end), QByteArray(3000 - end, '\0')); // nothing of the longer start line survives
+    EXPECT_EQ(last.mid(end, 1024), QByteArray(1024, '\0'));
+    EXPECT_EQ(last.mid(end + 1024), QByteArray(3000 - end - 1024, 'x'));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeState.h"
+#include "errortrap/FailSafeSysInfo.h"
 #include "errortrap/QtFailSafeApplication.h"
 #include "errortrap/frmFAILSAFE.h"
 #include "platform/EndProgram.h"
@@ -230,5 +231,21 @@ TEST(FailSafeApplication, ProvidesScreenAndDisablesVisibleFormsForAPause) {
     EXPECT_TRUE(hidden.isEnabled());
     errortrap::enableForms(true);
     EXPECT_TRUE(shown.isEnabled());
+    errortrap::QtFailSafeApplication::removeProviders();
+}
+
+TEST(FailSafeApplication, TheSystemReportShowsTheHourglassWhileItIsBuilt) {
+    LayerEnv env;
+    errortrap::QtFailSafeApplication::installProviders();
+    std::optional<Qt::CursorShape> pointer;
+    errortrap::setScreenInfoProvider([&]() -> std::optional<errortrap::ScreenInfo> {
+        const QCursor* override = QGuiApplication::overrideCursor();
+        pointer = override ? override->shape() : Qt::ArrowCursor;
+        return std::nullopt;
+    });
+    QString text;
+    errortrap::fsSystemInfo(text);
+    EXPECT_EQ(pointer, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     errortrap::QtFailSafeApplication::removeProviders();
 }

@@ -208,7 +208,7 @@ TEST_F(CommsParamsTest, StoredValuesAsTheRecordTakesThem) {
     EXPECT_EQ(runstate::TlCt.retries, 3);
     EXPECT_EQ(runstate::TlCt.netName, "admin");
     EXPECT_EQ(main.serial.settings(), "9600,n,8,1");
-    EXPECT_FALSE(errortrap::redact("user admin password s3cret-pw").contains("s3cret-pw"))
+    EXPECT_FALSE(errortrap::redact("Static String:      's3cret-pw'").contains("s3cret-pw"))
         << "the loaded password is a secret of the error layer";
     ASSERT_TRUE(load("000051"));
     EXPECT_EQ(CommsParams.retries, 0);
