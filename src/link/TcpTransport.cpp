@@ -186,7 +186,8 @@ int16_t waitForMWSSendCompletion(runstate::comms_t& ct) {
             trace(QStringLiteral("Recv: Comms Stopped By User"));
             return fail(runstate::linkerr::stoppedByUser, 3);
         }
-        // The Parts leave this wait open; a socket that never drains gets the timing record's limit.
+        // A peer that stops reading keeps the socket connected with the send never finished, and the
+        // all-RAM send runs with Stop disabled: without a limit nothing would end this wait.
         if (clock.elapsed() >= linkTiming().mwsSendCompleteMs) return fail(errSendNotCompleted);
         (void)waitUntil([&] { return ct.sendComplete; }, linkTiming().pollMs * 10, WaitOn{true, false},
                         {ct.Winsock->device()});
