@@ -107,7 +107,8 @@ int16_t waitForTCPIPResponse(runstate::comms_t& ct, QByteArray& buf, bool waitin
                     if (!reply.returnInRange) return fail(errMalformedReply);
                     if (reply.returnValue != 1) runstate::lastLinkError = errRegisterReturnedFailure;
                     if (ct.isRJEJob) return reply.returnValue;
-                    // Only success ends a receive or a send as done; any other value is a failure.
+                    // Only success ends a receive or a send as done. Passed on as it stands, another
+                    // value would read as a link result: 2 or 6 as a good end, 5 as one more packet.
                     return reply.returnValue == 1 ? 2 : 0;
                 case ReplyKind::Unauthorized:
                     return fail(runstate::linkerr::unauthorized);
