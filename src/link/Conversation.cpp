@@ -187,7 +187,9 @@ int16_t serialSendMsg(runstate::comms_t& ct, runstate::pktType_t pktType, const 
             sendDataToLink(ct, msg);
             const int16_t r = wait_for_resp(ct, ACK, linkTiming().serialAnswerMs);
             if (r == 1 || r == 2) return r;
-            if (r == 3) return 0; // after Stop the message is not sent again
+            // After Stop the message is not sent again: the stop's address burst has just addressed
+            // the register afresh, and it would take the message as a new job (a clearing job cleared).
+            if (r == 3) return 0;
         }
     } catch (const base::RuntimeError& e) {
         return serialFault(e);
@@ -279,7 +281,9 @@ int16_t wait_for_resp(runstate::comms_t& ct, int resp_char, int timeoutMs) {
         platform::SerialControl& port = serialOf(ct);
         QElapsedTimer clock;
         clock.start();
-        while (waitForInput(port, clock, timeoutMs) == WaitEnd::Condition) {
+        // The stop flag is looked at before the input: an answer waiting when the user stopped (the
+        // register's ACK to the stop's own address burst) must not be taken as this message's ACK.
+        while (waitForInput(port, clock, timeoutMs) == WaitEnd::Condition && !runstate::bStopComms) {
             QByteArray got = port.input();
             base::fixHighBits(got);
             if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Recv: ") + fixComms(got));

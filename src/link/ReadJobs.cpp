@@ -4,6 +4,7 @@
 #include "base/ModelGroups.h"
 #include "link/ScanFds.h"
 #include "linkutil/RegisterNumbers.h"
+#include "linkutil/TlMiscFds.h"
 
 #include <cstdlib>
 
@@ -106,7 +107,9 @@ void comms_params_init(runstate::comms_t& ct, bool twentyOneJob, int16_t job_typ
 
 void add_field_list(runstate::comms_t& ct, std::initializer_list<int> fields) {
     FS_SUB("add_field_list");
-    if (!loadFdsEntry(ct, ct.currentFile)) return;
+    // Sized by the file being read, never by whatever entry the cache holds: another file's (or
+    // another register's file 1) would give the mask the wrong number of digits.
+    if (!linkutil::GetFDSEntry(ct, ct.currentFile)) return;
     ct.job += fieldMaskText(ct.fds.numFields, std::span<const int>(fields.begin(), fields.size()));
 }
 

@@ -140,15 +140,10 @@ bool scan_fds(runstate::comms_t& ct, const QByteArray& data) {
     return true;
 }
 
-bool loadFdsEntry(runstate::comms_t& ct, int16_t file) {
-    if (ct.fds.registerNumber == ct.regno && ct.fds.fileNumber == file) return true;
-    return linkutil::getTLFDSEntry(ct.regno, file, ct.fds);
-}
-
 runstate::dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields) {
     FS_FUNC("fds_data_sizes");
     runstate::dataSize_t result;
-    if (!loadFdsEntry(ct, file)) return result;
+    if (!linkutil::GetFDSEntry(ct, file)) return result;
     const int numFields = qBound(0, int(ct.fds.numFields), int(result.sizes.size()));
     for (int f : fields) {
         if (f == 0) break;
@@ -173,14 +168,14 @@ int16_t fds_label_size(runstate::comms_t& ct, int16_t file) {
     case 213:
         return 1;
     default:
-        return loadFdsEntry(ct, file) ? ct.fds.labelSize : 0;
+        return linkutil::GetFDSEntry(ct, file) ? ct.fds.labelSize : 0;
     }
 }
 
 int32_t fds_file_size(runstate::comms_t& ct, int16_t file) {
     FS_FUNC("fds_file_size");
     if (file == 164) return 130;
-    return loadFdsEntry(ct, file) ? ct.fds.numRecords : 0;
+    return linkutil::GetFDSEntry(ct, file) ? ct.fds.numRecords : 0;
 }
 
 } // namespace comms

@@ -42,12 +42,9 @@ RecordLayout layoutOf(const FdsHeader& header);
 // lastLinkError set, and the record handler ends the receive.
 [[nodiscard]] bool scan_fds(runstate::comms_t& ct, const QByteArray& data);
 
-// The directory answers, from the entry of (ct.regno, file) which they load into ct.fds.
+// The directory answers, from the entry of (ct.regno, file) which they load into ct.fds (GetFDSEntry).
 runstate::dataSize_t fds_data_sizes(runstate::comms_t& ct, int16_t file, std::initializer_list<int> fields);
 int16_t fds_label_size(runstate::comms_t& ct, int16_t file);
 int32_t fds_file_size(runstate::comms_t& ct, int16_t file);
-
-// GetFDSEntry of the link helpers on the comms record: the cached entry, else the table's.
-[[nodiscard]] bool loadFdsEntry(runstate::comms_t& ct, int16_t file);
 
 } // namespace comms

@@ -107,7 +107,8 @@ int16_t waitForTCPIPResponse(runstate::comms_t& ct, QByteArray& buf, bool waitin
                     if (!reply.returnInRange) return fail(errMalformedReply);
                     if (reply.returnValue != 1) runstate::lastLinkError = errRegisterReturnedFailure;
                     if (ct.isRJEJob) return reply.returnValue;
-                    // Only success ends a receive or a send as done; any other value is a failure.
+                    // Only success ends a receive or a send as done. Passed on as it stands, another
+                    // value would read as a link result: 2 or 6 as a good end, 5 as one more packet.
                     return reply.returnValue == 1 ? 2 : 0;
                 case ReplyKind::Unauthorized:
                     return fail(runstate::linkerr::unauthorized);
@@ -186,7 +187,8 @@ int16_t waitForMWSSendCompletion(runstate::comms_t& ct) {
             trace(QStringLiteral("Recv: Comms Stopped By User"));
             return fail(runstate::linkerr::stoppedByUser, 3);
         }
-        // The Parts leave this wait open; a socket that never drains gets the timing record's limit.
+        // A peer that stops reading keeps the socket connected with the send never finished, and the
+        // all-RAM send runs with Stop disabled: without a limit nothing would end this wait.
         if (clock.elapsed() >= linkTiming().mwsSendCompleteMs) return fail(errSendNotCompleted);
         (void)waitUntil([&] { return ct.sendComplete; }, linkTiming().pollMs * 10, WaitOn{true, false},
                         {ct.Winsock->device()});

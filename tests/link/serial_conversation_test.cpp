@@ -2,6 +2,8 @@
 
 #include "link/Framing.h"
 #include "link/LinkFaults.h"
+#include "link/LinkOutput.h"
+#include "link/LinkWait.h"
 #include "runstate/LinkFlags.h"
 
 #include <QCoreApplication>
@@ -92,6 +94,19 @@ TEST_F(SerialLinkTest, StopDuringAMessageEndsItAndTheMessageIsNotSentAgain) {
     EXPECT_EQ(sendMsg(ct(), runstate::pktData, "0001030100", false), 0);
     EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
     EXPECT_EQ(count(reg.received, "0001030100"), 1);
+}
+
+// An ACK already waiting when the stop is seen (the register's answer to the stop's own burst)
+// is not taken as the answer awaited.
+TEST_F(SerialLinkTest, AnAnswerWaitingWhenTheStopIsSeenIsNotTaken) {
+    port.output(burst42);
+    ASSERT_TRUE(WaitForOutputToFlush(ct()));
+    ASSERT_EQ(
+        waitUntil([&] { return port.inBufferCount() > 0; }, 2000, WaitOn{false, false}, {port.device()}),
+        WaitEnd::Condition);
+    runstate::bStopComms = true;
+    EXPECT_EQ(wait_for_resp(ct(), ACK, 1000), 3);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
 }
 
 TEST_F(SerialLinkTest, StopDuringTheBurstWaitGivesThree) {

@@ -20,13 +20,7 @@ class FdsTable : public ::testing::Test {
 protected:
     void SetUp() override {
         db = ws.CreateDatabase(dir.file("Palquin.mdb"));
-        QString ddl = "CREATE TABLE fds (RegisterNumber TEXT(255), FileNumber SMALLINT, RegType SMALLINT, "
-                      "NumFields SMALLINT, NumRecords LONG, LabelSize SMALLINT";
-        for (int k = 1; k <= 79; ++k)
-            ddl += QStringLiteral(", F%1Size SMALLINT").arg(k);
-        ddl += ", MaxBlockNo SMALLINT, DateUpdated TEXT, CONSTRAINT PrimaryKey PRIMARY KEY (RegisterNumber, "
-               "FileNumber))";
-        db.Execute(ddl);
+        createFdsTable(db);
         ct.db = db;
         database::dbWorking = db; // directory lookups go through the session's working database
         ct.regno = QStringLiteral("000042");
@@ -34,6 +28,28 @@ protected:
         runstate::lastLinkError = 0;
     }
     void TearDown() override { database::dbWorking = platform::dao::Database(); }
+    static void createFdsTable(platform::dao::Database& d) {
+        QString ddl = "CREATE TABLE fds (RegisterNumber TEXT(255), FileNumber SMALLINT, RegType SMALLINT, "
+                      "NumFields SMALLINT, NumRecords LONG, LabelSize SMALLINT";
+        for (int k = 1; k <= 79; ++k)
+            ddl += QStringLiteral(", F%1Size SMALLINT").arg(k);
+        ddl += ", MaxBlockNo SMALLINT, DateUpdated TEXT, CONSTRAINT PrimaryKey PRIMARY KEY (RegisterNumber, "
+               "FileNumber))";
+        d.Execute(ddl);
+    }
+    // The directory row of register 000042 for one file.
+    static void addEntry(platform::dao::Database& d, int file, int labelSize, int records,
+                         const QList<int>& sizes) {
+        QString columns = "RegisterNumber, FileNumber, NumFields, NumRecords, LabelSize";
+        QString marks = "?, ?, ?, ?, ?";
+        platform::dao::Params values{QStringLiteral("000042"), file, int(sizes.size()), records, labelSize};
+        for (int k = 1; k <= sizes.size(); ++k) {
+            columns += QStringLiteral(", F%1Size").arg(k);
+            marks += ", ?";
+            values.append(sizes[k - 1]);
+        }
+        d.Execute(QStringLiteral("INSERT INTO fds (%1) VALUES (%2)").arg(columns, marks), values);
+    }
     int rows() { return db.scalar("SELECT Count(*) FROM fds").toInt(); }
     QVariant column(const QString& name, int file) {
         platform::dao::Recordset rs = db.OpenRecordset(
@@ -127,12 +143,7 @@ TEST_F(FdsTable, FieldsOfARecordAfterItsHeader) {
 }
 
 TEST_F(FdsTable, ReadJobAndMaskFromTheEntryOfTheFileRead) {
-    ct.regno = QStringLiteral("000042");
-    ct.regtype = 370;
-    ct.fds.registerNumber = ct.regno;
-    ct.fds.fileNumber = 17;
-    ct.fds.numFields = 5;
-    ct.fds.labelSize = 2;
+    addEntry(db, 17, 2, 130, {1, 1, 1, 1, 1});
     comms_params_init(ct, true, 0, 17, true, true, 1, -1);
     EXPECT_EQ(ct.job, "/21-00/11//0001-FFFF/");
     EXPECT_EQ(ct.currentFile, 17);
@@ -140,26 +151,21 @@ TEST_F(FdsTable, ReadJobAndMaskFromTheEntryOfTheFileRead) {
     EXPECT_EQ(ct.job, "/21-00/11//0001-FFFF/A8/");
 
     // The cache holds another file of nine fields: the mask is not sized from it.
-    ct.fds.fileNumber = 1;
-    ct.fds.numFields = 9;
+    addEntry(db, 1, 2, 10, {1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_TRUE(linkutil::GetFDSEntry(ct, 1));
     comms_params_init(ct, false, 0, 17, false, false, 1, -1);
     add_field_list(ct, {-1});
-    EXPECT_EQ(ct.job, "/20-00/11/");
+    EXPECT_EQ(ct.job, "/20-00/11/FF/");
+    comms_params_init(ct, false, 0, 18, false, false, 1, -1);
+    add_field_list(ct, {-1}); // a file the directory does not hold
+    EXPECT_EQ(ct.job, "/20-00/12/");
     EXPECT_EQ(fds_label_size(ct, 164), 2);
     EXPECT_EQ(fds_file_size(ct, 164), 130);
     EXPECT_EQ(fds_label_size(ct, 208), 1);
 }
 
-TEST(CommsRecordJobs, DataSizesOfListedFields) {
-    runstate::comms_t ct;
-    ct.regno = QStringLiteral("000042");
-    ct.fds.registerNumber = ct.regno;
-    ct.fds.fileNumber = 17;
-    ct.fds.numFields = 7;
-    for (int f = 1; f <= 7; ++f) {
-        ct.fds.fieldSizes[f - 1] = int16_t(f * 10);
-        ct.fds.sizeByField[f] = int16_t(f * 10);
-    }
+TEST_F(FdsTable, DataSizesOfListedFields) {
+    addEntry(db, 17, 2, 50, {10, 20, 30, 40, 50, 60, 70});
     const runstate::dataSize_t some = fds_data_sizes(ct, 17, {3, 5, 0, 7});
     EXPECT_EQ(some.sizes[2], 30);
     EXPECT_EQ(some.sizes[4], 50);
@@ -168,6 +174,21 @@ TEST(CommsRecordJobs, DataSizesOfListedFields) {
     const runstate::dataSize_t all = fds_data_sizes(ct, 17, {-1});
     EXPECT_EQ(all.sizes[6], 70);
     EXPECT_EQ(all.sizes[7], 0);
+    EXPECT_EQ(fds_data_sizes(ct, 18, {-1}).sizes[0], 0); // not in the directory
+}
+
+// Another database opened with the same register number: its directory answers, not the entry
+// cached from the one before.
+TEST_F(FdsTable, TheDirectoryOfTheDatabaseInUseAnswers) {
+    addEntry(db, 17, 2, 50, {3});
+    EXPECT_EQ(fds_file_size(ct, 17), 50);
+    platform::dao::Database other = ws.CreateDatabase(dir.file("Other.mdb"));
+    createFdsTable(other);
+    addEntry(other, 17, 4, 70, {5});
+    database::dbWorking = other;
+    EXPECT_EQ(fds_file_size(ct, 17), 70);
+    EXPECT_EQ(fds_label_size(ct, 17), 4);
+    EXPECT_EQ(fds_data_sizes(ct, 17, {1}).sizes[0], 5);
 }
 
 TEST(CommsRecordJobs, HeaderFromTheSendState) {

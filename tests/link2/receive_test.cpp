@@ -224,3 +224,48 @@ TEST(Receive, StopDuringAWaitGivesZeroAndItsCode) {
     EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::failed);
     EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
 }
+
+// The close pauses on the TCP/IP transports whether or not the socket was open, and does nothing
+// on the others.
+TEST(Receive, CloseOfTheSocketPausesOnlyOnTheTcpTransports) {
+    comms::LinkTiming t = fastTiming();
+    t.socketClosePauseMs = 300;
+    for (int transport : {runstate::commsWeb, runstate::commsMws, runstate::commsSerial}) {
+        LinkOverTransport link(transport);
+        comms::ScopedLinkTiming timing(t);
+        for (bool open : {true, false}) {
+            if (open) {
+                ASSERT_EQ(sendIdEnq(link.ct()), 1) << transport;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            closeMWSSocket(link.ct());
+            if (transport == runstate::commsSerial) {
+                EXPECT_LT(clock.elapsed(), t.socketClosePauseMs) << open;
+                EXPECT_TRUE(link.ct().MSComm->portOpen()); // the port belongs to the run
+            } else {
+                EXPECT_GE(clock.elapsed(), t.socketClosePauseMs) << transport << open;
+                EXPECT_EQ(link.ct().Winsock->state(), 0);
+            }
+        }
+    }
+}
+
+// A stop that comes while a packet is handled is seen at the top of the packet loop: the receive
+// ends without asking for the next packet, and its reason is the stop's, not the last one left.
+TEST(Receive, StopSeenBetweenPacketsGivesZeroWithTheStopsReason) {
+    LinkOverTransport link(runstate::commsSerial);
+    link.reg.addFile(0x11, 2, {3, 1}, 3);
+    link.ct().job = "/20-00/11/";
+    int handled = 0;
+    setRecordHandlerDispatch([&](runstate::comms_t&, HandlerId, int32_t, const QByteArray&) {
+        ++handled;
+        runstate::bStopComms = true;
+        return HandlerVerdict::goOn;
+    });
+    runstate::lastLinkError = -1; // as a run leaves it before each section
+    EXPECT_EQ(establishRecvComms(link.ct(), HandlerId::is_handler), LinkResult::failed);
+    setRecordHandlerDispatch({});
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
+}

@@ -1,7 +1,10 @@
+#include "link/Conversation.h"
 #include "link/Framing.h"
 #include "link/LinkFaults.h"
 #include "link/SendSession.h"
 #include "link2_helpers.h"
+
+#include <QTimer>
 
 using namespace comms;
 
@@ -129,4 +132,32 @@ TEST(SendWire, ReportJobs) {
     EXPECT_EQ(establishRptComms(web.ct(), "/32-01/"), 4);
     LinkOverTransport mws(runstate::commsMws);
     EXPECT_EQ(establishRptComms(mws.ct(), "/32-01/"), 1);
+}
+
+// The wait for a socket send to finish: by completion, a lost socket or Stop; and, since a peer
+// that stops reading leaves the socket connected, by its own limit too (the all-RAM send runs
+// with Stop disabled).
+TEST(SendWire, SocketSendCompletionWaitEnds) {
+    LinkOverTransport link(runstate::commsMws);
+    ASSERT_EQ(sendIdEnq(link.ct()), 1);
+    link.ct().sendComplete = true;
+    EXPECT_EQ(waitForMWSSendCompletion(link.ct()), 1);
+
+    link.ct().sendComplete = false; // nothing sent: no send-complete event will come
+    QTimer rescue;                  // should the limit be gone, the test still ends
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] { runstate::bStopComms = true; });
+    rescue.start(fastTiming().mwsSendCompleteMs * 5);
+    EXPECT_EQ(waitForMWSSendCompletion(link.ct()), 0);
+    EXPECT_EQ(runstate::lastLinkError, errSendNotCompleted);
+    rescue.stop();
+
+    runstate::bStopComms = true;
+    EXPECT_EQ(waitForMWSSendCompletion(link.ct()), 3);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::stoppedByUser);
+    runstate::bStopComms = false;
+
+    closeMWSSocket(link.ct());
+    EXPECT_EQ(waitForMWSSendCompletion(link.ct()), 0);
+    EXPECT_EQ(runstate::lastLinkError, runstate::linkerr::socketDied);
 }
