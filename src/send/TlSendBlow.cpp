@@ -205,7 +205,6 @@ bool blow_Tavik_register(comms_t& ct) {
             if (nextSection || skipped) continue;
             const std::optional<DumpDataLine> d = dumpDataLine(line);
             if (!d) return badDumpLine();
-            if (d->count == 0 && d->data.isEmpty()) continue; // a packet that held no records
             const bool whole =
                 transfer->raw() || d->data.size() == 2 * qint64(d->count) * transfer->recordBytes();
             if (!whole) return badDumpLine();

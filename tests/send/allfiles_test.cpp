@@ -256,3 +256,18 @@ TEST(AllFilesSend, TheKv5800ComparesTableF7hButKeepsIt) {
         EXPECT_EQ(rig.reg().sends.size(), sameLayout ? 1 : 0); // file 01h alone
     }
 }
+
+// A line of a table whose packet held no bytes is handed over as it is: the register gets the job, the
+// header and a packet of none.
+TEST(AllFilesSend, ATablePacketOfNoBytesGoesBackAsOne) {
+    DirectoryHandler handler;
+    SendRig rig(runstate::commsSerial, 370);
+    rig.file(0x01, 1, {10}, 3);
+    writeDump(rig, "[FDS]\r\n000007,370,1,1,3,1,10\r\n[Table D4]\r\n0,0,0,0,\r\n");
+    ASSERT_TRUE(sending::blow_Tavik_register(rig.ct()));
+    ASSERT_EQ(rig.reg().sends.size(), 1);
+    EXPECT_EQ(rig.reg().sends[0].headers.size(), 1);
+    EXPECT_EQ(rig.reg().sends[0].packets.size(), 1);
+    EXPECT_TRUE(rig.reg().sends[0].ended);
+    EXPECT_TRUE(rig.reg().ramAreas[0xD4].isEmpty());
+}
