@@ -141,7 +141,7 @@ TEST(RamImage, SynchronousHttpWaitsForTheStarLineAfterEveryTenthMessage) {
                         sim::hexByte(i));
     image(rig, messages);
     rig.link->http->starLineEvery = 10;
-    rig.link->http->starLineDelayMs = 300;
+    rig.link->http->starLineDelayMs = 100; // well inside the reply wait of the test timing
     ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
     const QList<int>& stars = rig.link->http->starsBeforeFrame;
     ASSERT_EQ(stars.size(), 25);
