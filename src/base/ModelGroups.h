@@ -96,6 +96,7 @@ enum class Ability : uint8_t {
     ramImageInHalves,               // takes one character per write: a RAM-image message goes in two halves
     mc370CustomerSales,             // customer sales records in the MC-B370 layout
     allFilesSendKeepsTerminalFiles, // the all-files send leaves files 14h-16h, F7h and FCh alone
+    allFilesSendKeepsMc370Files,    // the all-files send leaves files 14h-16h, A2h-A4h, C1h and D8h alone
     renumberingClearsData,          // a renumbering that clears may clear its file directory and RAM image
     renumberingClearsSrvAndTexts,   // ... and with them its SRV parameters and function texts
 };
@@ -206,7 +207,7 @@ inline constexpr ModelTraits registerModels[] = {
      abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
                eanLinksB2h, gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount,
                mayMoveToTcp, hasSmartCardType, mc370CustomerSales, renumberingClearsData,
-               renumberingClearsSrvAndTexts)},
+               renumberingClearsSrvAndTexts, allFilesSendKeepsMc370Files)},
     {371, "an MC-B371", 3, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21,
      {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,
@@ -230,7 +231,7 @@ inline constexpr ModelTraits registerModels[] = {
      abilities(noCondiments, noPluMenus, noTouchScreenSent, eanFile, allFilesSection, allFilesDump,
                eanLinksB2h, gluSection, gluBuffer, supportedModel, tcpConfigToTouchFamily, narrowRamCount,
                mayMoveToTcp, hasSmartCardType, mc370CustomerSales, renumberingClearsData,
-               renumberingClearsSrvAndTexts)},
+               renumberingClearsSrvAndTexts, allFilesSendKeepsMc370Files)},
     {391, "an MC-B391", 3, LayoutGroup::E, KeyCodes::oneByte, 0, CopyFamily::mc370, GluWidth::mc370, 21,
      {0x51, 0x41}, {306, 3800, 22, 160, 480, 3, 500, 0, 3},
      abilities(pluPointsRead, pluPromoGroup, deptPromoGroup, noCondiments, noPluMenus, noTouchScreenSent,

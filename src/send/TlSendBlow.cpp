@@ -7,10 +7,8 @@
 #include "link/ReceiveConversation.h"
 #include "link/SendSession.h"
 #include "linkutil/RegisterNumbers.h"
-#include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
-#include "linkutil/TlMiscNumbers.h"
 #include "retrieve/SuckFds.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/Progress.h"
@@ -35,9 +33,7 @@ struct LeftAlone {
 };
 
 LeftAlone leftAloneFor(int regtype) {
-    // The 371 and 391 dump as the 370 and 390 do, and their TCP/IP settings, firmware version and SRV
-    // parameters must not go back from another register's dump either.
-    if (base::layoutGroupOf(regtype) == base::LayoutGroup::E)
+    if (base::modelHas(regtype, base::Ability::allFilesSendKeepsMc370Files))
         return {{14, 15, 16, 162, 163, 164}, {14, 15, 16, 162, 163, 164, 193, 216}};
     if (base::modelHas(regtype, base::Ability::allFilesSendKeepsTerminalFiles))
         return {{14, 15, 16, 247, 252}, {14, 15, 16, 247, 252}};
@@ -103,15 +99,9 @@ bool readRegisterDirectory(comms_t& ct) {
 }
 
 // The transfer of one section: a file in the dump's own layout (which the header then lists), or a raw
-// job whose header lists as many zero sizes as the dump's file 17 has fields.
+// job whose header lists as many zero sizes as the entry cached before has fields.
 std::optional<Transfer> sectionTransfer(comms_t& ct, int file) {
-    if (file >= firstTable) {
-        const runstate::FDSEntry* plu =
-            entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, linkutil::pluFile);
-        ct.fds = plu ? *plu : runstate::FDSEntry{};
-        ct.fds.registerNumber = runstate::fdsCacheInvalid;
-        return rawTarget(file);
-    }
+    if (file >= firstTable) return rawTarget(file);
     const runstate::FDSEntry* dumped = entryOf(retrieve::suckFdsEntries, retrieve::suckFdsCount, file);
     if (!dumped) {
         runstate::lastLinkError = comms::errNoFdsEntry;
@@ -215,7 +205,6 @@ bool blow_Tavik_register(comms_t& ct) {
             if (nextSection || skipped) continue;
             const std::optional<DumpDataLine> d = dumpDataLine(line);
             if (!d) return badDumpLine();
-            if (d->count == 0 && d->data.isEmpty()) continue; // a packet that held no records
             const bool whole =
                 transfer->raw() || d->data.size() == 2 * qint64(d->count) * transfer->recordBytes();
             if (!whole) return badDumpLine();

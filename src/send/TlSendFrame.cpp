@@ -113,8 +113,6 @@ bool openSenderRows(comms_t& ct, const QString& sql, const QVariantList& params,
 
 std::optional<int16_t> lookUpPluFile(comms_t& ct) {
     if (linkutil::GetFDSEntry(ct, linkutil::pluFile)) return ct.fds.labelSize;
-    ct.fds = runstate::FDSEntry{};
-    ct.fds.registerNumber = runstate::fdsCacheInvalid;
     return std::nullopt;
 }
 

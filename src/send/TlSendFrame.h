@@ -65,8 +65,9 @@ QVariantList senderParams(const comms_t& ct, bool byType = false);
 // (a Null type passes, as it does for the data source); rows holds their number.
 [[nodiscard]] bool openSenderRows(comms_t& ct, const QString& sql, const QVariantList& params, int32_t& rows);
 
-// Looks up file 17 (the PLU file) and answers its label size, the register's PLU code size. Without
-// an entry nothing is cached, so a raw header lists no field sizes rather than another file's count.
+// Looks up file 17 (the PLU file) and answers its label size, the register's PLU code size. Its entry
+// is then the cached one, whose field count a raw header lists in zero sizes; without an entry the
+// entry cached before stays.
 std::optional<int16_t> lookUpPluFile(comms_t& ct);
 
 // The register's rows of a table sender, opened by openSenderRows, and file 17 looked up after them.

@@ -137,7 +137,7 @@ bool TLSendPluMenuFile(comms_t& ct) {
     FS_FUNC("TLSendPluMenuFile");
     SenderExit exit(ct);
     const std::optional<int16_t> L17 = lookUpPluFile(ct);
-    if (L17) ct.pluCodeDigits = int16_t(2 * *L17); // editors and handlers read the code width from here
+    ct.pluCodeDigits = int16_t(2 * L17.value_or(0)); // editors and handlers read the code width from here
     if (!base::modelHas(ct.regtype, base::Ability::pluMenusSent)) return false;
     const std::optional<Transfer> target = fileTarget(ct, filePluMenus, 1, {1, 4});
     if (!target) return false;

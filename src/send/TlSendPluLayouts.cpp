@@ -68,13 +68,14 @@ std::optional<qint64> programByte(const ProductValue& v, int regtype, bool eanRe
 }
 
 // What ends field 1: the smart-card variants' promotion group (a PLU's, and an EAN's on the 371 and
-// 391), or else, for a PLU of a register with TCP/IP settings, the gaming tail of option 23. EAN records
-// carry no gaming tail: their retrieval reads none and their rows keep no gaming values.
+// 391), or else, for a PLU or EAN of a register with TCP/IP settings, the gaming tail of option 23. The
+// smart-card variants carry no gaming tail, as the product retrieval reads none from them: a 5899 too,
+// whose field 1 has no promotion group, is sent the layout it is read with.
 bool endsWithPromoGroup(const PluRecordShape& s) {
     return s.eanFile ? eanHasPromoGroup(s.regtype) : hasPromoGroup(s.regtype);
 }
 int gamingBytes(const PluRecordShape& s) {
-    if (s.eanFile || endsWithPromoGroup(s) || !s.hasTcpConfig) return 0;
+    if (base::modelHas(s.regtype, base::Ability::smartCardVariant) || !s.hasTcpConfig) return 0;
     return s.gaming == 1 ? 2 : s.gaming == 2 ? 3 : 0;
 }
 int trailerBytes(const PluRecordShape& s) {

@@ -138,6 +138,11 @@ TEST(ProductsRoundTrip, EveryLayoutGroupGetsItsBytesBack) {
         {"G: KV-5800", 5800, 7, {{1, 33}, {3, 9}, {4, 48}, {7, 3}, {20, 48}}},
         {"G: KV-5800 of type 5801", 5801, 7, {{1, 34}, {3, 9}, {4, 48}, {7, 3}, {20, 48}, {47, 6}}},
         {"G: KV-5800 of type 5899", 5899, 7, {{1, 33}, {3, 6}, {4, 32}, {7, 3}, {20, 32}}},
+        {"G: KV-5800 of type 5899, option 23 = 1: a smart-card variant has no gaming tail",
+         5899,
+         7,
+         {{1, 33}, {3, 6}, {4, 32}, {7, 3}, {20, 32}},
+         1},
     };
     for (const ProductCase& c : cases) {
         SCOPED_TRACE(c.name);

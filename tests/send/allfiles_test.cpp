@@ -201,3 +201,73 @@ TEST(AllFilesSend, BlocksGoUnderAHeaderEach) {
     EXPECT_EQ(rig.reg().sends[0].headers.size(), 2);
     EXPECT_EQ(rig.reg().files[0x31].records, (QList<QByteArray>{"01AAAA", "02BBBB", "03CCCC"}));
 }
+
+// The 370 and 390 keep their TCP/IP settings, function texts and SRV parameters (files 0Fh and A3h,
+// table C1h here); every other model outside the terminal families, the 371 and 391 among them, gets
+// every file compared and every section sent. A table goes under a header that lists as many zero sizes
+// as the file sent before it has fields (A3h: one; 11h, the last sent to a 370 or 390: three).
+TEST(AllFilesSend, WhatEachModelLeavesAlone) {
+    struct Case {
+        int regtype;
+        bool everythingSent;
+        QByteArray tableSizes;
+    };
+    const Case cases[] = {{370, false, "000000"},
+                          {390, false, "000000"},
+                          {371, true, "00"},
+                          {391, true, "00"},
+                          {107, true, "00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regtype);
+        DirectoryHandler handler;
+        Dumped dumped;
+        SendRig rig(runstate::commsSerial, c.regtype);
+        giveTheSameFiles(rig, dumped.source);
+        const sim::SimRegister before = rig.reg();
+        writeDump(rig, dumpOf(dumped.source, "000007", {0xC1, 0xD4}));
+        ASSERT_TRUE(sending::blow_Tavik_register(rig.ct()));
+        const QList<QByteArray>& settings = (c.everythingSent ? dumped.source : before).files[0x0F].records;
+        EXPECT_EQ(rig.reg().files[0x0F].records, settings);
+        const QList<QByteArray>& texts = (c.everythingSent ? dumped.source : before).files[0xA3].records;
+        EXPECT_EQ(rig.reg().files[0xA3].records, texts);
+        EXPECT_EQ(rig.reg().ramAreas.contains(0xC1), c.everythingSent);
+        EXPECT_EQ(rig.reg().ramAreas[0xD4], dumped.source.ramAreas[0xD4]);
+        ASSERT_FALSE(rig.reg().sends.isEmpty());
+        EXPECT_EQ(rig.reg().sends.last().headers,
+                  QList<QByteArray>{"/HDR1/00D40000000000000000" + c.tableSizes});
+    }
+}
+
+// The KV-5800 family compares table F7h but does not send it.
+TEST(AllFilesSend, TheKv5800ComparesTableF7hButKeepsIt) {
+    for (bool sameLayout : {true, false}) {
+        SCOPED_TRACE(sameLayout);
+        DirectoryHandler handler;
+        sim::SimRegister source{"000007", 5800};
+        source.addFile(0x01, 1, {10}, 3);
+        source.addFile(0xF7, 0, {4}, 0);
+        source.ramAreas[0xF7] = QByteArray::fromHex("01020304");
+        SendRig rig(runstate::commsSerial, 5800);
+        giveTheSameFiles(rig, source);
+        if (!sameLayout) rig.reg().files[0xF7].fieldSizes = {5};
+        writeDump(rig, dumpOf(source, "000007", {0xF7}));
+        EXPECT_EQ(sending::blow_Tavik_register(rig.ct()), sameLayout);
+        EXPECT_FALSE(rig.reg().ramAreas.contains(0xF7));
+        EXPECT_EQ(rig.reg().sends.size(), sameLayout ? 1 : 0); // file 01h alone
+    }
+}
+
+// A line of a table whose packet held no bytes is handed over as it is: the register gets the job, the
+// header and a packet of none.
+TEST(AllFilesSend, ATablePacketOfNoBytesGoesBackAsOne) {
+    DirectoryHandler handler;
+    SendRig rig(runstate::commsSerial, 370);
+    rig.file(0x01, 1, {10}, 3);
+    writeDump(rig, "[FDS]\r\n000007,370,1,1,3,1,10\r\n[Table D4]\r\n0,0,0,0,\r\n");
+    ASSERT_TRUE(sending::blow_Tavik_register(rig.ct()));
+    ASSERT_EQ(rig.reg().sends.size(), 1);
+    EXPECT_EQ(rig.reg().sends[0].headers.size(), 1);
+    EXPECT_EQ(rig.reg().sends[0].packets.size(), 1);
+    EXPECT_TRUE(rig.reg().sends[0].ended);
+    EXPECT_TRUE(rig.reg().ramAreas[0xD4].isEmpty());
+}

@@ -1,3 +1,4 @@
+#include "database/CommsLog.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
@@ -127,4 +128,51 @@ TEST(RamImage, ADroppedLineEndsTheSendWithoutAnEnd) {
     ASSERT_EQ(rig.reg().sends.size(), 1);
     EXPECT_EQ(rig.reg().sends[0].packets, QList<QByteArray>{"0000010011"});
     EXPECT_FALSE(rig.reg().sends[0].ended);
+}
+
+// With option 31 on, an HTTP register is given time after every tenth message: the next one goes only
+// once its star line came.
+TEST(RamImage, SynchronousHttpWaitsForTheStarLineAfterEveryTenthMessage) {
+    ScopedOptions options("synchronoustcpipcomms = y\r\n");
+    SendRig rig(runstate::commsWeb, 370);
+    QList<QByteArray> messages;
+    for (int i = 0; i < 25; ++i)
+        messages.append(QByteArray::number(i, 16).rightJustified(4, '0').toUpper() + "0100" +
+                        sim::hexByte(i));
+    image(rig, messages);
+    rig.link->http->starLineEvery = 10;
+    rig.link->http->starLineDelayMs = 100; // well inside the reply wait of the test timing
+    ASSERT_TRUE(sending::SendAllRamData(rig.ct(), true));
+    const QList<int>& stars = rig.link->http->starsBeforeFrame;
+    ASSERT_EQ(stars.size(), 25);
+    EXPECT_EQ(stars[9], 0);
+    EXPECT_EQ(stars[10], 1); // the 11th message waited for the first star line
+    EXPECT_EQ(stars[20], 2);
+    EXPECT_EQ(rig.reg().ramImage, messages);
+}
+
+// A send that fails says so in the comms log: no image (#2) or an image the register did not take (#1).
+TEST(RamImage, TheCommsLogTellsWhyASendFailed) {
+    struct Case {
+        const char* name;
+        bool withImage;
+        int httpReturn;
+        const char* line; // nullptr: neither line
+    };
+    const Case cases[] = {{"no image", false, 1, "Recv: Bad #2"},
+                          {"refused", true, 0, "Recv: Bad #1"},
+                          {"taken", true, 1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(runstate::commsWeb, 370);
+        rig.link->http->returnValue = c.httpReturn;
+        if (c.withImage) image(rig, {"000010010011"});
+        database::OpenTheLogFile();
+        database::logComms = true;
+        EXPECT_EQ(sending::SendAllRamData(rig.ct(), true), c.line == nullptr);
+        database::logComms = false;
+        const QStringList lines = rig.log.lines();
+        for (const char* bad : {"Recv: Bad #1", "Recv: Bad #2"})
+            EXPECT_EQ(lines.contains(bad), c.line && QByteArray(c.line) == bad) << bad;
+    }
 }

@@ -65,3 +65,25 @@ TEST(ClockAndSrv, SrvRowsOfAnotherTypeOrNoneAtAll) {
     rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}, {"RegType", 380}});
     expectQuietRefusal(rig, sending::SendSRVparmTable);
 }
+
+// A row's progress shows before its record is handed over: when a full packet goes out during the
+// hand-over of a row, that row is already on the progress form.
+TEST(ClockAndSrv, SrvProgressShowsARowBeforeItsRecord) {
+    SendRig rig(runstate::commsSerial, 370);
+    rig.fdsRow(0x11, 3, {36});
+    for (int job = 901; job <= 1000; ++job)
+        rig.insert("SRVparameter", {{"SRVjob", job}, {"SRVvalue", "0102"}});
+    QStringList shownAtPacket;
+    int bytesBefore = 0;
+    QList<int> bytesAtPacket;
+    rig.reg().onDataPacket = [&](int, const QByteArray& packet) {
+        shownAtPacket << runstate::ProgressForm::instance().info();
+        bytesAtPacket << bytesBefore;
+        bytesBefore += int(packet.size() / 2) - 4; // address, count and end flag
+    };
+    ASSERT_TRUE(sending::SendSRVparmTable(rig.ct()));
+    ASSERT_GE(shownAtPacket.size(), 2);
+    // The first packet goes while the row after its last word is handed over.
+    const int rowsInFirst = bytesAtPacket[1] / 2;
+    EXPECT_EQ(shownAtPacket[0], QString("Record %1 of 100 records").arg(rowsInFirst + 1));
+}

@@ -1,4 +1,5 @@
 #include "link/SendSession.h"
+#include "linkutil/TlMiscFds.h"
 #include "runstate/Progress.h"
 #include "send/TlSend.h"
 #include "send_helpers.h"
@@ -201,4 +202,29 @@ TEST(SenderFrame, AnAbandonedTransferSendsNothingLater) {
     EXPECT_EQ(rig.reg().sends[0].headers.size(), 1);
     EXPECT_TRUE(rig.reg().sends[0].headers[0].startsWith("/HDR1/A4"));
     EXPECT_FALSE(rig.reg().received.contains("AABBCC"));
+}
+
+// A raw job's header lists as many zero field sizes as the cached entry has fields: file 17's when the
+// register has one, else the entry that the last look-up left cached.
+TEST(SenderFrame, ARawHeaderListsTheFieldsOfTheCachedEntry) {
+    struct Case {
+        const char* name;
+        bool pluFile;
+        QByteArray sizes;
+    };
+    const Case cases[] = {
+        {"file 17 of two fields", true, "0000"},
+        {"no file 17, file A4h of three fields looked up before", false, "000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendRig rig(runstate::commsSerial, 370);
+        rig.file(0xA4, 2, {10, 20, 30});
+        if (c.pluFile) rig.fdsRow(0x11, 7, {36, 12});
+        ASSERT_TRUE(linkutil::GetFDSEntry(rig.ct(), 0xA4));
+        rig.insert("SRVparameter", {{"SRVjob", 901}, {"SRVvalue", "0102"}});
+        ASSERT_TRUE(sending::SendSRVparmTable(rig.ct()));
+        ASSERT_EQ(rig.reg().sends.size(), 1);
+        EXPECT_EQ(rig.reg().sends[0].headers, QList<QByteArray>{"/HDR1/00C10000000000000000" + c.sizes});
+    }
 }

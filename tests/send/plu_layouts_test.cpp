@@ -317,6 +317,50 @@ TEST(PluLayouts, EanRecordsCarryTheirOwnFieldOne) {
     EXPECT_EQ(pluFieldList(5899, false), (QList<int>{1, 3, 4, 7, 20}));
 }
 
+// An EAN of an even model whose register has TCP/IP settings ends field 1 with the gaming tail of option
+// 23, as a PLU does; the 371 and 391 end it with the promotion group alone.
+TEST(PluLayouts, AnEanEndsWithTheGamingTailOfItsRegister) {
+    struct Case {
+        const char* name;
+        int regtype;
+        int f1;
+        bool tcp;
+        int gaming;
+        QByteArray fieldOne;
+    };
+    const Case cases[] = {
+        {"370, option 23 = 1", 370, 11, true, 1,
+         "070112018103021112"
+         "0150"},
+        {"390, option 23 = 2", 390, 12, true, 2,
+         "070112018103021112"
+         "03"
+         "0150"},
+        {"244, option 23 = 2", 244, 10, true, 2,
+         "07010000810302"
+         "03"
+         "0150"},
+        {"370 without TCP/IP settings", 370, 9, false, 2, "070112018103021112"},
+        {"371, option 23 = 2", 371, 10, true, 2,
+         "070112018103021112"
+         "09"},
+    };
+    QVariantMap product = coffeeProduct();
+    product.insert("MixMatchTableNo", 12);
+    product.insert("ProgramNonAccessedRecord", 1);
+    product.insert("PromoGroup", 9);
+    product.insert("PointsX", 150);
+    product.insert("GamingAllowAccrue", -1);
+    product.insert("GamingAllowRedeem", -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluRecordShape s = shapeOf(c.regtype, 7, {c.f1, 3, 6}, c.tcp, c.gaming);
+        s.eanFile = true;
+        EXPECT_EQ(recordOf(product, "4006381333931", s),
+                  "04006381333931" + c.fieldOne + "000250" + coffeeText);
+    }
+}
+
 TEST(PluLayouts, ValuesTheirFieldsWouldCutGiveNoRecord) {
     struct Case {
         const char* name;

@@ -168,6 +168,13 @@ TEST(TableSenders, MenusAndCondimentsOutsideTheirModelsSendNothing) {
         expectQuietRefusal(rig, sending::TLSendPluMenuFile);
         EXPECT_EQ(rig.ct().pluCodeDigits, 14); // set for every model
     }
+    {
+        // Without file 17 the code width is unknown: 0, not the width of the register before.
+        SendRig rig(runstate::commsSerial, 870);
+        rig.ct().pluCodeDigits = 14;
+        expectQuietRefusal(rig, sending::TLSendPluMenuFile);
+        EXPECT_EQ(rig.ct().pluCodeDigits, 0);
+    }
     SendRig rig(runstate::commsSerial, 370);
     rig.fdsRow(0x11, 7, {36});
     rig.file(0x14, 1, {36, 0, 0, 0});

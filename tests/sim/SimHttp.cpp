@@ -3,6 +3,7 @@
 #include "SimSocketCommon.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ struct SimHttp::Connection {
     bool sending = false;
     bool packetRefused = false;
     QByteArray job;
+    int framesOfSend = 0;
 };
 
 namespace {
@@ -128,6 +130,12 @@ void SimHttp::onData(QTcpSocket* socket, Connection& conn) {
         const QByteArray frame = c->buffer.left(cr + 1);
         c->buffer.remove(0, cr + 1);
         frames.append(frame);
+        starsBeforeFrame.append(starsWritten);
+        if (starLineEvery > 0 && ++c->framesOfSend % starLineEvery == 0)
+            QTimer::singleShot(starLineDelayMs, out, [this, out] {
+                out->send("*\r\n");
+                ++starsWritten;
+            });
         QByteArray text;
         if (!frameText(frame, text) || !reg.storePacket(text)) c->packetRefused = true;
         if (reg.dropRequested) {

@@ -25,10 +25,15 @@ public:
     int chunk = 0;           // cut every reply into arrivals of this many bytes
     int dropAfterLines = -1; // close the connection after this many reply lines
     QByteArray statusLine;   // sent in place of the reply, e.g. "HTTP/1.0 500 Error"
+    // Synchronous mode: in a send, a star line "*" after every starLineEvery frames, written
+    // starLineDelayMs after the frame that asks for it.
+    int starLineEvery = 0;
+    int starLineDelayMs = 0;
 
-    QList<QByteArray> requests; // every request head as received
-    QList<QByteArray> frames;   // every serial frame of a send job, as received
-    QByteArray wire;            // every byte received
+    QList<QByteArray> requests;  // every request head as received
+    QList<QByteArray> frames;    // every serial frame of a send job, as received
+    QList<int> starsBeforeFrame; // for each of those frames, the star lines written before it came
+    QByteArray wire;             // every byte received
 
 private:
     void onConnection();
@@ -36,6 +41,7 @@ private:
     void onData(QTcpSocket* socket, Connection& c);
     SimRegister& reg;
     QTcpServer server;
+    int starsWritten = 0;
 };
 
 } // namespace sim
