@@ -376,6 +376,21 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
     }
 }
 
+// The MC-B160's rows are the template's, column by column: only the register's number, its department
+// count and the time are its own.
+TEST(SmallModels, TheMcB160RowsCopyTheTemplate) {
+    RetrievalRig rig(runstate::commsSerial, 160);
+    rig.db().Execute("UPDATE fds160 SET NumFields = 3, F2Size = NULL, RegType = 161 WHERE FileNumber = 97");
+    rig.readDirectory();
+    const QString me = base::RNFormat(rig.ct().regno);
+    EXPECT_EQ(snapshot(rig,
+                       "SELECT RegisterNumber, RegType, NumFields, NumRecords, LabelSize, F1Size, F2Size, "
+                       "F8Size, F16Size FROM fds WHERE FileNumber = 97"),
+              (QList<QVariantList>{{me, 161, 3, 24, 1, 0, QVariant(), 9, QVariant()}}));
+    EXPECT_EQ(snapshot(rig, "SELECT NumFields, NumRecords, F1Size, F4Size FROM fds WHERE FileNumber = 1"),
+              (QList<QVariantList>{{15, 30, 5, 16}}));
+}
+
 // A capacity value is set only when its record arrives: a read without it keeps the value of the
 // previous read (0 after the program starts), and the rows are built with that value.
 TEST(SmallModels, ACapacityRecordThatDoesNotArriveKeepsThePreviousValue) {
