@@ -439,6 +439,18 @@ TEST(SmallModels, ProductsOfAnLzC107) {
               (QList<QVariantList>{{"42", 3, 3, 0.8, 10}}));
 }
 
+// The comms record's cached entry does not outlive a re-read: the next look-up reads the new row.
+TEST(DirectoryRetrieval, TheNextLookUpReadsTheNewRow) {
+    RetrievalRig rig(runstate::commsSerial, 370);
+    rig.readDirectory();
+    ASSERT_TRUE(linkutil::GetFDSEntry(rig.ct(), 17));
+    EXPECT_EQ(rig.ct().fds.numRecords, 2000);
+    rig.file(sim::pluFileNo).directoryRecords = 500;
+    ASSERT_TRUE(GetAndUpdateFDS(rig.ct()));
+    ASSERT_TRUE(linkutil::GetFDSEntry(rig.ct(), 17));
+    EXPECT_EQ(rig.ct().fds.numRecords, 500);
+}
+
 TEST(DirectoryRetrieval, AFailedReReadOutsideARunKeepsTheDirectory) {
     RetrievalRig rig(runstate::commsMws, 370);
     rig.readDirectory();
