@@ -376,6 +376,36 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
     }
 }
 
+// The capacity files are read in order, each only after the one before it came, and the rows are built
+// only once all of them came: a job the register refuses ends the directory read with no rows.
+TEST(SmallModels, EachReadWaitsForTheOneBefore) {
+    struct Case {
+        int regtype;
+        QList<QByteArray> jobs; // of a read that succeeds
+        QByteArray refused;     // the job the register then refuses
+        QList<QByteArray> jobsWhenRefused;
+    };
+    const QList<Case> cases = {
+        {107, {"/20-00/F4/", "/20-00/F3/"}, "/20-00/F4/", {"/20-00/F4/"}},
+        {107, {"/20-00/F4/", "/20-00/F3/"}, "/20-00/F3/", {"/20-00/F4/", "/20-00/F3/"}},
+        {130, {"/20-00/F4/"}, "/20-00/F4/", {"/20-00/F4/"}},
+        {160, {"/20-00/D1/"}, "/20-00/D1/", {"/20-00/D1/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regtype);
+        RetrievalRig rig(runstate::commsSerial, c.regtype);
+        rig.reg().jobs.clear();
+        rig.readDirectory();
+        EXPECT_EQ(rig.reg().jobs, c.jobs);
+        rig.db().Execute("DELETE FROM fds");
+        rig.reg().jobs.clear();
+        rig.reg().onJob = [&](const QByteArray& job) { return sim::SimJobVerdict{job == c.refused}; };
+        EXPECT_FALSE(GetAndUpdateFDS(rig.ct()));
+        EXPECT_EQ(rig.reg().jobs, c.jobsWhenRefused);
+        EXPECT_EQ(rig.count("fds"), 0);
+    }
+}
+
 // The MC-B160's rows are the template's, column by column: only the register's number, its department
 // count and the time are its own.
 TEST(SmallModels, TheMcB160RowsCopyTheTemplate) {
