@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace registers {
 namespace {
@@ -21,8 +22,9 @@ using platform::SerialControl;
 
 constexpr int16_t keyboardFileType = base::kv5899;
 
-// A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0; a value too large
-// for the field keeps its limit rather than stopping the program.
+// A stored number as the record's 16- or 32-bit field: Null or not numeric gives 0, a fraction goes to
+// the nearest whole number (a half to the even one). A value beyond the field's range would overflow it,
+// a run-time error that ends the program while it loads the register; it keeps the field's limit instead.
 template <typename T> T storedNumber(const QVariant& v) {
     const double d = base::NullSafeNum(v).toDouble();
     const double limited = std::clamp(std::nearbyint(d), double(std::numeric_limits<T>::min()),

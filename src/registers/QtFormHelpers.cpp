@@ -19,6 +19,10 @@ void fillBox(QLineEdit* box, const QString& text) {
 void SelectAllText(QWidget* my_Control) {
     if (auto* edit = qobject_cast<QLineEdit*>(my_Control)) {
         edit->selectAll();
+        // A masked box that gets the focus by Tab puts its cursor on its first blank once the focus
+        // handlers have run, which would take the selection away again: it is selected once more then.
+        if (!edit->inputMask().isEmpty())
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (auto* combo = qobject_cast<QComboBox*>(my_Control)) {
         if (combo->lineEdit()) combo->lineEdit()->selectAll();
     }

@@ -215,10 +215,6 @@ int frmRegSelect::gridRowAt(int y) const {
     return row < 0 ? -1 : row + 1;
 }
 
-int frmRegSelect::releaseRowAt(int y) const {
-    return registers::releaseRow(gridRowAt(y), y, vsFgRegisters->rowViewportPosition(0), Rows() - 1);
-}
-
 bool frmRegSelect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == vsFgRegisters->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -228,7 +224,7 @@ bool frmRegSelect::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-            startup::runHandler([&] { vsFgRegisters_MouseUp(releaseRowAt(y)); });
+            startup::runHandler([&] { vsFgRegisters_MouseUp(gridRowAt(y)); });
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) return true;
@@ -242,7 +238,9 @@ void frmRegSelect::vsFgRegisters_MouseDown(int y, int row) {
 }
 
 // A press counts when it fell on a register row: on or below the top visible row, above the bottom of
-// the last row (the heading is a widget of its own, so a press there never arrives here).
+// the last row (the heading is a widget of its own, so a press there never arrives here). A release where
+// the grid has no row (-1: below the last row, or over the heading) ends the range before row 1, so a
+// drag there marks the rows from the first to the press.
 void frmRegSelect::vsFgRegisters_MouseUp(int row) {
     const int rows = vsFgRegisters->rowCount();
     const int lastBottom =

@@ -54,7 +54,6 @@ private:
     void vsFgRegisters_MouseDown(int y, int row);
     void vsFgRegisters_MouseUp(int row);
     int gridRowAt(int y) const; // -1 on no row
-    int releaseRowAt(int y) const;
     bool isMarked(int r) const;
     int markedCount() const;
 

@@ -13,12 +13,13 @@
 #include "retrieve/TransferRows.h"
 #include "runstate/LinkFlags.h"
 
+#include <QDateTime>
+
 namespace retrieve {
 
 namespace {
 
 constexpr int16_t presetFile160 = 0xD1;
-constexpr int16_t templateFields = 15;
 
 // The capacity files hold one-byte records, whatever record width their header gives.
 constexpr int16_t capacityRecordWidth = 2;
@@ -48,6 +49,21 @@ int16_t twoDigits(const QByteArray& pair) {
     return int16_t(decimalAt(pair, 1, 2));
 }
 
+// A row of table fds copied from a template row of fds160, column by column (those the template lacks stay
+// empty): only the register's number, its department count (file 1) and the time are the register's own.
+QVariantList templateRow(const platform::dao::Recordset& t, const QStringList& columns,
+                         const QString& registerNumber) {
+    const QStringList held = t.fieldNames();
+    QVariantList row;
+    for (const QString& column : columns)
+        row << (held.contains(column, Qt::CaseInsensitive) ? t.value(column) : QVariant());
+    row[columns.indexOf(QStringLiteral("RegisterNumber"))] = registerNumber;
+    if (t.value(QStringLiteral("FileNumber")).toInt() == 1)
+        row[columns.indexOf(QStringLiteral("NumRecords"))] = maxDepartments160;
+    row[columns.indexOf(QStringLiteral("DateUpdated"))] = QDateTime::currentDateTime();
+    return row;
+}
+
 } // namespace
 
 int16_t get160FDS(runstate::comms_t& ct) {
@@ -56,19 +72,11 @@ int16_t get160FDS(runstate::comms_t& ct) {
     if (comms::establishRecvComms(ct, comms::HandlerId::preset160_handler, false) != comms::LinkResult::done)
         return 0;
     platform::dao::Recordset templates = ct.db.OpenRecordset(QStringLiteral("SELECT * FROM fds160"));
-    TransferRows rows(ct.db, QStringLiteral("fds"), fdsColumns());
+    const QStringList columns = fdsColumns();
+    TransferRows rows(ct.db, QStringLiteral("fds"), columns);
     const QString registerNumber = base::RNFormat(ct.regno);
-    for (; !templates.eof(); templates.MoveNext()) {
-        const int file = templates.value(QStringLiteral("FileNumber")).toInt();
-        QList<int> sizes;
-        for (int k = 1; k <= templateFields; ++k)
-            sizes << templates.value(QStringLiteral("F%1Size").arg(k)).toInt();
-        const int records =
-            file == 1 ? maxDepartments160 : templates.value(QStringLiteral("NumRecords")).toInt();
-        if (!rows.add(fdsRow(registerNumber, templates.value(QStringLiteral("RegType")).toInt(), file,
-                             records, templates.value(QStringLiteral("LabelSize")).toInt(), sizes)))
-            return 0;
-    }
+    for (; !templates.eof(); templates.MoveNext())
+        if (!rows.add(templateRow(templates, columns, registerNumber))) return 0;
     templates.Close();
     return 1;
 }

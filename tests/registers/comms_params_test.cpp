@@ -216,6 +216,40 @@ TEST_F(CommsParamsTest, StoredValuesAsTheRecordTakesThem) {
     EXPECT_FALSE(CommsParams.modemHangup);
 }
 
+// A stored number beyond its field's range loads as the field's limit, each limit at its exact value;
+// the load goes on instead of stopping the program.
+TEST_F(CommsParamsTest, NumbersBeyondTheirFieldKeepItsLimit) {
+    db.addRegister("000090", {{"RegType", 32767},
+                              {"RegisterPort", 32768},
+                              {"RegisterDataBits", -32768},
+                              {"RegisterStopBits", -32769},
+                              {"RegisterModemTimeout", 1e9},
+                              {"RegisterCommsRetries", " 40000 "},
+                              {"RegisterLogoWidth", "-1e6"},
+                              {"RegisterBaudRate", 2147483647}});
+    db.addRegister("000091", {{"RegisterBaudRate", "2147483648"}, {"RegisterCommsRetries", "2.5"}});
+    db.addRegister("000092", {{"RegisterBaudRate", -2147483648.0}, {"RegisterCommsRetries", "3.5"}});
+    db.addRegister("000093", {{"RegisterBaudRate", "-2147483649"}});
+
+    ASSERT_NO_THROW(setCommsParamsForRegno("000090"));
+    EXPECT_EQ(CommsParams.regtype, 32767);
+    EXPECT_EQ(CommsParams.port, 32767);
+    EXPECT_EQ(CommsParams.dataBits, -32768);
+    EXPECT_EQ(CommsParams.stopBits, -32768);
+    EXPECT_EQ(CommsParams.modemTimeout, 32767);
+    EXPECT_EQ(CommsParams.retries, 32767);
+    EXPECT_EQ(CommsParams.logoWidth, -32768);
+    EXPECT_EQ(CommsParams.baudRate, 2147483647);
+    ASSERT_NO_THROW(setCommsParamsForRegno("000091"));
+    EXPECT_EQ(CommsParams.baudRate, 2147483647);
+    EXPECT_EQ(CommsParams.retries, 2);
+    ASSERT_NO_THROW(setCommsParamsForRegno("000092"));
+    EXPECT_EQ(CommsParams.baudRate, -2147483647 - 1);
+    EXPECT_EQ(CommsParams.retries, 4);
+    ASSERT_NO_THROW(setCommsParamsForRegno("000093"));
+    EXPECT_EQ(CommsParams.baudRate, -2147483647 - 1);
+}
+
 TEST_F(CommsParamsTest, SettingsTextOfTheOpenedPort) {
     addSerial("000060", {{"RegType", 370}, {"RegisterParity", "Even"}, {"RegisterDataBits", 7}});
     // A pty takes only 8 data bits without parity, so it refuses to open at these; the text the

@@ -13,6 +13,7 @@
 #include "sim/SimSerial.h"
 #include "sim/SimSocket.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,13 @@ TEST_F(CommsTestTest, AnAnsweringRegister) {
         if (!c.message.isEmpty()) {
             EXPECT_EQ(prompter.lastMessage(), c.message);
             EXPECT_EQ(prompter.messages().last().title, "Comms Test Result");
+            EXPECT_EQ(prompter.messages().last().style, platform::vbInformation);
+            // The result-row layout with empty register, operation and status columns.
+            const QString text = comms::CommsResultWindow::instance().text();
+            const QString last = text.chopped(2).split("\r\n").last();
+            EXPECT_TRUE(text.endsWith("\r\n"));
+            EXPECT_TRUE(QRegularExpression("^   \\d\\d:\\d\\d:\\d\\d {59}Finished$").match(last).hasMatch())
+                << last.toStdString();
         }
         EXPECT_FALSE(runstate::bStopComms);
     }

@@ -2,6 +2,9 @@
 // a real database.
 #include "registers_helpers.h"
 
+#include "platform/dao/DaoPaged.h"
+#include "platform/grid/RecordGridModel.h"
+#include "platform/grid/gui/FlexGrid.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
 #include "registers/RegisterContext.h"
@@ -131,6 +134,47 @@ TEST_F(RegisterContext, PickedRegisterAndItsDetails) {
     EXPECT_EQ(db.count("RegisterParameters"), 3);
     LoadRegDetailsFrame(form);
     EXPECT_EQ(GetRegisterName(form), "Kitchen");
+}
+
+// The grid helpers of the free-key, function-text and PLU grids: the whole current row selected from
+// column 0, highlighted unless asked not to; a grid with its heading row alone is left as it is. The kept
+// position counts the heading as row 0.
+TEST_F(RegisterContext, GridRowSelectionAndPosition) {
+    const auto registers = [](const QString& where) {
+        platform::dao::PagedSource s;
+        s.table = QStringLiteral("RegisterParameters");
+        s.where = where;
+        s.columns = {{QStringLiteral("Number"), QStringLiteral("RegisterNumber"), {}},
+                     {QStringLiteral("Name"), QStringLiteral("RegisterName"), {}},
+                     {QStringLiteral("Type"), QStringLiteral("RegType"), {}}};
+        s.key = QStringLiteral("RegisterNumber");
+        return s;
+    };
+    platform::RecordGridModel rows(db.db(), registers({}));
+    platform::FlexGrid grid;
+    grid.setRecordModel(&rows);
+    grid.setCurrentIndex(rows.index(1, 2));
+    SelectGridRow(&grid, false);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(grid.highLight());
+    SelectGridRow(&grid, true);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_FALSE(grid.highLight());
+    grid.setCurrentIndex(rows.index(2, 1));
+    UpdateCurrentPosn(&grid, false);
+    EXPECT_EQ(gridCurrentRow, 3);
+    EXPECT_EQ(gridCurrentCol, 1);
+
+    platform::RecordGridModel none(db.db(), registers(QStringLiteral("RegisterNumber = 'none'")));
+    platform::FlexGrid empty;
+    empty.setRecordModel(&none);
+    empty.setHighLight(false);
+    SelectGridRow(&empty, false);
+    EXPECT_EQ(empty.Rows(), 1);
+    EXPECT_FALSE(empty.highLight());
+    EXPECT_FALSE(empty.currentIndex().isValid());
 }
 
 } // namespace

@@ -168,11 +168,11 @@ TEST_F(RegisterSelect, MouseMarking) {
          2,
          {"000020"},
          {"000012", "000020", "000030", "000040"}},
-        {"a release below the rows marks down to the last",
+        {"a release where the grid has no row marks from the first row to the press",
          3,
          0,
          {},
-         {"000020", "000030", "000040", "10.0.0.5"}},
+         {"000007", "000012", "000020"}},
         {"a press below the rows marks nothing", 0, 2, {}, {}},
     };
     for (const Case& k : cases) {
@@ -189,8 +189,9 @@ TEST_F(RegisterSelect, MouseMarking) {
     }
 }
 
-// A drag that ends past the rows runs from the press to the end it went past, and stays a drag: it
-// marks the row it started on even when that is the first or the last, and unmarks nothing.
+// A release where the grid reports no row (below the last row, or over the heading) ends the range
+// before row 1: the drag marks every row from the first to the pressed one, that one included even when
+// it was marked, and unmarks nothing.
 TEST_F(RegisterSelect, DragPastTheEndsOfTheRows) {
     struct Case {
         const char* name;
@@ -199,12 +200,14 @@ TEST_F(RegisterSelect, DragPastTheEndsOfTheRows) {
         QStringList before;
         QStringList after;
     };
+    const QStringList all{"000007", "000012", "000020", "000030", "000040", "10.0.0.5"};
     const Case cases[] = {
-        {"down past the last row", 3, true, {}, {"000020", "000030", "000040", "10.0.0.5"}},
+        {"down past the last row", 3, true, {}, {"000007", "000012", "000020"}},
         {"up past the first row", 3, false, {}, {"000007", "000012", "000020"}},
-        {"down from the last row, marked", 6, true, {"10.0.0.5"}, {"10.0.0.5"}},
+        {"down from the last row, marked", 6, true, {"10.0.0.5"}, all},
         {"up from the first row, marked", 1, false, {"000007"}, {"000007"}},
-        {"down from the last row", 6, true, {}, {"10.0.0.5"}},
+        {"down from the first row", 1, true, {}, {"000007"}},
+        {"down from the last row", 6, true, {}, all},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

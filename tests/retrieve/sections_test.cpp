@@ -376,6 +376,51 @@ TEST(SmallModels, DirectoriesBuiltFromTheCapacityFiles) {
     }
 }
 
+// The capacity files are read in order, each only after the one before it came, and the rows are built
+// only once all of them came: a job the register refuses ends the directory read with no rows.
+TEST(SmallModels, EachReadWaitsForTheOneBefore) {
+    struct Case {
+        int regtype;
+        QList<QByteArray> jobs; // of a read that succeeds
+        QByteArray refused;     // the job the register then refuses
+        QList<QByteArray> jobsWhenRefused;
+    };
+    const QList<Case> cases = {
+        {107, {"/20-00/F4/", "/20-00/F3/"}, "/20-00/F4/", {"/20-00/F4/"}},
+        {107, {"/20-00/F4/", "/20-00/F3/"}, "/20-00/F3/", {"/20-00/F4/", "/20-00/F3/"}},
+        {130, {"/20-00/F4/"}, "/20-00/F4/", {"/20-00/F4/"}},
+        {160, {"/20-00/D1/"}, "/20-00/D1/", {"/20-00/D1/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.regtype);
+        RetrievalRig rig(runstate::commsSerial, c.regtype);
+        rig.reg().jobs.clear();
+        rig.readDirectory();
+        EXPECT_EQ(rig.reg().jobs, c.jobs);
+        rig.db().Execute("DELETE FROM fds");
+        rig.reg().jobs.clear();
+        rig.reg().onJob = [&](const QByteArray& job) { return sim::SimJobVerdict{job == c.refused}; };
+        EXPECT_FALSE(GetAndUpdateFDS(rig.ct()));
+        EXPECT_EQ(rig.reg().jobs, c.jobsWhenRefused);
+        EXPECT_EQ(rig.count("fds"), 0);
+    }
+}
+
+// The MC-B160's rows are the template's, column by column: only the register's number, its department
+// count and the time are its own.
+TEST(SmallModels, TheMcB160RowsCopyTheTemplate) {
+    RetrievalRig rig(runstate::commsSerial, 160);
+    rig.db().Execute("UPDATE fds160 SET NumFields = 3, F2Size = NULL, RegType = 161 WHERE FileNumber = 97");
+    rig.readDirectory();
+    const QString me = base::RNFormat(rig.ct().regno);
+    EXPECT_EQ(snapshot(rig,
+                       "SELECT RegisterNumber, RegType, NumFields, NumRecords, LabelSize, F1Size, F2Size, "
+                       "F8Size, F16Size FROM fds WHERE FileNumber = 97"),
+              (QList<QVariantList>{{me, 161, 3, 24, 1, 0, QVariant(), 9, QVariant()}}));
+    EXPECT_EQ(snapshot(rig, "SELECT NumFields, NumRecords, F1Size, F4Size FROM fds WHERE FileNumber = 1"),
+              (QList<QVariantList>{{15, 30, 5, 16}}));
+}
+
 // A capacity value is set only when its record arrives: a read without it keeps the value of the
 // previous read (0 after the program starts), and the rows are built with that value.
 TEST(SmallModels, ACapacityRecordThatDoesNotArriveKeepsThePreviousValue) {
@@ -422,6 +467,18 @@ TEST(SmallModels, ProductsOfAnLzC107) {
     ASSERT_TRUE(rig.section("PLUs", GetPLUs));
     EXPECT_EQ(snapshot(rig, "SELECT code, DeptNum, ProgramAmountEntry, Price1, PintQty FROM tblPluRetail"),
               (QList<QVariantList>{{"42", 3, 3, 0.8, 10}}));
+}
+
+// The comms record's cached entry does not outlive a re-read: the next look-up reads the new row.
+TEST(DirectoryRetrieval, TheNextLookUpReadsTheNewRow) {
+    RetrievalRig rig(runstate::commsSerial, 370);
+    rig.readDirectory();
+    ASSERT_TRUE(linkutil::GetFDSEntry(rig.ct(), 17));
+    EXPECT_EQ(rig.ct().fds.numRecords, 2000);
+    rig.file(sim::pluFileNo).directoryRecords = 500;
+    ASSERT_TRUE(GetAndUpdateFDS(rig.ct()));
+    ASSERT_TRUE(linkutil::GetFDSEntry(rig.ct(), 17));
+    EXPECT_EQ(rig.ct().fds.numRecords, 500);
 }
 
 TEST(DirectoryRetrieval, AFailedReReadOutsideARunKeepsTheDirectory) {
