@@ -1,11 +1,15 @@
 #include "upgrade_helpers.h"
 
+#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "common/support/TestSupport.h"
 #include "database/CommsLog.h"
+#include "database/Counts.h"
+#include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSupport.h"
+#include "linkutil/TlMiscFds.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -133,11 +137,11 @@ TEST_F(Ladder, VersionZeroStepMakesEveryChangeAndLogsTheBlock) {
     lines[2] = QStringLiteral("DATE");
     EXPECT_EQ(lines, expected);
 
-    // Key values as text, Null kept, the index over them put back.
+    // Key values as text, Null kept, the index over them gone.
     EXPECT_EQ(query(QStringLiteral("SELECT KeyValue1 FROM DirectKey ORDER BY KeyNumber, RegisterNumber")),
               (QStringList{"77", "123", "<null>"}));
     const QStringList cat = catalogue(db);
-    EXPECT_TRUE(cat.contains(QStringLiteral("DirectKey index KeyValueIdx(KeyValue1)")));
+    EXPECT_TRUE(cat.filter(QStringLiteral("DirectKey index")).isEmpty());
     // The product indexes are exactly the three the step makes.
     QStringList pluIndexes = cat.filter(QStringLiteral("tblPluRetail index"));
     EXPECT_EQ(pluIndexes,
@@ -210,6 +214,7 @@ TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
                   "SELECT RegisterNumber, RegisterParity, RegisterCommsLog, RegType, RegisterModified "
                   "FROM RegisterParameters ORDER BY RegisterNumber")),
               (QStringList{"000007|Even|No|360|0", "000012|Even|No|370|-1"}));
+    EXPECT_TRUE(cat.filter(QStringLiteral("fds index")).isEmpty()); // the index over NumRecords went
 
     database::WantToCommsLog = true;
     database::upgrade::updateDatabaseVersion(db);
@@ -240,6 +245,27 @@ TEST_F(Ladder, VersionZeroWithOneDepartmentFieldReachesCurrent) {
         ASSERT_TRUE(QFile::remove(db));
         platform::EndProgram::reset();
     }
+}
+
+// A register numbered with more than six digits keeps the last six, the form in which the program
+// looks a register up: its settings, its file directory and its direct keys are found under that number.
+TEST_F(Ladder, SevenDigitRegisterIsFoundByTheRegisterQueries) {
+    makeVersion0(db, V0Options{.sevenDigitRegister = true});
+    database::upgrade::updateDatabaseVersion(db);
+    ASSERT_EQ(version(db), database::upgrade::kCurrentVersion);
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_TRUE(database::CheckIfRegisterExists(QStringLiteral("1234567")));
+    runstate::FDSEntry entry;
+    ASSERT_TRUE(linkutil::getTLFDSEntry(QStringLiteral("1234567"), 17, entry));
+    EXPECT_EQ(entry.labelSize, 7);
+    database::CloseTavikDbase();
+    // Its direct key took the code length of its own PLU file entry.
+    ASSERT_EQ(base::RNFormat(1234567), QStringLiteral("234567"));
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT CodeLevel1, CodeLevel3 FROM DirectKey WHERE RegisterNumber = '234567'")),
+        QStringList{"00000000000123|FE000000000005"});
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Maint: Register number 1234567 cut to 234567 (a register number has six digits)")));
 }
 
 TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
@@ -330,8 +356,11 @@ TEST_F(Ladder, ReadOnlyDatabaseNoEndsTheProgramAndChangesNothing) {
     EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
 }
 
-TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
+// A version without a step, higher or negative, is current: no step runs and nothing is said; the
+// clean-up still takes the old register list away.
+TEST_F(Ladder, UnknownVersionCountsAsCurrent) {
     for (int stored : {39, -1}) {
+        SCOPED_TRACE(stored);
         makeVersion0(db);
         {
             platform::dao::Workspace ws;
@@ -340,14 +369,14 @@ TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
             d.Execute(QStringLiteral("INSERT INTO DatabaseVersion VALUES (?)"), {stored});
             d.Close();
         }
-        const QStringList before = catalogue(db);
-        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
-        EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("version %1").arg(stored)));
-        EXPECT_EQ(catalogue(db), before);
+        database::upgrade::updateDatabaseVersion(db);
+        EXPECT_TRUE(prompter.messages().isEmpty());
         EXPECT_EQ(version(db), stored);
+        const QStringList cat = catalogue(db);
+        EXPECT_TRUE(cat.filter(QRegularExpression(QStringLiteral("^(Registers|Defaults):"))).isEmpty());
+        EXPECT_TRUE(cat.contains(QStringLiteral("DirectKey index KeyValueIdx(KeyValue1)"))); // no step ran
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Compacted.mdb"))));
         QFile::remove(db);
-        prompter.clear();
-        platform::EndProgram::reset();
     }
 }
 

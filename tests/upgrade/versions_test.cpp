@@ -110,6 +110,31 @@ TEST_F(Versions, Version3HourlyGroupsFromEveryKindOfStoredNumber) {
         (QStringList{"1|2|3", "0|0|0", "153|153|153", "35|69|103", "0|0|-1", "0|18|-1", "0|0|0", "16|0|0"}));
 }
 
+// Version 7 commits the TCP/IP table its first step makes; a failure after that takes back only the
+// rest of the version, and the next run goes on from there.
+TEST_F(Versions, Version7KeepsItsFirstTableWhenALaterStepFails) {
+    stopAt(7);
+    exec(QStringLiteral("DROP TABLE tblTcpConfig"));
+    database::upgrade::setFaultHook([](const QString& c) {
+        if (c == QLatin1String("db7-ATCPGSP")) base::raise(3000, QStringLiteral("stop"));
+    });
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Error updating current Palquin database.  [stop] - [db7-ATCPGSP]"));
+    EXPECT_EQ(version(db), 7);
+    const QStringList tcp = schemaOf(db).value(QStringLiteral("tblTcpConfig"));
+    ASSERT_FALSE(tcp.isEmpty());
+    EXPECT_TRUE(tcp.filter(QStringLiteral("GamingServerPort")).isEmpty());
+    database::upgrade::setFaultHook({});
+    platform::EndProgram::reset();
+    prompter.clear();
+    finish();
+    EXPECT_FALSE(schemaOf(db)
+                     .value(QStringLiteral("tblTcpConfig"))
+                     .filter(QStringLiteral("GamingServerPort"))
+                     .isEmpty());
+}
+
 TEST_F(Versions, Version11TakesTheMemberPriceLevelFromBitZero) {
     stopAt(11);
     for (const auto& [reg, config] :

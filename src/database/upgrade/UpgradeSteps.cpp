@@ -6,7 +6,6 @@
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
 
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <tuple>
@@ -135,7 +134,9 @@ QString hourlyPair(int at) {
 }
 
 void version1(StepContext& ctx) {
-    // Both operations run in the version's one transaction, so a failed register table is never kept.
+    // Both operations run in the version's one transaction. A register table committed on its own before
+    // the result is tested would outlive a failure, and its creation, which refuses an existing table,
+    // would then fail every later run: the database could never be upgraded again.
     ctx.check(QStringLiteral("db1-ARPT"), dbuAddRegisterParametersTable(ctx.dbName()));
     ctx.check(QStringLiteral("db1-CRNFTT"), dbuChangeRegisterNumberFieldsToText(ctx.dbName()));
 }
@@ -264,25 +265,13 @@ void version6(StepContext& ctx) {
     ctx.check(QStringLiteral("db6-ATCT"), dbuAddTcpConfigTable(ctx.dbName()));
 }
 
-// Runs a conversion that needs the indexes over `field` out of the way, and puts them back after it.
-void withIndexesOver(const QString& t, const QString& field, const std::function<void()>& conversion) {
-    QList<platform::dao::IndexInfo> saved;
-    for (const auto& ix : table(t).Indexes())
-        for (const auto& f : ix.fields)
-            if (f.name.compare(field, Qt::CaseInsensitive) == 0) {
-                saved << ix;
-                break;
-            }
-    DeleteIndex(table(t), field);
-    conversion();
-    platform::dao::TableDef td = table(t);
-    for (const auto& ix : saved)
-        td.CreateIndex(ix);
-}
-
 void version7(StepContext& ctx) {
-    // The table made first stays in the version's one transaction: nothing is committed half-way.
     (void)dbuAddTcpConfigTable(ctx.dbName());
+    // The table made first is committed; the rest of the version runs in a second transaction, shared.
+    workspace().CommitTrans();
+    closeWorking();
+    (void)openWorking(false);
+    workspace().BeginTrans();
     addFields(ctx, {{"db7-ATCPGSP", "tblTcpConfig", "GamingServerPort", "4"},
                     {"db7-ATCPGST", "tblTcpConfig", "GamingServerTimeout", "3"},
                     {"db7-ATCPGCT", "tblTcpConfig", "GamingCountdownTimer", "3"}});
@@ -321,9 +310,8 @@ void version8(StepContext& ctx) {
                     {"db8-AMCPARITY", "ModemConfig", "ModemConfigParity", "10"},
                     {"db8-AMCDB", "ModemConfig", "ModemConfigDataBits", "3"},
                     {"db8-AMCSB", "ModemConfig", "ModemConfigStopBits", "3"}});
-    withIndexesOver(QStringLiteral("fds"), QStringLiteral("NumRecords"), [] {
-        convertIntegerFieldToLong(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
-    });
+    DeleteIndex(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
+    convertIntegerFieldToLong(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
 }
 
 void version9(StepContext& ctx) {
@@ -562,7 +550,8 @@ void version36(StepContext& ctx) {
 void version37(StepContext&) {
     if (!tableNamed(db(), QStringLiteral("LocationMaster"))) db().Execute(sql::createLocationMaster());
     if (!tableNamed(db(), QStringLiteral("tblLocationMaintenance"))) return;
-    // The locations kept so far move to their successor before the old table goes.
+    // The locations kept so far move to their successor before the old table goes: dropped alone, the
+    // table would take every location of the site with it.
     db().Execute(
         QStringLiteral("INSERT INTO LocationMaster (LocNum, LocDesc) SELECT LocationNumber, LocationName "
                        "FROM tblLocationMaintenance WHERE LocationNumber IS NULL OR LocationNumber NOT IN "
