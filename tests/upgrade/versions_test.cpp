@@ -110,6 +110,57 @@ TEST_F(Versions, Version3HourlyGroupsFromEveryKindOfStoredNumber) {
         (QStringList{"1|2|3", "0|0|0", "153|153|153", "35|69|103", "0|0|-1", "0|18|-1", "0|0|0", "16|0|0"}));
 }
 
+// A table a version makes without looking whether it exists, a key-group field already there, or an old
+// product column that is gone: the version fails with its code and stays to be run again.
+TEST_F(Versions, WhatAVersionMakesMustNotBeThereAlready) {
+    struct Case {
+        int version;
+        const char* setup;
+        const char* code;
+    };
+    const Case cases[] = {
+        {2, "CREATE TABLE FreeKeyFunction380 (RegType SMALLINT, KeyFunction TEXT(30), KeyValue LONG)",
+         "db2-AFKF380"},
+        {3, "ALTER TABLE tblPluRetail DROP COLUMN TareTable", "db3"},
+        {5, "CREATE TABLE tblAutoKey (RegisterNumber TEXT(6))", "db5"},
+        {6, "CREATE TABLE SKGs (SKG LONG)", "db6"},
+        {6, "ALTER TABLE FreeKeyFunction370 ADD COLUMN SKG LONG", "db6"},
+        {8, "CREATE TABLE ModemConfig (ModemConfigPreamble SMALLINT)", "db8"},
+        {21, "CREATE TABLE SKG130 (SKG LONG)", "db21-ASKG130"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        stopAt(c.version);
+        exec(QString::fromLatin1(c.setup));
+        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+        EXPECT_TRUE(prompter.lastMessage().endsWith(QStringLiteral("- [%1]").arg(QLatin1String(c.code))))
+            << prompter.lastMessage().toStdString();
+        EXPECT_EQ(version(db), c.version);
+        platform::EndProgram::reset();
+        prompter.clear();
+        database::CloseTavikDbase();
+        ASSERT_TRUE(QFile::remove(db));
+        makeVersion0(db);
+    }
+}
+
+// A failure late in version 1 takes the register table back with the rest of the version, so the next
+// run can make it again and go on.
+TEST_F(Versions, Version1FailingLateKeepsNoRegisterTable) {
+    stopAt(1);
+    database::upgrade::setFaultHook([](const QString& c) {
+        if (c == QLatin1String("db1-CRNFTT")) base::raise(3000, QStringLiteral("stop"));
+    });
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_EQ(version(db), 1);
+    EXPECT_FALSE(schemaOf(db).contains(QStringLiteral("RegisterParameters")));
+    database::upgrade::setFaultHook({});
+    platform::EndProgram::reset();
+    prompter.clear();
+    finish();
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM RegisterParameters")), QStringList{"2"});
+}
+
 // Version 7 commits the TCP/IP table its first step makes; a failure after that takes back only the
 // rest of the version, and the next run goes on from there.
 TEST_F(Versions, Version7KeepsItsFirstTableWhenALaterStepFails) {

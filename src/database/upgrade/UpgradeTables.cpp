@@ -144,8 +144,6 @@ void copyKeyGroupRows(const QString& tableName) {
 int16_t AddNewRegisterFreeKeyFunctions(int new_Model, bool add_SKG) {
     FS_FUNC_ARGS("AddNewRegisterFreeKeyFunctions", QStringLiteral("%1, %2").arg(new_Model).arg(add_SKG));
     const QString table = QStringLiteral("FreeKeyFunction%1").arg(new_Model);
-    // A table the database holds already keeps its rows; refusing it would stop every later upgrade.
-    if (working().tableExists(table)) return 0;
     if (const int16_t r = trapped([&] { working().Execute(sql::createFreeKeyFunction(new_Model, add_SKG)); }))
         return r;
     copyKeyFunctionRows(table, add_SKG ? KeyGroups::FromKeyValue : KeyGroups::None);
@@ -155,7 +153,6 @@ int16_t AddNewRegisterFreeKeyFunctions(int new_Model, bool add_SKG) {
 int16_t AddNewRegisterSKGtable(int new_Model) {
     FS_FUNC_ARGS("AddNewRegisterSKGtable", QString::number(new_Model));
     const QString table = QStringLiteral("SKG%1").arg(new_Model);
-    if (working().tableExists(table)) return 0;
     if (const int16_t r = trapped([&] { working().Execute(sql::createSkgTable(table)); })) return r;
     copyKeyGroupRows(table);
     return 0;
