@@ -9,6 +9,7 @@
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSupport.h"
+#include "database/upgrade/UpgradeTables.h"
 #include "linkutil/TlMiscFds.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
@@ -289,6 +290,27 @@ TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     EXPECT_EQ(query(QStringLiteral("SELECT Code FROM qryMenuPlus14 WHERE IsMenu = 0 ORDER BY Code")),
               (QStringList{"<null>", "00000000000042"}));
     EXPECT_EQ(query(QStringLiteral("SELECT Code FROM qryMenuPlus WHERE IsMenu = -1")), QStringList{"FC0003"});
+}
+
+// The two queries are made again over themselves; an old query of the name in other letters is not
+// found, so it stays, and the first new one cannot be made beside it, nor the second after it.
+TEST_F(Ladder, PluMenuQueriesAreMadeAgainButNotBesideAnotherLetterCase) {
+    makeVersion0(db);
+    database::upgrade::updateDatabaseVersion(db);
+    ASSERT_TRUE(database::upgrade::openWorking(true));
+    platform::dao::Database& w = database::upgrade::working();
+    EXPECT_EQ(database::upgrade::CreatePluMenuQuerydef(), 0);
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus")));
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus14")));
+
+    w.DeleteQueryDef(QStringLiteral("qryMenuPlus"));
+    w.DeleteQueryDef(QStringLiteral("qryMenuPlus14"));
+    w.CreateQueryDef(QStringLiteral("qrymenuplus"), QStringLiteral("SELECT 1 AS Old"));
+    EXPECT_FALSE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus")));
+    EXPECT_NE(database::upgrade::CreatePluMenuQuerydef(), 0);
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qrymenuplus")));
+    EXPECT_FALSE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus14")));
+    database::upgrade::closeWorking();
 }
 
 TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {

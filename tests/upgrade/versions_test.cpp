@@ -6,6 +6,7 @@
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
+#include "database/upgrade/UpgradeTables.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -299,6 +300,12 @@ TEST_F(Versions, CurrentDatabaseGetsOnlyTheCleanUp) {
     finish();
     exec(QStringLiteral("CREATE TABLE Registers (regnum LONG)"));
     exec(QStringLiteral("INSERT INTO tblRegisterTypes (RegisterCode, registerType) VALUES (362, 'Kept')"));
+    {
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
+        d.DeleteQueryDef(QStringLiteral("qryMenuPlus14"));
+        d.Close();
+    }
     const QStringList before = catalogue(db);
     finish();
     QStringList expected = before;
@@ -306,6 +313,12 @@ TEST_F(Versions, CurrentDatabaseGetsOnlyTheCleanUp) {
     EXPECT_EQ(catalogue(db), expected);
     EXPECT_EQ(query(QStringLiteral("SELECT registerType FROM tblRegisterTypes WHERE RegisterCode = 362")),
               QStringList{"Kept"}); // no step ran again
+    {
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
+        EXPECT_FALSE(database::upgrade::findQueryDef(d, QStringLiteral("qryMenuPlus14"))); // nor a rebuild
+        d.Close();
+    }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Compacted.mdb"))));
 }
 
