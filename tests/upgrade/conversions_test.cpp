@@ -58,6 +58,16 @@ TEST_F(Conversions, RebuiltTextFieldsKeepTheirValuesAndFollowTheOtherFields) {
 
 // Every index over a key value field goes with the conversion and is not made again; a table whose key
 // values are text already keeps its indexes.
+// Only a name that begins with "MSys" in exactly these letters keeps its text fields' rule.
+TEST_F(Conversions, ZeroLengthTextIsAllowedOutsideTheSystemTables) {
+    run(QStringLiteral("CREATE TABLE msysnotes (Note TEXT(10), Count SMALLINT);"
+                       "CREATE TABLE MSysKept (Note TEXT(10))"),
+        [&] { database::upgrade::removeZeroLengthConstraintsFromDatabase(database::dbWorking); });
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_TRUE(table(QStringLiteral("msysnotes")).field(QStringLiteral("Note")).allowZeroLength);
+    EXPECT_FALSE(table(QStringLiteral("MSysKept")).field(QStringLiteral("Note")).allowZeroLength);
+}
+
 TEST_F(Conversions, LongKeyValuesBecomeTextAndTheIndexesOverThemGo) {
     run(QStringLiteral("CREATE TABLE DK (KeyValue1 LONG, KeyValue2 TEXT(5), KeyValue3 LONG, Other SMALLINT);"
                        "CREATE UNIQUE INDEX kv1 ON DK (KeyValue1);"
