@@ -176,4 +176,15 @@ TEST_F(Conversions, RegisterTableFromTheOldRegisterList) {
               QStringList{"Maint: Register number 1234567 cut to 234567 (a register number has six digits)"});
 }
 
+// The old settings are read from the first row of Defaults: without one there is nothing to copy.
+TEST_F(Conversions, RegisterTableWantsTheDefaultsRow) {
+    run(QStringLiteral("CREATE TABLE Registers (regnum LONG, regtype SMALLINT, PhoneNumber TEXT(20), "
+                       "modified YESNO);"
+                       "CREATE TABLE Defaults (parity TEXT(1), CommsLog YESNO)"),
+        [&] {
+            EXPECT_EQ(database::upgrade::dbuAddRegisterParametersTable(db),
+                      platform::dao::errc::NoCurrentRecord);
+        });
+}
+
 } // namespace
