@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -95,23 +96,22 @@ TEST_F(RenameFiles, OldSecureDatabaseTakesTheEditionsNameAndIsUpgraded) {
     EXPECT_EQ(notes, QStringList{"Maint: Renamed Secure TavikLink.mdb to Palquin.mdb"});
 }
 
-TEST_F(RenameFiles, OldPalquinDatabaseIsRenamedOnlyInThePalquinEdition) {
-    inData(QStringLiteral("Vostrel.mdb"));
-    inProgram(QStringLiteral("dbUpdates.mdb"));
-    EXPECT_FALSE(run());
-    EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Vostrel.mdb");
-    EXPECT_EQ(upgraded.size(), 1);
-
-    QFile::rename(work.file(QStringLiteral("Palquin.mdb")), work.file(QStringLiteral("Vostrel.mdb")));
-    useEdition(QStringLiteral("KelvoConfig"));
-    upgraded.clear();
-    EXPECT_TRUE(run());
-    EXPECT_EQ(prompts.lastMessage(),
-              "There was no database found in the current directory, either 'Secure TavikLink.mdb' or "
-              "'KelvoConfig.mdb'.  You may need to restore from a backup or reinstall KelvoConfig Display.");
-    EXPECT_TRUE(exists(QStringLiteral("Vostrel.mdb")));
-    EXPECT_FALSE(exists(QStringLiteral("Palquin.mdb")));
-    EXPECT_TRUE(upgraded.isEmpty());
+// The old Palquin name becomes Palquin.mdb whatever the edition; the upgrade then runs on the edition's
+// own database.
+TEST_F(RenameFiles, OldPalquinDatabaseBecomesPalquinInEveryEdition) {
+    for (const char* family : {"Palquin", "KelvoConfig"}) {
+        SCOPED_TRACE(family);
+        useEdition(QString::fromLatin1(family));
+        inData(QStringLiteral("Vostrel.mdb"));
+        inProgram(QStringLiteral("dbUpdates.mdb"));
+        upgraded.clear();
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Vostrel.mdb");
+        EXPECT_FALSE(exists(QStringLiteral("Vostrel.mdb")));
+        EXPECT_EQ(upgraded, QStringList{base::databasePath});
+        QFile::remove(work.file(QStringLiteral("Palquin.mdb")));
+    }
 }
 
 TEST_F(RenameFiles, NoDatabaseIsReportedBeforeTheMissingReferenceDatabase) {
@@ -137,7 +137,9 @@ TEST_F(RenameFiles, AnEditionWithoutADatabaseShowsItsEmptyNames) {
               "'.mdb'.  You may need to restore from a backup or reinstall .");
 }
 
-TEST_F(RenameFiles, MissingReferenceDatabaseLeavesTheOldNameInPlace) {
+// The reference database is looked for once the old database has its new name: the rename stays, and
+// nothing beside the program is deleted.
+TEST_F(RenameFiles, MissingReferenceDatabaseIsReportedAfterTheRename) {
     inData(QStringLiteral("Secure TavikLink.mdb"));
     inProgram(QStringLiteral("blank.mdb"));
 
@@ -151,9 +153,10 @@ TEST_F(RenameFiles, MissingReferenceDatabaseLeavesTheOldNameInPlace) {
               "please contact your supplier.");
     EXPECT_EQ(m.title, "Palquin - File Missing");
     EXPECT_EQ(m.style, vbOKOnly + vbCritical);
-    EXPECT_TRUE(exists(QStringLiteral("Secure TavikLink.mdb")));
-    EXPECT_FALSE(exists(QStringLiteral("Palquin.mdb")));
+    EXPECT_FALSE(exists(QStringLiteral("Secure TavikLink.mdb")));
+    EXPECT_EQ(work.read(QStringLiteral("Palquin.mdb")), "db Secure TavikLink.mdb");
     EXPECT_TRUE(exists(QStringLiteral("program/blank.mdb")));
+    EXPECT_TRUE(upgraded.isEmpty());
 }
 
 TEST_F(RenameFiles, ObsoleteProgramFilesAreDeletedAndTheFirstThreeNoted) {

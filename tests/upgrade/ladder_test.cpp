@@ -1,11 +1,16 @@
 #include "upgrade_helpers.h"
 
+#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "common/support/TestSupport.h"
 #include "database/CommsLog.h"
+#include "database/Counts.h"
+#include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpdateToV1.h"
 #include "database/upgrade/UpgradeSupport.h"
+#include "database/upgrade/UpgradeTables.h"
+#include "linkutil/TlMiscFds.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -133,11 +138,11 @@ TEST_F(Ladder, VersionZeroStepMakesEveryChangeAndLogsTheBlock) {
     lines[2] = QStringLiteral("DATE");
     EXPECT_EQ(lines, expected);
 
-    // Key values as text, Null kept, the index over them put back.
+    // Key values as text, Null kept, the index over them gone.
     EXPECT_EQ(query(QStringLiteral("SELECT KeyValue1 FROM DirectKey ORDER BY KeyNumber, RegisterNumber")),
               (QStringList{"77", "123", "<null>"}));
     const QStringList cat = catalogue(db);
-    EXPECT_TRUE(cat.contains(QStringLiteral("DirectKey index KeyValueIdx(KeyValue1)")));
+    EXPECT_TRUE(cat.filter(QStringLiteral("DirectKey index")).isEmpty());
     // The product indexes are exactly the three the step makes.
     QStringList pluIndexes = cat.filter(QStringLiteral("tblPluRetail index"));
     EXPECT_EQ(pluIndexes,
@@ -210,6 +215,7 @@ TEST_F(Ladder, VersionZeroDatabaseReachesCurrentAndStaysThere) {
                   "SELECT RegisterNumber, RegisterParity, RegisterCommsLog, RegType, RegisterModified "
                   "FROM RegisterParameters ORDER BY RegisterNumber")),
               (QStringList{"000007|Even|No|360|0", "000012|Even|No|370|-1"}));
+    EXPECT_TRUE(cat.filter(QStringLiteral("fds index")).isEmpty()); // the index over NumRecords went
 
     database::WantToCommsLog = true;
     database::upgrade::updateDatabaseVersion(db);
@@ -243,7 +249,8 @@ TEST_F(Ladder, VersionZeroWithOneDepartmentFieldReachesCurrent) {
 }
 
 // A condiment table the version-0 database holds already: its PLU numbers of up to six characters take
-// zeros in front to fourteen, and only a change is recorded; longer ones, Null and menu links stay.
+// zeros in front to fourteen, and only a change is recorded; longer ones and Null stay, and a menu link
+// keeps its "FC" in front of its widened menu number.
 TEST_F(Ladder, VersionZeroWidensOnlyTheShortCondimentPluNumbers) {
     struct Case {
         QVariantList numbers;
@@ -252,7 +259,7 @@ TEST_F(Ladder, VersionZeroWidensOnlyTheShortCondimentPluNumbers) {
     };
     const Case cases[] = {
         {{"123", "", "123456", "1234567", QVariant(), "FC01"},
-         {"00000000000123", "00000000000000", "00000000123456", "1234567", "<null>", "FC01"},
+         {"00000000000123", "00000000000000", "00000000123456", "1234567", "<null>", "FC000000000001"},
          true},
         {{"1234567", "1234567890123", QVariant()}, {"1234567", "1234567890123", "<null>"}, false},
     };
@@ -281,6 +288,27 @@ TEST_F(Ladder, VersionZeroWidensOnlyTheShortCondimentPluNumbers) {
     }
 }
 
+// A register numbered with more than six digits keeps the last six, the form in which the program
+// looks a register up: its settings, its file directory and its direct keys are found under that number.
+TEST_F(Ladder, SevenDigitRegisterIsFoundByTheRegisterQueries) {
+    makeVersion0(db, V0Options{.sevenDigitRegister = true});
+    database::upgrade::updateDatabaseVersion(db);
+    ASSERT_EQ(version(db), database::upgrade::kCurrentVersion);
+    ASSERT_TRUE(database::OpenTavikDbase(false));
+    EXPECT_TRUE(database::CheckIfRegisterExists(QStringLiteral("1234567")));
+    runstate::FDSEntry entry;
+    ASSERT_TRUE(linkutil::getTLFDSEntry(QStringLiteral("1234567"), 17, entry));
+    EXPECT_EQ(entry.labelSize, 7);
+    database::CloseTavikDbase();
+    // Its direct key took the code length of its own PLU file entry.
+    ASSERT_EQ(base::RNFormat(1234567), QStringLiteral("234567"));
+    EXPECT_EQ(
+        query(QStringLiteral("SELECT CodeLevel1, CodeLevel3 FROM DirectKey WHERE RegisterNumber = '234567'")),
+        QStringList{"00000000000123|FE000000000005"});
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Maint: Register number 1234567 cut to 234567 (a register number has six digits)")));
+}
+
 TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     makeVersion0(db);
     database::upgrade::updateDatabaseVersion(db);
@@ -302,6 +330,27 @@ TEST_F(Ladder, PluMenuQueriesGiveFourteenCharacterCodes) {
     EXPECT_EQ(query(QStringLiteral("SELECT Code FROM qryMenuPlus14 WHERE IsMenu = 0 ORDER BY Code")),
               (QStringList{"<null>", "00000000000042"}));
     EXPECT_EQ(query(QStringLiteral("SELECT Code FROM qryMenuPlus WHERE IsMenu = -1")), QStringList{"FC0003"});
+}
+
+// The two queries are made again over themselves; an old query of the name in other letters is not
+// found, so it stays, and the first new one cannot be made beside it, nor the second after it.
+TEST_F(Ladder, PluMenuQueriesAreMadeAgainButNotBesideAnotherLetterCase) {
+    makeVersion0(db);
+    database::upgrade::updateDatabaseVersion(db);
+    ASSERT_TRUE(database::upgrade::openWorking(true));
+    platform::dao::Database& w = database::upgrade::working();
+    EXPECT_EQ(database::upgrade::CreatePluMenuQuerydef(), 0);
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus")));
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus14")));
+
+    w.DeleteQueryDef(QStringLiteral("qryMenuPlus"));
+    w.DeleteQueryDef(QStringLiteral("qryMenuPlus14"));
+    w.CreateQueryDef(QStringLiteral("qrymenuplus"), QStringLiteral("SELECT 1 AS Old"));
+    EXPECT_FALSE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus")));
+    EXPECT_NE(database::upgrade::CreatePluMenuQuerydef(), 0);
+    EXPECT_TRUE(database::upgrade::findQueryDef(w, QStringLiteral("qrymenuplus")));
+    EXPECT_FALSE(database::upgrade::findQueryDef(w, QStringLiteral("qryMenuPlus14")));
+    database::upgrade::closeWorking();
 }
 
 TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
@@ -369,8 +418,11 @@ TEST_F(Ladder, ReadOnlyDatabaseNoEndsTheProgramAndChangesNothing) {
     EXPECT_EQ(dir.read(QStringLiteral("Palquin.mdb")), before);
 }
 
-TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
+// A version without a step, higher or negative, is current: no step runs and nothing is said; the
+// clean-up still takes the old register list away.
+TEST_F(Ladder, UnknownVersionCountsAsCurrent) {
     for (int stored : {39, -1}) {
+        SCOPED_TRACE(stored);
         makeVersion0(db);
         {
             platform::dao::Workspace ws;
@@ -379,14 +431,14 @@ TEST_F(Ladder, UnknownVersionIsRefusedAndLeftAlone) {
             d.Execute(QStringLiteral("INSERT INTO DatabaseVersion VALUES (?)"), {stored});
             d.Close();
         }
-        const QStringList before = catalogue(db);
-        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
-        EXPECT_TRUE(prompter.lastMessage().contains(QStringLiteral("version %1").arg(stored)));
-        EXPECT_EQ(catalogue(db), before);
+        database::upgrade::updateDatabaseVersion(db);
+        EXPECT_TRUE(prompter.messages().isEmpty());
         EXPECT_EQ(version(db), stored);
+        const QStringList cat = catalogue(db);
+        EXPECT_TRUE(cat.filter(QRegularExpression(QStringLiteral("^(Registers|Defaults):"))).isEmpty());
+        EXPECT_TRUE(cat.contains(QStringLiteral("DirectKey index KeyValueIdx(KeyValue1)"))); // no step ran
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Compacted.mdb"))));
         QFile::remove(db);
-        prompter.clear();
-        platform::EndProgram::reset();
     }
 }
 

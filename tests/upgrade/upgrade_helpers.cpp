@@ -129,6 +129,14 @@ void makeVersion0(const QString& path, const V0Options& o) {
             QStringLiteral("INSERT INTO fds (RegisterNumber, RegType, FileNumber, NumFields, NumRecords, "
                            "LabelSize) VALUES (12, 370, 17, 10, 2000, 3)"));
     }
+    if (o.sevenDigitRegister) {
+        db.Execute(QStringLiteral("INSERT INTO Registers VALUES (1234567, 380, 0, 'Long')"));
+        db.Execute(
+            QStringLiteral("INSERT INTO DirectKey VALUES (1234567, 380, 1, 2, 123, 0, 0, 1, 5, 'Long')"));
+        db.Execute(
+            QStringLiteral("INSERT INTO fds (RegisterNumber, RegType, FileNumber, NumFields, NumRecords, "
+                           "LabelSize) VALUES (1234567, 380, 17, 10, 500, 7)"));
+    }
     db.Execute(QStringLiteral("CREATE TABLE CondimentHeader (CondoTable SMALLINT)"));
     if (o.mixedCaseMyobTable) {
         db.Execute(QStringLiteral("CREATE TABLE tblmyobsalestrans (RegisterNumber LONG, TransNumber LONG, "

@@ -18,6 +18,7 @@ struct V0Options {
     bool longKeyValues = true;       // DirectKey.KeyValue1..3 as Long (else already Text)
     bool longProductCodes = false;   // the first product's code has more than six digits
     bool mixedCaseMyobTable = false; // tblMYOBsalesTRANS held as "tblmyobsalestrans" with Long TransNumber
+    bool sevenDigitRegister = false; // register 1234567 with a direct key and a PLU file entry (label 7)
     const char* departmentField = nullptr; // tblDepartments already holds this one of the KV-5800 fields
 };
 

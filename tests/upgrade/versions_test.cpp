@@ -6,6 +6,7 @@
 #include "database/Session.h"
 #include "database/upgrade/UpdateDatabaseVersion.h"
 #include "database/upgrade/UpgradeSupport.h"
+#include "database/upgrade/UpgradeTables.h"
 #include "platform/EndProgram.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -108,6 +109,82 @@ TEST_F(Versions, Version3HourlyGroupsFromEveryKindOfStoredNumber) {
         query(QStringLiteral("SELECT HourlyGroup1, HourlyGroup2, HourlyGroup3 FROM tblPluRetail "
                              "ORDER BY Code")),
         (QStringList{"1|2|3", "0|0|0", "153|153|153", "35|69|103", "0|0|-1", "0|18|-1", "0|0|0", "16|0|0"}));
+}
+
+// A table a version makes without looking whether it exists, a key-group field already there, or an old
+// product column that is gone: the version fails with its code and stays to be run again.
+TEST_F(Versions, WhatAVersionMakesMustNotBeThereAlready) {
+    struct Case {
+        int version;
+        const char* setup;
+        const char* code;
+    };
+    const Case cases[] = {
+        {2, "CREATE TABLE FreeKeyFunction380 (RegType SMALLINT, KeyFunction TEXT(30), KeyValue LONG)",
+         "db2-AFKF380"},
+        {3, "ALTER TABLE tblPluRetail DROP COLUMN TareTable", "db3"},
+        {5, "CREATE TABLE tblAutoKey (RegisterNumber TEXT(6))", "db5"},
+        {6, "CREATE TABLE SKGs (SKG LONG)", "db6"},
+        {6, "ALTER TABLE FreeKeyFunction370 ADD COLUMN SKG LONG", "db6"},
+        {8, "CREATE TABLE ModemConfig (ModemConfigPreamble SMALLINT)", "db8"},
+        {21, "CREATE TABLE SKG130 (SKG LONG)", "db21-ASKG130"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        stopAt(c.version);
+        exec(QString::fromLatin1(c.setup));
+        EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+        EXPECT_TRUE(prompter.lastMessage().endsWith(QStringLiteral("- [%1]").arg(QLatin1String(c.code))))
+            << prompter.lastMessage().toStdString();
+        EXPECT_EQ(version(db), c.version);
+        platform::EndProgram::reset();
+        prompter.clear();
+        database::CloseTavikDbase();
+        ASSERT_TRUE(QFile::remove(db));
+        makeVersion0(db);
+    }
+}
+
+// A failure late in version 1 takes the register table back with the rest of the version, so the next
+// run can make it again and go on.
+TEST_F(Versions, Version1FailingLateKeepsNoRegisterTable) {
+    stopAt(1);
+    database::upgrade::setFaultHook([](const QString& c) {
+        if (c == QLatin1String("db1-CRNFTT")) base::raise(3000, QStringLiteral("stop"));
+    });
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_EQ(version(db), 1);
+    EXPECT_FALSE(schemaOf(db).contains(QStringLiteral("RegisterParameters")));
+    database::upgrade::setFaultHook({});
+    platform::EndProgram::reset();
+    prompter.clear();
+    finish();
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM RegisterParameters")), QStringList{"2"});
+}
+
+// Version 7 commits the TCP/IP table its first step makes; a failure after that takes back only the
+// rest of the version, and the next run goes on from there.
+TEST_F(Versions, Version7KeepsItsFirstTableWhenALaterStepFails) {
+    stopAt(7);
+    exec(QStringLiteral("DROP TABLE tblTcpConfig"));
+    database::upgrade::setFaultHook([](const QString& c) {
+        if (c == QLatin1String("db7-ATCPGSP")) base::raise(3000, QStringLiteral("stop"));
+    });
+    EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
+    EXPECT_EQ(prompter.lastMessage(),
+              QStringLiteral("Error updating current Palquin database.  [stop] - [db7-ATCPGSP]"));
+    EXPECT_EQ(version(db), 7);
+    const QStringList tcp = schemaOf(db).value(QStringLiteral("tblTcpConfig"));
+    ASSERT_FALSE(tcp.isEmpty());
+    EXPECT_TRUE(tcp.filter(QStringLiteral("GamingServerPort")).isEmpty());
+    database::upgrade::setFaultHook({});
+    platform::EndProgram::reset();
+    prompter.clear();
+    finish();
+    EXPECT_FALSE(schemaOf(db)
+                     .value(QStringLiteral("tblTcpConfig"))
+                     .filter(QStringLiteral("GamingServerPort"))
+                     .isEmpty());
 }
 
 TEST_F(Versions, Version11TakesTheMemberPriceLevelFromBitZero) {
@@ -223,6 +300,12 @@ TEST_F(Versions, CurrentDatabaseGetsOnlyTheCleanUp) {
     finish();
     exec(QStringLiteral("CREATE TABLE Registers (regnum LONG)"));
     exec(QStringLiteral("INSERT INTO tblRegisterTypes (RegisterCode, registerType) VALUES (362, 'Kept')"));
+    {
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
+        d.DeleteQueryDef(QStringLiteral("qryMenuPlus14"));
+        d.Close();
+    }
     const QStringList before = catalogue(db);
     finish();
     QStringList expected = before;
@@ -230,6 +313,12 @@ TEST_F(Versions, CurrentDatabaseGetsOnlyTheCleanUp) {
     EXPECT_EQ(catalogue(db), expected);
     EXPECT_EQ(query(QStringLiteral("SELECT registerType FROM tblRegisterTypes WHERE RegisterCode = 362")),
               QStringList{"Kept"}); // no step ran again
+    {
+        platform::dao::Workspace ws;
+        platform::dao::Database d = ws.OpenDatabase(db);
+        EXPECT_FALSE(database::upgrade::findQueryDef(d, QStringLiteral("qryMenuPlus14"))); // nor a rebuild
+        d.Close();
+    }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Compacted.mdb"))));
 }
 

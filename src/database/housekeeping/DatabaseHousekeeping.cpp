@@ -113,24 +113,24 @@ struct Rename {
     QString to;
 };
 
-// Which old file becomes the working database. The old Palquin name is taken only by the edition whose
-// database it was: renaming it elsewhere would leave that edition's own database still missing.
+// Which old file becomes a working database. The old Palquin name becomes Palquin.mdb in every edition.
 Rename chooseRename() {
     if (QFileInfo::exists(oldSecureDatabase)) {
         if (QFileInfo::exists(familyDatabaseName())) bothDatabasesPresent();
         return {oldSecureDatabase, familyDatabaseName()};
     }
-    if (familyDatabaseName().compare(palquinDatabase, Qt::CaseInsensitive) == 0 &&
-        QFileInfo::exists(oldPalquinDatabase))
-        return {oldPalquinDatabase, palquinDatabase};
+    if (QFileInfo::exists(oldPalquinDatabase)) return {oldPalquinDatabase, palquinDatabase};
     noDatabaseFound();
 }
 
-// The files change only when every step can be made: a failed delete puts the database back under
-// its old name before the failure is reported.
-[[nodiscard]] bool renameAndClearObsoleteFiles(const Rename& rename) {
+[[nodiscard]] bool renameDatabase(const Rename& rename) {
     if (!QFile::rename(rename.from, rename.to)) return false;
     noteMaintenance(QStringLiteral("Maint: Renamed ") + rename.from + QStringLiteral(" to ") + rename.to);
+    return true;
+}
+
+// A failed delete puts the database back under its old name before the failure is reported.
+[[nodiscard]] bool clearObsoleteFiles(const Rename& rename) {
     for (int i = 0; i < obsoleteProgramFiles.size(); ++i) {
         const QString path = inProgramFolder(obsoleteProgramFiles[i]);
         if (!QFileInfo::exists(path)) continue;
@@ -162,9 +162,9 @@ void setMaintenanceNote(MaintenanceNote note) {
 void RenameDatabaseFiles() {
     FS_SUB("RenameDatabaseFiles");
     const Rename rename = chooseRename();
-    // Checked before anything is renamed, so that an incomplete installation leaves the files alone.
+    if (!renameDatabase(rename)) databaseInUse();
     if (!QFileInfo::exists(inProgramFolder(referenceDatabase))) referenceDatabaseMissing();
-    if (!renameAndClearObsoleteFiles(rename)) databaseInUse();
+    if (!clearObsoleteFiles(rename)) databaseInUse();
     if (collaborators().upgrade) collaborators().upgrade(base::databasePath);
 }
 

@@ -82,9 +82,11 @@ void convertKeyValueLongFieldsToText(platform::dao::TableDef td) {
     for (const char* name : {"KeyValue1", "KeyValue2", "KeyValue3"}) {
         const platform::dao::FieldInfo f = td.field(QString::fromLatin1(name)); // every one must be there
         if (f.type != platform::dao::dbLong) continue;
-        // Null stays Null, so a unique index over the field can be put back; it reads as the empty text.
+        // Null stays Null; it reads as the empty text.
         rebuilds << platform::dao::FieldMove{f.name, textSpec(f.name, true), asText(ident(f.name))};
     }
+    if (rebuilds.isEmpty()) return;
+    DeleteIndex(td, QStringLiteral("KeyValue"), true, 8);
     rebuildFields(td, rebuilds);
 }
 
@@ -124,26 +126,31 @@ void convertIntegerFieldToLong(platform::dao::TableDef td, const QString& intege
         td, {{f.name, fieldDef, QStringLiteral("COALESCE(CAST(%1 AS INTEGER), 0)").arg(ident(f.name))}});
 }
 
+// Every index of the table but the one named PrimaryKey goes, and is not made again.
+void deleteIndexesButPrimaryKey(platform::dao::TableDef& td) {
+    for (const auto& ix : td.Indexes())
+        if (ix.name != QLatin1String("PrimaryKey")) td.DeleteIndex(ix.name);
+}
+
 int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
     FS_FUNC_ARGS("dbuChangeRegisterNumberFieldsToText", dbName);
     return trapped([] {
-        for (const auto& td : working().TableDefs()) {
+        for (auto td : working().TableDefs()) {
             if (td.isSystem() || !fieldNamed(td, kRegisterNumber)) continue;
             if (isTextType(td.field(kRegisterNumber).type)) continue;
-            const QString column = ident(kRegisterNumber);
-            const qint64 tooLong = working()
-                                       .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > 6")
-                                                   .arg(ident(td.Name()), asText(column)))
-                                       .toLongLong();
-            if (tooLong > 0)
-                notes::add(
-                    QStringLiteral("Maint: %1 register number(s) of more than six digits kept whole in %2")
-                        .arg(tooLong)
-                        .arg(td.Name()));
-            const QString value =
-                QStringLiteral("CASE WHEN %1 IS NULL THEN '000000' WHEN length(%2) < 6 THEN "
-                               "substr('000000' || %2, -6) ELSE %2 END")
-                    .arg(column, asText(column));
+            deleteIndexesButPrimaryKey(td);
+            const QString number = asText(ident(kRegisterNumber));
+            // A register number has six digits: the program finds a register by the last six of its number.
+            const qint64 cut = working()
+                                   .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(%2) > 6")
+                                               .arg(ident(td.Name()), number))
+                                   .toLongLong();
+            if (cut > 0)
+                notes::add(QStringLiteral("Maint: %1 register number(s) of more than six digits cut to their "
+                                          "last six in %2")
+                               .arg(cut)
+                               .arg(td.Name()));
+            const QString value = QStringLiteral("substr('000000' || COALESCE(%1, ''), -6)").arg(number);
             rebuildFields(td, {{kRegisterNumber, textSpec(kRegisterNumber, false), value}});
         }
     });
@@ -152,17 +159,19 @@ int16_t dbuChangeRegisterNumberFieldsToText(const QString& dbName) {
 int padPluNumbersTo14(const QString& table, const QString& field) {
     const QString t = ident(table);
     const QString f = ident(field);
-    // Every PLU number shorter than 14 digits is padded, the empty text to fourteen zeros; a menu
-    // link keeps its "FC" in front of a 12-digit number.
-    int changed = working().Execute(QStringLiteral("UPDATE %1 SET %2 = substr('00000000000000' || %2, -14) "
-                                                   "WHERE %2 IS NOT NULL AND length(%2) < 14 AND "
-                                                   "%2 NOT GLOB '*[^0-9]*'")
-                                        .arg(t, f));
+    // A menu link is "FC" and the menu number, which the 14-digit menu codes write with 12 digits: padded
+    // in front of its "FC" like a PLU number, the link would name no menu at all.
+    const QString menuLink =
+        QStringLiteral("%1 GLOB 'FC[0-9]*' AND substr(%1, 3) NOT GLOB '*[^0-9]*'").arg(f);
+    int changed = working().Execute(QStringLiteral("UPDATE %1 SET %2 = 'FC' || substr('000000000000' || "
+                                                   "substr(%2, 3), -12) WHERE %3 AND length(%2) < 14")
+                                        .arg(t, f, menuLink));
+    // A number of up to six characters becomes fourteen digits, the empty text fourteen zeros; longer
+    // ones and Null stay as they are.
     changed +=
-        working().Execute(QStringLiteral("UPDATE %1 SET %2 = 'FC' || substr('000000000000' || substr(%2, 3), "
-                                         "-12) WHERE %2 GLOB 'FC[0-9]*' AND length(%2) < 14 AND "
-                                         "substr(%2, 3) NOT GLOB '*[^0-9]*'")
-                              .arg(t, f));
+        working().Execute(QStringLiteral("UPDATE %1 SET %2 = substr('00000000000000' || %2, -14) WHERE "
+                                         "length(%2) <= 6 AND NOT (%3)")
+                              .arg(t, f, menuLink));
     return changed;
 }
 

@@ -1,6 +1,7 @@
 #include "database/upgrade/UpdateDatabaseVersion.h"
 
 #include "base/FailSafe.h"
+#include "base/FileFlags.h"
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "database/upgrade/Conversions.h"
@@ -12,23 +13,11 @@
 #include "platform/EndProgram.h"
 #include "platform/Prompter.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace database::upgrade {
 
 namespace {
 
 const QLatin1String kCrLf("\r\n");
-
-bool isFileReadOnly(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-void clearReadOnlyFlag(const QString& path) {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-}
 
 [[noreturn]] void failurePath(const QString& stepCode, const QString& description) {
     const QString& name = base::programShortName;
@@ -50,7 +39,7 @@ void clearReadOnlyFlag(const QString& path) {
 void readOnlyCheck(StepContext& ctx) {
     ctx.stepCode = QStringLiteral("db0-CDB");
     const QString path = base::databasePath;
-    if (isFileReadOnly(path)) {
+    if (base::isFileReadOnly(path)) {
         const QString& name = base::programShortName;
         const int answer = platform::prompter().msgBox(
             QStringLiteral("The database that ") + name +
@@ -63,7 +52,7 @@ void readOnlyCheck(StepContext& ctx) {
             closeWorking();
             platform::EndProgram::now(0);
         }
-        clearReadOnlyFlag(path);
+        base::ClearReadOnlyFlag(path);
     }
     if (const std::optional<QString> why = database::whyNotWritable(path)) {
         const QString& name = base::programShortName;
@@ -76,20 +65,6 @@ void readOnlyCheck(StepContext& ctx) {
         platform::EndProgram::now(1);
     }
     ctx.stepCode.clear();
-}
-
-// A version this program has no steps for, or a negative one, is not touched.
-[[noreturn]] void refuseVersion(int version) {
-    const QString& name = base::programShortName;
-    platform::prompter().msgBox(
-        QStringLiteral("The database that ") + name +
-            QStringLiteral(" has tried to open holds version %1 of the database layout, "
-                           "which this version of ")
-                .arg(version) +
-            name + QStringLiteral(" does not know (it knows versions 0 to %1).  ").arg(kCurrentVersion) +
-            name + QStringLiteral(" will now terminate."),
-        platform::vbCritical + platform::vbOKOnly, QStringLiteral("Opening database - Error"));
-    platform::EndProgram::now(1);
 }
 
 void versionZero(StepContext& ctx) {
@@ -111,8 +86,8 @@ bool pass(StepContext& ctx, bool& databaseSetup) {
     const int version = readVersion(ctx.dbName());
     setVersionNumber(version);
     closeWorking();
-    if (version < 0 || version > kCurrentVersion) refuseVersion(version);
-    const bool current = version == kCurrentVersion;
+    // Only the versions that have a step are upgraded; any other number, higher or negative, is current.
+    const bool current = version < 0 || version >= kCurrentVersion;
     if (current) {
         setupForUpdate(databaseSetup, true);
     } else {

@@ -266,15 +266,6 @@ void firstAdditions() {
     addRegisterTypeIfAbsent(160, QStringLiteral("Tavik MC-B160"));
 }
 
-// Step 39: condiment PLU numbers of up to six characters take zeros in front to fourteen; longer ones
-// stay as they are. A menu link ("FC" and its menu number) is no number: zeros in front of it would
-// leave the slot linking nothing, so it is left for the later widening that knows links.
-int widenShortCondimentPluNumbers() {
-    return db().Execute(QStringLiteral(
-        "UPDATE CondimentTables SET CondoPluNum = substr('00000000000000' || CondoPluNum, -14) "
-        "WHERE CondoPluNum IS NOT NULL AND length(CondoPluNum) <= 6 AND CondoPluNum NOT GLOB 'FC*'"));
-}
-
 // Steps 29 to 42: the MC-B160 directory, the KV-5800 keyboard tables, condiments, menus, program types.
 void keyboardCondimentAndMenuTables() {
     if (guardedCreate(QStringLiteral("FDS160"), sql::createFds160())) {
@@ -302,7 +293,10 @@ void keyboardCondimentAndMenuTables() {
     }
     createAndRecord(QStringLiteral("CondimentTables"), sql::createCondimentTables(),
                     QStringLiteral("Maint: Added Tables (CT)"));
-    if (widenShortCondimentPluNumbers() > 0) maint::record(QStringLiteral("Maint: CPN to 14"));
+    // Step 39: condiment PLU numbers of up to six characters take zeros in front to fourteen; longer ones
+    // stay as they are, and only a change is recorded.
+    if (padPluNumbersTo14(QStringLiteral("CondimentTables"), QStringLiteral("CondoPluNum")) > 0)
+        maint::record(QStringLiteral("Maint: CPN to 14"));
     createAndRecord(QStringLiteral("PluMenuPreset"), sql::createPluMenuPreset(),
                     QStringLiteral("Maint: Added Table (PMP)"));
     if (guardedCreate(QStringLiteral("tblProgramTypes"), sql::createProgramTypes()) &&

@@ -6,7 +6,6 @@
 #include "database/upgrade/UpgradeSupport.h"
 #include "database/upgrade/UpgradeTables.h"
 
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <tuple>
@@ -60,16 +59,22 @@ platform::dao::FieldSpec fieldDef(const QString& name, platform::dao::DataType t
     return f;
 }
 
-// The columns of `columns` the table has go, taking their indexes with them, in one rewrite of the
-// rows that also gives the fields of `values` theirs.
+// What a drop of columns does with a column the table lacks.
+enum class Absent { Skipped, Refused };
+
+// The columns go, taking their indexes with them, in one rewrite of the rows that also gives the fields
+// of `values` theirs. A column the table lacks is skipped, or refused as the engine refuses its drop.
 void rewriteWithout(const QString& t, std::initializer_list<const char*> columns,
-                    const QList<platform::dao::FieldValue>& values = {}) {
+                    const QList<platform::dao::FieldValue>& values = {}, Absent absent = Absent::Skipped) {
     platform::dao::TableDef td = table(t);
     platform::dao::FieldChanges changes;
     changes.set = values;
     for (const char* name : columns) {
         const QString column = QString::fromLatin1(name);
-        if (!fieldNamed(td, column)) continue;
+        if (!fieldNamed(td, column)) {
+            if (absent == Absent::Refused) (void)td.field(column);
+            continue;
+        }
         DeleteIndex(td, column);
         changes.drop << column;
     }
@@ -135,7 +140,9 @@ QString hourlyPair(int at) {
 }
 
 void version1(StepContext& ctx) {
-    // Both operations run in the version's one transaction, so a failed register table is never kept.
+    // Both operations run in the version's one transaction. A register table committed on its own before
+    // the result is tested would outlive a failure, and its creation, which refuses an existing table,
+    // would then fail every later run: the database could never be upgraded again.
     ctx.check(QStringLiteral("db1-ARPT"), dbuAddRegisterParametersTable(ctx.dbName()));
     ctx.check(QStringLiteral("db1-CRNFTT"), dbuChangeRegisterNumberFieldsToText(ctx.dbName()));
 }
@@ -214,12 +221,9 @@ void version3(StepContext& ctx) {
                     {"db3-ADPS21T7", "tblDepartments", "PS21to7", "3"}});
     addBits(dept, programOf(), ps2Fields);
 
-    {
-        platform::dao::TableDef td = table(kPlu);
-        for (const auto& ix : td.Indexes())
-            if (ix.name == QLatin1String("Barcode")) td.DeleteIndex(ix.name);
-    }
-    rewriteWithout(kPlu, {"Program", "Barcode", "TareTable", "HourlyGroupNo"}, plu);
+    // The old product columns and the index Barcode must be there; a department column may be missing.
+    table(kPlu).DeleteIndex(QStringLiteral("Barcode"));
+    rewriteWithout(kPlu, {"Program", "Barcode", "TareTable", "HourlyGroupNo"}, plu, Absent::Refused);
     rewriteWithout(kDept, {"Tax1", "Tax2", "Program", "TareTable"}, dept);
 }
 
@@ -229,7 +233,6 @@ void version4(StepContext&) {
 
 void version5(StepContext&) {
     (void)CreatePluMenuQuerydef();
-    if (db().tableExists(QStringLiteral("tblAutoKey"))) return;
     QList<platform::dao::FieldSpec> fields{fieldDef(QStringLiteral("RegisterNumber"), platform::dao::dbText),
                                            fieldDef(QStringLiteral("RegType"), platform::dao::dbInteger),
                                            fieldDef(QStringLiteral("KeyNumber"), platform::dao::dbInteger)};
@@ -240,7 +243,6 @@ void version5(StepContext&) {
 }
 
 void createAndFillKeyGroups(const QString& name) {
-    if (db().tableExists(name)) return;
     db().Execute(sql::createSkgTable(name));
     copyKeyGroupRows(name);
 }
@@ -248,8 +250,7 @@ void createAndFillKeyGroups(const QString& name) {
 void version6(StepContext& ctx) {
     for (auto td : db().TableDefs()) {
         if (td.Name().left(15) != QLatin1String("FreeKeyFunction")) continue;
-        if (!td.hasField(QStringLiteral("SKG")))
-            td.AppendField(fieldDef(QStringLiteral("SKG"), platform::dao::dbLong));
+        td.AppendField(fieldDef(QStringLiteral("SKG"), platform::dao::dbLong));
         db().Execute(
             QStringLiteral("UPDATE %1 SET SKG = CAST(KeyValue AS INTEGER) / 256").arg(ident(td.Name())));
     }
@@ -264,25 +265,13 @@ void version6(StepContext& ctx) {
     ctx.check(QStringLiteral("db6-ATCT"), dbuAddTcpConfigTable(ctx.dbName()));
 }
 
-// Runs a conversion that needs the indexes over `field` out of the way, and puts them back after it.
-void withIndexesOver(const QString& t, const QString& field, const std::function<void()>& conversion) {
-    QList<platform::dao::IndexInfo> saved;
-    for (const auto& ix : table(t).Indexes())
-        for (const auto& f : ix.fields)
-            if (f.name.compare(field, Qt::CaseInsensitive) == 0) {
-                saved << ix;
-                break;
-            }
-    DeleteIndex(table(t), field);
-    conversion();
-    platform::dao::TableDef td = table(t);
-    for (const auto& ix : saved)
-        td.CreateIndex(ix);
-}
-
 void version7(StepContext& ctx) {
-    // The table made first stays in the version's one transaction: nothing is committed half-way.
     (void)dbuAddTcpConfigTable(ctx.dbName());
+    // The table made first is committed; the rest of the version runs in a second transaction, shared.
+    workspace().CommitTrans();
+    closeWorking();
+    (void)openWorking(false);
+    workspace().BeginTrans();
     addFields(ctx, {{"db7-ATCPGSP", "tblTcpConfig", "GamingServerPort", "4"},
                     {"db7-ATCPGST", "tblTcpConfig", "GamingServerTimeout", "3"},
                     {"db7-ATCPGCT", "tblTcpConfig", "GamingCountdownTimer", "3"}});
@@ -290,10 +279,8 @@ void version7(StepContext& ctx) {
     DeleteIndex(table(kTcp), QStringLiteral("RegisterNumber"));
     removeTextFieldLengthRestrictions(table(kTcp));
     createAndFillKeyGroups(QStringLiteral("SKG160"));
-    if (!db().tableExists(QStringLiteral("FreeKeyFunction160"))) {
-        db().Execute(sql::createFreeKeyFunction(160, true));
-        copyKeyFunctionRows(QStringLiteral("FreeKeyFunction160"), KeyGroups::FromReference);
-    }
+    db().Execute(sql::createFreeKeyFunction(160, true));
+    copyKeyFunctionRows(QStringLiteral("FreeKeyFunction160"), KeyGroups::FromReference);
     ctx.check(QStringLiteral("db7-AFKF891"), AddNewRegisterFreeKeyFunctions(891, true));
     addFields(ctx, {{"db7-ARPTDN", "RegisterParameters", "ECRDeveloperName", "10"},
                     {"db7-ARPTM", "RegisterParameters", "ECRModel", "10"},
@@ -306,9 +293,8 @@ void version7(StepContext& ctx) {
 }
 
 void version8(StepContext& ctx) {
-    if (!db().tableExists(QStringLiteral("ModemConfig")))
-        db().CreateTable(QStringLiteral("ModemConfig"),
-                         {fieldDef(QStringLiteral("ModemConfigPreamble"), platform::dao::dbInteger)});
+    db().CreateTable(QStringLiteral("ModemConfig"),
+                     {fieldDef(QStringLiteral("ModemConfigPreamble"), platform::dao::dbInteger)});
     addFields(ctx, {{"db8-AMCPW", "ModemConfig", "ModemConfigPreambleWait", "1"},
                     {"db8-AMCN", "ModemConfig", "ModemConfigName", "10"},
                     {"db8-AMCS1-3", "ModemConfig", "ModemConfigString", "10", 3},
@@ -321,9 +307,8 @@ void version8(StepContext& ctx) {
                     {"db8-AMCPARITY", "ModemConfig", "ModemConfigParity", "10"},
                     {"db8-AMCDB", "ModemConfig", "ModemConfigDataBits", "3"},
                     {"db8-AMCSB", "ModemConfig", "ModemConfigStopBits", "3"}});
-    withIndexesOver(QStringLiteral("fds"), QStringLiteral("NumRecords"), [] {
-        convertIntegerFieldToLong(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
-    });
+    DeleteIndex(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
+    convertIntegerFieldToLong(table(QStringLiteral("fds")), QStringLiteral("NumRecords"));
 }
 
 void version9(StepContext& ctx) {
@@ -562,7 +547,8 @@ void version36(StepContext& ctx) {
 void version37(StepContext&) {
     if (!tableNamed(db(), QStringLiteral("LocationMaster"))) db().Execute(sql::createLocationMaster());
     if (!tableNamed(db(), QStringLiteral("tblLocationMaintenance"))) return;
-    // The locations kept so far move to their successor before the old table goes.
+    // The locations kept so far move to their successor before the old table goes: dropped alone, the
+    // table would take every location of the site with it.
     db().Execute(
         QStringLiteral("INSERT INTO LocationMaster (LocNum, LocDesc) SELECT LocationNumber, LocationName "
                        "FROM tblLocationMaintenance WHERE LocationNumber IS NULL OR LocationNumber NOT IN "

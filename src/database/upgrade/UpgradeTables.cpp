@@ -1,6 +1,7 @@
 #include "database/upgrade/UpgradeTables.h"
 
 #include "base/FailSafe.h"
+#include "base/NumberTexts.h"
 #include "base/ProgramNames.h"
 #include "database/upgrade/UpgradeSql.h"
 #include "database/upgrade/UpgradeSupport.h"
@@ -23,29 +24,17 @@ platform::dao::Database openReference() {
     return workspace().OpenDatabase(base::updatesDatabase, false, true);
 }
 
-bool hasRegister(const QString& number) {
-    return working()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM RegisterParameters WHERE RegisterNumber = ?"),
-                       {number})
-               .toLongLong() > 0;
-}
-
 } // namespace
 
 int16_t dbuAddRegisterParametersTable(const QString& dbName) {
     FS_FUNC_ARGS("dbuAddRegisterParametersTable", dbName);
     return trapped([] {
         platform::dao::Database& db = working();
-        // A table left by an earlier run is completed rather than refused, so the step can run again.
-        if (!db.tableExists(kRegisterParameters)) db.Execute(sql::createRegisterParameters());
-        const bool newMyob = !db.tableExists(kMyobParameters);
-        if (newMyob) db.Execute(sql::createMyobParameters());
+        db.Execute(sql::createRegisterParameters());
+        db.Execute(sql::createMyobParameters());
 
         platform::dao::Recordset defaults = db.OpenRecordset(QStringLiteral("Defaults"));
-        const bool haveDefaults = !defaults.eof();
-        const auto dflt = [&](const char* field) {
-            return haveDefaults ? defaults.value(QString::fromLatin1(field)) : QVariant();
-        };
+        const auto dflt = [&](const char* field) { return defaults.value(QString::fromLatin1(field)); };
         const QVariant parity = parityWord(dflt("parity"));
         const QString commsLog = commsLogWord(dflt("CommsLog"));
 
@@ -57,21 +46,19 @@ int16_t dbuAddRegisterParametersTable(const QString& dbName) {
         platform::dao::Recordset registers = db.OpenRecordset(QStringLiteral("Registers"));
         for (; !registers.eof(); registers.MoveNext()) {
             const QVariant regnum = registers.value(QStringLiteral("regnum"));
-            const QString number = registerNumberText(regnum);
-            if (registerNumberTooLong(regnum))
-                notes::add(QStringLiteral("Maint: Register number %1 kept whole (more than six digits)")
-                               .arg(number));
-            if (hasRegister(number)) continue;
+            const QString number = base::RNFormat(regnum);
+            if (registerNumberCut(regnum))
+                notes::add(QStringLiteral("Maint: Register number %1 cut to %2 (a register number has six "
+                                          "digits)")
+                               .arg(regnum.toString(), number));
             insert.execute({number, dflt("PortNumber"), dflt("baudrate"), parity, dflt("databits"),
                             dflt("stopbits"), registers.value(QStringLiteral("PhoneNumber")),
                             registers.value(QStringLiteral("regtype")),
                             yesNo(registers.value(QStringLiteral("modified"))), dflt("logowidth"), commsLog,
                             dflt("retries"), dflt("modemtimeout")});
         }
-        if (newMyob)
-            db.Execute(
-                QStringLiteral("INSERT INTO MyobParameters (PathToMYOB, MYOBcr, MYOBdr) VALUES (?, ?, ?)"),
-                {dflt("PathToMYOB"), dflt("MYOBcr"), dflt("MYOBdr")});
+        db.Execute(QStringLiteral("INSERT INTO MyobParameters (PathToMYOB, MYOBcr, MYOBdr) VALUES (?, ?, ?)"),
+                   {dflt("PathToMYOB"), dflt("MYOBcr"), dflt("MYOBdr")});
     });
 }
 
@@ -157,8 +144,6 @@ void copyKeyGroupRows(const QString& tableName) {
 int16_t AddNewRegisterFreeKeyFunctions(int new_Model, bool add_SKG) {
     FS_FUNC_ARGS("AddNewRegisterFreeKeyFunctions", QStringLiteral("%1, %2").arg(new_Model).arg(add_SKG));
     const QString table = QStringLiteral("FreeKeyFunction%1").arg(new_Model);
-    // A table the database holds already keeps its rows; refusing it would stop every later upgrade.
-    if (working().tableExists(table)) return 0;
     if (const int16_t r = trapped([&] { working().Execute(sql::createFreeKeyFunction(new_Model, add_SKG)); }))
         return r;
     copyKeyFunctionRows(table, add_SKG ? KeyGroups::FromKeyValue : KeyGroups::None);
@@ -168,7 +153,6 @@ int16_t AddNewRegisterFreeKeyFunctions(int new_Model, bool add_SKG) {
 int16_t AddNewRegisterSKGtable(int new_Model) {
     FS_FUNC_ARGS("AddNewRegisterSKGtable", QString::number(new_Model));
     const QString table = QStringLiteral("SKG%1").arg(new_Model);
-    if (working().tableExists(table)) return 0;
     if (const int16_t r = trapped([&] { working().Execute(sql::createSkgTable(table)); })) return r;
     copyKeyGroupRows(table);
     return 0;

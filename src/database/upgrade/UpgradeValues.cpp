@@ -6,17 +6,6 @@ namespace {
 
 const QLatin1String kCrLf("\r\n");
 
-bool allDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (!c.isDigit()) return false;
-    return true;
-}
-
-QString leftPadded(const QString& s, int width) {
-    return s.size() >= width ? s : QString(width - s.size(), QLatin1Char('0')) + s;
-}
-
 } // namespace
 
 QVariant parityWord(const QVariant& letter) {
@@ -32,19 +21,11 @@ QString commsLogWord(const QVariant& flag) {
     return !flag.isNull() && flag.toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-QString registerNumberText(const QVariant& value) {
-    if (value.isNull()) return QStringLiteral("000000");
-    const QString s = value.toString().trimmed();
-    if (s.contains(QLatin1Char('.'))) return s;
+bool registerNumberCut(const QVariant& value) {
+    if (value.isNull()) return false;
     bool ok = false;
-    const qlonglong n = s.toLongLong(&ok);
-    if (!ok) return s;
-    return leftPadded(QString::number(n), 6);
-}
-
-bool registerNumberTooLong(const QVariant& value) {
-    const QString s = registerNumberText(value);
-    return allDigits(s) && s.size() > 6;
+    const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+    return ok && (n > 999999 || n < 0); // a minus sign takes one of the six places
 }
 
 qint64 keyGroupOf(qint64 keyValue) {

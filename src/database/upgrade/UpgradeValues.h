@@ -13,10 +13,8 @@ QVariant parityWord(const QVariant& letter);
 // Defaults.CommsLog flag to "Yes" / "No"; Null is No.
 QString commsLogWord(const QVariant& flag);
 
-// The stored form of a register number: a dotted address unchanged, a number padded to six digits.
-// A number of more than six digits is kept whole rather than losing its leading digits.
-QString registerNumberText(const QVariant& value);
-bool registerNumberTooLong(const QVariant& value);
+// A register number of more than six digits, of which its stored form keeps only the last six.
+bool registerNumberCut(const QVariant& value);
 
 // The key group of a key code: the code divided by 256, the remainder dropped.
 qint64 keyGroupOf(qint64 keyValue);
