@@ -4,7 +4,9 @@
 #include "platform/gui/TabRows.h"
 #include "support/Screenshot.h"
 
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include <functional>
@@ -432,6 +434,44 @@ TEST_F(ProductFields, TheTabsStandInTwoRowsOfFour) {
     EXPECT_GT(rows->tabArea(4).top(), rows->tabArea(0).top()) << "\"Printing\" starts the second row";
     QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(6).center());
     EXPECT_EQ(tabs->currentIndex(), 6) << "\"Pint\"";
+}
+
+// Whichever tab is chosen, every tab's caption shows on the screen: a grab of the strip holds in each
+// tab's caption what the tab drawn alone holds there, so no other tab covers it, and the caption lies
+// in what the strip shows of itself. The chosen tab's row stands next to the page.
+TEST_F(ProductFields, EveryTabsCaptionShowsWhicheverTabIsChosen) {
+    open();
+    QTabWidget* tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    auto* rows = dynamic_cast<platform::TabRowsBar*>(tabs->tabBar());
+    ASSERT_NE(rows, nullptr);
+    for (int chosen = 0; chosen < tabs->count(); ++chosen) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(chosen).center());
+        ASSERT_EQ(tabs->currentIndex(), chosen);
+        const QImage strip = rows->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE("tab " + tabs->tabText(i).toStdString() + " with " +
+                         tabs->tabText(chosen).toStdString() + " chosen");
+            const QStyleOptionTab option = rows->tabOption(i);
+            const QRect caption = rows->fontMetrics().boundingRect(
+                rows->style()->subElementRect(QStyle::SE_TabBarTabText, &option, rows),
+                Qt::AlignCenter | Qt::TextShowMnemonic, option.text);
+            EXPECT_TRUE(option.rect.contains(caption));
+            EXPECT_TRUE(rows->visibleRegion().contains(caption));
+            QImage alone(strip.size(), strip.format());
+            alone.setDevicePixelRatio(strip.devicePixelRatio());
+            alone.fill(rows->palette().window().color());
+            QPainter painter(&alone);
+            painter.setFont(rows->font());
+            rows->style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, rows);
+            painter.end();
+            const qreal ratio = strip.devicePixelRatio();
+            const QRect pixels(caption.topLeft() * ratio, caption.size() * ratio);
+            EXPECT_EQ(strip.copy(pixels), alone.copy(pixels)) << "another tab covers the caption";
+        }
+        EXPECT_GE(rows->tabArea(chosen).bottom(),
+                  rows->tabArea(chosen < 4 ? chosen + 4 : chosen - 4).bottom())
+            << "the chosen tab's row stands next to the page";
+    }
 }
 
 } // namespace
