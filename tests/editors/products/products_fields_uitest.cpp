@@ -403,6 +403,25 @@ TEST_F(ProductFields, FocusColouringAndTheTabStrip) {
     EXPECT_EQ(button("btAdd")->text(), "&Add");
 }
 
+// The user product code takes no part in the highlighting: tabbing into it neither paints nor selects
+// it, so typing inserts at the caret.
+TEST_F(ProductFields, TheUserCodeGainsTheFocusUnpaintedAndUnselected) {
+    EditorsDatabase::addProduct(QStringLiteral("42"), QStringLiteral("Cola"));
+    exec(QStringLiteral("UPDATE tblPluRetail SET UserCode = 'AB12'"));
+    open();
+    click(button("btEdit"));
+    ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(7);
+    platform::MaskedEdit* userCode = box(QStringLiteral("mebUserCode"));
+    const QColor before = colour(userCode);
+    combo(QStringLiteral("cboScale"))->setFocus(Qt::TabFocusReason);
+    tab(combo(QStringLiteral("cboScale")));
+    ASSERT_EQ(QApplication::focusWidget(), userCode);
+    EXPECT_EQ(userCode->selectedText(), "");
+    EXPECT_EQ(colour(userCode), before);
+    QTest::keyClicks(userCode, QStringLiteral("9"));
+    EXPECT_EQ(userCode->text(), "AB129");
+}
+
 // With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the form is saved as a picture while editing.
 TEST_F(ProductFields, ScreenshotWhileEditing) {
     EditorsDatabase::addProduct(QStringLiteral("42"), QStringLiteral("Cola"));
