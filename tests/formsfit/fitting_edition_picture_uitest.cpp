@@ -2,17 +2,16 @@
 // picture comes back beside it where the foot then fits the screen, its spacing counted, and stays out
 // where it would not by one pixel. The screen is set when the program starts, so the check runs in a
 // child of this test program on a 1366x768 screen.
+#include "OffscreenChild.h"
+
 #include "mainwindow/mainwindow_helpers.h"
 #include "platform/gui/WindowPlace.h"
 #include "registers/ModemWindow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,26 +25,7 @@ class EditionPictureChild : public MainWindowTest {};
 } // namespace
 
 TEST(EditionPicture, ComesBackBesideTheModemPanelOnlyWhereTheFootFits) {
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(R"({"windowFrameMargins": true,
-                     "screens": [{"name": "1366x768", "x": 0, "y": 0, "width": 1366, "height": 768,
-                                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + config.fileName());
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kChildTest)});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    formsfit::runOffscreenChild(kChildTest, kChildVariable, "1");
 }
 
 TEST_F(EditionPictureChild, ComesBackWhereTheFootFits) {

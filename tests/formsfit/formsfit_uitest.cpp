@@ -5,6 +5,7 @@
 // the check itself is tested on planted faults.
 #include "FormCases.h"
 #include "FormCheck.h"
+#include "OffscreenChild.h"
 #include "ScreenFacts.h"
 
 #include "mainwindow/mainwindow_helpers.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +30,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -45,38 +44,11 @@ std::string plantedFaults(QWidget* window) {
     return formsfit::misfits(window, QStringLiteral("frmPlanted")).join(QLatin1Char('\n')).toStdString();
 }
 
-// The offscreen platform's screen, as its configuration file gives it.
-QByteArray screenConfiguration() {
-    return R"({"windowFrameMargins": true,
-               "screens": [{"name": "1366x768", "x": 0, "y": 0, "width": 1366, "height": 768,
-                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-}
-
 constexpr char kChildTest[] = "FormsFitChild.EveryFormOpenedAndChecked";
 
-// Runs the check of every form in a child of this program at `scale` on the offscreen platform; its
-// output when it failed.
+// Runs the check of every form in a child of this program at `scale` on the offscreen platform.
 void checkEveryFormOffscreen(const char* scale) {
-    QTemporaryDir dir;
-    QFile config(dir.filePath(QStringLiteral("screen.json")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(screenConfiguration());
-    config.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + config.fileName());
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
-    env.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(scale));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kChildTest)});
-    ASSERT_TRUE(child.waitForFinished(240000)) << "the child did not finish";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    formsfit::runOffscreenChild(kChildTest, kChildVariable, scale);
 }
 
 // The same on a 1366x768 X server of its own with the openbox window manager, as a user's desktop shows

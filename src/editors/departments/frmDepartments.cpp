@@ -234,7 +234,7 @@ void frmDepartments::btDelete_Click() {
     const int answer = platform::prompter().msgBox(
         QStringLiteral("Please confirm deletion of Department: ") + mebCode->text() + QStringLiteral(", ") +
             txtDesc->text() + QStringLiteral("."),
-        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2, windowTitle());
+        platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2); // the program's name as title
     if (answer == platform::vbYes) {
         QApplication::processEvents();
         int row = vsFgDept->Row();

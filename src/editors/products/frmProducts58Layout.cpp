@@ -257,6 +257,7 @@ void frmProducts58::buildPages() {
     auto* fraUserCode = frame(page[7], QStringLiteral("fraUserCode"), "User Product Code", 2040, on(840),
                               2775, 735, "A longer code for use in the database only; NOT SENT TO ECR!");
     mebUserCode = masked(fraUserCode, QStringLiteral("mebUserCode"), 120, 300, 2535, "", "", 64);
+    mebUserCode->setSelectsOnFocus(false); // it takes no part in the highlighting
     auto* fraPricingQty = frame(page[7], QStringLiteral("fraPricingQty"), "Prcing Qty", 2040, on(1800), 1630,
                                 735, "The pricing quantity for this product (database field only)");
     mebPricingQty = masked(fraPricingQty, QStringLiteral("mebPricingQty"), 240, 240, 1095, "9###", "0", 4);

@@ -1,5 +1,7 @@
 #include "platform/gui/FormFit.h"
 
+#include "platform/gui/MaskedEdit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -210,6 +212,8 @@ QSize controlNeed(QWidget* w) {
         if (!static_cast<QAbstractButton*>(w)->text().isEmpty()) return w->sizeHint();
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         return comboNeed(c);
+    } else if (auto* box = dynamic_cast<MaskedEdit*>(w)) {
+        return {box->widestValueWidth(), w->minimumSizeHint().height()};
     } else if (qobject_cast<QLineEdit*>(w)) {
         return {0, w->minimumSizeHint().height()};
     } else if (auto* grid = qobject_cast<QTableView*>(w)) {

@@ -7,6 +7,8 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -103,7 +105,35 @@ QString MaskedEdit::formatted(const QString& text, const QString& format, const 
 }
 
 QString MaskedEdit::formattedText() const {
-    return formatted(text(), displayFormat, inputMask_);
+    const QString shown = formatted(text(), displayFormat, inputMask_);
+    // A value wider in its format than the box shows as typed: cut, it would read as another value.
+    if (shown != text() && fontMetrics().horizontalAdvance(shown) > displayArea().width()) return text();
+    return shown;
+}
+
+// The texts the box shows for its widest values: as typed, every place of its mask or its length filled
+// (a sign in the first where it takes one); without the focus, formatted, the widest amounts it is
+// told of.
+QStringList MaskedEdit::widestValues() const {
+    QStringList typed;
+    if (!inputMask_.isEmpty()) {
+        typed << QString(digitPositions(inputMask_), QLatin1Char('9'));
+    } else if (numbersOnly && limit > 0) {
+        typed << QString(limit, QLatin1Char('9')) << QLatin1Char('-') + QString(limit - 1, QLatin1Char('9'));
+    }
+    QStringList shown = typed;
+    for (const QString& t : inputMask_.isEmpty() ? widestAmounts : typed)
+        shown << formatted(t, displayFormat, inputMask_);
+    return shown;
+}
+
+int MaskedEdit::widestValueWidth() const {
+    int widest = 0;
+    for (const QString& text : widestValues())
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    if (widest == 0) return 0;
+    // The box's frame and margins around the text, and the caret after it.
+    return widest + width() - displayArea().width() + 1;
 }
 
 void MaskedEdit::focusInEvent(QFocusEvent* event) {
@@ -122,10 +152,15 @@ void MaskedEdit::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    area.adjust(2, 0, -2, 0);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(area, int(alignment() | Qt::AlignVCenter), formattedText());
+    painter.drawText(displayArea(), int(alignment() | Qt::AlignVCenter), formattedText());
+}
+
+QRect MaskedEdit::displayArea() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // The margin the box keeps round its text while it is edited.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).adjusted(2, 0, -2, 0);
 }
 
 } // namespace platform

@@ -29,14 +29,18 @@ QSize TabRowsBar::sizeHint() const {
     return {c.width() * perRow, c.height() * rows()};
 }
 
+int TabRowsBar::rowPlace(int row) const {
+    const int chosen = currentIndex() >= 0 ? currentIndex() / perRow : rows() - 1;
+    return (row + rows() - 1 - chosen) % rows();
+}
+
 QRect TabRowsBar::tabArea(int index) const {
     if (index < 0 || index >= count()) return {};
-    const int row = index / perRow;
     const int column = index % perRow;
-    const int height = rows() > 0 ? this->height() / rows() : 0;
+    const int height = this->height() / rows();
     const int left = width() * column / perRow;
     const int right = width() * (column + 1) / perRow;
-    return {left, row * height, right - left, height};
+    return {left, rowPlace(index / perRow) * height, right - left, height};
 }
 
 int TabRowsBar::tabAreaAt(const QPoint& pos) const {
@@ -45,23 +49,25 @@ int TabRowsBar::tabAreaAt(const QPoint& pos) const {
     return -1;
 }
 
+QStyleOptionTab TabRowsBar::tabOption(int index) const {
+    QStyleOptionTab option;
+    initStyleOption(&option, index);
+    option.rect = tabArea(index);
+    option.state &= ~QStyle::State_MouseOver;
+    const int column = index % perRow;
+    option.position = perRow == 1            ? QStyleOptionTab::OnlyOneTab
+                      : column == 0          ? QStyleOptionTab::Beginning
+                      : column == perRow - 1 ? QStyleOptionTab::End
+                                             : QStyleOptionTab::Middle;
+    return option;
+}
+
 void TabRowsBar::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
-    const auto draw = [&](int i) {
-        QStyleOptionTab option;
-        initStyleOption(&option, i);
-        option.rect = tabArea(i);
-        option.state &= ~QStyle::State_MouseOver;
-        const int column = i % perRow;
-        option.position = perRow == 1            ? QStyleOptionTab::OnlyOneTab
-                          : column == 0          ? QStyleOptionTab::Beginning
-                          : column == perRow - 1 ? QStyleOptionTab::End
-                                                 : QStyleOptionTab::Middle;
-        painter.drawControl(QStyle::CE_TabBarTab, option);
-    };
     for (int i = 0; i < count(); ++i)
-        if (i != currentIndex() && isTabVisible(i)) draw(i);
-    if (currentIndex() >= 0) draw(currentIndex()); // the chosen tab over its neighbours
+        if (i != currentIndex() && isTabVisible(i)) painter.drawControl(QStyle::CE_TabBarTab, tabOption(i));
+    // The chosen tab over its neighbours, joining the page below it.
+    if (currentIndex() >= 0) painter.drawControl(QStyle::CE_TabBarTab, tabOption(currentIndex()));
 }
 
 void TabRowsBar::mousePressEvent(QMouseEvent* event) {

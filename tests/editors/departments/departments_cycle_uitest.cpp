@@ -147,6 +147,7 @@ TEST_F(DepartmentEditor, DeletesRowOneRowKAndTheOnlyRow) {
     EXPECT_EQ(lastMessage(), "Please confirm deletion of Department: 3, D3.");
     EXPECT_EQ(prompts.messages().last().style,
               platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2);
+    EXPECT_EQ(prompts.messages().last().title, "") << "no title of its own: the box shows the program's name";
     EXPECT_EQ(numbers().size(), 4);
 
     prompts.answerMsg(platform::vbYes);

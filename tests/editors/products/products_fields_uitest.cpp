@@ -4,7 +4,9 @@
 #include "platform/gui/TabRows.h"
 #include "support/Screenshot.h"
 
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include <functional>
@@ -401,6 +403,25 @@ TEST_F(ProductFields, FocusColouringAndTheTabStrip) {
     EXPECT_EQ(button("btAdd")->text(), "&Add");
 }
 
+// The user product code takes no part in the highlighting: tabbing into it neither paints nor selects
+// it, so typing inserts at the caret.
+TEST_F(ProductFields, TheUserCodeGainsTheFocusUnpaintedAndUnselected) {
+    EditorsDatabase::addProduct(QStringLiteral("42"), QStringLiteral("Cola"));
+    exec(QStringLiteral("UPDATE tblPluRetail SET UserCode = 'AB12'"));
+    open();
+    click(button("btEdit"));
+    ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(7);
+    platform::MaskedEdit* userCode = box(QStringLiteral("mebUserCode"));
+    const QColor before = colour(userCode);
+    combo(QStringLiteral("cboScale"))->setFocus(Qt::TabFocusReason);
+    tab(combo(QStringLiteral("cboScale")));
+    ASSERT_EQ(QApplication::focusWidget(), userCode);
+    EXPECT_EQ(userCode->selectedText(), "");
+    EXPECT_EQ(colour(userCode), before);
+    QTest::keyClicks(userCode, QStringLiteral("9"));
+    EXPECT_EQ(userCode->text(), "AB129");
+}
+
 // With PALQUIN_SCREENSHOT_DIR set (a run under Xvfb), the form is saved as a picture while editing.
 TEST_F(ProductFields, ScreenshotWhileEditing) {
     EditorsDatabase::addProduct(QStringLiteral("42"), QStringLiteral("Cola"));
@@ -432,6 +453,44 @@ TEST_F(ProductFields, TheTabsStandInTwoRowsOfFour) {
     EXPECT_GT(rows->tabArea(4).top(), rows->tabArea(0).top()) << "\"Printing\" starts the second row";
     QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(6).center());
     EXPECT_EQ(tabs->currentIndex(), 6) << "\"Pint\"";
+}
+
+// Whichever tab is chosen, every tab's caption shows on the screen: a grab of the strip holds in each
+// tab's caption what the tab drawn alone holds there, so no other tab covers it, and the caption lies
+// in what the strip shows of itself. The chosen tab's row stands next to the page.
+TEST_F(ProductFields, EveryTabsCaptionShowsWhicheverTabIsChosen) {
+    open();
+    QTabWidget* tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    auto* rows = dynamic_cast<platform::TabRowsBar*>(tabs->tabBar());
+    ASSERT_NE(rows, nullptr);
+    for (int chosen = 0; chosen < tabs->count(); ++chosen) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->tabArea(chosen).center());
+        ASSERT_EQ(tabs->currentIndex(), chosen);
+        const QImage strip = rows->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE("tab " + tabs->tabText(i).toStdString() + " with " +
+                         tabs->tabText(chosen).toStdString() + " chosen");
+            const QStyleOptionTab option = rows->tabOption(i);
+            const QRect caption = rows->fontMetrics().boundingRect(
+                rows->style()->subElementRect(QStyle::SE_TabBarTabText, &option, rows),
+                Qt::AlignCenter | Qt::TextShowMnemonic, option.text);
+            EXPECT_TRUE(option.rect.contains(caption));
+            EXPECT_TRUE(rows->visibleRegion().contains(caption));
+            QImage alone(strip.size(), strip.format());
+            alone.setDevicePixelRatio(strip.devicePixelRatio());
+            alone.fill(rows->palette().window().color());
+            QPainter painter(&alone);
+            painter.setFont(rows->font());
+            rows->style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, rows);
+            painter.end();
+            const qreal ratio = strip.devicePixelRatio();
+            const QRect pixels(caption.topLeft() * ratio, caption.size() * ratio);
+            EXPECT_EQ(strip.copy(pixels), alone.copy(pixels)) << "another tab covers the caption";
+        }
+        EXPECT_GE(rows->tabArea(chosen).bottom(),
+                  rows->tabArea(chosen < 4 ? chosen + 4 : chosen - 4).bottom())
+            << "the chosen tab's row stands next to the page";
+    }
 }
 
 } // namespace

@@ -65,6 +65,8 @@ QString gridSearchHelp() {
 
 void setPriceFormat(platform::MaskedEdit* box) {
     box->setFormat(QStringLiteral("£#,##0.00;(£#,##0.00)"));
+    // The largest price a register takes, of either sign (a minus department's price is negative).
+    box->setWidestAmounts({QStringLiteral("999999.99"), QStringLiteral("-999999.99")});
 }
 
 QString indexed(const char* name, int index) {

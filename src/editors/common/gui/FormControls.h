@@ -49,7 +49,8 @@ void centreOnScreen(QWidget* form);
 
 // The help under a record grid that searches and sorts.
 QString gridSearchHelp();
-// The format of a price box: pounds and pence, a negative price in brackets.
+// The format of a price box: pounds and pence, a negative price in brackets; the box shows the largest
+// price a register takes whole.
 void setPriceFormat(platform::MaskedEdit* box);
 
 QString indexed(const char* name, int index); // "txtDesc(1)"
