@@ -32,7 +32,8 @@ bool plausible(const runstate::FDSEntry& f) {
     return true;
 }
 
-// Copies the one row of (key, file) into f. Sizes past the row's field count are 0.
+// Copies the one row of (key, file) into f. Sizes past the row's field count are 0, not those of the
+// entry before: a field the file lacks must never read as present with another file's size.
 bool loadEntry(platform::dao::Database& db, const QString& key, int16_t file, runstate::FDSEntry& f) {
     if (!db.isOpen()) return false; // no working database, no directory
     platform::dao::Recordset rs = db.OpenRecordset(

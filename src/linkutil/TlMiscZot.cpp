@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace linkutil {
 
@@ -63,21 +66,70 @@ QString existingDumpFile(const QString& name) {
 bool deleteRegister(platform::dao::Database& db, const QString& key) {
     const QString dump = dumpFileName(key);
     if (dump.isEmpty()) return false;
-    platform::dao::Transaction transaction(db.workspace());
+    ZotTransaction transaction(db.workspace());
+    // The dump goes first: one that cannot be moved leaves every row. It is removed for good only when
+    // the rows' deletion is committed, so that a rollback never leaves a register without its dump.
+    const QString file = existingDumpFile(dump);
+    if (!file.isEmpty() && !transaction.setAside(file)) return false;
     for (const KeyedTable& t : tablesKeyedByRegister(db))
         db.Execute(QStringLiteral("DELETE * FROM [%1] WHERE [%2] = ?").arg(t.table, t.column), {key});
-    // The file goes last, inside the transaction: a dump that cannot be deleted leaves every row.
-    const QString file = existingDumpFile(dump);
-    if (!file.isEmpty()) {
-        base::ClearReadOnlyFlag(file);
-        if (!QFile::remove(file)) return false;
-    }
     transaction.commit();
     fdsDirectoryChanged();
     return true;
 }
 
+// The ZotTransaction that a new one nests in: the last one begun and not yet ended.
+ZotTransaction* innermostZot = nullptr;
+
+// A name beside `file` that no file has.
+QString freeAsideName(const QString& file) {
+    QString name = file + QStringLiteral(".deleted");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file + QStringLiteral(".deleted") + QString::number(n);
+    return name;
+}
+
 } // namespace
+
+ZotTransaction::ZotTransaction(platform::dao::Workspace ws) : transaction(ws), enclosing(innermostZot) {
+    innermostZot = this;
+}
+
+ZotTransaction::~ZotTransaction() {
+    innermostZot = enclosing;
+    if (committed) return;
+    for (auto f = waiting.crbegin(); f != waiting.crend(); ++f)
+        if (QFile::rename(f->aside, f->name)) QFile::setPermissions(f->name, f->permissions);
+}
+
+void ZotTransaction::commit() {
+    transaction.commit();
+    committed = true;
+    if (enclosing) {
+        enclosing->waiting += waiting;
+    } else {
+        for (const WaitingFile& f : std::as_const(waiting))
+            QFile::remove(f.aside); // the name is free already: a file left here is no dump
+    }
+    waiting.clear();
+}
+
+bool ZotTransaction::setAside(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isFile()) return false; // a folder of that name is no file to delete
+    const QString name = info.absoluteFilePath();
+    // The mode bits alone: what the running user may do (root may do all) is no part of them.
+    const QFileDevice::Permissions permissions =
+        info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    base::ClearReadOnlyFlag(name);
+    const QString aside = freeAsideName(name);
+    if (!QFile::rename(name, aside)) {
+        QFile::setPermissions(name, permissions);
+        return false;
+    }
+    waiting.append({name, aside, permissions});
+    return true;
+}
 
 void deleteProductsAndDepartments() {
     platform::dao::Database& db = database::dbWorking;

@@ -1,3 +1,4 @@
+#include "base/FileFlags.h"
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscZot.h"
 #include "linkutil_helpers.h"
@@ -33,6 +34,9 @@ struct ZotTest : ::testing::Test {
         work.db().Execute("INSERT INTO tblDepartments (DeptNum) VALUES (1)");
         work.db().Execute("INSERT INTO tblLinkedBarcodes (PluNum, EanNum) VALUES ('123', '4006381333931')");
         work.db().Execute("INSERT INTO FDS160 (RegisterNumber, FileNumber) VALUES ('000012', 1)");
+    }
+    QStringList dumpFiles() {
+        return QDir(work.dir().path()).entryList({"Suck*"}, QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
 
@@ -75,6 +79,33 @@ TEST_F(ZotTest, AFailingStepLeavesEverythingInPlace) {
     EXPECT_EQ(work.count("FreeKey", "RegisterNumber = '000012'"), 1) << "one transaction: rolled back";
     EXPECT_EQ(work.count("KeySize5800", "RegisterNumber = '000012'"), 1);
     EXPECT_TRUE(QFile::exists(work.dir().file("Suck000012.txt")));
+}
+
+// A caller that deletes the register inside its own transaction (an import that then fails) gets the dump
+// back with the rows when that transaction rolls back, and loses it only with the commit.
+TEST_F(ZotTest, UnderTheCallersTransactionTheDumpGoesOnlyWithItsCommit) {
+    addRegisterRows("000012");
+    work.dir().write("Suck000012.txt", "dump");
+    const QString dump = work.dir().file("Suck000012.txt");
+    QFile::setPermissions(dump, QFileDevice::ReadOwner);
+    {
+        ZotTransaction transaction(work.workspace());
+        ASSERT_TRUE(ZotRegisterFromDatabase("12", false));
+        EXPECT_EQ(rowsOf("000012"), 0);
+        EXPECT_FALSE(QFile::exists(dump)) << "no dump is found while its register's deletion is pending";
+    } // rolled back
+    EXPECT_EQ(rowsOf("000012"), registerTables().size() + alsoKeyedByRegister.size());
+    EXPECT_EQ(dumpFiles(), QStringList{"Suck000012.txt"});
+    EXPECT_EQ(work.dir().read("Suck000012.txt"), "dump");
+    EXPECT_TRUE(base::isFileReadOnly(dump)) << "the file comes back as it was";
+
+    {
+        ZotTransaction transaction(work.workspace());
+        ASSERT_TRUE(ZotRegisterFromDatabase("12", false));
+        transaction.commit();
+    }
+    EXPECT_EQ(rowsOf("000012"), 0);
+    EXPECT_EQ(dumpFiles(), QStringList{});
 }
 
 TEST_F(ZotTest, ADumpThatCannotBeDeletedLeavesEveryRow) {
