@@ -263,13 +263,19 @@ bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extr
         return fail(QStringLiteral("Modem Not Responding"));
     }
 
-    // Once the modem has said "OK" to the dial it is ringing: no result word is looked at any more,
-    // and only the time-out (or a stop) ends the wait.
+    // Every round of the wait shows "Waiting for Connection", and one that brings text while the modem
+    // is ringing shows "Ringing". Once the modem has said "OK" to the dial it is ringing: no result word
+    // is looked at any more, and only the time-out (or a stop) ends the wait.
     const DialWord* found = nullptr;
     bool hungUp = false;
     bool lineLost = false;
     bool ringing = false;
-    status(QStringLiteral("Waiting for Connection"));
+    QString shown; // the label is set again only when its text changes
+    const auto showInWait = [&](const QString& text) {
+        if (text == shown) return;
+        shown = text;
+        status(text);
+    };
     const int hangupsBefore = hangupsBegun;
     const auto decided = [&] {
         if (port.portLost()) {
@@ -280,11 +286,12 @@ bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extr
             hungUp = true; // a Hangup button ran inside this wait
             return true;
         }
+        showInWait(QStringLiteral("Waiting for Connection"));
         if (port.inBufferCount() == 0) return false;
         takeInput(port);
         if (ringing || modemResponse.contains(kOK)) {
-            if (!ringing) status(QStringLiteral("Ringing"));
             ringing = true;
+            showInWait(QStringLiteral("Ringing"));
             return false;
         }
         for (const DialWord& w : dialWords())

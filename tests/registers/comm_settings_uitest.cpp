@@ -262,9 +262,11 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(prompter.lastMessage(), "Please ensure the register number [0] is valid.");
 
     // Save without a type, then with a number that beats the leave check: the save refuses both.
-    tb("tbRegno")->setText("10.0.0.5");
+    typeNumber("21");
     click("btAddRegister");
     EXPECT_EQ(prompter.lastMessage(), "Please select a register type.");
+    tb("tbRegisterName")->setFocus();
+    tb("tbRegno")->setText("10.0.0.5");
     cb("cbRegisterType")->setCurrentIndex(cb("cbRegisterType")->findText("370", Qt::MatchStartsWith));
     click("btAddRegister");
     EXPECT_EQ(prompter.lastMessage().left(19), "Register 10.0.0.5 i");
@@ -294,6 +296,33 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(column("10.0.0.9", "RegisterTransportType").toInt(), 2);
     EXPECT_EQ(column("10.0.0.9", "RegisterNetPassword").toString(), "secret");
     EXPECT_EQ(db.count("RegisterParameters"), 4);
+}
+
+// Save New Register clicked from the number box checks the number as leaving the box does, before
+// anything else: a refused number is the only message and the click saves nothing; an accepted address
+// lays out the TCP/IP fields with MWS before the row is written.
+TEST_F(CommSettingsForm, LeavingTheNumberForSaveChecksItFirst) {
+    open();
+    click("btAddRegister");
+    tb("tbRegno")->setFocus();
+    QTest::keyClicks(tb("tbRegno"), "0");
+    prompter.clear();
+    click("btAddRegister");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), "Please ensure the register number [0] is valid.");
+    EXPECT_EQ(QApplication::focusWidget(), tb("tbRegno"));
+    EXPECT_EQ(editState, editAdding);
+
+    tb("tbRegno")->clear();
+    typeNumber("21"); // a register number: the serial fields, Serial selected
+    cb("cbRegisterType")->setCurrentIndex(cb("cbRegisterType")->findText("5800", Qt::MatchStartsWith));
+    tb("tbRegno")->setFocus();
+    tb("tbRegno")->setText("10.0.0.7");
+    prompter.clear();
+    click("btAddRegister");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(editState, editBrowsing);
+    EXPECT_EQ(column("10.0.0.7", "RegisterTransportType").toInt(), 2);
 }
 
 // A refused number keeps the focus, and the click on the type list that moved it away is swallowed: the
@@ -391,6 +420,31 @@ TEST_F(CommSettingsForm, ChangingAndBothCancels) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(editState, editAdding);
     EXPECT_EQ(prompter.lastMessage(), "You have pending edits.  Do you want to abandon them?");
+}
+
+// A shown number that is neither a register number nor an address: Change Details and the action button
+// refuse it and change nothing; no edit is left pending, so the close box then closes the form without a
+// question.
+TEST_F(CommSettingsForm, AShownNumberThatIsNotValidIsRefused) {
+    db.addRegister("0000000", {{"RegType", 370}});
+    open();
+    pick("0000000");
+    for (const char* button : {"btChangeDetails", "btCommand"}) {
+        SCOPED_TRACE(button);
+        prompter.clear();
+        click(button);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage(), "Please select a valid register number");
+        EXPECT_EQ(prompter.messages().last().style, platform::vbExclamation);
+        EXPECT_EQ(editState, editBrowsing);
+        EXPECT_EQ(b("btChangeDetails")->text(), "Change Details");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->bRegSelectOk);
+    }
+    prompter.clear();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(CommSettingsForm, DeleteAsksOnceOrTwice) {

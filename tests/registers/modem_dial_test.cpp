@@ -115,13 +115,17 @@ TEST_F(ModemDialTest, ResultWordsDecideStatusRowAndResult) {
                            "Dialing Modem", "Waiting for Connection"}));
 }
 
-// "OK" and nothing after it: "Ringing", then the dial's own time-out, and the modem is put on-hook.
+// "OK" and nothing after it: "Ringing" as the text comes, "Waiting for Connection" again on the rounds
+// that bring nothing, then the dial's own time-out, and the modem is put on-hook.
 TEST_F(ModemDialTest, OkThenNothingRingsAndTimesOut) {
     modem.addNumber("200", sim::DialAnswer::OkThenNothing);
     openPort();
     EXPECT_FALSE(dial(QStringLiteral("200"), QStringLiteral("20")));
-    EXPECT_TRUE(statuses.contains("Ringing"));
-    EXPECT_EQ(statuses.last(), "Timed-out");
+    const qsizetype ringing = statuses.indexOf("Ringing");
+    ASSERT_GE(ringing, 1);
+    EXPECT_EQ(statuses[ringing - 1], "Waiting for Connection");
+    ASSERT_GE(statuses.size(), ringing + 3);
+    EXPECT_EQ(statuses.mid(statuses.size() - 2), (QStringList{"Waiting for Connection", "Timed-out"}));
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Timed-out"});
     EXPECT_TRUE(regtest::eventually([&] { return modem.commands().endsWith("ATH0"); }))
         << "a dial given up leaves the modem on-hook";
