@@ -100,8 +100,9 @@ bool setupRateMatchesPort(const QString& setupOption, const SerialControl& port)
     return values[2] == values[3] && values[2] == portBaudRate(port);
 }
 
-// Puts a modem that may still be dialling, or off-hook after "OK", back on-hook: any character ends
-// a dial, and ATH0 hangs up.
+// Puts a modem that may still be dialling, or off-hook after "OK", back on-hook once the dial has been
+// given up: left alone it could still connect, keeping a call up that the program counts as failed and
+// taking the next dial's "ATE0Q0" as data. Any character ends a dial, and ATH0 hangs up.
 void abandonDial(SerialControl& port) {
     if (!port.portOpen()) return;
     port.output("\r");

@@ -229,6 +229,35 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
     testsupport::saveShot(form.get(), "frCommSettings-browsing");
 }
 
+// The list shows a named register as "number - name" and an unnamed one as its number, and opens on the
+// register last used, else on the first; an empty table opens with nothing selected and every setting
+// list empty.
+TEST_F(CommSettingsForm, OpeningListsAndPreselects) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"10.0.0.5", "10.0.0.5"}, {"000099", "000012 - Till 1"}, {"", "000012 - Till 1"}};
+    for (const auto& [lastUsed, shown] : cases) {
+        SCOPED_TRACE(lastUsed.toStdString());
+        lastRegisterNumberUsed = lastUsed;
+        open();
+        EXPECT_EQ(cb("cbRegno")->count(), 2);
+        EXPECT_EQ(cb("cbRegno")->currentText(), shown);
+        EXPECT_TRUE(b("btCommand")->isEnabled());
+        EXPECT_TRUE(c<QLabel>("labelLocalIP")->text().startsWith("Palquin IP Address: "));
+    }
+
+    db.db().Execute(QStringLiteral("DELETE FROM RegisterParameters"));
+    open();
+    EXPECT_EQ(cb("cbRegno")->count(), 0);
+    EXPECT_EQ(cb("cbRegisterType")->currentIndex(), -1);
+    for (const char* name : {"cbPortNumber", "cbBaudRate", "cbParity", "cbDataBits", "cbStopBits",
+                             "cbCommsLog", "cbLogoWidth", "cbModemTimeout", "cbRetries"})
+        EXPECT_EQ(cb(name)->currentIndex(), -1) << name;
+    for (const char* name : {"btCommand", "btChangeDetails", "btDeleteRegister"})
+        EXPECT_FALSE(b(name)->isEnabled()) << name;
+    EXPECT_TRUE(b("btAddRegister")->isEnabled());
+    EXPECT_TRUE(b("btChangeSerialToTcp")->isEnabled());
+}
+
 // A stored name wider than its box shows from its start, where the load leaves the caret, not from its
 // end. The form's column is as wide as the register list's entries, so the box is made narrow here.
 TEST_F(CommSettingsForm, ALongNameShowsFromItsStart) {
