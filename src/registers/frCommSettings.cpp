@@ -708,7 +708,8 @@ void frCommSettings::btCancel_Click() {
 void frCommSettings::btDeleteRegister_Click() {
     FS_SUB("btDeleteRegister_Click");
     const QString number = shownRegisterNumber();
-    // The stored type, not the list's: an unlisted type shows as the list's first model.
+    // The stored type, not the list's: a type the list lacks shows as another model, which the log of
+    // the deletion would then name.
     const std::optional<RegisterDetails> stored = registerDetails(number);
     const int16_t regtype = int16_t(stored ? stored->regtype : 0);
     const QString title = QStringLiteral("Delete Register");

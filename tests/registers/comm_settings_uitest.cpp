@@ -512,6 +512,21 @@ TEST_F(CommSettingsForm, DeleteAsksOnceOrTwice) {
         EXPECT_FALSE(b(name)->isEnabled()) << name;
 }
 
+// A register of a model the type list no longer holds (the MC-B362 left it) shows another model in the
+// list; its deletion is logged under the model it is.
+TEST_F(CommSettingsForm, ADeletionIsLoggedUnderTheStoredModel) {
+    startup::installStartupServices();
+    testsupport::CommsLogFile log;
+    db.addRegister("000099", {{"RegType", 362}});
+    open();
+    pick("000099");
+    ASSERT_FALSE(cb("cbRegisterType")->currentText().startsWith("362"));
+    prompter.answerMsg(platform::vbOK);
+    click("btDeleteRegister");
+    EXPECT_EQ(db.count("RegisterParameters", "RegisterNumber = '000099'"), 0);
+    EXPECT_EQ(log.messages().value(0), "Info: Register 000099, an MC-B362, was removed from the database.");
+}
+
 TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {
     platform::SerialControl::setDevicePath(7, {}); // no such port: the pick fails and the form stays
     open();
