@@ -240,12 +240,20 @@ TEST_F(ModemDialTest, AStopOrAClosedPortBetweenTheStepsEndsTheDialWithoutARow) {
     runstate::modemAbort = false;
 }
 
+// A carriage return inside a number or a setup text would end its command early and make the rest a
+// command of its own: neither is sent.
 TEST_F(ModemDialTest, ANumberWithAControlCharacterIsNotSent) {
     openPort();
     const qsizetype before = modem.received().size();
     EXPECT_FALSE(dial(QStringLiteral("5551\rATH")));
     EXPECT_EQ(modem.received().size(), before);
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Invalid Modem Number"});
+
+    regtest::openResults();
+    extra = QStringLiteral("x1\rZ");
+    EXPECT_FALSE(dial(QStringLiteral("5551")));
+    EXPECT_EQ(modem.received().size(), before);
+    EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Invalid Modem Setup String"});
 }
 
 // Results in pieces and with bit 7 set are read as the words they are.
