@@ -100,8 +100,9 @@ bool setupRateMatchesPort(const QString& setupOption, const SerialControl& port)
     return values[2] == values[3] && values[2] == portBaudRate(port);
 }
 
-// Puts a modem that may still be dialling, or off-hook after "OK", back on-hook: any character ends
-// a dial, and ATH0 hangs up.
+// Puts a modem that may still be dialling, or off-hook after "OK", back on-hook once the dial has been
+// given up: left alone it could still connect, keeping a call up that the program counts as failed and
+// taking the next dial's "ATE0Q0" as data. Any character ends a dial, and ATH0 hangs up.
 void abandonDial(SerialControl& port) {
     if (!port.portOpen()) return;
     port.output("\r");
@@ -263,13 +264,19 @@ bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extr
         return fail(QStringLiteral("Modem Not Responding"));
     }
 
-    // Once the modem has said "OK" to the dial it is ringing: no result word is looked at any more,
-    // and only the time-out (or a stop) ends the wait.
+    // Every round of the wait shows "Waiting for Connection", and one that brings text while the modem
+    // is ringing shows "Ringing". Once the modem has said "OK" to the dial it is ringing: no result word
+    // is looked at any more, and only the time-out (or a stop) ends the wait.
     const DialWord* found = nullptr;
     bool hungUp = false;
     bool lineLost = false;
     bool ringing = false;
-    status(QStringLiteral("Waiting for Connection"));
+    QString shown; // the label is set again only when its text changes
+    const auto showInWait = [&](const QString& text) {
+        if (text == shown) return;
+        shown = text;
+        status(text);
+    };
     const int hangupsBefore = hangupsBegun;
     const auto decided = [&] {
         if (port.portLost()) {
@@ -280,11 +287,12 @@ bool DialModem(runstate::comms_t& ct, const QString& number, const QString& extr
             hungUp = true; // a Hangup button ran inside this wait
             return true;
         }
+        showInWait(QStringLiteral("Waiting for Connection"));
         if (port.inBufferCount() == 0) return false;
         takeInput(port);
         if (ringing || modemResponse.contains(kOK)) {
-            if (!ringing) status(QStringLiteral("Ringing"));
             ringing = true;
+            showInWait(QStringLiteral("Ringing"));
             return false;
         }
         for (const DialWord& w : dialWords())

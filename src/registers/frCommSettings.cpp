@@ -277,7 +277,8 @@ void frCommSettings::buildControls() {
 }
 
 // The focus colouring of the four text boxes, and the number check when the focus leaves tbRegno for a
-// control other than Cancel, Firmware Version and the save button (which checks the number itself).
+// control other than Cancel and Firmware Version: a refused number keeps the focus and swallows the click
+// that was taking it away, Save New Register's too.
 bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);
     const bool in = event->type() == QEvent::FocusIn;
@@ -287,8 +288,8 @@ bool frCommSettings::eventFilter(QObject* watched, QEvent* event) {
             [&] { in ? HandleGotDuzuz(control, usrCancel) : HandleLostDuzuz(control, usrCancel); });
     } else if (control == tbRegno && out && tbRegno->isVisible()) {
         QWidget* next = QApplication::focusWidget();
-        const bool checks = next && next->window() == this && next != btCancel && next != btROMVersion &&
-                            next != btAddRegister && !checkingNumber;
+        const bool checks =
+            next && next->window() == this && next != btCancel && next != btROMVersion && !checkingNumber;
         if (checks) {
             bool cancel = false;
             startup::runHandler([&] { tbRegno_Validate(cancel); });
@@ -587,7 +588,8 @@ void frCommSettings::btAddRegister_Click() {
         if (cbRegisterType->isEnabled() && cbRegisterType->isVisible()) cbRegisterType->setFocus();
         return;
     }
-    // The save checks the number itself: a click may come before the check on leaving the box.
+    // The number again: one put into the box while the focus went to Firmware Version, which checks
+    // nothing, has not been checked, and one already stored would fail the insert.
     if (refuseNumber(tbRegno->text())) return;
     const QString stored = storedRegisterNumber(tbRegno->text().trimmed());
     tbRegno->setText(stored);
@@ -616,7 +618,9 @@ void frCommSettings::btChangeDetails_Click() {
             platform::prompter().msgBox(kSelectValid, platform::vbExclamation, {});
             return;
         }
-        cycle->beginChange(); // only once editing starts: a refusal leaves nothing pending
+        // Editing starts only once the number is accepted: a refused change that left the edit state
+        // set would have the close box and Cancel ask about pending edits that do not exist.
+        cycle->beginChange();
         setDefaultButton(btCancel);
         for (QWidget* w : {static_cast<QWidget*>(btCommand), static_cast<QWidget*>(btChangeSerialToTcp),
                            static_cast<QWidget*>(btDeleteRegister), static_cast<QWidget*>(cbRegno),
@@ -704,7 +708,8 @@ void frCommSettings::btCancel_Click() {
 void frCommSettings::btDeleteRegister_Click() {
     FS_SUB("btDeleteRegister_Click");
     const QString number = shownRegisterNumber();
-    // The stored type, not the list's: an unlisted type shows as the list's first model.
+    // The stored type, not the list's: a type the list lacks shows as another model, which the log of
+    // the deletion would then name.
     const std::optional<RegisterDetails> stored = registerDetails(number);
     const int16_t regtype = int16_t(stored ? stored->regtype : 0);
     const QString title = QStringLiteral("Delete Register");

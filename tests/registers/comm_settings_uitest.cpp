@@ -229,6 +229,35 @@ TEST_F(CommSettingsForm, StoredValuesShowByTheirListRules) {
     testsupport::saveShot(form.get(), "frCommSettings-browsing");
 }
 
+// The list shows a named register as "number - name" and an unnamed one as its number, and opens on the
+// register last used, else on the first; an empty table opens with nothing selected and every setting
+// list empty.
+TEST_F(CommSettingsForm, OpeningListsAndPreselects) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"10.0.0.5", "10.0.0.5"}, {"000099", "000012 - Till 1"}, {"", "000012 - Till 1"}};
+    for (const auto& [lastUsed, shown] : cases) {
+        SCOPED_TRACE(lastUsed.toStdString());
+        lastRegisterNumberUsed = lastUsed;
+        open();
+        EXPECT_EQ(cb("cbRegno")->count(), 2);
+        EXPECT_EQ(cb("cbRegno")->currentText(), shown);
+        EXPECT_TRUE(b("btCommand")->isEnabled());
+        EXPECT_TRUE(c<QLabel>("labelLocalIP")->text().startsWith("Palquin IP Address: "));
+    }
+
+    db.db().Execute(QStringLiteral("DELETE FROM RegisterParameters"));
+    open();
+    EXPECT_EQ(cb("cbRegno")->count(), 0);
+    EXPECT_EQ(cb("cbRegisterType")->currentIndex(), -1);
+    for (const char* name : {"cbPortNumber", "cbBaudRate", "cbParity", "cbDataBits", "cbStopBits",
+                             "cbCommsLog", "cbLogoWidth", "cbModemTimeout", "cbRetries"})
+        EXPECT_EQ(cb(name)->currentIndex(), -1) << name;
+    for (const char* name : {"btCommand", "btChangeDetails", "btDeleteRegister"})
+        EXPECT_FALSE(b(name)->isEnabled()) << name;
+    EXPECT_TRUE(b("btAddRegister")->isEnabled());
+    EXPECT_TRUE(b("btChangeSerialToTcp")->isEnabled());
+}
+
 // A stored name wider than its box shows from its start, where the load leaves the caret, not from its
 // end. The form's column is as wide as the register list's entries, so the box is made narrow here.
 TEST_F(CommSettingsForm, ALongNameShowsFromItsStart) {
@@ -262,9 +291,11 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(prompter.lastMessage(), "Please ensure the register number [0] is valid.");
 
     // Save without a type, then with a number that beats the leave check: the save refuses both.
-    tb("tbRegno")->setText("10.0.0.5");
+    typeNumber("21");
     click("btAddRegister");
     EXPECT_EQ(prompter.lastMessage(), "Please select a register type.");
+    tb("tbRegisterName")->setFocus();
+    tb("tbRegno")->setText("10.0.0.5");
     cb("cbRegisterType")->setCurrentIndex(cb("cbRegisterType")->findText("370", Qt::MatchStartsWith));
     click("btAddRegister");
     EXPECT_EQ(prompter.lastMessage().left(19), "Register 10.0.0.5 i");
@@ -294,6 +325,33 @@ TEST_F(CommSettingsForm, AddingWritesTheRowsInStoredForm) {
     EXPECT_EQ(column("10.0.0.9", "RegisterTransportType").toInt(), 2);
     EXPECT_EQ(column("10.0.0.9", "RegisterNetPassword").toString(), "secret");
     EXPECT_EQ(db.count("RegisterParameters"), 4);
+}
+
+// Save New Register clicked from the number box checks the number as leaving the box does, before
+// anything else: a refused number is the only message and the click saves nothing; an accepted address
+// lays out the TCP/IP fields with MWS before the row is written.
+TEST_F(CommSettingsForm, LeavingTheNumberForSaveChecksItFirst) {
+    open();
+    click("btAddRegister");
+    tb("tbRegno")->setFocus();
+    QTest::keyClicks(tb("tbRegno"), "0");
+    prompter.clear();
+    click("btAddRegister");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage(), "Please ensure the register number [0] is valid.");
+    EXPECT_EQ(QApplication::focusWidget(), tb("tbRegno"));
+    EXPECT_EQ(editState, editAdding);
+
+    tb("tbRegno")->clear();
+    typeNumber("21"); // a register number: the serial fields, Serial selected
+    cb("cbRegisterType")->setCurrentIndex(cb("cbRegisterType")->findText("5800", Qt::MatchStartsWith));
+    tb("tbRegno")->setFocus();
+    tb("tbRegno")->setText("10.0.0.7");
+    prompter.clear();
+    click("btAddRegister");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(editState, editBrowsing);
+    EXPECT_EQ(column("10.0.0.7", "RegisterTransportType").toInt(), 2);
 }
 
 // A refused number keeps the focus, and the click on the type list that moved it away is swallowed: the
@@ -393,6 +451,31 @@ TEST_F(CommSettingsForm, ChangingAndBothCancels) {
     EXPECT_EQ(prompter.lastMessage(), "You have pending edits.  Do you want to abandon them?");
 }
 
+// A shown number that is neither a register number nor an address: Change Details and the action button
+// refuse it and change nothing; no edit is left pending, so the close box then closes the form without a
+// question.
+TEST_F(CommSettingsForm, AShownNumberThatIsNotValidIsRefused) {
+    db.addRegister("0000000", {{"RegType", 370}});
+    open();
+    pick("0000000");
+    for (const char* button : {"btChangeDetails", "btCommand"}) {
+        SCOPED_TRACE(button);
+        prompter.clear();
+        click(button);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage(), "Please select a valid register number");
+        EXPECT_EQ(prompter.messages().last().style, platform::vbExclamation);
+        EXPECT_EQ(editState, editBrowsing);
+        EXPECT_EQ(b("btChangeDetails")->text(), "Change Details");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->bRegSelectOk);
+    }
+    prompter.clear();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(CommSettingsForm, DeleteAsksOnceOrTwice) {
     platform::dao::Recordset rs = db.db().OpenRecordset(QStringLiteral("fds"));
     rs.AddNew();
@@ -427,6 +510,21 @@ TEST_F(CommSettingsForm, DeleteAsksOnceOrTwice) {
     EXPECT_EQ(cb("cbRegno")->count(), 0);
     for (const char* name : {"btCommand", "btChangeDetails", "btDeleteRegister"})
         EXPECT_FALSE(b(name)->isEnabled()) << name;
+}
+
+// A register of a model the type list no longer holds (the MC-B362 left it) shows another model in the
+// list; its deletion is logged under the model it is.
+TEST_F(CommSettingsForm, ADeletionIsLoggedUnderTheStoredModel) {
+    startup::installStartupServices();
+    testsupport::CommsLogFile log;
+    db.addRegister("000099", {{"RegType", 362}});
+    open();
+    pick("000099");
+    ASSERT_FALSE(cb("cbRegisterType")->currentText().startsWith("362"));
+    prompter.answerMsg(platform::vbOK);
+    click("btDeleteRegister");
+    EXPECT_EQ(db.count("RegisterParameters", "RegisterNumber = '000099'"), 0);
+    EXPECT_EQ(log.messages().value(0), "Info: Register 000099, an MC-B362, was removed from the database.");
 }
 
 TEST_F(CommSettingsForm, PickingLoadsTheCommsRecord) {

@@ -115,13 +115,17 @@ TEST_F(ModemDialTest, ResultWordsDecideStatusRowAndResult) {
                            "Dialing Modem", "Waiting for Connection"}));
 }
 
-// "OK" and nothing after it: "Ringing", then the dial's own time-out, and the modem is put on-hook.
+// "OK" and nothing after it: "Ringing" as the text comes, "Waiting for Connection" again on the rounds
+// that bring nothing, then the dial's own time-out, and the modem is put on-hook.
 TEST_F(ModemDialTest, OkThenNothingRingsAndTimesOut) {
     modem.addNumber("200", sim::DialAnswer::OkThenNothing);
     openPort();
     EXPECT_FALSE(dial(QStringLiteral("200"), QStringLiteral("20")));
-    EXPECT_TRUE(statuses.contains("Ringing"));
-    EXPECT_EQ(statuses.last(), "Timed-out");
+    const qsizetype ringing = statuses.indexOf("Ringing");
+    ASSERT_GE(ringing, 1);
+    EXPECT_EQ(statuses[ringing - 1], "Waiting for Connection");
+    ASSERT_GE(statuses.size(), ringing + 3);
+    EXPECT_EQ(statuses.mid(statuses.size() - 2), (QStringList{"Waiting for Connection", "Timed-out"}));
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Timed-out"});
     EXPECT_TRUE(regtest::eventually([&] { return modem.commands().endsWith("ATH0"); }))
         << "a dial given up leaves the modem on-hook";
@@ -236,12 +240,20 @@ TEST_F(ModemDialTest, AStopOrAClosedPortBetweenTheStepsEndsTheDialWithoutARow) {
     runstate::modemAbort = false;
 }
 
+// A carriage return inside a number or a setup text would end its command early and make the rest a
+// command of its own: neither is sent.
 TEST_F(ModemDialTest, ANumberWithAControlCharacterIsNotSent) {
     openPort();
     const qsizetype before = modem.received().size();
     EXPECT_FALSE(dial(QStringLiteral("5551\rATH")));
     EXPECT_EQ(modem.received().size(), before);
     EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Invalid Modem Number"});
+
+    regtest::openResults();
+    extra = QStringLiteral("x1\rZ");
+    EXPECT_FALSE(dial(QStringLiteral("5551")));
+    EXPECT_EQ(modem.received().size(), before);
+    EXPECT_EQ(regtest::resultRows(), QStringList{"Dialing Modem Failed Invalid Modem Setup String"});
 }
 
 // Results in pieces and with bit 7 set are read as the words they are.

@@ -103,6 +103,13 @@ TEST_F(ModemProgrammingTest, TheFirstFailureStopsTheRun) {
          "Sending the setup to the modem connected to Com3 failed.",
          "Failed",
          {"ATS0=1", "ATS0=1", "ATD5550000"}},
+        // A carriage return inside a string would make the rest of it a command of its own: not sent.
+        {"a control character",
+         false,
+         "s7=1\rz",
+         "Sending the setup to the modem connected to Com3 failed.",
+         "Failed",
+         {"ATS0=1", "ATS0=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
