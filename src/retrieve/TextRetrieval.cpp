@@ -171,8 +171,12 @@ comms::HandlerVerdict logo_handler(runstate::comms_t& ct, int32_t packet, const 
 comms::HandlerVerdict graphic_logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("graphic_logo_handler");
     const QByteArray data = ct.commsType == runstate::commsMws ? buf.toHex().toUpper() : buf;
-    if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
-                         QDateTime::currentDateTime()}))
+    // Named, so that the values land in their columns whatever columns the open transfer lists.
+    static const QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"),
+                                     QStringLiteral("RegType"), QStringLiteral("data"),
+                                     QStringLiteral("DateUpdated")};
+    if (!addTransferRowOf(columns, {base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
+                                    QDateTime::currentDateTime()}))
         return stopTransfer;
     return goOn;
 }

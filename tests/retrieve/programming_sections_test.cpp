@@ -531,3 +531,15 @@ TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
             << line.toStdString();
     EXPECT_TRUE(traces.last().endsWith(linkutil::withheldTraceText)) << traces.last().toStdString();
 }
+
+TEST(LogoRetrieval, TheGraphicLogoHandlerFillsItsColumnsByName) {
+    RetrievalRig rig(runstate::commsSerial, 890);
+    // The RAM image's table, its columns listed in another order than the handler's.
+    TransferRows rows(rig.db(), "allram",
+                      {"RegType", "DateUpdated", "data", "RecordNumber", "RegisterNumber"});
+    EXPECT_EQ(graphic_logo_handler(rig.ct(), 0, "/HDR1/A10000"), comms::HandlerVerdict::goOn);
+    EXPECT_EQ(graphic_logo_handler(rig.ct(), 1, "00000201FF"), comms::HandlerVerdict::goOn);
+    EXPECT_EQ(snapshot(rig, "SELECT RegisterNumber, RecordNumber, RegType, data FROM allram ORDER BY 2"),
+              (QList<QVariantList>{{me(rig), 0, 890, "/HDR1/A10000"}, {me(rig), 1, 890, "00000201FF"}}));
+    EXPECT_EQ(rig.count("allram", "DateUpdated IS NULL"), 0);
+}
