@@ -70,6 +70,7 @@ bool GetFuncText(runstate::comms_t& ct) {
     FS_FUNC("GetFuncText");
     const FuncTextFile f = funcTextFileOf(ct.regtype);
     if (f.file == 0) {
+        // Named, or the row of a register that answered would give the run's reason ("Unknown Error").
         runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
@@ -122,6 +123,8 @@ bool GetLogo(runstate::comms_t& ct) {
     FS_FUNC("GetLogo");
     const LogoFile f = logoFileOf(ct.regtype);
     if (f.file == 0) {
+        // Asking would delete the register's lines and tell success with none stored: nothing decodes
+        // a stream without a line width.
         runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
