@@ -87,7 +87,8 @@ std::optional<AutoKeyRecord> autoKeyFieldRecord(QByteArrayView key, QByteArrayVi
     for (int s = 0; s < autoKeySteps; ++s)
         r.steps[s] = hexAt(codes, 1 + 4 * s, 4);
     // The layout bytes follow the codes on every model whose field 1 has room for them, as the sender
-    // writes them; the 890 family, without them, gets 0.
+    // writes them: read only on the 890 family, a retrieve and send would lose them on a KV-380 whose
+    // file holds them. The 890 family, without them, gets 0.
     if (autoKeysHaveLayoutBytes(regtype) || codes.size() > 100) {
         std::array<int32_t, autoKeySteps> layouts{};
         if (codes.size() > 100)

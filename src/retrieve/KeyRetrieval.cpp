@@ -150,6 +150,7 @@ bool GetDirectKeyTable(runstate::comms_t& ct) {
     ct.pluCodeDigits = int16_t(2 * ct.fds.labelSize);
     const DirectKeyFile f = directKeyFileOf(ct.regtype);
     if (f.layout == DirectKeyLayout::none) {
+        // Named, or the row of a register that answered would give the run's reason ("Unknown Error").
         runstate::lastLinkError = errNotOnThisModel;
         return false;
     }

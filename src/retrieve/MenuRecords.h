@@ -25,7 +25,8 @@ QString condimentPluNum(QByteArrayView slot);
 QString menuPluNum(QByteArrayView slot);
 
 bool offersCondimentTables(int regtype);
-// The models whose menu records have a layout; the Get procedure refuses the others.
+// The models whose menu records have a layout. The Get procedure refuses the others (361, 362, 381,
+// 382, 892): asking would delete their menus and tell success with none stored.
 bool offersPluMenus(int regtype);
 
 } // namespace retrieve

@@ -70,6 +70,7 @@ bool GetFuncText(runstate::comms_t& ct) {
     FS_FUNC("GetFuncText");
     const FuncTextFile f = funcTextFileOf(ct.regtype);
     if (f.file == 0) {
+        // Named, or the row of a register that answered would give the run's reason ("Unknown Error").
         runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
@@ -122,6 +123,8 @@ bool GetLogo(runstate::comms_t& ct) {
     FS_FUNC("GetLogo");
     const LogoFile f = logoFileOf(ct.regtype);
     if (f.file == 0) {
+        // Asking would delete the register's lines and tell success with none stored: nothing decodes
+        // a stream without a line width.
         runstate::lastLinkError = errNotOnThisModel;
         return false;
     }
@@ -171,8 +174,12 @@ comms::HandlerVerdict logo_handler(runstate::comms_t& ct, int32_t packet, const 
 comms::HandlerVerdict graphic_logo_handler(runstate::comms_t& ct, int32_t packet, const QByteArray& buf) {
     FS_FUNC("graphic_logo_handler");
     const QByteArray data = ct.commsType == runstate::commsMws ? buf.toHex().toUpper() : buf;
-    if (!addTransferRow({base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
-                         QDateTime::currentDateTime()}))
+    // Named, so that the values land in their columns whatever columns the open transfer lists.
+    static const QStringList columns{QStringLiteral("RegisterNumber"), QStringLiteral("RecordNumber"),
+                                     QStringLiteral("RegType"), QStringLiteral("data"),
+                                     QStringLiteral("DateUpdated")};
+    if (!addTransferRowOf(columns, {base::RNFormat(ct.regno), packet, ct.regtype, QString::fromLatin1(data),
+                                    QDateTime::currentDateTime()}))
         return stopTransfer;
     return goOn;
 }

@@ -14,6 +14,7 @@
 #include "retrieve/TransferRows.h"
 #include "retrieve_helpers.h"
 #include "runstate/LinkFlags.h"
+#include "runstate/Progress.h"
 #include "sim/SimKeysAndTexts.h"
 
 #include <QRegularExpression>
@@ -530,4 +531,60 @@ TEST(TcpConfigRetrieval, TheTraceKeepsNoPassword) {
                      line.contains("S3CRET"))
             << line.toStdString();
     EXPECT_TRUE(traces.last().endsWith(linkutil::withheldTraceText)) << traces.last().toStdString();
+}
+
+TEST(LogoRetrieval, TheGraphicLogoHandlerFillsItsColumnsByName) {
+    RetrievalRig rig(runstate::commsSerial, 890);
+    // The RAM image's table, its columns listed in another order than the handler's.
+    TransferRows rows(rig.db(), "allram",
+                      {"RegType", "DateUpdated", "data", "RecordNumber", "RegisterNumber"});
+    EXPECT_EQ(graphic_logo_handler(rig.ct(), 0, "/HDR1/A10000"), comms::HandlerVerdict::goOn);
+    EXPECT_EQ(graphic_logo_handler(rig.ct(), 1, "00000201FF"), comms::HandlerVerdict::goOn);
+    EXPECT_EQ(snapshot(rig, "SELECT RegisterNumber, RecordNumber, RegType, data FROM allram ORDER BY 2"),
+              (QList<QVariantList>{{me(rig), 0, 890, "/HDR1/A10000"}, {me(rig), 1, 890, "00000201FF"}}));
+    EXPECT_EQ(rig.count("allram", "DateUpdated IS NULL"), 0);
+}
+
+namespace {
+// What the progress form shows once a section ends: the caption, the handler's command, the records
+// handled and both the Stop button and the status light.
+void expectProgressOf(RetrievalRig& rig, bool (*procedure)(runstate::comms_t&), const QString& command) {
+    ASSERT_TRUE(rig.section("Section", procedure)) << command.toStdString();
+    const runstate::ProgressForm& form = runstate::ProgressForm::instance();
+    EXPECT_EQ(form.caption().toStdString(), "Retrieve from ECR " + me(rig).toStdString());
+    EXPECT_EQ(form.currentCmd().toStdString(), command.toStdString());
+    EXPECT_EQ(form.info().toStdString(),
+              QString::number(rig.ct().recordCount).toStdString() + " records up-loaded");
+    EXPECT_TRUE(form.stopVisible() && form.ledVisible()) << command.toStdString();
+}
+} // namespace
+
+// Every record handler's progress line; the logo's bar restarts with each packet.
+TEST(ProgrammingRetrieval, EachHandlerTellsItsRecordsOnTheProgressForm) {
+    RetrievalRig rig(runstate::commsSerial, 370);
+    rig.reg().packetChars = oddPacketChars;
+    sim::addByteFile(rig.reg(), 0xC3, sim::wordBytes(QList<int>(30, 1)));
+    sim::addByteFile(rig.reg(), 0xD5, sim::levelMajorDirectKeys(someDirectKeys(160), 160, 3));
+    sim::addByteFile(rig.reg(), 0xC1, sim::wordBytes({1, 2, 3}));
+    rig.reg().ramAreas[0xD4] = sim::autoKeyTableBytes({{1}, {2}}, false);
+    sim::addKeyedFile(rig.reg(), 0xA4, 2, {12}).records << sim::encodeFuncText(1, "CASH", rig.file(0xA4));
+    sim::addByteFile(rig.reg(), 0xD2, sim::textStream({"A", "B", "C", "D", "E", "F"}, 21)); // 37+37+37+15
+    rig.readDirectory();
+    const QList<std::pair<bool (*)(runstate::comms_t&), QString>> sections = {
+        {GetFreeKeyTable, "Retrieving Free Keys"},        {GetDirectKeyTable, "Retrieving Direct Keys"},
+        {GetAutoKeys, "Retrieving Auto Sequencing Keys"}, {GetSRVparameters, "Retrieving SRV Parameters"},
+        {GetFuncText, "Retrieving Function Text"},        {GetLogo, "Retrieving Receipt Logo"},
+    };
+    for (const auto& [procedure, command] : sections)
+        expectProgressOf(rig, procedure, command);
+    EXPECT_EQ(runstate::activeProgressBar().maximum(), 15);
+
+    RetrievalRig terminal(runstate::commsSerial, 890);
+    sim::SimFile& condiments = terminalFile(terminal, 0x14, 1, {71, 1, 1, 16});
+    condiments.records << sim::encodeCondimentTable(5, {"12345"}, 7, "SAUCES", condiments, 14);
+    sim::SimFile& menus = terminalFile(terminal, 0xAB, 2, {70, 1, 1, 16});
+    menus.records << sim::encodePluMenu(2, {"501234567890"}, "STARTERS", menus, 14);
+    terminal.readDirectory();
+    expectProgressOf(terminal, GetCondimentFile, "Retrieving Condiment Tables");
+    expectProgressOf(terminal, GetPluMenuFile, "Retrieving PLU Menus");
 }
