@@ -40,7 +40,9 @@ DeptStatus readLayout(QByteArrayView s, LayoutGroup layout) {
         d.commission = bcd(s, 9);
         break;
     case LayoutGroup::D:
-        // The 350 keeps its printers after the halo, as in its PLU records.
+        // The 350 keeps its printers after the halo, as in its PLU records and where the sender writes
+        // them; read after the tax, the printers and the program and tax bytes would trade places on a
+        // retrieve then send.
         d.groupCode = bcd(s, 1);
         d.halo = bcd(s, 3);
         d.kp1 = digitAt(s, 5);
@@ -104,7 +106,7 @@ DeptRecord decodeDeptRecord(const DeptFields& f, const DeptContext& context) {
     r.ProgramItemVP = bitsOf(d.programByte, 7, 1);
     r.ProgramTax = d.taxByte;
     r.PS2PrintOnReceipt = bitsOf(d.ps2Byte, 0, 1);
-    r.PS21to7 = bitsOf(d.ps2Byte, 1, 7);
+    r.PS21to7 = bitsOf(d.ps2Byte, 1, 7); // the sender writes it back: left out, a send would clear it
     r.TareTableTareNo = bitsOf(d.tareByte, 0, 4);
     r.TareTableScaleEntry = bitsOf(d.tareByte, 4, 2);
     r.TareTable6to7 = bitsOf(d.tareByte, 6, 2);

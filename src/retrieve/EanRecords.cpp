@@ -26,7 +26,9 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
     if (family370) {
         r.KP1 = digitAt(s, 5);
         r.KP2 = digitAt(s, 6);
-        // The print station byte, which the sender writes as for a PLU of the family.
+        // The print station byte at c7-8 and the tare byte's bits 6-7 are kept although an EAN row has
+        // no use for them: the sender writes them back as for a PLU of the family, and a retrieve then
+        // send that did not keep them would clear those bits in the register.
         const int16_t ps2Byte = hexByteAt(s, 7);
         r.PS2PrintOnReceipt = bitsOf(ps2Byte, 0, 1);
         r.PS21to7 = bitsOf(ps2Byte, 1, 7);
@@ -35,7 +37,8 @@ EanRecord decodeEanRecord(const EanFields& f, int16_t regtype) {
         r.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
         r.TareTable6to7 = bitsOf(tareByte, 6, 2);
         r.MixMatchTableNo = int16_t(decimalAt(s, 17, 2));
-        // The variants end field 1 with their promotion group: c19-20 in a field of ten bytes.
+        // The variants end field 1 with their promotion group, where the sender puts it: c19-20 in a
+        // field of ten bytes; in a longer field c19-20 is padding, and reading it would lose the group.
         if (base::modelHas(regtype, base::Ability::eanPromoGroup))
             r.PromoGroup = int16_t(decimalFromEnd(s, 2));
     }

@@ -86,7 +86,8 @@ constexpr Row happyHour   {_,     _,        _,     _,     _,        _,        X(
 
 // The smart-card variants end field 1 with their promotion group, where the sender puts it: its last
 // byte, c21-22 on the 371 and 391, c49-50 on the 871 and c67-68 on the 891 and 5801 when field 1 has
-// the size of their layout and that byte.
+// the size of their layout and that byte. In a longer field 1 those places hold padding, so reading
+// them there would lose the group on a retrieve then send.
 int16_t promotionGroup(QByteArrayView s, int16_t regtype) {
     return base::modelHas(regtype, base::Ability::pluPromoGroup) ? int16_t(decimalFromEnd(s, 2)) : 0;
 }
@@ -109,7 +110,7 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         st.ProgramPrintOnClerkReport = bitsOf(programByte, 7, 1);
         st.ProgramPriceShift = bitsOf(programByte, 5, 2);
         st.Program3to4 = bitsOf(programByte, 3, 2);
-        st.ProgramNonAccessedRecord = bitsOf(programByte, 2, 1);
+        st.ProgramNonAccessedRecord = bitsOf(programByte, 2, 1); // kept for the send (see PluStatus)
         st.ProgramAmountEntry = int16_t(bitsOf(programByte, 0, 2) + (layout == LayoutGroup::A ? 1 : 0));
         st.ProgramTax = int16_t(v(tax));
         st.BaseQty = int16_t(v(baseQty));
@@ -117,12 +118,12 @@ PluStatus decodePluStatus(QByteArrayView s, const PluContext& context) {
         st.KP2 = int16_t(v(kp2));
         const auto ps2Byte = int16_t(v(ps2));
         st.PS2PrintOnReceipt = bitsOf(ps2Byte, 0, 1);
-        st.PS21to7 = bitsOf(ps2Byte, 1, 7);
+        st.PS21to7 = bitsOf(ps2Byte, 1, 7); // kept for the send (see PluStatus)
         st.CommissionNo = int16_t(v(commission));
         const auto tareByte = int16_t(v(tare));
         st.TareTableTareNo = bitsOf(tareByte, 0, 4);
         st.TareTableScaleEntry = bitsOf(tareByte, 4, 2);
-        st.TareTable6to7 = bitsOf(tareByte, 6, 2);
+        st.TareTable6to7 = bitsOf(tareByte, 6, 2); // kept for the send (see PluStatus)
         st.CondimentProgram = int16_t(v(condProgram));
         st.CondimentTableNo = int16_t(v(condTable));
         st.LinkSetType = bitsOf(int16_t(v(linkValue)), 0, 2);

@@ -24,7 +24,10 @@ struct ProductCode {
 };
 ProductCode productCodeOf(QByteArrayView keyHex);
 
-// The status values of one PLU record (field 1).
+// The status values of one PLU record (field 1). Beside the documented columns a row also keeps the
+// other bits of the bytes it splits: ProgramNonAccessedRecord (bit 2 of the program byte), PS21to7 (bits
+// 1-7 of the second print station byte) and TareTable6to7 (bits 6-7 of the tare byte). The sender writes
+// them back into the same bits; left out, a retrieve then send would clear those bits in the register.
 struct PluStatus {
     int16_t DeptNum = 0, BaseQty = 0;
     int16_t ProgramPrintOnClerkReport = 0, ProgramPriceShift = 0, Program3to4 = 0,

@@ -75,6 +75,8 @@ QVariantList pluRow(const PluRecord& r) {
 
 } // namespace
 
+// With ProgramNonAccessedRecord, PS21to7 and TareTable6to7, which the sender writes back into the
+// register's bits: without them a retrieve then send would clear those bits (see PluStatus).
 const QStringList& pluColumns() {
     static const QStringList columns = [] {
         QStringList c{QStringLiteral("code"),

@@ -125,7 +125,9 @@ comms::HandlerVerdict status_handler(runstate::comms_t&, int32_t, const QByteArr
 comms::HandlerVerdict OnLineStatus_handler(runstate::comms_t& ct, int32_t, const QByteArray& buf) {
     FS_FUNC("OnLineStatus_handler");
     // Bytes 2 and 3 of the record: hexadecimal pairs, or on the socket, whose packets hold one
-    // character per byte, the bytes themselves. A pair that is not hexadecimal reads -1, which is set.
+    // character per byte, the bytes themselves (read there as pairs they would never give the awaited
+    // code, and every status check over TCP/IP would fail). A pair that is not hexadecimal reads -1,
+    // which is set.
     const int32_t code = comms::bufferByte(ct, buf, 5, 1);
     const int32_t set = comms::bufferByte(ct, buf, 7, 1);
     if (code == ct.staticInt1 && set != 0) ct.onlineStatusFound = true;

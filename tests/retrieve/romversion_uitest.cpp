@@ -4,6 +4,8 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,32 @@ TEST(FirmwareDialog, ShowsTheSetUpFormsValues) {
         EXPECT_EQ(label(dialog, "lblBuildDate"), "2024-11-05");
         EXPECT_EQ(dialog.windowTitle(), "Firmware Version Info");
     }
+}
+
+// Three frames of bold, right-aligned captions, each beside its left-aligned value; no minimise or
+// maximise button.
+TEST(FirmwareDialog, FramesOfCaptionsBesideTheirValues) {
+    frmRomVersion dialog(details("000012 Shop", "Shop"));
+    QStringList shown;
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+        shown << box->title();
+        const auto* form = qobject_cast<QFormLayout*>(box->layout());
+        ASSERT_NE(form, nullptr);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const auto* caption = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+            const auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+            ASSERT_TRUE(caption && value);
+            shown << caption->text() + " " + value->objectName();
+            EXPECT_TRUE(caption->font().bold()) << caption->text().toStdString();
+            EXPECT_TRUE(caption->alignment() & Qt::AlignRight) << caption->text().toStdString();
+            EXPECT_TRUE(value->alignment() & Qt::AlignLeft) << caption->text().toStdString();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{"Register", "Number: lblEcrNumber", "Name: lblEcrName", "Tavik",
+                                  "Model: lblModel", "Base Version: lblBaseVersion", "Developer",
+                                  "Name: lblName", "Version: lblVersion", "Build Options: lblBuildOptions",
+                                  "Build Date: lblBuildDate"}));
+    EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 TEST(FirmwareDialog, OkAndEscCloseItAndTheOpenersPointerIsRestored) {

@@ -555,3 +555,40 @@ TEST(DirectoryRetrieval, ACommitTheDiskRefusesOutsideARunKeepsTheDirectory) {
     disk.heal();
     EXPECT_EQ(snapshot(rig, "SELECT * FROM fds ORDER BY FileNumber"), directory);
 }
+
+// The firmware texts that arrive replace their columns, trimmed at both ends, and date the row; the other
+// kinds keep what they held and a kind outside 1 to 6 is only counted. Without exactly one row for the
+// register nothing is asked and no code is set; without file 10h the code is 26. A register number the
+// table does not hold has no developer version.
+TEST(FirmwareRetrieval, OnlyTheKindsThatArriveChangeTheirColumns) {
+    RetrievalRig rig(runstate::commsSerial);
+    sim::SimFile& f = rig.file(sim::romFile);
+    f.records = {sim::encodeRomVersion(2, "  MC-B371", f), sim::encodeRomVersion(4, "  V1.02  ", f),
+                 sim::encodeRomVersion(7, "IGNORED", f)};
+    rig.readDirectory();
+    const qsizetype jobs = rig.reg().jobs.size();
+    runstate::lastLinkError = 42;
+    EXPECT_FALSE(getRomVersionInfo(rig.ct()));
+    EXPECT_EQ(runstate::lastLinkError, 42);
+    EXPECT_EQ(rig.reg().jobs.size(), jobs);
+
+    rig.addRegisterRow();
+    rig.db().Execute("UPDATE RegisterParameters SET ECRModel = 'M0', ECRTavikBaseVersion = 'T0', "
+                     "ECRDeveloperVersion = 'V0', ECRSoftwareBuildDate = 'D0', DateUpdated = NULL");
+    ASSERT_TRUE(rig.section("Get Firmware Version", getRomVersionInfo));
+    EXPECT_EQ(rig.ct().recordCount, 3);
+    EXPECT_EQ(snapshot(rig, "SELECT ECRDeveloperName, ECRModel, ECRTavikBaseVersion, ECRDeveloperVersion, "
+                            "ECRBuildOptions, ECRSoftwareBuildDate FROM RegisterParameters"),
+              (QList<QVariantList>{{"Old Dev", "MC-B371", "T0", "V1.02", "OLD", "D0"}}));
+    EXPECT_FALSE(rig.value("SELECT DateUpdated FROM RegisterParameters").isNull());
+    EXPECT_EQ(GetEcrDeveloperVersion(rig.ct()), "V1.02");
+    const QString regno = rig.ct().regno;
+    rig.ct().regno = "000099";
+    EXPECT_EQ(GetEcrDeveloperVersion(rig.ct()), "");
+    rig.ct().regno = regno;
+
+    rig.reg().files.remove(sim::romFile);
+    rig.readDirectory();
+    EXPECT_FALSE(getRomVersionInfo(rig.ct()));
+    EXPECT_EQ(runstate::lastLinkError, 26);
+}

@@ -2,6 +2,7 @@
 #include "base/ProgramNames.h"
 #include "linkutil/RegisterNumbers.h"
 #include "mainwindow/frmMain.h"
+#include "platform/gui/FormDialog.h"
 #include "retrieve/AllRamRetrieval.h"
 #include "retrieve/StoredDataCurrency.h"
 #include "retrieve/TcpConfigRetrieval.h"
@@ -102,6 +103,24 @@ TEST(RetrievedDataView, ADatabaseWithoutRegistersShowsTheHeadingsAlone) {
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(view.vsFgViewData->model()->rowCount(), 0);
     EXPECT_EQ(view.vsFgViewData->model()->columnCount(), 4);
+}
+
+// Enter closes the view as Esc and the button do; the grid is 24 heading rows high and 50 twips more.
+TEST(RetrievedDataView, EnterClosesItAndTheGridIsTwentyFourHeadingsHigh) {
+    RetrievalRig rig(runstate::commsSerial, 370);
+    frmViewData view;
+    int heading = 0;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, &view, [&] {
+        heading = view.vsFgViewData->horizontalHeader()->height();
+        QTest::keyClick(view.vsFgViewData, Qt::Key_Return);
+        closedByEnter = !view.isVisible();
+        if (!closedByEnter) QTest::keyClick(&view, Qt::Key_Escape);
+    });
+    view.exec();
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_GT(heading, 0);
+    EXPECT_EQ(view.vsFgViewData->height(), 24 * heading + platform::twips(50));
 }
 
 TEST(RetrievedDataView, AnHourglassAlreadyShowingIsGoneOnceTheViewIsUp) {

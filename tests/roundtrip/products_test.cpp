@@ -179,6 +179,10 @@ TEST(ProductsRoundTrip, EansComeBackToTheirOwnFile) {
          371,
          {{1, 11}, {3, 9}, {4, 16}, {47, 4}},
          {{1, 10}, {3, 9}, {4, 16}, {10, 4}}},
+        {"MC-B390 of type 391, a longer field 1 that ends with the promotion group",
+         391,
+         {{1, 12}, {3, 9}, {4, 16}, {47, 4}},
+         {{1, 12}, {3, 9}, {4, 16}, {10, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +206,7 @@ TEST(ProductsRoundTrip, EansComeBackToTheirOwnFile) {
         e.promoGroup = 98;
         e.prices = amounts(345678, 3);
         e.description = texts("EAN", 1, c.eanSizes.value(4)).first();
-        if (c.regtype == 371) e.points = {2468, 1357};
+        if (c.regtype == 371 || c.regtype == 391) e.points = {2468, 1357};
         eans.records << sim::encodeEan(e, eans, c.regtype);
         if (rig.retrieveAndSendBack(
                 [](runstate::comms_t& ct) { return retrieve::GetPLUs(ct) && retrieve::GetEANs(ct); },
