@@ -16,7 +16,6 @@ namespace {
 
 // The RAM image is not editable data: on Cancel it is left out and the rest of the run goes on.
 void warnAboutRamImage(RunWindow& window) {
-    if (!window.getBoxTicked(GetBox::AllRam)) return;
     const int answer = platform::prompter().msgBox(
         QStringLiteral(
             "This operation gets an image of the registers memory and is used for restoring a "
@@ -51,7 +50,7 @@ void askAboutClearing(RunWindow& window) {
 
 } // namespace
 
-// Both warnings are given when both apply, so sales are never cleared unasked.
+// At most one warning: the RAM image's when it is ticked, else the clearing's.
 void CmdRetrieve() {
     FS_SUB("cmdRetrieve_Click");
     if (RunGuard::active()) return;
@@ -59,12 +58,14 @@ void CmdRetrieve() {
     if (!selectRunRegisters(QStringLiteral("Get Data from Register"), QStringLiteral("Get"))) return;
     openResultsWindow(QStringLiteral("Retrieving"));
     RunWindow& window = runWindow();
-    warnAboutRamImage(window);
-    askAboutClearing(window);
+    if (window.getBoxTicked(GetBox::AllRam))
+        warnAboutRamImage(window);
+    else
+        askAboutClearing(window);
     database::CloseTheLogFile();
-    const LoopEnd end = runRegisterLoop({Panel::Get, [] { TavikRetrieve(); }});
+    // A failed dial ends the run there; the comms log stays open until the next run closes it.
+    if (runRegisterLoop({Panel::Get, [] { TavikRetrieve(); }}) == LoopEnd::DialFailed) return;
     database::CloseTheLogFile();
-    if (end == LoopEnd::DialFailed) return;
     // A results window the user closed during the run gets no "Finished" row.
     if (comms::CommsResultWindow::instance().isLoaded()) finishResults();
     window.untickAfterRun(Panel::Get);

@@ -6,6 +6,7 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
+#include "link/LinkWait.h"
 #include "linkutil/KelvoLinkMainFileNames.h"
 #include "linkutil/TlMiscFiles.h"
 #include "mainwindow/RunWindow.h"
@@ -17,7 +18,7 @@
 #include "sales/GLUhdlr.h"
 #include "sales/TlRecvSales.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace mainwindow {
@@ -26,15 +27,18 @@ namespace {
 
 // The Save dialog of a read, which starts in the data folder with the proposed name in upper case
 // and asks before it overwrites a file. The progress form is out of the way while it is open. The
-// path as the dialog returns it (the current directory stays as it was); empty when cancelled.
+// path as the dialog returns it, whose folder becomes the current directory (the comms log opened
+// again and the all-files dump of the register follow it); empty when cancelled. The pumps are the
+// link's: a handler they serve that ends the program ends the read too.
 QString askForFile(const QString& title, const QString& proposedName) {
-    QCoreApplication::processEvents();
+    comms::pumpEventsOnce();
     runstate::ProgressForm::instance().hide();
-    QCoreApplication::processEvents();
+    comms::pumpEventsOnce();
     const platform::FileDialogRequest request{title, base::databaseFolder, proposedName.toUpper(),
                                               QStringLiteral("(*.CSV) (*.csv)")};
     const QString path = platform::prompter().saveFileName(request);
     runstate::ShowProgressForm(false);
+    if (!path.isEmpty()) QDir::setCurrent(QFileInfo(path).absolutePath());
     return path;
 }
 

@@ -89,9 +89,9 @@ void CmdSend() {
     openResultsWindow(QStringLiteral("Sending"));
     confirmHalcyraTransIds();
     database::CloseTheLogFile();
-    const LoopEnd end = runRegisterLoop({Panel::Send, [] { TavikSend(); }});
+    // A failed dial ends the run there; the comms log stays open until the next run closes it.
+    if (runRegisterLoop({Panel::Send, [] { TavikSend(); }}) == LoopEnd::DialFailed) return;
     database::CloseTheLogFile();
-    if (end == LoopEnd::DialFailed) return;
     finishResults();
     runWindow().untickAfterRun(Panel::Send);
 }
@@ -104,10 +104,7 @@ void testRegisterComms(bool testRequested) {
     openResultsWindow(QStringLiteral("Sending"));
     database::CloseTheLogFile();
     startRegisterLog(true);
-    if (!connectModem()) {
-        database::CloseTheLogFile();
-        return;
-    }
+    if (!connectModem()) return; // the comms log stays open until the next close of it
     runstate::ShowProgressForm(false);
     (void)registers::CommsTest(true);
     runstate::ResetProgressForm(true);

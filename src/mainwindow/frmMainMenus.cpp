@@ -4,6 +4,7 @@
 #include "mainwindow/frmMainControls.h"
 
 #include "base/FailSafe.h"
+#include "base/FileNameOnDisk.h"
 #include "base/ProgramNames.h"
 #include "datafiles/CustomerDatabases.h"
 #include "datafiles/DatabaseMaintenance.h"
@@ -56,6 +57,14 @@ QAction* separator(QMenu* menu, const char* name = nullptr) {
     auto* a = menu->addSeparator();
     if (name) a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+// The file-open dialog proposes the comms log, which the program writes as "...Log.Txt": the log as the
+// disk names it, else the name in the dialog's own letters.
+QString commsLogNameOnDisk() {
+    const QString proposed = base::programShortName + QStringLiteral("Log.txt");
+    const QString onDisk = base::fileNameOnDisk(base::databaseFolder, proposed);
+    return onDisk.isEmpty() ? proposed : onDisk;
 }
 
 } // namespace
@@ -170,14 +179,24 @@ void frmMain::mnuFileOpen_Click() {
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Open ") + name + QStringLiteral(" Files");
     request.folder = base::databaseFolder;
-    request.fileName = name + QStringLiteral("Log.txt");
+    request.fileName = commsLogNameOnDisk();
     request.filter = QStringLiteral("Text Files (*.txt);;CSV Files (*.csv)");
     const QString chosen = platform::prompter().openFileName(request);
-    if (!chosen.isEmpty() && !platform::openInTextViewer(QFileInfo(chosen).absoluteFilePath()))
-        platform::prompter().msgBox(
-            name + QStringLiteral(" cannot find Notepad.exe.  You may need to re-install or "
-                                  "re-register this program."),
-            platform::vbCritical, QStringLiteral("Error Opening Log File"));
+    if (!chosen.isEmpty()) {
+        const QString path = QFileInfo(chosen).absoluteFilePath();
+        const auto notShown = [path] {
+            startup::runHandler([&path] {
+                platform::prompter().msgBox(
+                    QStringLiteral("No program was found to show ") + path + QLatin1Char('.'),
+                    platform::vbExclamation, QStringLiteral("Error Opening Log File"));
+            });
+        };
+        if (!platform::openInTextViewer(path, notShown))
+            platform::prompter().msgBox(
+                name + QStringLiteral(" cannot find Notepad.exe.  You may need to re-install or "
+                                      "re-register this program."),
+                platform::vbCritical, QStringLiteral("Error Opening Log File"));
+    }
     startup::ChangeDriveAndPath(base::databaseFolder);
 }
 

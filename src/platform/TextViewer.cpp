@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 
+#include <QList>
 #include <QProcess>
 
 namespace platform {
@@ -13,17 +14,48 @@ ProgramStarter& starter() {
     return start;
 }
 
+// The viewers being watched for their end. Never deleted at the program's end: a viewer still open
+// then stays open, as a program started detached would.
+QList<QProcess*>& watchedViewers() {
+    static QList<QProcess*> viewers;
+    return viewers;
+}
+
+// Started as a child so that its end can be seen; its output goes where the program's goes, so the
+// viewer does not depend on the program to read it.
+bool startWatched(const QString& program, const QString& path, std::function<void()> notShown) {
+    auto* viewer = new QProcess;
+    viewer->setProgram(program);
+    viewer->setArguments({path});
+    viewer->setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(viewer, &QProcess::finished, viewer,
+                     [viewer, notShown = std::move(notShown)](int exitCode, QProcess::ExitStatus status) {
+                         watchedViewers().removeAll(viewer);
+                         viewer->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0) notShown();
+                     });
+    viewer->start();
+    if (!viewer->waitForStarted()) {
+        delete viewer;
+        return false;
+    }
+    watchedViewers().append(viewer);
+    return true;
+}
+
 } // namespace
 
 void setProgramStarter(ProgramStarter start) {
     starter() = std::move(start);
 }
 
-bool openInTextViewer(const QString& path) {
+bool openInTextViewer(const QString& path, std::function<void()> notShown) {
     const QString program =
         setting(QStringLiteral("Viewer"), QStringLiteral("TextViewer"), QStringLiteral("xdg-open")).trimmed();
     if (program.isEmpty()) return false;
     if (starter()) return starter()(program, {path});
+    if (notShown) return startWatched(program, path, std::move(notShown));
     return QProcess::startDetached(program, {path});
 }
 

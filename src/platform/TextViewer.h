@@ -12,8 +12,11 @@ namespace platform {
 
 // Starts a program with its arguments, detached; false when it could not be started.
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-void setProgramStarter(ProgramStarter start); // tests record the call; empty: QProcess::startDetached
+void setProgramStarter(ProgramStarter start); // tests record the call; empty: the viewer itself is started
 
-[[nodiscard]] bool openInTextViewer(const QString& path);
+// False when the viewer could not be started. `notShown`, when given, is called later from the event
+// loop if the viewer ends in failure without showing the file: "xdg-open" does so for a kind of file
+// the desktop has no program for. The viewer outlives the program.
+[[nodiscard]] bool openInTextViewer(const QString& path, std::function<void()> notShown = {});
 
 } // namespace platform

@@ -201,6 +201,29 @@ TEST_F(Menus, FileOpenCancelledStartsNothingAndAMissingViewerIsSaid) {
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(base::databaseFolder).canonicalPath());
 }
 
+// The dialog proposes the comms log as the disk names it ("PalquinLog.Txt", which the program writes),
+// and a file the desktop has no program for is told: the viewer, as "xdg-open" does then, fails.
+TEST_F(Menus, FileOpenProposesTheCommsLogAndTellsAFileNothingCanShow) {
+    const QString noProgram = work.file(QStringLiteral("no-program-for-it"));
+    work.write(QStringLiteral("no-program-for-it"), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(noProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    settings += "[Viewer]\nTextViewer=" + noProgram.toUtf8() + "\n";
+    load();
+    work.write(QStringLiteral("PalquinLog.Txt"), "log\r\n");
+    const QString csv = work.file(QStringLiteral("Sales.csv"));
+    work.write(QStringLiteral("Sales.csv"), "1,2\r\n");
+    prompter.answerFile(csv);
+
+    action(main.get(), "mnuFileOpen")->trigger();
+
+    ASSERT_FALSE(prompter.asked().isEmpty());
+    EXPECT_EQ(prompter.asked().first().kind, platform::ScriptedPrompter::Kind::OpenFile);
+    EXPECT_EQ(prompter.asked().first().detail, QStringLiteral("PalquinLog.Txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.messages().isEmpty(); }, 10000));
+    EXPECT_EQ(prompter.lastMessage(), QStringLiteral("No program was found to show ") + csv + u'.');
+    EXPECT_EQ(prompter.messages().first().title, QStringLiteral("Error Opening Log File"));
+}
+
 // "Open Database" on a real customer database: the switch refreshes the window through its seam.
 TEST_F(Menus, OpenDatabaseSwitchesAndTheWindowFollows) {
     const QString root = work.file(QStringLiteral("customers"));

@@ -1,6 +1,7 @@
 // Registers behind a dial-up modem in Send and Retrieve runs: one call for the registers of one number,
 // the hang-up that a register asks for, the Hangup button mid-run, and a dial that fails.
 #include "run_helpers.h"
+#include "startup/ModalHelper.h"
 
 #include "registers/CommsParams.h"
 #include "registers/Modem.h"
@@ -12,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -173,7 +175,7 @@ TEST_F(ModemRunTest, HangupMidRetrieveLeavesTheProductsAndUnticksTheRest) {
 }
 
 // A dial that fails ends the run there: no later register, no "Finished" row, the boxes keep their
-// ticks, and the comms log is closed.
+// ticks, and the comms log stays open until the next run closes it.
 TEST_F(ModemRunTest, FailedDialEndsTheRunUnfinished) {
     RunRegister line(runstate::commsSerial, "000012");
     line.addSendFiles();
@@ -189,6 +191,36 @@ TEST_F(ModemRunTest, FailedDialEndsTheRunUnfinished) {
     EXPECT_TRUE(resultRows().filter("Finished").isEmpty());
     EXPECT_TRUE(resultRows().filter("000013").isEmpty());
     EXPECT_TRUE(child<QCheckBox>(main.get(), "chkSendDept")->isChecked());
-    EXPECT_FALSE(database::commsLogOpen);
+    EXPECT_TRUE(database::commsLogOpen);
+    EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
+
+    // A Retrieve run ends the same way.
+    tick("chkGetAndUpdateFDS");
+    pickOnNextSelect({"000012"});
+    child<QPushButton>(main.get(), "cmdRetrieve")->click();
+    EXPECT_EQ(modem.dialled(), (QList<QByteArray>{"5559999", "5559999"}));
+    EXPECT_TRUE(resultRows().filter("Finished").isEmpty());
+    EXPECT_TRUE(child<QCheckBox>(main.get(), "chkGetAndUpdateFDS")->isChecked());
+    EXPECT_TRUE(database::commsLogOpen);
+}
+
+// The EC&R's button's test of a register whose dial fails: no test, and the comms log that the test
+// opened stays open until the next close of it.
+TEST_F(ModemRunTest, FailedDialOfTheEcrButtonsTestRunsNoTest) {
+    RunRegister line(runstate::commsSerial, "000012");
+    modem.addNumber("5559999", sim::DialAnswer::Busy);
+    addModemRegister(line, "000012", "5559999", false);
+    database::dbWorking.Execute("UPDATE RegisterParameters SET RegisterCommsLog = 'Yes'");
+    onNextModal([](QWidget* w) {
+        auto* combo = w->findChild<QComboBox*>("cbRegno");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText("000012", Qt::MatchStartsWith));
+        w->findChild<QPushButton*>("btCommand")->click();
+    });
+    child<QPushButton>(main.get(), "cmdEditECR")->click();
+
+    EXPECT_EQ(modem.dialled(), QList<QByteArray>{"5559999"});
+    EXPECT_TRUE(resultRows().filter("Comms Test").isEmpty()) << resultRows().join('\n').toStdString();
+    EXPECT_TRUE(database::commsLogOpen);
     EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
 }

@@ -388,25 +388,28 @@ TEST_F(RetrieveRunTest, RamImageWarningCancelledReadsTheRest) {
     EXPECT_FALSE(jobs(serial).contains("/50-00/"));
 }
 
-// The clear prompt's answers: Yes and No clear with or without the clerks, Cancel clears nothing. It
-// is asked also when the RAM image warning comes first.
+// The clear prompt's answers: Yes and No clear with or without the clerks, Cancel clears nothing. With
+// the RAM image ticked only its warning is given, and the clearing keeps the clerk choice it had.
 TEST_F(RetrieveRunTest, ClearPromptAnswers) {
     struct Case {
-        int answer;
+        int answer; // to the clear prompt; 0: not asked
         bool withRamImage;
+        bool includeClerksBefore;
         bool cleared;
         bool clerksSkipped;
     };
     const Case cases[] = {
-        {platform::vbYes, false, true, false},
-        {platform::vbNo, true, true, true},
-        {platform::vbCancel, false, false, false},
+        {platform::vbYes, false, false, true, false},
+        {platform::vbNo, false, true, true, true},
+        {platform::vbCancel, false, false, false, false},
+        {0, true, false, true, true},
+        {0, true, true, true, false},
     };
     RunRegister serial(runstate::commsSerial, "000012");
     serial.fill(100, 1, "SER");
     addRegister(serial);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.withRamImage << " " << c.includeClerksBefore);
         prompter.clear();
         observer.events.clear();
         tick("chkGetAndUpdateFDS");
@@ -415,24 +418,22 @@ TEST_F(RetrieveRunTest, ClearPromptAnswers) {
             prompter.answerMsg(platform::vbCancel);
         }
         pick("optCallingSales(3)");
-        prompter.answerMsg(c.answer);
-        runstate::includeClerks = c.answer != platform::vbYes;
+        if (c.answer != 0) prompter.answerMsg(c.answer);
+        runstate::includeClerks = c.includeClerksBefore;
 
         retrieve({serial.regno()});
 
         QStringList titles;
         for (const auto& asked : prompter.messages())
             titles << asked.title;
-        const QStringList expectedTitles = c.withRamImage
-                                               ? QStringList{"Please be aware . . .", "About to Clear Sales"}
-                                               : QStringList{"About to Clear Sales"};
-        EXPECT_EQ(titles, expectedTitles);
+        EXPECT_EQ(titles, QStringList{c.withRamImage ? "Please be aware . . ." : "About to Clear Sales"});
         bool clearing = false;
         for (const QString& job : jobs(serial))
             clearing = clearing || job.startsWith("/32-");
         EXPECT_EQ(clearing, c.cleared);
         if (c.answer != platform::vbCancel) {
-            EXPECT_EQ(runstate::includeClerks, c.answer == platform::vbYes);
+            EXPECT_EQ(runstate::includeClerks,
+                      c.answer == 0 ? c.includeClerksBefore : c.answer == platform::vbYes);
         }
         EXPECT_EQ(resultRows().contains(
                       row("000012", "Clearing Clerk/Cashier Sales", false, "User Skipped Clerk/Cashier")),

@@ -12,6 +12,7 @@
 #include "link/frmTLProgress.h"
 #include "linkutil/TlMiscFds.h"
 #include "mainwindow/RegisterLoop.h"
+#include "platform/EndProgram.h"
 #include "registers/RegSelect.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -153,8 +155,8 @@ protected:
 };
 
 // An X read of both on 3 March 2025: the proposed names, the files where the dialog said (lower-case
-// names kept), the upper-case titles in the rows, the data folder at the start and as current
-// directory afterwards, and no clearing job.
+// names kept), the upper-case titles in the rows, the data folder at the start, the chosen file's
+// folder as current directory afterwards, and no clearing job.
 TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     RunRegister reg(runstate::commsSerial, "000012");
     sim::SimSales sales(reg.reg);
@@ -195,7 +197,8 @@ TEST_F(SalesReadsTest, XReadsProposeTheNamesAndWriteWhereTheDialogSaid) {
     EXPECT_EQ(gluTitle, "GLU OF THE DAY.CSV");
     EXPECT_EQ(runstate::readFileTitle, "SALES X.CSV");
     EXPECT_EQ(salesDescription, "X read and save to file 20250303R000012X.CSV");
-    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(work.file("out")).canonicalPath());
+    QDir::setCurrent(before);
 
     EXPECT_EQ(csvFilesUnder(work.path()), (QStringList{gluPath, salesPath}));
     EXPECT_EQ(fileBytes(gluPath), fileBytes(testsupport::fixture("sales/glu370.csv")));
@@ -253,6 +256,42 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
     const QByteArray log = fileBytes(QDir::current().filePath(database::commsLogPath));
     EXPECT_TRUE(log.contains("Z Read of GLU Buffer")) << log.toStdString();
     EXPECT_EQ(log.count("User Cancelled"), 1) << log.toStdString();
+}
+
+// A handler served while the read gets out of the progress form's way that ends the program ends the
+// read there: no dialog, no row, nothing asked of the register.
+TEST_F(SalesReadsTest, AnEndAskedBeforeTheDialogEndsTheRead) {
+    RunRegister reg(runstate::commsSerial, "000012");
+    addRegister(reg);
+    chooseSales(0);
+    int jobsBefore = 0;
+    for (const bool gluRead : {true, false}) {
+        SCOPED_TRACE(gluRead);
+        platform::EndProgram::reset();
+        bool unwound = false;
+        serve(reg, [&] {
+            jobsBefore = int(reg.reg.jobs.size());
+            runstate::readKind = "X";
+            QTimer::singleShot(0, [] {
+                try {
+                    platform::EndProgram::now(3);
+                } catch (const platform::ProgramEnded&) {
+                }
+            });
+            try {
+                if (gluRead)
+                    (void)mainwindow::CallInGLUBuffer(base::RNFormat(runstate::TlCt.regno), day);
+                else
+                    (void)mainwindow::MainGetSales(dayAndTime);
+            } catch (const platform::ProgramEnded&) {
+                unwound = true;
+            }
+        });
+        EXPECT_TRUE(unwound);
+        EXPECT_TRUE(dialogs.asked().isEmpty());
+        EXPECT_TRUE(readRows().isEmpty());
+        EXPECT_EQ(int(reg.reg.jobs.size()), jobsBefore);
+    }
 }
 
 // A Z read's file is whole on disk when the first clearing job arrives, for the GLU buffer and for
