@@ -27,12 +27,14 @@ QStringList numbered(const QString& prefix, int count) {
 }
 
 // One table copied as it stands: the columns taken from the source rows besides RegisterNumber and
-// RegType, and the status line shown while it is copied.
+// RegType, and the status line shown while it is copied (and during the pause after it, for the tables
+// of the touch-screen keyboard that the register takes with one).
 struct TableCopy {
     QString table;
     QStringList columns;
     QString status;
     bool writesType = true;
+    bool pausesAfter = false;
 };
 
 QString targetKey() {
@@ -69,6 +71,7 @@ int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progr
     params << sourceRegno;
     database::dbWorking.Execute(sql.arg(t.table, columns), params);
     progress.step(rows);
+    if (t.pausesAfter) comms::Wait(comms::linkTiming().keyboardCopyPauseMs / 1000.0);
     progress.clearStatus();
     return rows;
 }
@@ -106,9 +109,10 @@ QString text(const QVariant& v) {
     return base::NullSafeStr(v).toString();
 }
 
-// A condiment slot's code: a numeric code as stored (leading zeros kept), anything else "0".
+// A condiment slot's code read as a number: a numeric code as stored, leading zeros kept and blanks
+// trimmed; anything else "0".
 QString condimentCode(const QVariant& v) {
-    return base::isVbNumeric(v) && !v.isNull() ? v.toString() : QStringLiteral("0");
+    return base::isVbNumeric(v) && !v.isNull() ? v.toString().trimmed() : QStringLiteral("0");
 }
 
 // The walk shared by the condiment tables and the PLU menus: the source's blocks (a table or a menu)
@@ -287,22 +291,21 @@ bool CopyTouchScreen(const QString& sourceRegno, CopyProgress& progress) {
          QStringLiteral("Copying Key Attributes to ECR ")},
         {QStringLiteral("KeyboardName5800"),
          {QStringLiteral("KeyBoard"), QStringLiteral("Description")},
-         QStringLiteral("Copying Keyboard Names to ECR ")},
+         QStringLiteral("Copying Keyboard Names to ECR "),
+         true,
+         true},
         {QStringLiteral("KeySize5800"),
          {QStringLiteral("Address"), QStringLiteral("Data")},
-         QStringLiteral("Copying Key Sizes to ECR ")},
+         QStringLiteral("Copying Key Sizes to ECR "),
+         true,
+         true},
     };
     return inOwnTransaction([&] {
         for (const char* table :
              {"DirectKey5800", "FreeKey5800", "KeyAttribute5800", "KeyboardName5800", "KeySize5800"})
             deleteTargetRows(QString::fromLatin1(table));
-        for (const TableCopy& t : tables) {
-            // The register takes its keyboard names and key sizes with a pause after each.
-            const bool pauses =
-                t.table == QLatin1String("KeyboardName5800") || t.table == QLatin1String("KeySize5800");
-            if (copyRows(t, sourceRegno, progress) > 0 && pauses)
-                comms::Wait(comms::linkTiming().keyboardCopyPauseMs / 1000.0);
-        }
+        for (const TableCopy& t : tables)
+            (void)copyRows(t, sourceRegno, progress);
     });
 }
 

@@ -82,14 +82,21 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
                           int16_t(base::NullSafeNum(rs.value(1)).toInt())};
 }
 
-// The grid's tick of a target is cleared whatever was copied to it; false when the disk refused that,
-// which the run's closing message counts among its errors. The refusal has its line: the closing message
-// sends the user to the log, which once held no failed line for it.
-bool clearRegisterTick(const QString& regno) {
+// After its things, a target's grid tick is cleared and, when the free and direct keys were ticked, its
+// copied-keyboard mark set, whatever their copy returned (a copy that committed set the mark with its
+// keys). False when the disk refused that, which the run's closing message counts among its errors. The
+// refusal has its line: the closing message sends the user to the log, which once held no failed line
+// for it.
+bool markTargetDone(const QString& regno, bool keysTicked) {
     const std::optional<platform::dao::DaoError> refused = platform::dao::refusalOf([&] {
-        database::dbWorking.Execute(
-            QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
-            {platform::dao::No, regno});
+        if (keysTicked)
+            database::dbWorking.Execute(QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ?, "
+                                                       "RegisterKbdCopied = ? WHERE RegisterNumber = ?"),
+                                        {platform::dao::No, platform::dao::Yes, regno});
+        else
+            database::dbWorking.Execute(
+                QStringLiteral("UPDATE RegisterParameters SET RegisterTicked = ? WHERE RegisterNumber = ?"),
+                {platform::dao::No, regno});
     });
     if (refused)
         logLine(QStringLiteral("Copy: Clear Select Tick - ECR ") + regno + QStringLiteral(" - Failed [") +
@@ -187,7 +194,7 @@ bool Run::copyTo(const QString& marked) {
         runstate::TlCt.regtype = target->regtype;
     }
     if (!targetAccepted(target, marked)) {
-        if (target) (void)clearRegisterTick(target->regno);
+        if (target) (void)markTargetDone(target->regno, ticked(r, thingFreeKeys));
         return false;
     }
     bool allCopied = true;
@@ -200,7 +207,7 @@ bool Run::copyTo(const QString& marked) {
             thingLine(thing, r.sourceRegno, target->regno, copied ? QString() : QStringLiteral(" - Failed")));
         allCopied = allCopied && copied;
     }
-    return clearRegisterTick(target->regno) && allCopied;
+    return markTargetDone(target->regno, ticked(r, thingFreeKeys)) && allCopied;
 }
 
 void finalMessage(bool errors) {

@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "editors/common/gui/EntryChecks.h"
 #include "editors/common/gui/FormControls.h"
+#include "link/LinkWait.h"
 #include "registers/QtFormHelpers.h"
 #include "registers/QtRegisterContext.h"
 #include "registers/RegSelect.h"
@@ -74,7 +75,9 @@ public:
     }
     void step(int rowsCopied) override {
         bar->setValue(rowsCopied);
-        QCoreApplication::processEvents();
+        // Once a fatal error has asked the program's end, the pump unwinds the copy: its transaction
+        // rolls back and the run takes no further step.
+        comms::pumpEventsOnce();
     }
     void clearStatus() override { status->clear(); }
     void reset() override { bar->setValue(0); }
@@ -377,10 +380,7 @@ bool frmDuplicateData::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::MouseButtonPress)
                 startup::runHandler([&] { vsFgTarget_MouseDown(y, gridRowAt(y)); });
             else
-                startup::runHandler([&] {
-                    vsFgTarget_MouseUp(registers::releaseRow(
-                        gridRowAt(y), y, vsFgTarget->rowViewportPosition(0), grid->rowCount()));
-                });
+                startup::runHandler([&] { vsFgTarget_MouseUp(gridRowAt(y)); });
             return true;
         }
         if (type == QEvent::MouseButtonDblClick) return true;
@@ -393,6 +393,8 @@ void frmDuplicateData::vsFgTarget_MouseDown(int y, int row) {
     mouseDownRow = row;
 }
 
+// A release where the grid has no row (-1: below the last row, or over the heading) ends the range
+// before row 1, so a drag there marks the rows from the first to the press.
 void frmDuplicateData::vsFgTarget_MouseUp(int row) {
     const int rows = grid->rowCount();
     const int lastBottom =

@@ -156,6 +156,8 @@ comms::HandlerVerdict keyattribute_handler5800(runstate::comms_t& ct, int32_t pa
             openUnit.row = head(ct) + platform::dao::Params{index, v};
             return true;
         }
+        // The name ends at its first NUL on every transport: dropping the NULs, as the hex transports
+        // once did, joined the bytes after it to the name, which the socket transport did not.
         openUnit.text += v == 0 ? QChar(0) : base::ansiChar(uchar(v));
         if (at < keyAttributeUnit - 1) return true;
         const QString name = openUnit.text.left(openUnit.text.indexOf(QChar(0))); // -1: all of it

@@ -42,6 +42,7 @@ platform::dao::Cursor rowsOf(runstate::comms_t& ct, const QString& columns, cons
 }
 
 // Why a row cannot go out: a value too large for its bytes (62) or a position no byte of the table has (60).
+// A value is refused rather than cut to its last digits: cut, it reached the register as another value.
 struct Refusal {
     int code;
 };
@@ -50,7 +51,9 @@ int64_t whole(const QVariant& v) {
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-// A byte-table row at `address`; the unit must lie inside what a packet can address.
+// A byte-table row at `address`, the place its own key gives: sent one after the other from 0, a table
+// missing a row put every later unit on the register in the wrong place. The unit must lie inside what a
+// packet can address.
 KeyRecord atAddress(std::optional<QByteArray> hex, int64_t address) {
     if (!hex) throw Refusal{comms::errValueDoesNotFit};
     if (address < 0 || address + hex->size() / 2 - 1 > lastAddress) throw Refusal{comms::errValueDoesNotFit};
@@ -113,7 +116,9 @@ KeyFile directKeys(runstate::comms_t& ct) {
     while (c.next()) {
         const std::optional<QByteArray> block = hexOfValue(c.value(0), 2);
         std::optional<QByteArray> hex = hexOfValue(c.value(1), 2);
-        const int rowType = int(whole(c.value(2)));
+        // Only a RowType of 0 sends departments: a Null one (rows of a table the schema upgrade gave the
+        // column) is no 0.
+        const int rowType = c.value(2).isNull() ? levelPlu : int(whole(c.value(2)));
         for (int j = 0; j < directKeyLevels && hex; ++j) {
             const std::optional<QByteArray> level = encodeLevel(c.value(3 + j), rowType);
             hex = level ? std::optional(*hex + *level) : std::nullopt;

@@ -99,8 +99,9 @@ frmChangeType::frmChangeType(QWidget* parent)
     layout->addWidget(actions);
     layout->addWidget(cmdExit, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // No default button: Enter in the register list asks no conversion.
+    setDefaultButton(nullptr);
     setCancelButton(cmdExit);
-    setDefaultButton(cmdConvert);
 
     connect(cbRegno, &QComboBox::currentIndexChanged, this,
             [this] { startup::runHandler([this] { cbRegno_Click(); }); });

@@ -4,6 +4,8 @@
 #include "copydata/frmDuplicateData.h"
 
 #include "copydata_helpers.h"
+#include "database/Session.h"
+#include "platform/EndProgram.h"
 #include "registers/RegSelect.h"
 #include "registers/RowMarking.h"
 #include "support/Screenshot.h"
@@ -168,16 +170,19 @@ TEST_F(CopyForm, AClickTogglesADragMarksAndAPressBelowTheRowsDoesNothing) {
     EXPECT_TRUE(form->targetGrid().markedRegisters().isEmpty());
 }
 
-// A drag released past the rows reaches the end it went past, as in the register selection.
-TEST_F(CopyForm, ADragPastTheEndsOfTheRowsMarksToThatEnd) {
+// A drag released where the grid has no row, below the rows or over the heading, ends before row 1:
+// it marks the rows from the first to the press.
+TEST_F(CopyForm, ADragReleasedOutsideTheRowsMarksFromTheFirstRowToThePress) {
     open(reg::r5800);
     ASSERT_EQ(form->targetGrid().Rows(), 6);
     const QRect last = grid()->visualRect(form->targetGrid().index(4, 0));
-    drag(rowPoint(3), QPoint(last.center().x(), last.bottom() + 20));
-    EXPECT_EQ(listed(), (QStringList{"000011", "000012", "000013*", "000015*", "10.0.0.5*"}));
-    QTest::mouseClick(control<QPushButton>("cmdSelectNone"), Qt::LeftButton);
-    drag(rowPoint(3), QPoint(last.center().x(), -5));
-    EXPECT_EQ(listed(), (QStringList{"000011*", "000012*", "000013*", "000015", "10.0.0.5"}));
+    for (const QPoint release :
+         {QPoint(last.center().x(), last.bottom() + 20), QPoint(last.center().x(), -5)}) {
+        QTest::mouseClick(control<QPushButton>("cmdSelectNone"), Qt::LeftButton);
+        drag(rowPoint(3), release);
+        EXPECT_EQ(listed(), (QStringList{"000011*", "000012*", "000013*", "000015", "10.0.0.5"}))
+            << release.y();
+    }
 }
 
 TEST_F(CopyForm, TheGridModelKeepsTheModelContract) {
@@ -216,6 +221,41 @@ TEST_F(CopyForm, CopyRunsOverTheMarkedRowsAndResetsTheForm) {
 
     QTest::mouseClick(control<QPushButton>("btClose"), Qt::LeftButton);
     EXPECT_EQ(registers::lastRegisterNumberUsed, reg::r870);
+}
+
+// A fatal error served while the copy lets window events through ends the program there: the copy in
+// hand rolls back, and the run copies to no further target and tells nothing more.
+TEST_F(CopyForm, AProgramEndAskedDuringTheCopyStopsTheRunWhereItIs) {
+    struct EndRecorded {
+        EndRecorded() {
+            platform::EndProgram::reset();
+            platform::EndProgram::setHandler([](int) {});
+        }
+        ~EndRecorded() {
+            platform::EndProgram::reset();
+            platform::EndProgram::setHandler({});
+        }
+    } ended;
+    open(reg::r870);
+    QTest::mouseClick(thing(thingSrvParameters), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdSelectAll"), Qt::LeftButton);
+    ASSERT_GE(form->targetGrid().markedRegisters().size(), 2);
+    const QString srv = "SELECT * FROM SRVparameter ORDER BY RegisterNumber, SRVjob";
+    const QStringList before = rows(srv);
+    prompts.answerMsg(platform::vbOK);
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            try {
+                platform::EndProgram::now(1); // what the error layer does with a fatal error
+            } catch (const platform::ProgramEnded&) {
+            }
+        },
+        Qt::QueuedConnection);
+    EXPECT_THROW(form->cmdCopy_Click(), platform::ProgramEnded);
+    EXPECT_EQ(rows(srv), before);
+    EXPECT_EQ(messageTitles(), QStringList{"Copy Keyboard Data Warning"});
+    EXPECT_EQ(database::dbWorkspace.transactionLevel(), 0);
 }
 
 TEST_F(CopyForm, ASourcePickThatFailsLeavesNothingToCopyTo) {

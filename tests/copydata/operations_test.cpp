@@ -6,6 +6,7 @@
 #include "runstate/comms_t.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,27 @@ TEST(CopyOperations, TheTouchScreenShowsEachTableAndKeepsRowTypes) {
               (QStringList{"0", "1"}));
 }
 
+// The register takes the keyboard names and key sizes with a pause after each: their status line stands
+// through it and is cleared after it.
+TEST(CopyOperations, TheTouchScreenPausesAfterTheNamesAndKeySizesWithTheirStatusShown) {
+    CopyFixture f;
+    const comms::ScopedLinkTiming brief({.keyboardCopyPauseMs = 30});
+    target(reg::r5801, 5801);
+    RecordedProgress progress;
+    QStringList shownInPauses; // what the status line shows while the copy lets events through
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString shown =
+            progress.cleared ? QString() : progress.statuses.value(progress.statuses.size() - 1);
+        if (shownInPauses.isEmpty() || shownInPauses.last() != shown) shownInPauses << shown;
+    });
+    watch.start(0);
+    ASSERT_TRUE(CopyTouchScreen(reg::r5800, progress));
+    EXPECT_EQ(shownInPauses,
+              (QStringList{"Copying Keyboard Names to ECR 000015", "Copying Key Sizes to ECR 000015"}));
+    EXPECT_TRUE(progress.cleared);
+}
+
 namespace {
 
 void condimentRows(CopyFixture& f, const QString& regno, int table, const QList<int>& slotList,
@@ -176,7 +198,7 @@ TEST(CopyOperations, CondimentTablesAreCutAndFilledToTheSourcesShape) {
     condimentRows(f, reg::r870, 1, range(1, 5), "00000000000031", "five");
     condimentRows(f, reg::r870, 3, range(1, 25), "00000000000032", "twenty-five");
     condimentRows(f, reg::r870, 7, {1, 2, 5}, QVariant(), "gaps");
-    condimentRows(f, reg::r870, 10, {1}, "00000000000033", "single");
+    condimentRows(f, reg::r870, 10, {1}, " 00000000000033 ", "single"); // a code read as a number: trimmed
     condimentRows(f, reg::r870, 11, {1}, "00000000000034", "beyond");
     target(reg::r871, 871);
     RecordedProgress progress;
@@ -216,6 +238,11 @@ TEST(CopyOperations, CondimentTablesAreCutAndFilledToTheSourcesShape) {
             "CondoTable = 10",
             {reg::r871}),
         QStringList{"single/871"}); // the one row's description on every filler
+    EXPECT_EQ(
+        f.rows("SELECT CondoPluNum FROM CondimentTables WHERE RegisterNumber = ? AND CondoTable = 10 AND "
+               "CondoPluSeq = 1",
+               {reg::r871}),
+        QStringList{"00000000000033"});
     EXPECT_EQ(progress.statuses, QStringList{"Copying Condiments to ECR 000012"});
 }
 

@@ -2,6 +2,9 @@
 
 #include "copydata_helpers.h"
 
+#include <QMap>
+#include <QPair>
+
 #include <gtest/gtest.h>
 
 using namespace copydata;
@@ -53,6 +56,47 @@ TEST(CopyRules, FamilyAndTicksDecideTheAllowedTypes) {
             types.tick(thing, c.source);
         EXPECT_EQ(types.allowedTypes(), c.allowed) << "source " << c.source << " ticks " << c.ticks.size();
     }
+}
+
+// Every source type of the families and every row of the exclusion table, as the form's table of types
+// leaves them: a source outside the families excludes nothing, a thing without a row for the source adds
+// no exclusion.
+TEST(CopyRules, EveryFamilyAndEveryExclusionRow) {
+    const QList<QList<int32_t>> families = {{107, 160}, {120, 130},           {240, 244, 254}, {260, 270},
+                                            {350},      {370, 371, 390, 391}, touchFamily};
+    for (int32_t source : allCodes()) {
+        QList<int32_t> family;
+        for (const QList<int32_t>& f : families)
+            if (f.contains(source)) family = f;
+        EXPECT_EQ(familyOf(source), family) << source;
+    }
+    const auto without = [](QList<int32_t> types, const QList<int32_t>& out) {
+        for (int32_t t : out)
+            types.removeAll(t);
+        return types;
+    };
+    const QList<int32_t> kv380s = {360, 380}, mc870s = {870, 871, 872}, kv890s = {890, 891},
+                         kv5800s = {5800, 5801};
+    QMap<QPair<int, int32_t>, QList<int32_t>> rows;
+    rows[{thingFreeKeys, 371}] = rows[{thingFreeKeys, 391}] = {370, 390};
+    rows[{thingFreeKeys, 360}] = rows[{thingFreeKeys, 380}] = without(touchFamily, kv380s);
+    rows[{thingFreeKeys, 870}] = without(touchFamily, mc870s);
+    for (int32_t own : {871, 872, 891})
+        rows[{thingFreeKeys, own}] = without(touchFamily, {own});
+    rows[{thingFreeKeys, 890}] = without(touchFamily, kv890s);
+    for (int thing : {int(thingAutoKeys), int(thingSrvParameters), int(thingFunctionText)})
+        for (const QList<int32_t>& group : {kv380s, mc870s, kv890s, kv5800s})
+            for (int32_t source : group)
+                rows[{thing, source}] = without(touchFamily, group);
+    for (int32_t source : {360, 380, 890, 891, 5800, 5801})
+        rows[{thingPluMenus, source}] = mc870s;
+    for (int32_t source : kv5800s)
+        rows[{thingTouchScreen, source}] = without(touchFamily, {source});
+    rows[{thingTcpConfig, 370}] = rows[{thingTcpConfig, 390}] = touchFamily;
+    for (int thing = 1; thing <= thingCount; ++thing)
+        for (int32_t source : allCodes())
+            EXPECT_EQ(thingExclusions(thing, source), rows.value({thing, source}))
+                << "thing " << thing << " source " << source;
 }
 
 TEST(CopyRules, AnExclusionStaysWhileAnyThingThatAddsItIsTicked) {

@@ -119,7 +119,7 @@ TEST(CopyRun, AFailedThingWritesItsFailedLineAndTheRunGoesOn) {
          "",
          {"Copy: Free & Direct Keys - ECR 000011 to 000012 - Failed", "Copy: Logo - ECR 000011 to 000012",
           "Copy: Free & Direct Keys - ECR 000011 to 10.0.0.5", "Copy: Logo - ECR 000011 to 10.0.0.5"},
-         "0|0"}, // no keys reached it: the next Send must not take them
+         "0|-1"}, // marked all the same: its next Send takes its own free keys with the direct keys
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,6 +184,26 @@ TEST_F(ChangeTypeForm, CancelChangesNothing) {
     EXPECT_EQ(registers::lastRegisterNumberUsed, QStringLiteral("000099"));
 }
 
+// The form has no default button: Enter in the register list asks nothing and changes nothing; Esc
+// presses Close, which remembers the register.
+TEST_F(ChangeTypeForm, EnterInTheListConvertsNothingAndEscCloses) {
+    open();
+    pick("000002");
+    const QList<QVariantList> before = everything();
+    QComboBox* list = ctl<QComboBox>("cbRegno");
+    list->setFocus();
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(list, enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(everything(), before);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(registers::lastRegisterNumberUsed, QStringLiteral("000002"));
+}
+
 // Selecting a register of any other type leaves the New Type box showing the previous register's code;
 // Convert then has nothing to do.
 TEST_F(ChangeTypeForm, OtherTypeHasNothingToDo) {

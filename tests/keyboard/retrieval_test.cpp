@@ -167,6 +167,7 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
     kb.freeKeys = kb.freeKeys.left(35); // records 0 to 2 and half of record 3
     kb.keySizes.clear();
     kb.keyAttributes.replace(1, 17, "ABCDEFGHIJKLMNOPQ"); // a key name of all 17 bytes
+    kb.keyAttributes.replace(18 + 1, 17, QByteArray("AB\0CD\0\0\0\0\0\0\0\0\0\0\0\0", 17));
     kb.screenNames.replace(0, 17, QByteArray("AB\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 17));
     KeyboardRig rig(runstate::commsSerial, 5800, kb);
     rig.reg().answerOverride = [&rig, old = rig.reg().answerOverride](const QByteArray& job) {
@@ -186,6 +187,11 @@ TEST(KeyboardRetrievalEdges, OnlyWholeUnitsBecomeRows) {
                   .value(0)
                   .value(0),
               QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+    // A key name ends at its first NUL byte on every transport, as the register reads it.
+    EXPECT_EQ(rig.all("SELECT KeyName FROM KeyAttribute5800 WHERE RegisterNumber = ? AND AttributeIndex = 1")
+                  .value(0)
+                  .value(0),
+              QStringLiteral("AB"));
     EXPECT_EQ(rig.all("SELECT Description FROM KeyboardName5800 WHERE RegisterNumber = ? AND KeyBoard = 0")
                   .value(0)
                   .value(0),

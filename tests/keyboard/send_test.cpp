@@ -173,6 +173,32 @@ TEST(KeyboardSend, ValuesThatDoNotFitSendNothing) {
     }
 }
 
+// Only a row whose RowType is 0 sends its levels as departments: a Null RowType (a row that the schema
+// upgrade gave the column to) sends them as PLU codes, as 1 does; an empty level goes as FF 00 00.
+TEST(KeyboardSend, OnlyRowTypeZeroSendsDepartmentCodes) {
+    struct Case {
+        const char* rowType;
+        QByteArray record; // key 2 of block 0 as the register holds it after the send
+    } cases[] = {
+        {"NULL", sim::directKeyRecord(2, {"000002", "000012"})},
+        {"0", sim::directKeyRecord(2, {"FE0002", "FE0012"})},
+        {"1", sim::directKeyRecord(2, {"000002", "000012"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowType);
+        KeyboardRig rig(runstate::commsSerial);
+        ASSERT_TRUE(rig.retrieveSection());
+        emptyTables(rig.reg());
+        rig.db().Execute(QStringLiteral("UPDATE DirectKey5800 SET RowType = %1, CodeLevel2 = '12', "
+                                        "CodeLevel3 = '' WHERE BlockNumber = 0 AND KeyPosition = 2")
+                             .arg(QString::fromLatin1(c.rowType)));
+        ASSERT_TRUE(keyboard::SendKeyData(rig.ct(), false)) << runstate::lastLinkError;
+        const QList<QByteArray> block0 = sim::keyboardIn(rig.reg()).directKeys.value(0);
+        ASSERT_GT(block0.size(), 1);
+        EXPECT_EQ(block0[1], c.record);
+    }
+}
+
 // A refusal while the key attributes go out: the free keys and names went in full, nothing after.
 TEST(KeyboardSend, FailureStopsTheLaterFiles) {
     KeyboardRig rig(runstate::commsSerial);
