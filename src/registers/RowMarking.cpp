@@ -26,9 +26,4 @@ void markOnRelease(int pressRow, int releaseRow, bool pressOnRows,
         setRowSelect(r, selectMark);
 }
 
-int releaseRow(int gridRow, int y, int firstRowTop, int dataRows) {
-    if (gridRow >= 0 || dataRows == 0) return gridRow;
-    return y < firstRowTop ? 0 : dataRows + 1;
-}
-
 } // namespace registers

@@ -13,9 +13,4 @@ enum selectState : int { selectMark = 0, selectUnmark = 1, selectToggle = 2 };
 void markOnRelease(int pressRow, int releaseRow, bool pressOnRows,
                    const std::function<void(int row, int state)>& setRowSelect);
 
-// The row a release ends on: the data row it fell on (gridRow), or, past the data rows, the end it went
-// past: the heading (0) above them, one past the last below them, so a drag there still runs from the
-// press to that end. Where there are no data rows, gridRow as it is.
-int releaseRow(int gridRow, int y, int firstRowTop, int dataRows);
-
 } // namespace registers
