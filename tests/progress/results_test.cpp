@@ -59,8 +59,10 @@ TEST(ResultRow, HeadingsSitOverTheColumns) {
         EXPECT_EQ(h.indexOf("Result"), 59);
         EXPECT_EQ(h.indexOf("Comment"), 70);
     }
-    EXPECT_TRUE(resultHeadings("Sending").contains("To ECR"));
-    EXPECT_TRUE(resultHeadings("Export").contains("From ECR"));
+    EXPECT_EQ(resultHeadings("Sending"), QString(7, ' ') + "Time" + QString(10, ' ') + "To ECR Operation" +
+                                             QString(22, ' ') + "Result" + QString(5, ' ') + "Comment");
+    EXPECT_EQ(resultHeadings("Export"), QString(7, ' ') + "Time" + QString(8, ' ') + "From ECR Operation" +
+                                            QString(22, ' ') + "Result" + QString(5, ' ') + "Comment");
     EXPECT_EQ(resultNote("Export", "Palquin"),
               "Details of the Path and Filenames of the Export Files\r\nare in the log file [Palquin.log].");
     EXPECT_EQ(resultNote("Sending", "Palquin"), "");
