@@ -67,16 +67,12 @@ QString resultNote(const QString& word, const QString& displayName) {
 }
 
 QString errorReasonText(int code, const QString& errorNumber, const QString& errorPlace) {
-    // Every code that a step sets reads differently, so a row says which step failed.
+    // The codes of the senders, the retrieval and the connect (24, 26, 28 to 31, 49, 53) have no text
+    // of their own; the runs pass their own reasons where they have one. The codes from 54 on were
+    // added for faults the older codes cannot tell apart, and each says which.
     static const QHash<int, QString> texts = {
         {-1, QStringLiteral("Unknown Error")},
         {22, QStringLiteral("Comms Stopped by User")},
-        {24, QStringLiteral("File directory not saved")},
-        {26, QStringLiteral("Not Supported (No FDS)")},
-        {28, QStringLiteral("Bad line in ECR file dump")},
-        {29, QStringLiteral("Free key conversion error")},
-        {30, QStringLiteral("Not supported by this ECR")},
-        {31, QStringLiteral("Output file is set to append")},
         {39, QStringLiteral("Username/Password was bad")},
         {40, QStringLiteral("TCP/IP Socket died")},
         {41, QStringLiteral("TCP/IP Socket timed out")},
@@ -84,9 +80,7 @@ QString errorReasonText(int code, const QString& errorNumber, const QString& err
         {43, QStringLiteral("Timed out (TCP/IP or MWS)")},
         {47, QStringLiteral("Cannot write to output file")},
         {48, QStringLiteral("FDS problem during send")},
-        {49, QStringLiteral("TCP/IP connect failed")},
         {50, QStringLiteral("Database Update Failed")},
-        {53, QStringLiteral("PLU file incorrectly setup")},
         {54, QStringLiteral("ECR reported a failure")},
         {55, QStringLiteral("Bad reply from ECR")},
         {56, QStringLiteral("Bad file header from ECR")},

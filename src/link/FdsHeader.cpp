@@ -40,17 +40,20 @@ std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& 
     return header.toUpper();
 }
 
+FdsHeaderFields fdsHeaderFieldsOf(const runstate::sendState_t& s, int numFields) {
+    const size_t fields = size_t(qBound(0, numFields, int(s.dsizes.sizes.size())));
+    return {.file = s.headerFile,
+            .area = s.headerNegFile,
+            .maxRecords = s.maxrecno,
+            .block = s.hdrBlock,
+            .lastBlock = s.hdrMaxBlock,
+            .labelSize = s.labelsize,
+            .fieldSizes = std::span<const int16_t>(s.dsizes.sizes.data(), fields)};
+}
+
 QByteArray buildFDSHeader(const runstate::comms_t& ct) {
-    const runstate::sendState_t& s = ct.send;
-    const size_t fields = size_t(qBound(0, int(ct.fds.numFields), int(s.dsizes.sizes.size())));
-    const FdsHeaderFields f{.file = s.headerFile,
-                            .area = s.headerNegFile,
-                            .maxRecords = s.maxrecno,
-                            .block = s.hdrBlock,
-                            .lastBlock = s.hdrMaxBlock,
-                            .labelSize = s.labelsize,
-                            .fieldSizes = std::span<const int16_t>(s.dsizes.sizes.data(), fields)};
-    return fdsHeaderText(ct.commsType == runstate::commsMws, f).value_or(QByteArray());
+    return fdsHeaderText(ct.commsType == runstate::commsMws, fdsHeaderFieldsOf(ct.send, ct.fds.numFields))
+        .value_or(QByteArray());
 }
 
 } // namespace comms

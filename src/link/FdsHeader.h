@@ -25,6 +25,10 @@ struct FdsHeaderFields {
 // more, a label of 100 bytes or more on a hex transport, more than 79 fields).
 std::optional<QByteArray> fdsHeaderText(bool socketForm, const FdsHeaderFields& fields);
 
+// The header values of the file in the send state, with as many field sizes as its directory entry
+// has fields (`numFields`).
+FdsHeaderFields fdsHeaderFieldsOf(const runstate::sendState_t& s, int numFields);
+
 // The header of the file in the send state of `ct`, with as many field sizes as its directory
 // entry has fields; empty when a value has no form in the header.
 QByteArray buildFDSHeader(const runstate::comms_t& ct);

@@ -10,6 +10,10 @@
 #include "base/ModelGroups.h"
 #include "platform/socket/SocketControl.h"
 
+#include <QSerialPort>
+
+#include <poll.h>
+
 namespace comms {
 namespace {
 
@@ -47,6 +51,17 @@ QString controlName(uint8_t c) {
     default:
         return {};
     }
+}
+
+// The port writes only while events run, so a drain wait that ends at once on the stop flag would
+// leave the Stop's own burst behind, to be lost when the stopped transfer closes the port: what the
+// device takes at once goes to it now, as a serial driver takes a write. A device that takes nothing
+// now is left to the port's own writing: a write into it would fail.
+void handOverWhatTheDeviceTakes(platform::SerialControl& port) {
+    auto* serial = qobject_cast<QSerialPort*>(port.device());
+    if (!serial || serial->bytesToWrite() == 0) return;
+    pollfd writable{static_cast<int>(serial->handle()), POLLOUT, 0};
+    if (::poll(&writable, 1, 0) == 1 && (writable.revents & POLLOUT)) (void)serial->flush();
 }
 
 } // namespace
@@ -97,7 +112,7 @@ void flushInputBuffer(runstate::comms_t& ct) {
     }
 }
 
-bool WaitForOutputToFlush(runstate::comms_t& ct, WaitOn on) {
+bool WaitForOutputToFlush(runstate::comms_t& ct) {
     platform::SerialControl* port = ct.MSComm;
     if (!port || !port->portOpen()) return false;
     bool drained = false;
@@ -106,7 +121,11 @@ bool WaitForOutputToFlush(runstate::comms_t& ct, WaitOn on) {
         drained = port->outBufferCount() == 0;
         return drained;
     };
-    (void)waitUntil(done, linkTiming().drainLimitMs, on, {port->device()});
+    const WaitEnd end = waitUntil(done, linkTiming().drainLimitMs, WaitOn{}, {port->device()});
+    if (end == WaitEnd::Stopped) {
+        handOverWhatTheDeviceTakes(*port);
+        (void)done();
+    }
     return drained;
 }
 

@@ -16,11 +16,10 @@ platform::SerialControl& serialOf(runstate::comms_t& ct);
 
 void sendDataToLink(runstate::comms_t& ct, const QByteArray& msg);
 void flushInputBuffer(runstate::comms_t& ct);
-// Pumps events until the serial output has drained, a flag of `on` is set (the stop flag unless
-// the caller says otherwise), or the drain limit of the timing record passes; false when it did
-// not drain. The port writes only while events run, so what has not drained is lost if the port
-// is closed next.
-bool WaitForOutputToFlush(runstate::comms_t& ct, WaitOn on = {});
+// Pumps events until the serial output has drained, the stop flag is set, or the drain limit of the
+// timing record passes; false when it did not drain. On the stop flag it first hands the device what
+// it takes at once; what the device could not take yet is lost if the port is closed next.
+bool WaitForOutputToFlush(runstate::comms_t& ct);
 
 bool isRJEJob(QByteArrayView job);
 bool isSendJob(QByteArrayView job);

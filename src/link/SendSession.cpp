@@ -193,16 +193,7 @@ int16_t SendSession::establishSendFDSComms() {
 }
 
 int16_t SendSession::sendFDSHeader() {
-    const int fields = qBound(0, target.fdsNumFields, int(s.dsizes.sizes.size()));
-    const FdsHeaderFields header{.file = s.headerFile,
-                                 .area = s.headerNegFile,
-                                 .maxRecords = s.maxrecno,
-                                 .block = s.hdrBlock,
-                                 .lastBlock = s.hdrMaxBlock,
-                                 .labelSize = s.labelsize,
-                                 .fieldSizes =
-                                     std::span<const int16_t>(s.dsizes.sizes.data(), size_t(fields))};
-    const std::optional<QByteArray> text = fdsHeaderText(socket(), header);
+    const std::optional<QByteArray> text = fdsHeaderText(socket(), fdsHeaderFieldsOf(s, target.fdsNumFields));
     if (!text) {
         link.setLastLinkError(errRecordDoesNotFit);
         return -1; // refused before sending, not "no answer"

@@ -1,13 +1,8 @@
 #include "link/StopRequest.h"
 
 #include "base/FailSafe.h"
-#include "link/Framing.h"
-#include "link/LinkLog.h"
-#include "link/LinkOutput.h"
-#include "link/LinkTiming.h"
 #include "link/LinkWait.h"
-#include "linkutil/RegisterNumbers.h"
-#include "linkutil/TlMiscLog.h"
+#include "link/ReceiveConversation.h"
 #include "platform/Prompter.h"
 #include "platform/serial/SerialControl.h"
 #include "runstate/LinkFlags.h"
@@ -18,7 +13,6 @@ namespace comms {
 namespace {
 const QString kStop = QStringLiteral("&Stop");
 const QString kWaiting = QStringLiteral("Wait..");
-constexpr int kRed = 255;
 } // namespace
 
 void ModemStopComms() {
@@ -30,23 +24,6 @@ void Wait(double seconds) {
     FS_SUB_ARGS("Wait", QString::number(seconds));
     if (seconds <= 0) return;
     (void)pauseFor(static_cast<int>(seconds * 1000), WaitOn{false, true});
-}
-
-void sendStopBurst(runstate::comms_t& ct) {
-    FS_SUB("sendStopBurst");
-    (void)pauseFor(linkTiming().burstPauseMs);
-    flushInputBuffer(ct);
-    const QByteArray burst = QByteArray(3, EOT) + base::RNFormat(ct.regno).toLatin1() + QByteArray(1, ENQ);
-    if (linkTraceOn()) linkutil::logTrace(QStringLiteral("Send: ") + fixComms(burst));
-    sendDataToLink(ct, burst);
-    // The stop flag is up already, so the link's own drain wait has ended at once; the burst must
-    // still leave the port before the interrupted transfer ends and closes it.
-    (void)WaitForOutputToFlush(ct, WaitOn{false, false});
-    runstate::lastLinkError = runstate::linkerr::stoppedByUser;
-    auto& form = runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
-    form.setLedColour(kRed);
-    form.setCurrentCmd(QStringLiteral("Comms Failed"));
-    form.setInfo({});
 }
 
 void cmdStopComms_Click() {
@@ -68,10 +45,12 @@ void cmdStopComms_Click() {
     form.setStopCaption(kWaiting);
     runstate::bStopComms = true;
     ModemStopComms();
-    // A port that was never opened, or has been closed, has nothing to stop.
+    // With the stop flag up, the loop-back test carries out only its opening: one address burst,
+    // whose waits end at once, and the red light. A port that was never opened, or has been
+    // closed, has nothing to stop.
     if (runstate::TlCt.commsType == runstate::commsSerial && runstate::TlCt.MSComm &&
         runstate::TlCt.MSComm->portOpen())
-        sendStopBurst(runstate::TlCt);
+        (void)registerCommsTest(runstate::TlCt);
 }
 
 } // namespace comms

@@ -51,10 +51,9 @@ frmCommsResult::frmCommsResult(CommsResultWindow& m, QWidget* parent)
     layout->addWidget(results, 1);
     layout->addWidget(note);
     layout->addWidget(close, 0, Qt::AlignHCenter);
+    // Enter presses Ok; the window has no cancel button, so Esc presses nothing (and no longer hides
+    // the window with its model left loaded, as Qt's own Esc did).
     setDefaultButton(close);
-    // Esc closes the window as Ok does. Qt's own Esc hid it and left the model loaded, so the rows of
-    // the later runs went into a window nobody saw.
-    setCancelButton(close);
 
     connect(close, &QPushButton::clicked, this, [this] { model.unload(); });
     connect(&model, &CommsResultWindow::changed, this, &frmCommsResult::refresh);

@@ -1,5 +1,6 @@
 #include "linkutil/RegisterNumbers.h"
 
+#include "base/AnsiText.h"
 #include "base/FailSafe.h"
 #include "base/ProgramNames.h"
 #include "database/NonCommsLog.h"
@@ -29,6 +30,12 @@ std::optional<QChar> firstForeignCharacter(const QString& s) {
     return std::nullopt;
 }
 
+// The character's code in the program's code page, as the log line gives it ("?" for one outside it).
+int codeOf(QChar c) {
+    const int code = base::ansiCode(c);
+    return code < 0 ? int('?') : code;
+}
+
 } // namespace
 
 bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool isNetMask) {
@@ -39,7 +46,7 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
         return false;
     }
     if (const std::optional<QChar> c = firstForeignCharacter(regno)) {
-        logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(c->unicode()));
+        logBadRegno(QStringLiteral("Error: badregno -> Not numeric = '%1'").arg(codeOf(*c)));
         return false;
     }
     if (!regno.contains(u'.')) {
@@ -53,9 +60,10 @@ bool verifyRegisterNumber(const QString& regno, regno_type_t& regnoType, bool is
     if (parts.size() != 4) return false;
     int octet[4];
     for (int i = 0; i < 4; ++i) {
-        if (!isAllDigits(parts[i]) || parts[i].size() > 5) return false;
-        octet[i] = parts[i].toInt();
-        if (octet[i] > 255) return false;
+        // A part is read by its value, leading zeros and all; one too large to read is no octet.
+        bool ok = false;
+        octet[i] = isAllDigits(parts[i]) ? parts[i].toInt(&ok) : 0;
+        if (!ok || octet[i] > 255) return false;
     }
     if (!isNetMask && (octet[0] == 0 || octet[3] == 0 || octet[3] == 255)) return false;
     regnoType = regnoIpAddress;

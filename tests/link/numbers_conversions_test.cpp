@@ -150,6 +150,10 @@ TEST(RegisterNumbers, VerifyRegisterNumber) {
         {"255.255.255.255", true, true, linkutil::regnoIpAddress},
         {"255.255.255.255", false, false, linkutil::regnoInvalid},
         {"10.0.0.99999", false, false, linkutil::regnoInvalid},
+        {"10.0.0.000001", false, true, linkutil::regnoIpAddress}, // a part is read by its value
+        {"010.000.000.0000000000000000000001", false, true, linkutil::regnoIpAddress},
+        {"10.0.0.0000000000000000000256", false, false, linkutil::regnoInvalid},
+        {"10.0.0.99999999999999999999", false, false, linkutil::regnoInvalid},
         {"a", false, false, linkutil::regnoInvalid},
     };
     for (const Case& c : cases) {
@@ -171,8 +175,10 @@ TEST(RegisterNumbers, VerifyLogsOnlyInDebuggingMode) {
     (void)linkutil::verifyRegisterNumber(QStringLiteral("12a"), type);
     (void)linkutil::verifyRegisterNumber(QStringLiteral(" 1"), type);
     (void)linkutil::verifyRegisterNumber(QStringLiteral("0"), type);
+    (void)linkutil::verifyRegisterNumber(QStringLiteral("1\u20ac"), type); // the code page's code, 80h
     base::bDebugMode = false;
     EXPECT_EQ(log.messages(), (QStringList{QStringLiteral("Error: badregno -> Len(regno) = 0"),
                                            QStringLiteral("Error: badregno -> Not numeric = '97'"),
-                                           QStringLiteral("Error: badregno -> Not numeric = '32'")}));
+                                           QStringLiteral("Error: badregno -> Not numeric = '32'"),
+                                           QStringLiteral("Error: badregno -> Not numeric = '128'")}));
 }

@@ -387,9 +387,9 @@ TEST_F(SalesReadsTest, GluRowsOfA360AndAn870) {
     EXPECT_EQ(dialogs.asked()[1].detail, "20250303R" + r870 + "ZGLU.CSV");
     const QStringList rows = readRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], row("000012", "Z Read of GLU Buffer", false, "Not supported by this ECR"));
+    EXPECT_EQ(rows[0], row("000012", "Z Read of GLU Buffer", false, "No register detected")); // code 30
     EXPECT_EQ(rows[1], row(r870, "Z Read of GLU Buffer", true, "M870.CSV"));
-    // The refusal names no reason of its own; the register before's "Not supported" is not carried over.
+    // The refusal names no reason of its own; the register before's code 30 is not carried over.
     EXPECT_EQ(rows[2], row(r870, "Clear GLU Buffer", false, "Unknown Error"));
     const QString zeros = "\"00000000\"";
     EXPECT_EQ(QString::fromLatin1(fileBytes(path870)).split("\r\n", Qt::SkipEmptyParts),

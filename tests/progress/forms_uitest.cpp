@@ -114,33 +114,46 @@ TEST(ProgressWindow, EscapeLeavesItShownWithItsStopButton) {
     delete form;
 }
 
-// However it is closed, the window closes as its Ok button does: the model is unloaded with it, so the
-// next failure row loads it afresh instead of going into a hidden window.
-TEST(ResultsWindow, OkEscapeAndTheCloseBoxCloseItModelAndAll) {
+// Ok, Enter (Ok is the default button) and the close box close the window, model and all, so the next
+// failure row loads it afresh. It has no cancel button: Esc leaves it shown.
+TEST(ResultsWindow, OkEnterAndTheCloseBoxCloseItModelAndAllEscapeDoesNothing) {
     QWidget main;
     auto* form = frmCommsResult::install(&main);
     auto& model = CommsResultWindow::instance();
+    auto* rows = form->findChild<QPlainTextEdit*>("txtCommsResults");
     const QList<QPair<const char*, std::function<void()>>> ways = {
         {"Ok", [form] { QTest::mouseClick(form->findChild<QPushButton*>("btClose"), Qt::LeftButton); }},
-        {"Esc", [form] { pressOn(form, Qt::Key_Escape); }},
-        {"Esc on the rows",
-         [form] {
-             form->findChild<QPlainTextEdit*>("txtCommsResults")->setFocus();
-             pressOn(form, Qt::Key_Escape);
+        {"Enter", [form] { pressOn(form, Qt::Key_Return); }},
+        {"Enter on the rows",
+         [form, rows] {
+             rows->setFocus();
+             pressOn(form, Qt::Key_Return);
          }},
         {"close box", [form] { static_cast<QWidget*>(form)->close(); }},
     };
-    for (const auto& [way, closeIt] : ways) {
+    const auto open = [&] {
         model.unload();
         operationWord = "Sending";
         commsStartTime = "10:00:00";
         model.setCaption("Communications Results - Sending");
         model.show();
+    };
+    for (const auto& [way, closeIt] : ways) {
+        open();
         ASSERT_TRUE(form->isVisible()) << way;
         closeIt();
         EXPECT_FALSE(form->isVisible()) << way;
         EXPECT_FALSE(model.isLoaded()) << way;
     }
+    for (QWidget* focus :
+         {static_cast<QWidget*>(form->findChild<QPushButton*>("btClose")), static_cast<QWidget*>(rows)}) {
+        open();
+        focus->setFocus();
+        pressOn(form, Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible()) << focus->objectName().toStdString();
+        EXPECT_TRUE(model.isLoaded());
+    }
+    model.unload();
     delete form;
 }
 

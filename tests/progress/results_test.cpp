@@ -59,26 +59,50 @@ TEST(ResultRow, HeadingsSitOverTheColumns) {
         EXPECT_EQ(h.indexOf("Result"), 59);
         EXPECT_EQ(h.indexOf("Comment"), 70);
     }
-    EXPECT_TRUE(resultHeadings("Sending").contains("To ECR"));
-    EXPECT_TRUE(resultHeadings("Export").contains("From ECR"));
+    EXPECT_EQ(resultHeadings("Sending"), QString(7, ' ') + "Time" + QString(10, ' ') + "To ECR Operation" +
+                                             QString(22, ' ') + "Result" + QString(5, ' ') + "Comment");
+    EXPECT_EQ(resultHeadings("Export"), QString(7, ' ') + "Time" + QString(8, ' ') + "From ECR Operation" +
+                                            QString(22, ' ') + "Result" + QString(5, ' ') + "Comment");
     EXPECT_EQ(resultNote("Export", "Palquin"),
               "Details of the Path and Filenames of the Export Files\r\nare in the log file [Palquin.log].");
     EXPECT_EQ(resultNote("Sending", "Palquin"), "");
 }
 
-TEST(ErrorReason, EveryCodeTheLinkSetsReadsDifferently) {
-    const int codes[] = {-1, 22, 24, 26, 28, 29, 30, 31, 39, 40, 41, 42, 43, 47,
-                         48, 49, 50, 53, 54, 55, 56, 57, 58, 60, 61, 62, 63};
-    QSet<QString> texts;
-    for (int c : codes)
-        texts.insert(errorReasonText(c, {}, {}));
-    EXPECT_EQ(texts.size(), int(std::size(codes)));
-    EXPECT_FALSE(texts.contains("No register detected"));
-    EXPECT_EQ(errorReasonText(0, {}, {}), "No register detected");
-    EXPECT_EQ(errorReasonText(77, {}, {}), "No register detected");
-    EXPECT_EQ(errorReasonText(-1, {}, {}), "Unknown Error");
-    EXPECT_EQ(errorReasonText(42, {}, {}), "Timed out (RS232 comms)");
+TEST(ErrorReason, TextsOfTheCodes) {
+    const std::pair<int, const char*> texts[] = {
+        {-1, "Unknown Error"},
+        {22, "Comms Stopped by User"},
+        {39, "Username/Password was bad"},
+        {40, "TCP/IP Socket died"},
+        {41, "TCP/IP Socket timed out"},
+        {42, "Timed out (RS232 comms)"},
+        {43, "Timed out (TCP/IP or MWS)"},
+        {47, "Cannot write to output file"},
+        {48, "FDS problem during send"},
+        {50, "Database Update Failed"},
+        // Codes without a text of their own, those that the senders, the retrieval and the connect set
+        // among them.
+        {0, "No register detected"},
+        {24, "No register detected"},
+        {26, "No register detected"},
+        {28, "No register detected"},
+        {29, "No register detected"},
+        {30, "No register detected"},
+        {31, "No register detected"},
+        {49, "No register detected"},
+        {53, "No register detected"},
+        {77, "No register detected"},
+    };
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(errorReasonText(code, {}, {}), text) << code;
     EXPECT_EQ(errorReasonText(46, "5", "Wait For Response"), "Error 5 from Wait For Response");
+
+    // The codes added for faults the older codes cannot tell apart each say which fault it was.
+    QSet<QString> added;
+    for (int code : {54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64})
+        added.insert(errorReasonText(code, {}, {}));
+    EXPECT_EQ(added.size(), 11);
+    EXPECT_FALSE(added.contains("No register detected"));
 }
 
 TEST_F(ResultsTest, SuccessRowsOnlyWhileTheWindowIsLoaded) {

@@ -112,7 +112,7 @@ TEST_F(StopOnSerial, StopButtonWorksWhileAConversationWaits) {
     EXPECT_NE(sendEot(runstate::TlCt, true), 1);
     EXPECT_LT(clock.elapsed(), 4000) << "the wait ended on the stop, not on its time limit";
     EXPECT_EQ(runstate::lastLinkError, 22);
-    EXPECT_EQ(runstate::TlCt.job, QByteArray("/20-0003/")) << "the stop leaves the interrupted job as it was";
+    EXPECT_EQ(runstate::TlCt.job, QByteArray("/99-00/")) << "the stop's loop-back test leaves its job";
     settle();
     EXPECT_EQ(front.burstsSeen(), 2) << "the run's own burst and the stop's";
 }
