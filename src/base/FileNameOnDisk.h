@@ -6,8 +6,9 @@
 // program came from ignored letter case, so "PalquinLog.txt" is the comms log "PalquinLog.Txt".
 namespace base {
 
-// The name, as the disk has it, of the file in `folder` called `name` without regard to letter case
-// (the exact spelling first); empty when there is none.
+// The name, as the disk has it, of the entry in `folder` called `name` without regard to letter case
+// (the exact spelling first); empty when there is none. A folder of that name counts, so that a caller
+// about to replace or delete the file meets it rather than a second file beside it.
 QString fileNameOnDisk(const QString& folder, const QString& name);
 
 } // namespace base

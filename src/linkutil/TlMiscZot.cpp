@@ -1,6 +1,7 @@
 #include "linkutil/TlMiscZot.h"
 
 #include "base/FailSafe.h"
+#include "base/FileNameOnDisk.h"
 #include "base/NumberTexts.h"
 #include "database/Session.h"
 #include "linkutil/RegisterNumbers.h"
@@ -54,22 +55,13 @@ QList<KeyedTable> tablesKeyedByRegister(platform::dao::Database& db) {
     return tables;
 }
 
-// Finds the dump file without regard to the case of its name, as the file system of the PCs did.
-QString existingDumpFile(const QString& name) {
-    if (QFile::exists(name)) return name;
-    const QStringList found = QDir::current().entryList({name}, QDir::Files | QDir::Hidden);
-    for (const QString& f : found)
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
-    return {};
-}
-
 bool deleteRegister(platform::dao::Database& db, const QString& key) {
     const QString dump = dumpFileName(key);
     if (dump.isEmpty()) return false;
     ZotTransaction transaction(db.workspace());
     // The dump goes first: one that cannot be moved leaves every row. It is removed for good only when
     // the rows' deletion is committed, so that a rollback never leaves a register without its dump.
-    const QString file = existingDumpFile(dump);
+    const QString file = base::fileNameOnDisk(QDir::currentPath(), dump);
     if (!file.isEmpty() && !transaction.setAside(file)) return false;
     for (const KeyedTable& t : tablesKeyedByRegister(db))
         db.Execute(QStringLiteral("DELETE * FROM [%1] WHERE [%2] = ?").arg(t.table, t.column), {key});
