@@ -1,3 +1,4 @@
+#include "base/NumberTexts.h"
 #include "base/csv.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
@@ -220,6 +221,13 @@ std::string transportName(const ::testing::TestParamInfo<int>& info) {
     return names[info.param];
 }
 
+// The progress form's caption, current command and information text.
+QString progressShown() {
+    const runstate::ProgressForm& form =
+        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    return form.caption() + u'|' + form.currentCmd() + u'|' + form.info();
+}
+
 class GluRead : public ::testing::TestWithParam<int> {
 protected:
     GluRead() : r(GetParam(), 370) {
@@ -267,6 +275,9 @@ TEST_P(GluRead, ZReadFileWholeOnDiskBeforeTheClearingThenTheBufferIsEmpty) {
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 0);
     EXPECT_EQ(r.ct().recordCount, 8);
     EXPECT_TRUE(runstate::stageLabel.isEmpty());
+    EXPECT_EQ(progressShown(), "Send RJE to ECR " + base::RNFormat(r.ct().regno) +
+                                   "|Z Read GLU Buffer into file " + gluPath() +
+                                   "|Clearing the GLU Buffer . . .");
 }
 
 TEST_P(GluRead, XReadAsksWithTwentyAndClearsNothing) {
@@ -275,6 +286,8 @@ TEST_P(GluRead, XReadAsksWithTwentyAndClearsNothing) {
     EXPECT_EQ(gluJobs(), QList<QByteArray>{"/20-00/91/"});
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 8);
     EXPECT_EQ(runstate::readDescription, QStringLiteral("X Read GLU Buffer into file ") + gluPath());
+    EXPECT_EQ(progressShown(), "Retrieve from ECR " + base::RNFormat(r.ct().regno) + "|" +
+                                   runstate::readDescription + "|8 records up-loaded");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, GluRead,
