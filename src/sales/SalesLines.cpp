@@ -51,9 +51,7 @@ bool overrideWithTcp() {
 }
 
 QString quotedText(const QString& text) {
-    QString doubled = text;
-    doubled.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + doubled + u'"';
+    return u'"' + text + u'"';
 }
 
 QString salesLineText(const SalesLine& line) {

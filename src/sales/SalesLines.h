@@ -9,8 +9,8 @@
 #include <cstdint>
 
 // The sales CSV file's lines: the header, the common twelve-column sales line and the customer line.
-// Numbers are written with "." and dates with "/" whatever the regional settings, so that one file
-// reads the same on every PC.
+// Amounts are written with "." whatever the regional settings: a comma as the decimal separator would
+// split every amount of a comma-separated line into two columns. Dates are written with "/".
 namespace sales {
 
 inline const QString salesFileHeader =
@@ -50,7 +50,8 @@ QString dollarText(int64_t tenThousandths);
 QString ecrNumberColumn(const QString& regno, bool overrideWithTcp);
 bool overrideWithTcp(); // option 26 "Override RS232 with TCP" is anything but "Don't Override"
 
-// A description in double quotes, an embedded double quote doubled.
+// A text in double quotes as it is: an embedded double quote stays single, as the sales and GLU
+// files have always carried it.
 QString quotedText(const QString& text);
 
 struct SalesLine {

@@ -1,3 +1,4 @@
+#include "base/NumberTexts.h"
 #include "base/csv.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
@@ -41,11 +42,24 @@ struct ValueCase {
 const QString ones40(40, u'1');
 
 const ValueCase valueCases[] = {
-    {"AmountsOf0005", 370, "a,a,a,a,a", "0005" "0000012500" "0000000000" "0000000010" "0001000000" "0001234560",
+    {"AmountsOf0005", 370, "a,a,a,a,a",
+     "0005"
+     "0000012500"
+     "0000000000"
+     "0000000010"
+     "0001000000"
+     "0001234560",
      "\"0005\",12.5,0,0.01,1000,1234.56"},
-    {"LastDigitDMakesAmountAndQuantityNegative", 370, "a,q", "0003" "000001250D" "0000003D",
+    {"LastDigitDMakesAmountAndQuantityNegative", 370, "a,q",
+     "0003"
+     "000001250D"
+     "0000003D",
      "\"0003\",-12.5,-3"},
-    {"AmountThatIsNotDecimalReadsZero", 370, "a,q", "0003" "00000A250C" "00000B3C", "\"0003\",0,0"},
+    {"AmountThatIsNotDecimalReadsZero", 370, "a,q",
+     "0003"
+     "00000A250C"
+     "00000B3C",
+     "\"0003\",0,0"},
     {"Star3WritesBinary", 370, "*3", "0000A5", "\"0000\",\"10100101\""},
     {"Star1On370AsItIs", 370, "*1", "0000A5", "\"0000\",A5"},
     {"Star1On391AsItIs", 391, "*1", "0000A5", "\"0000\",A5"},
@@ -63,17 +77,36 @@ const ValueCase valueCases[] = {
     {"Hash11TakesTwoOn890", 890, "#11,1", "00008012", "\"0000\",\"10000000\",12"},
     {"Hash3On870TakesThe890Width", 870, "#3,#1", "0000000180", "\"0000\",\"0000000000000001\",\"10000000\""},
     {"Hash3OnAModelWithoutTableTakesNone", 250, "#3,1", "00000112", "\"0000\",\"\",01"},
-    {"S16StopsAtTheNullByte", 370, "s16", "B500" "41424300" "4445", "\"B500\",\"ABC\""},
-    {"S16DoublesAQuote", 370, "s4", "B500" "41224320", "\"B500\",\"A\"\"C\""},
-    {"TextOfOddDigitsIsEmpty", 370, "s4", "B500" "41424", "\"B500\",\"\""},
+    {"S16StopsAtTheNullByte", 370, "s16",
+     "B500"
+     "41424300"
+     "4445",
+     "\"B500\",\"ABC\""},
+    {"S4KeepsAQuoteSingle", 370, "s4",
+     "B500"
+     "41224320",
+     "\"B500\",\"A\"C\""},
+    {"TextOfOddDigitsIsEmpty", 370, "s4",
+     "B500"
+     "41424",
+     "\"B500\",\"\""},
     {"Minus15SkipsThirtyDigits", 370, "-15,1", "0000" + QByteArray(30, '7') + "12", "\"0000\",12"},
     {"Minus47LeavesTheCodeAlone", 890, "-47", "FB00" + QByteArray(94, '1'), "\"FB00\""},
     {"RestOfTheRecordQuoted", 370, "!", "0007ABC", "\"0007\",\"ABC\""},
     {"TrailingCommaAddsNothing", 370, "a,", "0005000000100C", "\"0005\",1"},
     {"DigitsTokensAsTheyAre", 370, "d,t,%,u,c,n,2",
-     "0001" "140326" "1705" "0123456789" "11223344556677" "AABBCCDDEEFF00" "0102030405060708" "ABCD",
+     "0001"
+     "140326"
+     "1705"
+     "0123456789"
+     "11223344556677"
+     "AABBCCDDEEFF00"
+     "0102030405060708"
+     "ABCD",
      "\"0001\",140326,1705,0123456789,\"11223344556677\",\"AABBCCDDEEFF00\",\"0102030405060708\",ABCD"},
-    {"ShortRecordGivesWhatIsLeft", 370, "a,a,#3,s2,u,2", "0005" "00000125",
+    {"ShortRecordGivesWhatIsLeft", 370, "a,a,#3,s2,u,2",
+     "0005"
+     "00000125",
      "\"0005\",0.12,0,\"0000000000000000\",\"\",\"\","},
     {"BinaryReadsOnlyCompletePairs", 370, "#3", "0000A5B", "\"0000\",\"0000000010100101\""},
     {"BinaryOfAFieldThatIsNotHexIsZero", 370, "*2", "0000G1", "\"0000\",\"00000000\""},
@@ -149,8 +182,10 @@ TEST(Interpreter, EveryFormatOfTheTablesCompiles) {
     const struct {
         GluTable table;
         std::initializer_list<int> regtypes;
-    } tables[] = {{GluTable::Mc370, {370, 391}},   {GluTable::Mc870, {870}},
-                  {GluTable::Kv890, {890, 891}},   {GluTable::Kv5800, {5800, 5801}},
+    } tables[] = {{GluTable::Mc370, {370, 391}},
+                  {GluTable::Mc870, {870}},
+                  {GluTable::Kv890, {890, 891}},
+                  {GluTable::Kv5800, {5800, 5801}},
                   {GluTable::TLog380, {360, 380, 890, 5800}}};
     int formats = 0;
     for (const auto& t : tables)
@@ -186,10 +221,18 @@ std::string transportName(const ::testing::TestParamInfo<int>& info) {
     return names[info.param];
 }
 
+// The progress form's caption, current command and information text.
+QString progressShown() {
+    const runstate::ProgressForm& form =
+        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    return form.caption() + u'|' + form.currentCmd() + u'|' + form.info();
+}
+
 class GluRead : public ::testing::TestWithParam<int> {
 protected:
     GluRead() : r(GetParam(), 370) {
-        sim::loadGluBuffer(r.sales, sim::readGluFixture(testsupport::fixture(QStringLiteral("sales/glu370.txt"))));
+        sim::loadGluBuffer(r.sales,
+                           sim::readGluFixture(testsupport::fixture(QStringLiteral("sales/glu370.txt"))));
         r.storeDirectory();
         linkutil::appendToOutput = false;
         linkutil::ioFilePath = gluPath();
@@ -232,6 +275,9 @@ TEST_P(GluRead, ZReadFileWholeOnDiskBeforeTheClearingThenTheBufferIsEmpty) {
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 0);
     EXPECT_EQ(r.ct().recordCount, 8);
     EXPECT_TRUE(runstate::stageLabel.isEmpty());
+    EXPECT_EQ(progressShown(), "Send RJE to ECR " + base::RNFormat(r.ct().regno) +
+                                   "|Z Read GLU Buffer into file " + gluPath() +
+                                   "|Clearing the GLU Buffer . . .");
 }
 
 TEST_P(GluRead, XReadAsksWithTwentyAndClearsNothing) {
@@ -240,6 +286,8 @@ TEST_P(GluRead, XReadAsksWithTwentyAndClearsNothing) {
     EXPECT_EQ(gluJobs(), QList<QByteArray>{"/20-00/91/"});
     EXPECT_EQ(r.sales.files[sim::gluBufferFile].records(), 8);
     EXPECT_EQ(runstate::readDescription, QStringLiteral("X Read GLU Buffer into file ") + gluPath());
+    EXPECT_EQ(progressShown(), "Retrieve from ECR " + base::RNFormat(r.ct().regno) + "|" +
+                                   runstate::readDescription + "|8 records up-loaded");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, GluRead,
@@ -282,7 +330,8 @@ class GluFaults : public ::testing::TestWithParam<GluFault> {};
 TEST_P(GluFaults, NoClearingJob) {
     const GluFault& c = GetParam();
     SalesRegister r(runstate::commsSerial, 370);
-    sim::loadGluBuffer(r.sales, sim::readGluFixture(testsupport::fixture(QStringLiteral("sales/glu370.txt"))));
+    sim::loadGluBuffer(r.sales,
+                       sim::readGluFixture(testsupport::fixture(QStringLiteral("sales/glu370.txt"))));
     r.storeDirectory();
     c.arrange(r);
     linkutil::appendToOutput = false;
@@ -364,9 +413,26 @@ TEST_P(TLog, LinesByTypeCode) {
     SalesRegister r(c.transport, c.regtype);
     // A record before any header, then two header records each followed by records: ten records of 20
     // bytes run over several packets.
-    const QList<QByteArray> records{"0500" "0102",     "0001" "01140326", "0F00" "000001250C", "0213" "AB", "0001" "02150326",
-                                    "BC00" "20260314170500" "41424300",   "BC03" "01", "0200" "12",
-                                    "1C05",                                "0100" "FF"};
+    const QList<QByteArray> records{"0500"
+                                    "0102",
+                                    "0001"
+                                    "01140326",
+                                    "0F00"
+                                    "000001250C",
+                                    "0213"
+                                    "AB",
+                                    "0001"
+                                    "02150326",
+                                    "BC00"
+                                    "20260314170500"
+                                    "41424300",
+                                    "BC03"
+                                    "01",
+                                    "0200"
+                                    "12",
+                                    "1C05",
+                                    "0100"
+                                    "FF"};
     sim::loadTLogBuffer(r.sales, tlogFile, records, 20);
     r.storeDirectory();
     r.ct().staticString = QStringLiteral("LEFT BY ANOTHER TRANSFER");
@@ -386,14 +452,42 @@ QString padded(const char* record) {
 }
 
 const QStringList headerAndRecordLines{
-    u' ' + padded("0500" "0102"),
-    padded("0001" "01140326") + u' ' + padded("0F00" "000001250C"),
-    padded("0001" "01140326") + u' ' + padded("0213" "AB"),
-    padded("0001" "02150326") + u' ' + padded("BC00" "20260314170500" "41424300"),
-    padded("0001" "02150326") + u' ' + padded("BC03" "01"),
-    padded("0001" "02150326") + u' ' + padded("0200" "12"),
-    padded("0001" "02150326") + u' ' + padded("1C05"),
-    padded("0001" "02150326") + u' ' + padded("0100" "FF"),
+    u' ' + padded("0500"
+                  "0102"),
+    padded("0001"
+           "01140326") +
+        u' ' +
+        padded("0F00"
+               "000001250C"),
+    padded("0001"
+           "01140326") +
+        u' ' +
+        padded("0213"
+               "AB"),
+    padded("0001"
+           "02150326") +
+        u' ' +
+        padded("BC00"
+               "20260314170500"
+               "41424300"),
+    padded("0001"
+           "02150326") +
+        u' ' +
+        padded("BC03"
+               "01"),
+    padded("0001"
+           "02150326") +
+        u' ' +
+        padded("0200"
+               "12"),
+    padded("0001"
+           "02150326") +
+        u' ' + padded("1C05"),
+    padded("0001"
+           "02150326") +
+        u' ' +
+        padded("0100"
+               "FF"),
 };
 
 INSTANTIATE_TEST_SUITE_P(

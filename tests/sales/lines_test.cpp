@@ -1,3 +1,4 @@
+#include "sales/GluInterpreter.h"
 #include "sales/SalesDecode.h"
 #include "sales/SalesLines.h"
 #include "sales_helpers.h"
@@ -45,10 +46,32 @@ TEST(SalesLines, EcrNumberColumnWithAndWithoutOption26) {
     EXPECT_EQ(ecrNumberColumn("10.0.0.x", true), "10.0.0.x");
 }
 
-TEST(SalesLines, DescriptionQuotedWithItsQuotesDoubled) {
+TEST(SalesLines, DescriptionQuotedWithItsQuotesKeptSingle) {
     SalesLine line{QDate(2026, 12, 14), "000123", salesItem, "1", "12345", "TEA \"HOT\", 2", {}};
     line.pairs[0] = {2, 25000};
-    EXPECT_EQ(salesLineText(line), "14/12/2026,000123,1,1,12345,\"TEA \"\"HOT\"\", 2\",2,2.5,0,0,0,0");
+    EXPECT_EQ(salesLineText(line), "14/12/2026,000123,1,1,12345,\"TEA \"HOT\", 2\",2,2.5,0,0,0,0");
+}
+
+// A German user's regional settings write 12,5: the sales and GLU lines keep their columns.
+TEST(SalesLines, SeparatorsWhateverTheRegionalSettings) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SalesLine line{QDate(2026, 12, 14), "000123", salesDepartment, "0", "7", "WINE", {}};
+    line.pairs[0] = {-3, -1234500};
+    const QString text = salesLineText(line);
+    const QString customer = customerLineText(custSale_t{"42", "1", "", 150, 25000, ""}, line.date, "000123");
+    runstate::comms_t ct;
+    ct.regtype = 370;
+    const QString glu = process370GLU(ct, "0005"
+                                          "000001250C"
+                                          "0000000005"
+                                          "0000000000"
+                                          "0000000000"
+                                          "0000000000");
+    QLocale::setDefault(previous);
+    EXPECT_EQ(text, "14/12/2026,000123,2,0,7,\"WINE\",-3,-123.45,0,0,0,0");
+    EXPECT_EQ(customer, "14/12/2026,000123,7,42,0,1,1.5,2.5,0,0,0,0");
+    EXPECT_EQ(glu, "\"0005\",12.5,0,0,0,0");
 }
 
 TEST(SalesLines, CustomerLines) {

@@ -1,6 +1,8 @@
 #include "database/CommsLog.h"
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
+#include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesState.h"
 #include "sales/TlRecvSalesHandlers.h"
@@ -281,6 +283,66 @@ INSTANTIATE_TEST_SUITE_P(
                      {"14/12/2026,000042,7,7,0,1,0,2,0,0,0,0", "14/12/2026,000042,7,7,0,2,0,0,0,0,0,0",
                       ",000042,7,7,9,F1,1.5,0,0,0,0,0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the progress form shows while a kind's records arrive: the read, the kind and the records
+// handled so far. A zero record of a one-counter kind leaves the text the record before it left.
+TEST_F(Records, ProgressNamesTheKindAndTheRecordsSoFar) {
+    runstate::readDescription = QStringLiteral("X read and save to file sales.csv");
+    const runstate::ProgressForm& form =
+        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    const auto shown = [&] { return form.caption() + u'|' + form.currentCmd() + u'|' + form.info(); };
+    const QString head = QStringLiteral("Retrieve from ECR 000042|X read and save to file sales.csv|");
+    const QList<int> oneCounter{1, 1, 1, 1, 1, 1, 1, 8};
+    sales.addFile(0x11, 7, pluLayout);
+    sales.addFile(0x31, 7, pluLayout);
+    sales.addFile(0x01, 1, {1, 1, 1, 12, 1, 1, 1, 9});
+    sales.addFile(0x21, 1, oneCounter);
+    sales.addFile(0x61, 1, oneCounter);
+    sales.addFile(0x51, 1, {2});
+    sales.addFile(0x52, 2, oneCounter);
+    for (const int file : {0x11, 0x31, 0x01}) {
+        sales.addRecord(file, "01", {{4, simText("A", 12)}, {8, simItemCounter(100, 1)}});
+        sales.addRecord(file, "02", {{4, simText("B", 12)}});
+    }
+    for (const int file : {0x21, 0x61}) {
+        sales.addRecord(file, "01", {{8, simShortCounter(100, 1)}});
+        sales.addRecord(file, "02", {});
+    }
+    sales.addRecord(0x51, "0007", {});
+    sales.addRecord(0x52, "4000", {{8, simShortCounter(100, 1)}}, 1);
+    sales.addRecord(0x52, "4001", {}, 1);
+    const struct {
+        HandlerId handler;
+        const char* job;
+        bool ean;
+        const char* info;
+    } kinds[] = {
+        {HandlerId::is_handler, "/20-00/11///11000000/", false, "Retrieving PLU Sales [2 records up-loaded]"},
+        {HandlerId::is_handler, "/20-00/31///11000000/", true, "Retrieving EAN Sales [2 records up-loaded]"},
+        {HandlerId::id_handler, "/20-00/01///11/", false,
+         "Retrieving Department Sales [1 records up-loaded]"},
+        {HandlerId::iz_handler, "/20-00/21///01/", false,
+         "Retrieving Transaction Sales [1 records up-loaded]"},
+        {HandlerId::ih_handler, "/20-00/61///01/", false, "Retrieving Hourly Sales [1 records up-loaded]"},
+        {HandlerId::clerkpreset_handler, "/20-00/51/", false,
+         "Retrieving Hourly Sales [1 records up-loaded]"},
+        {HandlerId::iw_handler, "/20-00/52///01/", false,
+         "Retrieving Clerk/Cashier Sales [1 records up-loaded]"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.job);
+        ct().recordCount = 0;
+        bEanSales = k.ean;
+        feed(k.handler, k.job);
+        EXPECT_EQ(shown(), head + QString::fromLatin1(k.info));
+    }
+    setType(380);
+    sales.addFile(0x5F, 3, {20});
+    sales.addRecord(0x5F, "000001", {{1, QByteArray(40, '0')}});
+    ct().recordCount = 0;
+    feed(HandlerId::cust_sales_handler, "/20-00/5F/");
+    EXPECT_EQ(shown(), head + QStringLiteral("Retrieving Customer Sales [1 records up-loaded]"));
+}
 
 TEST_F(Records, UnreadableRecordsGiveNoLineAndGoRawToTheCommsLog) {
     database::commsLogPath = dir.file(QStringLiteral("PalquinLog.Txt"));

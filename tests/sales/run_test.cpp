@@ -155,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"Kv890TerminalGroup", runstate::commsWeb, 890, loadTerminalSales, "kv890.csv", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each kind's row; an Ok row of the item, department and hourly kinds carries the first sum of its
+// amounts (the PLU kind: 2.5 + 12.5 + 3 - 5), the others none.
+TEST(SalesRows, OkRowsOfTheSummedKindsCarryTheirFirstSum) {
+    SalesRegister r(runstate::commsSerial, 370);
+    loadMcB370Sales(r.sales);
+    r.storeDirectory();
+    EXPECT_TRUE(r.read(false));
+    EXPECT_EQ(r.rowSummaries(), (QStringList{"Collect PLU Sales|Ok|$13.00", "Collect EAN Sales|Ok|$1.89",
+                                             "Collect Dept Sales|Ok|$120.45", "Collect Transaction Sales|Ok|",
+                                             "Collect Hourly Sales|Ok|$17.34", "Collect Clerk Sales|Ok|",
+                                             "Collect Cashier Sales|Ok|", "Collect Customer Sales|Ok|"}));
+}
+
 // ---- Z reads: the file first, then the clearing.
 
 class ZRead : public ::testing::TestWithParam<int> {};
