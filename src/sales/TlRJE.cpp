@@ -130,7 +130,8 @@ bool retryWithGlusClosed(const comms_t& ct) {
 
 // Sends the job until the register accepts it or the attempts run out; Retry in the open-GLU question
 // brings the next attempt only while one remains. Stop ends the loop at once: nothing more is sent,
-// nothing is asked and there is no pause.
+// nothing is asked and there is no pause. Left to go on, every attempt left would fail on the stopped
+// link after its own pause, and the clerk's would ask about open GLUs on each, a Stop that never stops.
 int16_t attemptLoop(comms_t& ct, const QByteArray& job, int attempts, bool askAboutOpenGlus) {
     int16_t result = 0;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -202,7 +203,9 @@ public:
     int attempts = 10;
     int16_t lastResult = 1;
     // Every section that was due ran and the register accepted it: the totals are cleared. A -1 from
-    // a middle section skips the later ones as any refusal does, and their totals stay in the register.
+    // a middle section skips the later ones as any refusal does, and their totals stay in the register;
+    // a refused KV-360 or KV-380 customer part leaves its totals too. Telling either as a clearing
+    // done would report a failure as success.
     bool allAccepted = true;
 };
 

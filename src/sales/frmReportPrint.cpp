@@ -128,7 +128,7 @@ void frmReportPrint::cbSource_Click() {
     lblSortBy->setEnabled(tableSource);
     cboSortField->setEnabled(tableSource);
     fraSortOrder->setEnabled(tableSource);
-    if (!tableSource) return;
+    if (!tableSource) return; // its rows come from Execute; the table source's record set stays
     openRecordSource(stored.mid(1));
     reportTitlePrefix = reportSources()[position].titlePrefix;
     reportDataName = reportSources()[position].dataName;
@@ -160,9 +160,9 @@ QString frmReportPrint::pageTitle() const {
 void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional<ReportTable>& rs,
                                      float maxh) {
     FS_SUB("RenderRecordset");
-    (void)maxh;
-    database::BusyPointer busy;
+    std::optional<database::BusyPointer> busy(std::in_place);
     if (!rs || rs->rows.isEmpty()) {
+        busy.reset(); // the message comes with the default pointer
         platform::prompter().msgBox(
             QStringLiteral("I'm going to have trouble producing a report on ") + reportTitlePrefix +
                 base::databasePath + QStringLiteral(", as there doesn't appear to be any ") + reportDataName +
@@ -172,7 +172,7 @@ void frmReportPrint::RenderRecordset(ReportPreview* preview, const std::optional
         preview->setDocument(std::nullopt);
         return;
     }
-    preview->setDocument(layoutReport(*rs, preview->pageLayout(), pageTitle()));
+    preview->setDocument(layoutReport(*rs, preview->pageLayout(), pageTitle(), maxh));
 }
 
 void frmReportPrint::executeMemberSummary() {
@@ -205,11 +205,12 @@ void frmReportPrint::executeMemberSummary() {
                 QStringLiteral(", as there doesn't appear to be any ") + memberSummaryCaption +
                 QStringLiteral(" data."),
             platform::vbOKOnly + platform::vbCritical, QStringLiteral("Reporting Error"));
+        memberSummaryRows.reset();
         vsPrnReport->setDocument(std::nullopt);
         return;
     }
-    datReportRows = std::move(table);
-    vsPrnReport->setDocument(layoutReport(*datReportRows, vsPrnReport->pageLayout(), memberSummaryTitle));
+    memberSummaryRows = std::move(table);
+    vsPrnReport->setDocument(layoutReport(*memberSummaryRows, vsPrnReport->pageLayout(), memberSummaryTitle));
 }
 
 void frmReportPrint::picBtn_MouseDown(Qt::MouseButton button) {
@@ -235,12 +236,19 @@ void frmReportPrint::picBtn_MouseUp(Qt::MouseButton button) {
     b->setPressed(false);
 }
 
-// Page setup, then the current report again on the new page.
+// Page setup, then the current report again, whatever the dialog's answer: a table source's record
+// set as last opened (by Execute, or unordered by the source choice), the member summary as last drawn.
 void frmReportPrint::picBtn_DblClick() {
     FS_SUB("picBtn_DblClick");
-    if (!ReportPreview::pageSetupDialog()(vsPrnReport->printer(), this)) return;
-    if (!datReportRows) return; // after the no-data message there is nothing to render again
-    vsPrnReport->setDocument(layoutReport(*datReportRows, vsPrnReport->pageLayout(), pageTitle()));
+    (void)ReportPreview::pageSetupDialog()(vsPrnReport->printer(), this);
+    if (memberSummaryChosen()) {
+        if (memberSummaryRows)
+            vsPrnReport->setDocument(
+                layoutReport(*memberSummaryRows, vsPrnReport->pageLayout(), memberSummaryTitle));
+        return;
+    }
+    if (!datReportRows) return; // after the no-data message the record set is closed: nothing to render
+    RenderRecordset(vsPrnReport, datReportRows, 0);
 }
 
 } // namespace sales

@@ -15,8 +15,8 @@ namespace sales {
 
 class ReportPreview;
 
-// The report form, captioned with the edition's name and " Reports": table reports of the department and
-// product lists of the working database, and the member summary of the T-Log database, previewed and printed.
+// The report form, "KelvoLink Reports" in every edition: table reports of the department and product
+// lists of the working database, and the member summary of the T-Log database, previewed and printed.
 class frmReportPrint : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     ~frmReportPrint() override;
 
     // Builds the document of `table` in the preview; the no-data message for a table without rows.
-    // maxh: the greatest row height in twips, 0 or less for none (unused: rows take their text's height).
+    // maxh: the greatest row height in twips, 0 or less for none.
     void RenderRecordset(ReportPreview* vsPrnReport, const std::optional<ReportTable>& rs, float maxh);
 
     // What the data control opened last (the source's SQL with its ordering), for the trace and tests.
@@ -63,7 +63,8 @@ private:
     platform::dao::Workspace datReportWorkspace; // the data control: the working database, read-only
     platform::dao::Database datReport;
     QString datReportSource;
-    std::optional<ReportTable> datReportRows; // none after the no-data message
+    std::optional<ReportTable> datReportRows;     // none after the no-data message
+    std::optional<ReportTable> memberSummaryRows; // the member summary last drawn
 };
 
 } // namespace sales

@@ -9,8 +9,8 @@
 #include "platform/dao/Dao.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 
 #include <vector>
 
@@ -81,8 +81,8 @@ void rebuildReport(platform::dao::Database& tlog) {
             continue;
         }
         const QString location = at < 0 ? noLocation : registerList[size_t(at)].locDesc;
-        append.execute({lines.value(0), lines.value(1), location, lines.value(3), lines.value(4), lines.value(5),
-                        lines.value(6), type, code, lines.value(9), recordText, points});
+        append.execute({lines.value(0), lines.value(1), location, lines.value(3), lines.value(4),
+                        lines.value(5), lines.value(6), type, code, lines.value(9), recordText, points});
     }
     lines.Close();
     transaction.commit();
@@ -91,8 +91,7 @@ void rebuildReport(platform::dao::Database& tlog) {
 } // namespace
 
 QString findTLogDatabase(const QString& folder) {
-    if (folder.isEmpty()) return {};
-    const QDir dir(folder);
+    const QDir dir(folder); // without a folder, the current one: the top of the "current drive"
     for (const QString& name : dir.entryList(QDir::Files))
         if (name.compare(tlogDatabaseName, Qt::CaseInsensitive) == 0) return dir.filePath(name);
     return {};
@@ -104,7 +103,6 @@ bool doTLogReport(bool* rebuilt) {
     const QString folder = base::getConfig(base::cfgLocationOfTheTLogDatabase).toString();
     const QString path = findTLogDatabase(folder);
     if (path.isEmpty()) {
-        // Without a folder there is nothing to look in: the root of the drive is not probed.
         const QString message =
             folder.isEmpty()
                 ? QStringLiteral("TLog database file is missing from '") + base::programShortName +

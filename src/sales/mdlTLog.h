@@ -14,7 +14,8 @@ namespace sales {
 inline const QString tlogDatabaseName = QStringLiteral("KelvoTLog.mdb");
 inline const QString noLocation = QStringLiteral("*** No Location ***");
 
-// The T-Log database in `folder`, its name matched without regard to case; empty when there is none.
+// The T-Log database in `folder` (the current folder when it is empty), its name matched without
+// regard to case; empty when there is none.
 QString findTLogDatabase(const QString& folder);
 
 // Rebuilds TLogReport in one transaction. True when the T-Log database was found, also when the user

@@ -439,7 +439,15 @@ TEST_P(TLog, LinesByTypeCode) {
     linkutil::ioFilePath = QDir::current().filePath(QStringLiteral("tlog.txt"));
     ASSERT_TRUE(linkutil::createOutputFile());
     comms::comms_params_init(r.ct(), false, 0, tlogFile, false, false, 0, 0);
+    static QStringList labels; // the main window's info label, after every record
+    labels.clear();
+    runstate::setBraskLabelWriter([](const QString& text) { labels << text; });
     EXPECT_EQ(comms::establishRecvComms(r.ct(), comms::HandlerId::tlog_handler), comms::LinkResult::done);
+    runstate::setBraskLabelWriter(nullptr);
+    QStringList expectedLabels;
+    for (int n = 1; n <= 10; ++n)
+        expectedLabels << QStringLiteral("Retrieving T-Log Buffer [%1 records up-loaded]").arg(n);
+    EXPECT_EQ(labels.filter(QStringLiteral("T-Log")), expectedLabels);
     ASSERT_TRUE(linkutil::closeOutputFile());
     QFile f(linkutil::ioFilePath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -184,6 +184,67 @@ TEST_F(ReportForm, ASourceWithoutRowsGivesTheNoDataMessageAndTheFormGoesOn) {
     EXPECT_EQ(preview()->document(), nullptr); // nothing to render again, and no end of the program
 }
 
+// The no-data message comes with the default pointer, not the hourglass of the report's work.
+TEST_F(ReportForm, TheNoDataMessageComesWithTheDefaultPointer) {
+    static bool busy = false;
+    struct PointerAtMessages : platform::ScriptedPrompter {
+        QList<bool> busyAtMessage;
+        int msgBox(const QString& prompt, int style, const QString& title) override {
+            busyAtMessage << busy;
+            return ScriptedPrompter::msgBox(prompt, style, title);
+        }
+    } watching;
+    platform::ScopedPrompter scope(&watching);
+    database::setBusyPointerHandler([](bool on) { busy = on; });
+    open();
+    execute();
+    database::setBusyPointerHandler({});
+    EXPECT_EQ(watching.busyAtMessage, QList<bool>{false});
+    EXPECT_FALSE(busy);
+}
+
+// The tool button renders the report again after the page-setup dialog whatever its answer: a table
+// source through the renderer (the record set of the source choice when Execute has not run, the
+// no-data message for one without rows), the member summary only as it was last drawn.
+TEST_F(ReportForm, TheToolButtonRendersTheCurrentRecordSetAgain) {
+    departments(3);
+    open();
+    ReportPreview::pageSetupDialog() = [](QPrinter&, QWidget*) { return false; }; // cancelled
+    emit preview()->toolButton()->doubleClicked();
+    ASSERT_NE(preview()->document(), nullptr);
+    EXPECT_EQ(preview()->document()->title, QStringLiteral("Departments from ") + base::databasePath);
+    EXPECT_EQ(preview()->document()->cells.size(), 3);
+    choose("cbSource", 3); // the member summary, not drawn yet
+    emit preview()->toolButton()->doubleClicked();
+    ASSERT_NE(preview()->document(), nullptr);
+    EXPECT_EQ(preview()->document()->title, QStringLiteral("Departments from ") + base::databasePath);
+    EXPECT_TRUE(prompts.asked().isEmpty());
+    choose("cbSource", 1); // no products
+    emit preview()->toolButton()->doubleClicked();
+    EXPECT_EQ(prompts.lastMessage(),
+              QStringLiteral("I'm going to have trouble producing a report on Products from ") +
+                  base::databasePath + QStringLiteral(", as there doesn't appear to be any Product data."));
+    EXPECT_EQ(preview()->document(), nullptr);
+}
+
+// A row taller than maxh is cut to it.
+TEST_F(ReportForm, RowsAreCutToTheGreatestRowHeight) {
+    open();
+    ReportTable t;
+    t.headings = {QStringLiteral("Code"), QStringLiteral("Notes")};
+    t.types = {platform::dao::dbText, platform::dao::dbMemo};
+    t.aligns = QList<ReportTable::Align>(2, ReportTable::Align::ByType);
+    t.rows = {{QStringLiteral("1"), QStringLiteral("word ").repeated(80)},
+              {QStringLiteral("2"), QStringLiteral("y")}};
+    form->RenderRecordset(preview(), t, 0);
+    ASSERT_NE(preview()->document(), nullptr);
+    const double natural = preview()->document()->rowHeights[1];
+    EXPECT_GT(preview()->document()->rowHeights[0], natural);
+    const float maxh = float(natural - 10);
+    form->RenderRecordset(preview(), t, maxh);
+    EXPECT_EQ(preview()->document()->rowHeights, (QList<double>{maxh, maxh}));
+}
+
 // The data control only reads: the working database is the same file afterwards.
 TEST_F(ReportForm, TheDataControlOpensTheDatabaseReadOnly) {
     departments(2);
@@ -205,9 +266,9 @@ TEST_F(ReportForm, TheLayoutOfCellsAndColumns) {
     EXPECT_TRUE(l->columns[0].rightAligned);                      // the first column, whatever its type
     EXPECT_FALSE(l->columns[1].rightAligned);
     EXPECT_TRUE(l->columns[2].rightAligned);
-    // Values narrower than the heading: the heading's width (bold, as it is drawn) x 1.4.
-    const QFontMetricsF bold(reportFont(10, true));
-    EXPECT_DOUBLE_EQ(l->columns[0].width, bold.horizontalAdvance(QStringLiteral("Dept")) * 1.4);
+    // Values narrower than the heading: the field name's width in the table's font x 1.4.
+    const QFontMetricsF body(reportFont(10));
+    EXPECT_DOUBLE_EQ(l->columns[0].width, body.horizontalAdvance(QStringLiteral("Dept")) * 1.4);
     EXPECT_FALSE(l->landscape);
     EXPECT_EQ(l->pageCount(), 1);
 }

@@ -34,9 +34,11 @@ protected:
         tlog.Execute(QStringLiteral(
             "CREATE TABLE TLogData (RecordNumber LONG, BaseRecordNumber LONG, registerNumber TEXT(20), "
             "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
-            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RegisterMemberPoints LONG)"));
+            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RegisterMemberPoints "
+            "LONG)"));
         tlog.Execute(QStringLiteral(
-            "CREATE TABLE TLogReport (RecordNumber LONG NOT NULL, BaseRecordNumber LONG, registerNumber TEXT(50), "
+            "CREATE TABLE TLogReport (RecordNumber LONG NOT NULL, BaseRecordNumber LONG, registerNumber "
+            "TEXT(50), "
             "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
             "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RecordText TEXT(255), "
             "RegisterMemberPoints LONG, CONSTRAINT PrimaryKey PRIMARY KEY (RecordNumber))"));
@@ -49,7 +51,8 @@ protected:
         salestest::setOptions();
     }
 
-    void location(const QString& name, const QStringList& registers, const QList<QPair<QString, QVariant>>& products) {
+    void location(const QString& name, const QStringList& registers,
+                  const QList<QPair<QString, QVariant>>& products) {
         platform::dao::Database db = ws.CreateDatabase(dir.file(name));
         db.Execute(QStringLiteral("CREATE TABLE RegisterParameters (RegisterNumber TEXT(20))"));
         db.Execute(QStringLiteral("CREATE TABLE tblPluRetail (Code TEXT(255), Description1 TEXT(255), "
@@ -61,7 +64,8 @@ protected:
         db.Close();
     }
     void addLocation(int number, const QString& description, const QString& file) {
-        working.Execute(QStringLiteral("INSERT INTO LocationMaster VALUES (?, ?, ?)"), {number, description, file});
+        working.Execute(QStringLiteral("INSERT INTO LocationMaster VALUES (?, ?, ?)"),
+                        {number, description, file});
     }
     void setFolder(const QString& folder) {
         salestest::setOptions("locationofthetlogdatabase = " + folder.toLatin1() + "\r\n");
@@ -84,8 +88,8 @@ protected:
              !rs.eof(); rs.MoveNext())
             out << QStringLiteral("%1|%2|%3|%4|%5")
                        .arg(rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString(),
-                            rs.value(3).toString(), rs.value(4).isNull() ? QStringLiteral("null")
-                                                                           : rs.value(4).toString());
+                            rs.value(3).toString(),
+                            rs.value(4).isNull() ? QStringLiteral("null") : rs.value(4).toString());
         db.Close();
         return out;
     }
@@ -99,22 +103,30 @@ protected:
 };
 
 TEST_F(MemberReport, RowsOfTheMemberLines) {
-    line(9, "000009", "M3", "0200", "77");         // a register in no location
-    line(1, "000001", "M1", "0001", "", 50);       // a transaction header
+    line(9, "000009", "M3", "0200", "77");          // a register in no location
+    line(1, "000001", "M1", "0001", "", 50);        // a transaction header
     line(2, "000001", "M1", "0200", "00000123", 5); // a product found, with leading zeros
-    line(3, "000001", "M1", "0200", "0000");       // only zeros: the code "0", not found
-    line(4, "000002", "M2", "0200", "456");        // a product without a description
-    line(5, "000001", "", "0200", "123");          // no member
-    line(6, "000001", QVariant(), "0001", "");     // no member (Null)
-    line(7, "000001", "M1", "0300", "1");          // another kind of line
-    line(8, "000003", "M4", "0200", "12");         // a register in both locations: the first one's
+    line(3, "000001", "M1", "0200", "0000");        // only zeros: the code "0", not found
+    line(4, "000002", "M2", "0200", "456");         // a product without a description
+    line(5, "000001", "", "0200", "123");           // no member
+    line(6, "000001", QVariant(), "0001", "");      // no member (Null)
+    line(7, "000001", "M1", "0300", "1");           // another kind of line
+    line(8, "000003", "M4", "0200", "12");          // a register in both locations: the first one's
     bool rebuilt = false;
     EXPECT_TRUE(doTLogReport(&rebuilt));
     EXPECT_TRUE(rebuilt);
-    EXPECT_EQ(reportRows(), (QStringList{"1|Shop A||Transaction Points|50", "2|Shop A|123|123, COLA|null",
-                                         "3|Shop A|0|PLU 0|null", "4|Shop B|456|456, |null",
-                                         "8|Shop A|12|12, TEA|null",
-                                         "9|*** No Location ***|77|PLU 77|null"}));
+    EXPECT_EQ(reportRows(),
+              (QStringList{"1|Shop A||Transaction Points|50", "2|Shop A|123|123, COLA|null",
+                           "3|Shop A|0|PLU 0|null", "4|Shop B|456|456, |null", "8|Shop A|12|12, TEA|null",
+                           "9|*** No Location ***|77|PLU 77|null"}));
+    {
+        platform::dao::Database db = ws.OpenDatabase(tlogPath);
+        platform::dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT RecordID2 FROM TLogReport WHERE RecordNumber = 1"));
+        EXPECT_FALSE(rs.value(0).isNull()) << "an empty text, not Null";
+        rs.Close();
+        db.Close();
+    }
     EXPECT_TRUE(prompts.asked().isEmpty());
     EXPECT_EQ(findRegisterNumber(QStringLiteral("000003")), 1); // the list lives on; its databases do not
 }
@@ -167,6 +179,36 @@ TEST_F(MemberReport, MissingDatabaseMessages) {
     EXPECT_EQ(prompts.lastMessage(),
               QStringLiteral("TLog database file is missing from 'Palquin.cfg'.  Can't produce report!"));
     EXPECT_EQ(prompts.messages().back().style, platform::vbCritical);
+}
+
+// With option 40 empty the name tested is the file alone, at the top of the current folder (the
+// working database's); the message names the options file only when it is not there.
+TEST_F(MemberReport, WithoutAFolderTheDatabaseIsLookedForInTheCurrentOne) {
+    line(1, "000001", "M1", "0001", "", 50);
+    ASSERT_TRUE(QFile::rename(tlogPath, dir.file(tlogDatabaseName)));
+    tlogPath = dir.file(tlogDatabaseName);
+    salestest::setOptions();
+    EXPECT_TRUE(doTLogReport());
+    EXPECT_EQ(reportRows(), QStringList{"1|Shop A||Transaction Points|50"});
+    EXPECT_TRUE(prompts.asked().isEmpty());
+}
+
+// An empty TLogData empties the report; a second report without the database shows the message and
+// has nothing of the first left open to close.
+TEST_F(MemberReport, AnEmptyTLogThenAMissingOne) {
+    line(1, "000001", "M1", "0001", "", 50);
+    ASSERT_TRUE(doTLogReport());
+    {
+        platform::dao::Database db = ws.OpenDatabase(tlogPath);
+        db.Execute(QStringLiteral("DELETE FROM TLogData"));
+        db.Close();
+    }
+    EXPECT_TRUE(doTLogReport());
+    EXPECT_TRUE(reportRows().isEmpty());
+    ASSERT_TRUE(QFile::remove(tlogPath));
+    EXPECT_FALSE(doTLogReport());
+    EXPECT_EQ(prompts.messages().size(), 1);
+    closeDatabases();
 }
 
 TEST_F(MemberReport, WithoutLocationsEveryLineHasNone) {

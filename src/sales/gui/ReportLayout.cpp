@@ -122,7 +122,7 @@ double ReportLayout::tableWidth() const {
 }
 
 ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, const QString& title,
-                         bool scaleToFit) {
+                         bool scaleToFit, double maxRowHeight) {
     ReportLayout l;
     l.landscape = page.orientation() == QPageLayout::Landscape;
     const QRectF printable = page.paintRect(QPageLayout::Point);
@@ -146,20 +146,26 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
         const ReportTable::Align align = table.aligns.value(c, ReportTable::Align::ByType);
         col.rightAligned = align == ReportTable::Align::Right ||
                            (align == ReportTable::Align::ByType && (isNumeric(type) || c == 0));
-        double w = bold.horizontalAdvance(col.heading);
+        // The width comes from the texts and the field name in the table's font; the heading is
+        // drawn bold, so the room inside the margins is checked against the text as drawn.
+        double drawn = bold.horizontalAdvance(col.heading);
         if (type == platform::dao::dbMemo) {
             col.wraps = true;
             col.width = memoWidth;
         } else {
-            for (const QStringList& texts : l.cells)
-                w = std::max(w, body.horizontalAdvance(texts[c]));
+            double w = body.horizontalAdvance(col.heading);
+            for (const QStringList& texts : l.cells) {
+                const double text = body.horizontalAdvance(texts[c]);
+                w = std::max(w, text);
+                drawn = std::max(drawn, text);
+            }
             // x 1.4 alone left a text narrower than 200 twips less room than itself inside the
             // cell's margins.
-            col.width = std::max(w * widthFactor, w + 2 * cellPadding);
+            col.width = std::max(w * widthFactor, drawn + 2 * cellPadding);
         }
         // Numbers, amounts, dates and the right-aligned columns (the first holds the code) are figures.
         figures << (col.rightAligned || isNumeric(type));
-        widest << w;
+        widest << drawn;
         l.columns << col;
     }
     const QString ellipsis(u'\u2026');
@@ -178,7 +184,7 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
                                                   Qt::TextWordWrap, texts[c])
                                         .height() +
                                     0.1 * body.height());
-        l.rowHeights << h;
+        l.rowHeights << (maxRowHeight > 0 ? std::min(h, maxRowHeight) : h);
     }
     // Pages: the title line, the header row, then as many rows as fit (one at least).
     const double bodyRoom = l.pageHeight - l.titleHeight - l.headerHeight;
@@ -194,13 +200,15 @@ ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, cons
     return l;
 }
 
-ReportLayout layoutReport(const ReportTable& table, const QPageLayout& page, const QString& title) {
-    if (page.orientation() == QPageLayout::Landscape) return layoutTable(table, page, title, true);
-    ReportLayout portrait = layoutTable(table, page, title, false);
+ReportLayout layoutReport(const ReportTable& table, const QPageLayout& page, const QString& title,
+                          double maxRowHeight) {
+    if (page.orientation() == QPageLayout::Landscape)
+        return layoutTable(table, page, title, true, maxRowHeight);
+    ReportLayout portrait = layoutTable(table, page, title, false, maxRowHeight);
     if (portrait.tableWidth() <= portrait.pageWidth) return portrait;
     QPageLayout landscape = page;
     landscape.setOrientation(QPageLayout::Landscape);
-    return layoutTable(table, landscape, title, true);
+    return layoutTable(table, landscape, title, true, maxRowHeight);
 }
 
 namespace {

@@ -45,13 +45,15 @@ QFont reportFont(int points, bool bold = false);
 // text (heading included) x 1.4 in the table's font, Memo columns 2.5 inches, Currency "0.00", a
 // time as the user's date and time, a null cell empty. With scaleToFit a table wider than the page
 // is brought to 95 per cent of the printable width by its text columns, the widest first, while the
-// figures keep their width; a text cut short ends with an ellipsis.
+// figures keep their width; a text cut short ends with an ellipsis. A row taller than maxRowHeight
+// (twips; 0 or less for no limit) is cut to it.
 ReportLayout layoutTable(const ReportTable& table, const QPageLayout& page, const QString& title,
-                         bool scaleToFit);
+                         bool scaleToFit, double maxRowHeight = 0);
 
 // The renderer's choice: the orientation of `page`; from portrait, one rebuild in landscape when the
 // table is too wide; in landscape the columns scaled to fit.
-ReportLayout layoutReport(const ReportTable& table, const QPageLayout& page, const QString& title);
+ReportLayout layoutReport(const ReportTable& table, const QPageLayout& page, const QString& title,
+                          double maxRowHeight = 0);
 
 // Paints every page: the title left and "Page p of n" right on the line above the body, the header
 // row bold on yellow at the top of every page, then the rows. The device takes the layout's
