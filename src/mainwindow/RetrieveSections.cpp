@@ -56,9 +56,6 @@ const QList<int> kWithoutEans = modelsWith(Ability::noEanRead);
 const QList<int> kWithoutLinkedEans = modelsWith(Ability::noLinkedEanRead);
 const QList<int> kLinkedEanModels = modelsWith(Ability::eanLinksB2h) + modelsWith(Ability::eanLinks0Dh);
 
-const QString kUserAborted = retrieve::userAborted;
-const QString kNoFds = retrieve::notSupportedNoFds;
-
 RetrieveSection section(QString operation, QString progressText,
                         std::function<bool(runstate::comms_t&)> procedure, QList<int> noFdsCodes = {}) {
     RetrieveSection s;
@@ -86,7 +83,7 @@ QList<TableSection> tableSections() {
         section(QStringLiteral("Touch Screen Keyboard"), QStringLiteral("Retrieving Touch Screen Keyboard"),
                 [](runstate::comms_t& ct) { return keyboard::GetFreeKeyTable5800(ct, true); });
     touch.offeredTypes = kTouchScreenModels;
-    touch.refusalComment = kNoFds;
+    touch.refusalComment = comms::reasonNoFds;
     RetrieveSection plus =
         section(QStringLiteral("PLUs"), QStringLiteral("Retrieving PLUs"), retrieve::GetPLUs, {26});
     plus.onSuccess = counts;
@@ -177,7 +174,7 @@ void RetrieveSections::directory() {
     runstate::lastLinkError = runstate::linkerr::unknown;
     platform::dao::Transaction transaction(ct.db.workspace());
     if (!retrieve::GetAndUpdateFDS(ct)) {
-        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
+        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? comms::reasonUserAborted : QString());
         return; // rolled back; the directory's cached entry was forgotten by the read
     }
     progressBarToStart();
@@ -225,9 +222,9 @@ void RetrieveSections::gluBuffer() {
     if (CallInGLUBuffer(R)) return;
     const QString operation = runstate::readKind + QStringLiteral(" Read of GLU Buffer");
     if (runstate::bStopComms)
-        row(operation, false, kUserAborted);
+        row(operation, false, comms::reasonUserAborted);
     else if (runstate::lastLinkError == 30)
-        row(operation, false, kNoFds);
+        row(operation, false, comms::reasonNoFds);
 }
 
 // A stopped register is not cleared: the clearing says so instead.
@@ -241,12 +238,12 @@ void RetrieveSections::salesReadOrClearing() {
             else
                 row(runstate::readKind + QStringLiteral(" Read"), false,
                     runstate::bUserCancelled ? QStringLiteral("User Cancelled")
-                    : runstate::bStopComms   ? kUserAborted
+                    : runstate::bStopComms   ? comms::reasonUserAborted
                                              : QString());
         }
     } else if (choice == SalesOption::Clear) {
         if (runstate::bStopComms) {
-            row(QStringLiteral("Clear ECR Sales"), false, kUserAborted);
+            row(QStringLiteral("Clear ECR Sales"), false, comms::reasonUserAborted);
         } else {
             runstate::readDescription = QStringLiteral("Z the register, sales not read - you were warned!");
             runstate::lastLinkError =

@@ -74,10 +74,8 @@ int linkFileOf(int t) {
     return 0;
 }
 
-const QString kUserAborted = QStringLiteral("User Aborted");
 const QString kNoData = QStringLiteral("No data to send");
 const QString kNotSupported = QStringLiteral("Not Supported");
-const QString kNoFds = QStringLiteral("Not Supported (No FDS)");
 
 // The reason of a product, department, linked-EAN, direct-key or TCP/IP send that left records out: for
 // each reason its text, then the first of its records, so the row says what did not reach the register
@@ -150,7 +148,7 @@ private:
         if (ok)
             row(operation, true, success, reset);
         else
-            row(operation, false, runstate::bStopComms ? kUserAborted : special);
+            row(operation, false, runstate::bStopComms ? comms::reasonUserAborted : special);
     }
     void rereadDirectory(bool withFirmware) {
         (void)retrieve::GetAndUpdateFDS(ct);
@@ -196,7 +194,7 @@ bool SendSections::begin(const QString& operation, const QString& currentCmd) {
     // The reason of an earlier step never stands for this section's.
     runstate::lastLinkError = runstate::linkerr::unknown;
     if (runstate::bStopComms) {
-        row(operation, false, kUserAborted);
+        row(operation, false, comms::reasonUserAborted);
         return false;
     }
     progress(QStringLiteral("Send to ECR "), currentCmd);
@@ -210,7 +208,7 @@ bool SendSections::refreshDirectory() {
     progress(QStringLiteral("Retrieve from ECR "), QStringLiteral("Updating File Data Structure"));
     runstate::lastLinkError = runstate::linkerr::unknown;
     if (!retrieve::GetAndUpdateFDS(ct)) {
-        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? kUserAborted : QString());
+        row(QStringLiteral("Update FDS"), false, runstate::bStopComms ? comms::reasonUserAborted : QString());
         return true;
     }
     // The mark goes with the fresh directory, before the refresh is told; a mark the disk refused stays,
@@ -263,8 +261,8 @@ bool SendSections::plusAndEans() {
     const bool ok = sending::sendPLUFile(ct, modifiedOnly, option == 4);
     if (!ok) {
         row(operation, false,
-            runstate::bStopComms            ? kUserAborted
-            : runstate::lastLinkError == 53 ? QStringLiteral("PLU file incorrectly setup")
+            runstate::bStopComms                                           ? comms::reasonUserAborted
+            : runstate::lastLinkError == 53                                ? comms::reasonPluFileSetup
             : runstate::lastLinkError == retrieve::errDatabaseUpdateFailed ? retrieve::dbWriteErrText
                                                                            : leftOutComment());
         return true;
@@ -330,7 +328,7 @@ bool SendSections::linkedEans() {
         return true;
     }
     if (!linkutil::GetFDSEntry(ct, static_cast<int16_t>(file))) {
-        row(operation, false, kNoFds);
+        row(operation, false, comms::reasonNoFds);
         return true;
     }
     const int linkedEanCount = countOf(QStringLiteral("SELECT count(*) FROM tblLinkedBarcodes"));
@@ -434,7 +432,8 @@ bool SendSections::freeKeys() {
     if (refused)
         row(operation, false, refused->description());
     else
-        senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : QString());
+        senderResult(operation, ok, {}, false,
+                     runstate::lastLinkError == 26 ? comms::reasonNoFds : QString());
     return true;
 }
 
@@ -451,7 +450,8 @@ bool SendSections::directKeys() {
         return true;
     }
     const bool ok = sending::SendDirectKeyTable(ct);
-    senderResult(operation, ok, {}, false, runstate::lastLinkError == 26 ? kNoFds : leftOutComment());
+    senderResult(operation, ok, {}, false,
+                 runstate::lastLinkError == 26 ? comms::reasonNoFds : leftOutComment());
     return true;
 }
 
@@ -525,7 +525,7 @@ bool SendSections::tcpConfig() {
         return true;
     runstate::FDSEntry entry;
     if (!linkutil::getTLFDSEntry(R, 15, entry)) {
-        row(operation, false, kNoFds);
+        row(operation, false, comms::reasonNoFds);
         return true;
     }
     if (!hasRows(QStringLiteral("tblTcpConfig"), R)) {
@@ -542,7 +542,7 @@ bool SendSections::allFiles() {
     if (!window.sendBoxTicked(SendBox::Blow) || !base::optionIsOn(base::cfgEnableGetAllFiles)) return true;
     if (!begin(operation, QStringLiteral("Send All ECR Files"))) return true;
     if (!isAllFilesModel(ct.regtype)) {
-        row(operation, false, kNoFds);
+        row(operation, false, comms::reasonNoFds);
         return true;
     }
     const int answer = platform::prompter().msgBox(

@@ -3,6 +3,7 @@
 #include "base/FailSafe.h"
 #include "base/ModelGroups.h"
 #include "database/CommsLog.h"
+#include "link/CommsResult.h"
 #include "link/ReadJobs.h"
 #include "link/ReceiveConversation.h"
 #include "link/RecordAccess.h"
@@ -189,7 +190,7 @@ RetrieveSection allFilesSection() {
     s.progressText = QStringLiteral("Retrieving All ECR Files");
     s.procedure = dumpAllFiles;
     s.offeredTypes = base::modelsWith(base::Ability::allFilesSection);
-    s.refusalComment = notSupportedNoFds;
+    s.refusalComment = comms::reasonNoFds;
     s.useTransaction = false;
     return s;
 }

@@ -23,8 +23,8 @@ void writeRow(const runstate::comms_t& ct, const QString& operation, bool ok, QS
 }
 
 QString failureComment(const RetrieveSection& section) {
-    if (runstate::bStopComms) return userAborted;
-    if (section.noFdsCodes.contains(runstate::lastLinkError)) return notSupportedNoFds;
+    if (runstate::bStopComms) return comms::reasonUserAborted;
+    if (section.noFdsCodes.contains(runstate::lastLinkError)) return comms::reasonNoFds;
     return {}; // the results window shows the link's reason
 }
 
@@ -57,7 +57,7 @@ std::optional<QString> runAndCommit(runstate::comms_t& ct, const RetrieveSection
 bool runRetrieveSection(runstate::comms_t& ct, const RetrieveSection& section) {
     FS_FUNC_ARGS("runRetrieveSection", section.operation);
     if (runstate::bStopComms) {
-        writeRow(ct, section.operation, false, userAborted);
+        writeRow(ct, section.operation, false, comms::reasonUserAborted);
         return false;
     }
     const bool offered = section.offeredTypes.isEmpty() || section.offeredTypes.contains(ct.regtype);

@@ -23,9 +23,6 @@ struct RetrieveSection {
     std::function<void()> onSuccess;  // before the Ok row, e.g. the product counts
 };
 
-inline const QString userAborted = QStringLiteral("User Aborted");
-inline const QString notSupportedNoFds = QStringLiteral("Not Supported (No FDS)");
-
 // Runs one section for the register of `ct`, whose run connection `ct.db` is open. True when the
 // procedure returned True and its rows committed; only then is the Ok row written. A failed, stopped or
 // refused section, and one whose commit the engine refused (its row carries the engine's text), leaves

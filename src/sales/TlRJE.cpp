@@ -31,9 +31,8 @@ constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, custome
                   kv380CustomerFile = 0x5F;
 constexpr int printNeither = 3;
 constexpr int statusPolls = 10;
-constexpr int errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
+constexpr int errPluFileSetup = 53; // lastLinkError, told as comms::reasonPluFileSetup
 
-const QString userAborted = QStringLiteral("User Aborted");
 const QString skippedReason = QStringLiteral("Skipped - previous job failed");
 
 QString operationOf(ClearKind kind) {
@@ -94,7 +93,7 @@ void writeRow(const comms_t& ct, const QString& operation, bool ok, QString reas
 // shows the text of the last link error.
 void writeSectionRow(const comms_t& ct, const QString& operation, bool ok) {
     if (!database::logComms) return;
-    writeRow(ct, operation, ok, ok || !runstate::bStopComms ? QString() : userAborted);
+    writeRow(ct, operation, ok, ok || !runstate::bStopComms ? QString() : comms::reasonUserAborted);
 }
 
 void showProgress(const comms_t& ct, ClearKind kind) {
@@ -328,7 +327,7 @@ bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     if (c.d <= 0 && usesPluCodeRange(ct.regtype)) {
         // Without a PLU key size there is no PLU code range to name: nothing is cleared.
         runstate::lastLinkError = errPluFileSetup;
-        writeRow(ct, QStringLiteral("Clear ECR Sales"), false);
+        writeRow(ct, QStringLiteral("Clear ECR Sales"), false, comms::reasonPluFileSetup);
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/FailSafe.h"
+#include "base/FileNameOnDisk.h"
 #include "base/ProgramNames.h"
 #include "database/Session.h"
 #include "linkutil/TlMiscNumbers.h"
@@ -91,10 +92,9 @@ void rebuildReport(platform::dao::Database& tlog) {
 } // namespace
 
 QString findTLogDatabase(const QString& folder) {
-    const QDir dir(folder); // without a folder, the current one: the top of the "current drive"
-    for (const QString& name : dir.entryList(QDir::Files))
-        if (name.compare(tlogDatabaseName, Qt::CaseInsensitive) == 0) return dir.filePath(name);
-    return {};
+    // Without a folder, the current one: the top of the "current drive".
+    const QString name = base::fileNameOnDisk(folder, tlogDatabaseName);
+    return name.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 bool doTLogReport(bool* rebuilt) {
