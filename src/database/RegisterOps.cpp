@@ -102,14 +102,10 @@ void DeleteRegister(const QString& reg_Num, int reg_Type) {
     FS_SUB_ARGS("DeleteRegister", reg_Num);
     bool deleted = false;
     if (registerDeletion()) {
-        // The deletion of all the register's rows is one change: a failure part-way takes none of it,
-        // and a disk that refuses it makes a failed deletion, not a failure of the program.
-        if (platform::dao::refusalOf([&] {
-                platform::dao::Transaction txn(dbWorkspace);
-                deleted = registerDeletion()(reg_Num, false);
-                if (deleted) txn.commit();
-            }))
-            deleted = false;
+        // The deletion is all-or-nothing by itself, dump file included: a transaction around it here
+        // would let the dump go at the deletion's own commit, before this one. A disk that refuses it
+        // makes a failed deletion, not a failure of the program.
+        if (platform::dao::refusalOf([&] { deleted = registerDeletion()(reg_Num, false); })) deleted = false;
     }
     if (deleted) {
         platform::prompter().msgBox(QStringLiteral("Register ") + reg_Num +

@@ -22,8 +22,9 @@ RenumberResult ChangeRegisterNumber(const QString& new_ecr_Num, const QString& o
 void UpdateRegisterNumber(const platform::dao::Database& db, const QString& field_Name,
                           const QString& new_ecr_Num, const QString& orig_ecr_Num);
 // Deletes a register's all-files dump and its rows in every per-register table: the link helpers'
-// ZotRegisterFromDatabase, which sits above this layer and is set here once at start-up. Without one
-// DeleteRegister reports the deletion as failed.
+// ZotRegisterFromDatabase, which sits above this layer and is set here once at start-up. The deletion is
+// all-or-nothing by itself (false: nothing was removed); DeleteRegister only reports it, and without one
+// reports the deletion as failed.
 using RegisterDeletion = std::function<bool(const QString& reg_Number, bool DeletePluAndDeptData)>;
 void setRegisterDeletion(RegisterDeletion deletion);
 void DeleteRegister(const QString& reg_Num, int reg_Type);

@@ -94,6 +94,12 @@ ImportProgressClosed::~ImportProgressClosed() {
     runstate::ResetProgressForm(true);
 }
 
+QString stoppedReadingText(const ImportOutcome& outcome) {
+    return QStringLiteral(": %1 records stored, reading stopped at line %2.")
+        .arg(outcome.stored)
+        .arg(outcome.stoppedAt);
+}
+
 void runImportCommand(const ImportCommand& command) {
     FS_SUB_ARGS("runImportCommand", command.dialogTitle);
     const QString path = platform::prompter().openFileName(
@@ -110,16 +116,18 @@ void runImportCommand(const ImportCommand& command) {
     if (const int error = file.load(path)) return reportImportFailure(texts, error, path);
     importLineTotal = file.records();
     startImportProgress(texts);
+    std::optional<ImportOutcome> outcome;
     {
         const database::BusyPointer busy;
         try {
-            if (!command.import(file, texts)) return;
+            outcome = command.import(file, texts);
         } catch (const base::RuntimeError& e) {
             return reportImportFailure(texts, e.number(), path);
         }
     }
+    if (!outcome) return;
     runstate::ResetProgressForm(true);
-    command.succeeded(file);
+    command.succeeded(file, *outcome);
     database::UpdatePLUCountDisplay();
 }
 
@@ -230,7 +238,8 @@ LineStore storeBuiltRow(RowBuilder build, platform::dao::Statement& insert, QStr
     };
 }
 
-bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineStore& store) {
+std::optional<ImportOutcome> runImportPass(const ImportFile& file, const ImportTexts& texts,
+                                           const LineStore& store) {
     FS_FUNC_ARGS("runImportPass", file.path());
     auto& ask = platform::prompter();
     const QString shownFile = QFileInfo(file.path()).fileName().toUpper();
@@ -241,6 +250,7 @@ bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineS
     };
 
     importLinesDone = 0;
+    ImportOutcome outcome;
     QString badLines;
     int badCount = 0;
     QString firstBad;
@@ -250,37 +260,43 @@ bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineS
     for (;;) {
         if (!reader.next(record)) {
             if (reader.problem().error == CsvError::None) break;
-            // OK keeps what was stored before this line; the lines after it are not read.
+            // OK keeps what was stored before this line; the lines after it are not read. The paced
+            // progress shows the lines handled before it while the question is open.
+            progress();
             const int answer =
                 ask.msgBox(QStringLiteral("There was a problem with line ") + QString::number(record.line) +
                                QStringLiteral(" of the input file. Its contents could not be "
                                               "understood!"),
                            texts.unreadableStyle);
-            if (answer == platform::vbCancel) return false;
+            if (answer == platform::vbCancel) return std::nullopt;
+            outcome.stoppedAt = record.line;
             break;
         }
         const QString first = record.field(0);
         const bool header = !texts.headerWord.isEmpty() && first.toLower() == texts.headerWord;
         if (record.line == 1 && !texts.headerWord.isEmpty() && !header) {
             ask.msgBox(texts.notHeaderText, platform::vbExclamation, texts.notHeaderTitle);
-            return false;
+            return std::nullopt;
         }
         if (header) {
             // a header line, wherever it stands
         } else if (first.isEmpty()) {
+            progress();
             ask.msgBox(texts.noDataText, platform::vbInformation, texts.noDataTitle);
         } else {
             const LineResult result = store(record);
-            if (result.outcome == LineResult::Cancelled) return false;
+            if (result.outcome == LineResult::Cancelled) return std::nullopt;
+            if (result.outcome == LineResult::Stored) ++outcome.stored;
             if (result.outcome == LineResult::Bad) {
                 badLines += QString::number(record.line) + u' ';
                 ++badCount;
                 if (firstBad.isEmpty()) firstBad = result.detail;
                 if (badCount > maxBadLines) {
+                    progress();
                     ask.msgBox(texts.tooManyText + crlf2 + QStringLiteral("Lines: ") + badLines + crlf2 +
                                    firstBad,
                                platform::vbExclamation, texts.tooManyTitle);
-                    return false;
+                    return std::nullopt;
                 }
             }
         }
@@ -288,12 +304,15 @@ bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineS
         if (pacer.due()) progress();
     }
     progress();
-    if (badCount == 0) return true;
-    return ask.msgBox(QStringLiteral("The data on the following lines could not be imported") + crlf2 +
-                          QStringLiteral("Lines: ") + badLines + crlf2 + firstBad + crlf2 +
-                          QStringLiteral("Do you wish to import the rest anyway?"),
-                      platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2,
-                      texts.questionTitle) == platform::vbYes;
+    if (badCount == 0) return outcome;
+    const bool importTheRest =
+        ask.msgBox(QStringLiteral("The data on the following lines could not be imported") + crlf2 +
+                       QStringLiteral("Lines: ") + badLines + crlf2 + firstBad + crlf2 +
+                       QStringLiteral("Do you wish to import the rest anyway?"),
+                   platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2,
+                   texts.questionTitle) == platform::vbYes;
+    if (!importTheRest) return std::nullopt;
+    return outcome;
 }
 
 } // namespace datafiles

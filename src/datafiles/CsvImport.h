@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 // What the product, department and pharmacy imports share: the field types of the target table, the
 // rules that turn a record into a row, the reading of the file, and one pass of rows inside the
@@ -128,6 +129,21 @@ private:
     int recordCount = 0;
 };
 
+// What an import stored: its lines stored, and the line at which an unreadable line stopped the reading
+// (0 when the file was read to its end).
+struct ImportOutcome {
+    int stored = 0;
+    int stoppedAt = 0;
+    bool readToTheEnd() const { return stoppedAt == 0; }
+    void add(const ImportOutcome& pass) {
+        stored += pass.stored;
+        if (readToTheEnd()) stoppedAt = pass.stoppedAt;
+    }
+};
+// ": 2 records stored, reading stopped at line 4.": what the closing box and the log line of an import
+// whose reading stopped say after their first words, so that it is not told as a whole success.
+QString stoppedReadingText(const ImportOutcome& outcome);
+
 // One import command: the Open dialog, the file read and counted (importLineTotal), the import inside
 // the busy pointer, then `succeeded` (message, log line) and the counts of the main window refreshed.
 struct ImportCommand {
@@ -137,15 +153,16 @@ struct ImportCommand {
     QString filter;
     bool logCancel = false; // a cancelled dialog writes the failure log line with 32755
     std::function<ImportTexts(const QString& path)> texts;
-    std::function<bool(const ImportFile& file, const ImportTexts& texts)> import; // false: abandoned
-    std::function<void(const ImportFile& file)> succeeded;
+    // Nothing when the import was abandoned.
+    std::function<std::optional<ImportOutcome>(const ImportFile& file, const ImportTexts& texts)> import;
+    std::function<void(const ImportFile& file, const ImportOutcome& outcome)> succeeded;
 };
 void runImportCommand(const ImportCommand& command);
 
-// How a data line was handled: stored, bad (with what the bad-line messages say of it), or the user
-// cancelled the import at it.
+// How a data line was handled: stored, bad (with what the bad-line messages say of it), dropped after
+// the user was asked about it, or the user cancelled the import at it.
 struct LineResult {
-    enum Outcome { Stored, Bad, Cancelled };
+    enum Outcome { Stored, Bad, Dropped, Cancelled };
     Outcome outcome = Stored;
     QString detail;
 };
@@ -162,7 +179,8 @@ LineStore storeBuiltRow(RowBuilder build, platform::dao::Statement& insert, QStr
 // One pass over the lines of the file, inside a transaction the caller holds. An unreadable line is
 // asked about at that line: OK ends the pass with the lines stored before it, Cancel ends the run. A
 // first line that is not the header, the 21st bad line, No to importing the rest after bad lines, or a
-// line whose store was cancelled end the run too: false, and the caller rolls back.
-[[nodiscard]] bool runImportPass(const ImportFile& file, const ImportTexts& texts, const LineStore& store);
+// line whose store was cancelled end the run too: nothing, and the caller rolls back.
+[[nodiscard]] std::optional<ImportOutcome> runImportPass(const ImportFile& file, const ImportTexts& texts,
+                                                         const LineStore& store);
 
 } // namespace datafiles

@@ -63,16 +63,16 @@ ImportTexts departmentTexts(const QString& path) {
     return t;
 }
 
-bool importDepartments(const ImportFile& file, const ImportTexts& texts) {
+std::optional<ImportOutcome> importDepartments(const ImportFile& file, const ImportTexts& texts) {
     auto& db = database::dbWorking;
     const InsertFields fields = insertFieldsOf(departmentInsertFields(), fieldTypesOf(db, departmentTable));
     platform::dao::Transaction transaction(database::dbWorkspace);
     db.Execute(QStringLiteral("DELETE * FROM tblDepartments"));
     platform::dao::Statement insert = db.Prepare(insertStatement(departmentTable, departmentInsertFields()));
     const auto build = [&](const CsvRecord& r) { return buildDepartmentRow(r, fields); };
-    if (!runImportPass(file, texts, storeBuiltRow(build, insert, departmentHeaders()))) return false;
-    transaction.commit();
-    return true;
+    const auto outcome = runImportPass(file, texts, storeBuiltRow(build, insert, departmentHeaders()));
+    if (outcome) transaction.commit();
+    return outcome;
 }
 
 } // namespace
@@ -134,13 +134,22 @@ void mnuImportDepartmentData_Click() {
     command.filter = fileFilter(QStringLiteral("Text Files"), {QStringLiteral("csv"), QStringLiteral("txt")});
     command.texts = departmentTexts;
     command.import = importDepartments;
-    command.succeeded = [&](const ImportFile& file) {
-        platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from [") +
-                                        file.path() + QStringLiteral("]."),
-                                    platform::vbInformation, QStringLiteral("Database Import"));
-        database::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from [") +
-                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
-                                     QStringLiteral(" records."));
+    command.succeeded = [&](const ImportFile& file, const ImportOutcome& outcome) {
+        const QString from = QStringLiteral("[") + file.path() + u']';
+        if (outcome.readToTheEnd()) {
+            platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from ") +
+                                            from + u'.',
+                                        platform::vbInformation, QStringLiteral("Database Import"));
+            database::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from ") +
+                                         from + u' ' + QString::number(file.records()) +
+                                         QStringLiteral(" records."));
+            return;
+        }
+        platform::prompter().msgBox(shortName + QStringLiteral(" database partly updated from ") + from +
+                                        stoppedReadingText(outcome),
+                                    platform::vbExclamation, QStringLiteral("Database Import"));
+        database::LogNonCommsMessage(QStringLiteral("File: Department Data partly imported from ") + from +
+                                     stoppedReadingText(outcome));
     };
     runImportCommand(command);
 }

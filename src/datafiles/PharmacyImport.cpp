@@ -71,6 +71,7 @@ LineResult storePharmacyLine(const CsvRecord& record, const PharmacyOptions& opt
     } catch (const base::RuntimeError& e) {
         if (!isStoreRefusal(e.number())) throw;
         if (!goOnAfterConversionError(record.line, 1)) return {LineResult::Cancelled, {}};
+        return {LineResult::Dropped, {}};
     }
     return {};
 }
@@ -124,7 +125,7 @@ void addMiscProduct(platform::dao::Statement& insert, const PharmacyOptions& opt
 }
 
 // Department 1 is added before the transaction: it stays when the rest is rolled back.
-bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
+std::optional<ImportOutcome> importPharmacy(const ImportFile& file, const ImportTexts& texts) {
     auto& db = database::dbWorking;
     const InsertFields fields = insertFieldsOf(pharmacyInsertFields(), fieldTypesOf(db, productTable));
     const PharmacyOptions options = pharmacyOptions();
@@ -133,10 +134,11 @@ bool importPharmacy(const ImportFile& file, const ImportTexts& texts) {
     db.Execute(QStringLiteral("DELETE * FROM tblPluRetail"));
     platform::dao::Statement insert = db.Prepare(insertStatement(productTable, pharmacyInsertFields()));
     const auto store = [&](const CsvRecord& r) { return storePharmacyLine(r, options, fields, insert); };
-    if (!runImportPass(file, texts, store)) return false;
+    const auto outcome = runImportPass(file, texts, store);
+    if (!outcome) return std::nullopt;
     addMiscProduct(insert, options, fields);
     transaction.commit();
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -180,13 +182,22 @@ void mnuImportQldPharmacyData_Click() {
     command.logCancel = true;
     command.texts = pharmacyTexts;
     command.import = importPharmacy;
-    command.succeeded = [&](const ImportFile& file) {
-        platform::prompter().msgBox(shortName +
-                                        QStringLiteral(" database successfully updated from Qld Pharmacy "
-                                                       "Data File."),
-                                    platform::vbInformation, QStringLiteral("Database Import"));
-        database::LogNonCommsMessage(QStringLiteral("Info: Successfully imported ") +
-                                     QString::number(file.records()) + QStringLiteral(" Product records."));
+    command.succeeded = [&](const ImportFile& file, const ImportOutcome& outcome) {
+        if (outcome.readToTheEnd()) {
+            platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from Qld "
+                                                                   "Pharmacy Data File."),
+                                        platform::vbInformation, QStringLiteral("Database Import"));
+            database::LogNonCommsMessage(QStringLiteral("Info: Successfully imported ") +
+                                         QString::number(file.records()) +
+                                         QStringLiteral(" Product records."));
+            return;
+        }
+        platform::prompter().msgBox(
+            shortName + QStringLiteral(" database partly updated from Qld Pharmacy Data File") +
+                stoppedReadingText(outcome),
+            platform::vbExclamation, QStringLiteral("Database Import"));
+        database::LogNonCommsMessage(QStringLiteral("Info: Qld Pharmacy Data partly imported") +
+                                     stoppedReadingText(outcome));
     };
     runImportCommand(command);
 }

@@ -120,9 +120,10 @@ QList<ProductPass> passesOf(bool scale) {
 
 // Each pass is a transaction of its own: the first replaces the table, the second of a scale import
 // adds the scale codes to what the first committed.
-bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale) {
+std::optional<ImportOutcome> importProducts(const ImportFile& file, const ImportTexts& texts, bool scale) {
     auto& db = database::dbWorking;
     const FieldTypes types = fieldTypesOf(db, productTable);
+    ImportOutcome outcome;
     for (const ProductPass pass : passesOf(scale)) {
         if (pass == ProductPass::ScaleSecond) startImportProgress(texts);
         platform::dao::Transaction transaction(database::dbWorkspace);
@@ -131,11 +132,13 @@ bool importProducts(const ImportFile& file, const ImportTexts& texts, bool scale
         const InsertFields fields = insertFieldsOf(names, types);
         platform::dao::Statement insert = db.Prepare(insertStatement(productTable, names));
         const auto build = [&](const CsvRecord& r) { return buildProductRow(r, pass, fields); };
-        if (!runImportPass(file, texts, storeBuiltRow(build, insert, productHeaders()))) return false;
+        const auto passOutcome = runImportPass(file, texts, storeBuiltRow(build, insert, productHeaders()));
+        if (!passOutcome) return std::nullopt;
         transaction.commit();
         runstate::ResetProgressForm(true);
+        outcome.add(*passOutcome);
     }
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -210,14 +213,24 @@ void mnuImportProductData_Click() {
     command.import = [scale](const ImportFile& file, const ImportTexts& texts) {
         return importProducts(file, texts, scale);
     };
-    command.succeeded = [&](const ImportFile& file) {
-        platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from [") +
-                                        file.path() + QStringLiteral("]."),
-                                    platform::vbInformation, QStringLiteral("Database Import"));
+    command.succeeded = [&](const ImportFile& file, const ImportOutcome& outcome) {
+        const QString from = QStringLiteral("[") + file.path() + u']';
+        if (outcome.readToTheEnd()) {
+            platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from ") +
+                                            from + u'.',
+                                        platform::vbInformation, QStringLiteral("Database Import"));
+            comms::pumpEventsOnce();
+            database::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from ") +
+                                         from + u' ' + QString::number(file.records()) +
+                                         QStringLiteral(" records."));
+            return;
+        }
+        platform::prompter().msgBox(shortName + QStringLiteral(" database partly updated from ") + from +
+                                        stoppedReadingText(outcome),
+                                    platform::vbExclamation, QStringLiteral("Database Import"));
         comms::pumpEventsOnce();
-        database::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from [") +
-                                     file.path() + QStringLiteral("] ") + QString::number(file.records()) +
-                                     QStringLiteral(" records."));
+        database::LogNonCommsMessage(QStringLiteral("File: Product Data partly imported from ") + from +
+                                     stoppedReadingText(outcome));
     };
     runImportCommand(command);
 }

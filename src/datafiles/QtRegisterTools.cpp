@@ -17,7 +17,10 @@ void installRegisterTools() {
         frmChangeType form(QApplication::activeWindow());
         form.exec();
     };
-    forms.copyData = &frmDuplicateData::showModal;
+    forms.copyData = [] {
+        startup::setScreenPointer(startup::ScreenPointer::Hourglass); // its activation sets it back
+        frmDuplicateData::showModal();
+    };
     // The command has set the conversion's target already; the argument is not read.
     forms.convertKeyboard = [](int target) { (void)keyboard::ConvertKeyboard(int16_t(target)); };
 }

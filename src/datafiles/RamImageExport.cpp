@@ -1,15 +1,15 @@
 #include "datafiles/RamImageFiles.h"
 
+#include "base/Config.h"
+#include "base/FailSafe.h"
 #include "database/Session.h"
 #include "datafiles/DataFilesFlags.h"
-#include "base/FailSafe.h"
 #include "link/CommsResult.h"
-#include "runstate/Progress.h"
-#include "runstate/comms_t.h"
 #include "platform/dao/Dao.h"
 #include "registers/RegSelect.h"
+#include "runstate/Progress.h"
+#include "runstate/comms_t.h"
 #include "send/TlSend.h"
-#include "base/Config.h"
 
 #include <QTime>
 
@@ -39,8 +39,8 @@ void mnuExportAllRam_Click() {
     results.show();
     runstate::ShowProgressForm(false);
     setOverallProgressStepping(true);
-    // Option 33 closes the window after an export without failures: this export's, as the runs count them.
-    comms::bCommsError = false;
+    // Option 33 closes the window when no failure row was written since a run last cleared the flag:
+    // the export does not clear it, so a failure of an earlier run keeps the window open too.
     const database::BusyPointer busy;
     for (const registers::SelectedRegister& r : *picked) {
         runstate::TlCt.regno = r.regno;

@@ -118,9 +118,11 @@ void addRegisterRow(platform::dao::Database& db, const QString& target, int type
          QDateTime::currentDateTime()});
 }
 
+// The register is replaced in one transaction; its dump file goes only with the commit, so that an
+// import that fails leaves the register as it was, dump included.
 void storeImage(const QString& target, int type, const RamImage& image, const QString& fileName) {
     auto& db = database::dbWorking;
-    platform::dao::Transaction transaction(database::dbWorkspace);
+    linkutil::ZotTransaction transaction(database::dbWorkspace);
     if (!linkutil::ZotRegisterFromDatabase(target, false))
         base::raise(platform::dao::errc::Reserved,
                     QStringLiteral("Register ") + target + QStringLiteral(" could not be deleted."));

@@ -125,10 +125,10 @@ void frmAddEditLocations::Form_QueryUnload(bool& Cancel, int UnloadMode) {
 bool frmAddEditLocations::locationNumber(int& number) const {
     const QString text = mebLocNum->text().trimmed();
     if (!isNumeric(text)) return false;
-    // A fraction is rounded half away from zero; the range is that of the rounded number.
-    const double value = std::round(text.toDouble());
+    // The range is that of the number as typed; a fraction within it is rounded half away from zero.
+    const double value = text.toDouble();
     if (value < datafiles::lowestLocationNumber || value > datafiles::highestLocationNumber) return false;
-    number = int(value);
+    number = int(std::round(value));
     return true;
 }
 

@@ -139,13 +139,11 @@ void frmLocations::btAdd_Click() {
                                             QStringLiteral(", using Database ") + location.databaseName +
                                             QStringLiteral(" already exists."),
                                         platform::vbInformation, QStringLiteral("Add Location Error"));
-        else if (outcome == datafiles::AddOutcome::NumberInUse)
-            platform::prompter().msgBox(QStringLiteral("Location ") + QString::number(location.locNum) +
-                                            QStringLiteral(" already exists with another database.  Please "
-                                                           "choose another number."),
-                                        platform::vbInformation, QStringLiteral("Add Location Error"));
-        SetLocationRecordsource();
-        selectLocation(location.locNum);
+        // The number in use with other databases only is refused without a word, the list as it was.
+        if (outcome != datafiles::AddOutcome::NumberInUse) {
+            SetLocationRecordsource();
+            selectLocation(location.locNum);
+        }
         SetupCmdButtons(true, true, true, true);
     }
     editState = 0;

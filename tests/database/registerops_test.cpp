@@ -112,11 +112,8 @@ TEST_F(RegisterOps, DeleteRegisterReportsAndLogsTheOutcome) {
     EXPECT_EQ(log.messages(), QStringList{QStringLiteral(
                                   "Info: Register 000012, a KV-5801, was removed from the database.")});
 
-    // A deletion that fails part-way takes back what it did and logs nothing.
-    setRegisterDeletion([&](const QString& reg, bool) {
-        dbWorking.Execute(QStringLiteral("DELETE FROM allram WHERE RegisterNumber = ?"), {reg});
-        return false;
-    });
+    // A deletion that fails (and took back what it did, as the deletion does) is reported and not logged.
+    setRegisterDeletion([&](const QString&, bool) { return false; });
     DeleteRegister(QStringLiteral("000013"), 360);
     EXPECT_EQ(prompts.lastMessage(), QStringLiteral("There was a problem deleting register 000013."));
     EXPECT_EQ(prompts.messages().last().style, platform::vbCritical);

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+int ProgressNotingPrompter::msgBox(const QString& prompt, int style, const QString& title) {
+    progressAtMessages << runstate::ProgressForm::instance().info();
+    return ScriptedPrompter::msgBox(prompt, style, title);
+}
+
 DataFilesFixture::DataFilesFixture() {
     const QString copy = dir.file(QStringLiteral("Palquin.mdb"));
     EXPECT_TRUE(QFile::copy(QDir(testsupport::binDir()).filePath(QStringLiteral("Palquin.mdb")), copy));

@@ -12,11 +12,18 @@
 
 #include <ostream>
 
+// A scripted prompter that also notes the progress form's information line at each message box, as
+// the user sees it while the box is open.
+struct ProgressNotingPrompter : platform::ScriptedPrompter {
+    QStringList progressAtMessages;
+    int msgBox(const QString& prompt, int style, const QString& title) override;
+};
+
 // A copy of the shipped working database in a fresh folder, opened as the session's working database,
 // with the program's names and folders pointed at it and a scripted prompter installed.
 struct DataFilesFixture {
     testsupport::WorkDir dir;
-    platform::ScriptedPrompter prompts;
+    ProgressNotingPrompter prompts;
     platform::ScopedPrompter scoped{&prompts};
 
     DataFilesFixture();

@@ -13,8 +13,10 @@
 #include "linkutil/TlMiscZot.h"
 #include "registers/RegSelect.h"
 #include "runstate/comms_t.h"
+#include "startup/QtStartupSupport.h"
 #include "support/Screenshot.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -278,5 +280,35 @@ TEST_F(DeleteDataForm, TheChangeTypeCommandOpensTheSmartCardForm) {
     datafiles::mnuChangeType_Click();
     EXPECT_EQ(shown, QStringLiteral("Change ECR to SmartCard Type"));
     EXPECT_EQ(titles(), QStringList{});
+    datafiles::dataFilesForms() = {};
+}
+
+// The copy form opens under the hourglass, which its first activation takes away once its list is
+// filled.
+TEST_F(DeleteDataForm, TheCopyCommandOpensTheCopyFormUnderTheHourglass) {
+    datafiles::installRegisterTools();
+    addRegister(QStringLiteral("000001"), 370, QStringLiteral("BAR"));
+    exec(QStringLiteral(
+        "INSERT INTO FreeKey (RegisterNumber, KeyNumber, KeyValue) VALUES ('000001', 1, 256)"));
+    struct PointerAtShow : QObject {
+        std::optional<startup::ScreenPointer> pointer;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmDuplicateData"))
+                pointer = startup::screenPointer();
+            return false;
+        }
+    } atShow;
+    qApp->installEventFilter(&atShow);
+    startup::setScreenPointer(startup::ScreenPointer::Default);
+    QString shown;
+    onNextModal([&](QWidget* modal) {
+        shown = modal->objectName();
+        modal->close();
+    });
+    datafiles::mnuCopyDataFiles_Click();
+    qApp->removeEventFilter(&atShow);
+    EXPECT_EQ(shown, QStringLiteral("frmDuplicateData"));
+    EXPECT_EQ(atShow.pointer, startup::ScreenPointer::Hourglass);
+    EXPECT_EQ(startup::screenPointer(), startup::ScreenPointer::Default);
     datafiles::dataFilesForms() = {};
 }

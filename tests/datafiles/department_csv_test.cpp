@@ -193,6 +193,24 @@ TEST_F(DepartmentCsv, TheImportAsksAtEachLineAsItComes) {
                                     QStringLiteral("] has no data!"));
 }
 
+// A line that stops the reading: the progress shows the lines handled before it while the question is
+// open, and the closing box and the log line tell the records stored and the line.
+TEST_F(DepartmentCsv, AnUnreadableLineIsToldWithTheRecordsStoredAndItsLine) {
+    prompts.answerMsg(vbOK);
+    import(header() + line({QStringLiteral("2")}) + line({QStringLiteral("3")}) + "\"4\",\"open\r\n" +
+           line({QStringLiteral("5")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DeptNum FROM tblDepartments ORDER BY DeptNum")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(prompts.progressAtMessages.value(0), QStringLiteral("Record 3 of 5"));
+    const QString from = QStringLiteral("[") + dir.file(QStringLiteral("depts.csv")) + u']';
+    EXPECT_EQ(texts().value(1), QStringLiteral("Palquin database partly updated from ") + from +
+                                    QStringLiteral(": 2 records stored, reading stopped at line 4."));
+    EXPECT_EQ(prompts.messages().value(1).style, platform::vbExclamation);
+    EXPECT_TRUE(
+        commsLog().trimmed().endsWith(QStringLiteral("File: Department Data partly imported from ") + from +
+                                      QStringLiteral(": 2 records stored, reading stopped at line 4.")));
+}
+
 // A file saved by a spreadsheet as UTF-8, with the byte-order mark or without, imports to the rows of the
 // same file saved as Windows-1252.
 TEST_F(DepartmentCsv, AFileSavedAsUtf8ImportsToTheRowsOfTheWindows1252One) {

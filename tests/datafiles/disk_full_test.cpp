@@ -295,7 +295,17 @@ QStringList readOnlyShopAndProducts(DiskFull& f) {
 }
 
 // Register 000001, a 370 with a free key, a logo line and its directory, and register 000002 without keys.
+// The all-files dump of register 000001 in the data folder, and the files that stand for it.
+void dumpOfRegisterOne(DiskFull& f) {
+    f.dir.write(QStringLiteral("Suck000001.txt"), "the dump");
+}
+QStringList dumpFiles(DiskFull& f) {
+    return QDir(f.dir.path()).entryList({QStringLiteral("Suck*")}, QDir::Files) +
+           QStringList{QString::fromLatin1(f.dir.read(QStringLiteral("Suck000001.txt")))};
+}
+
 void twoRegisters(DiskFull& f) {
+    dumpOfRegisterOne(f);
     for (const char* reg : {"000001", "000002"})
         f.exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName, "
                               "RegisterModified, RegisterTicked) VALUES (?, 370, 'Till', 0, -1)"),
@@ -315,7 +325,7 @@ QStringList registerRows(DiskFull& f) {
            rowsIn(f.working,
                   QStringLiteral("SELECT RegisterNumber, RegType, KeyValue FROM FreeKey ORDER BY 1")) +
            rowsIn(f.working, QStringLiteral("SELECT RegisterNumber, RegType FROM tblLogoText")) +
-           rowsIn(f.working, QStringLiteral("SELECT RegisterNumber, RegType FROM fds"));
+           rowsIn(f.working, QStringLiteral("SELECT RegisterNumber, RegType FROM fds")) + dumpFiles(f);
 }
 
 QString deleteRegisterOnAFullDisk(DiskFull& f) {
@@ -323,6 +333,36 @@ QString deleteRegisterOnAFullDisk(DiskFull& f) {
     f.diskFillsUnder(f.working);
     database::DeleteRegister(QStringLiteral("000001"), 370);
     return f.told();
+}
+
+// Register 000001 with an image of its own and its dump; the file of a new image of 800 records.
+void ramImageOfRegisterOne(DiskFull& f) {
+    dumpOfRegisterOne(f);
+    f.exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
+                          "VALUES ('000001', 370, 'Till')"));
+    for (int n = 0; n < 3; ++n)
+        f.exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) "
+                              "VALUES ('000001', ?, 370, 'OLD')"),
+               {n});
+    QString file;
+    for (int n = 0; n < 800; ++n)
+        file += dataLine(n) + QStringLiteral("\r\n");
+    f.dir.write(QStringLiteral("XT0370R000001.are"), file.toLatin1());
+    f.prompts.answerFile(f.dir.file(QStringLiteral("XT0370R000001.are")));
+    f.prompts.answerInput(QStringLiteral("000001"));
+    f.prompts.answerMsg(platform::vbYes); // the register exists
+}
+
+QString ramImageOnAFullDisk(DiskFull& f) {
+    f.diskFillsUnder(f.working);
+    mnuImportAllRam_Click();
+    return f.told();
+}
+
+QStringList ramImageRows(DiskFull& f) {
+    return rowsIn(f.working, QStringLiteral("SELECT RegisterName FROM RegisterParameters")) +
+           rowsIn(f.working, QStringLiteral("SELECT RecordNumber, data FROM allram ORDER BY RecordNumber")) +
+           dumpFiles(f);
 }
 
 QString copyFreeKeysOnAFullDisk(DiskFull& f) {
@@ -431,32 +471,9 @@ const Command kCommands[] = {
      pluSectionOnAFullDisk, products, "Failed     The query cannot be completed: there is not enough space.",
      " Ok", 1},
 
-    {"RamImageImport", Cache::Small,
-     [](DiskFull& f) {
-         f.exec(QStringLiteral("INSERT INTO RegisterParameters (RegisterNumber, RegType, RegisterName) "
-                               "VALUES ('000001', 370, 'Till')"));
-         for (int n = 0; n < 3; ++n)
-             f.exec(QStringLiteral("INSERT INTO allram (RegisterNumber, RecordNumber, RegType, data) "
-                                   "VALUES ('000001', ?, 370, 'OLD')"),
-                    {n});
-         QString file;
-         for (int n = 0; n < 800; ++n)
-             file += dataLine(n) + QStringLiteral("\r\n");
-         f.dir.write(QStringLiteral("XT0370R000001.are"), file.toLatin1());
-         f.prompts.answerFile(f.dir.file(QStringLiteral("XT0370R000001.are")));
-         f.prompts.answerInput(QStringLiteral("000001"));
-         f.prompts.answerMsg(platform::vbYes); // the register exists
-     },
-     [](DiskFull& f) {
-         f.diskFillsUnder(f.working);
-         mnuImportAllRam_Click();
-         return f.told();
-     },
-     [](DiskFull& f) {
-         return rowsIn(f.working, QStringLiteral("SELECT RegisterName FROM RegisterParameters")) +
-                rowsIn(f.working,
-                       QStringLiteral("SELECT RecordNumber, data FROM allram ORDER BY RecordNumber"));
-     },
+    {"RamImageImportMidway", Cache::Small, ramImageOfRegisterOne, ramImageOnAFullDisk, ramImageRows,
+     "Palquin encountered an error (3183).  The disk is full.", "successfully", 1},
+    {"RamImageImportAtCommit", Cache::Engine, ramImageOfRegisterOne, ramImageOnAFullDisk, ramImageRows,
      "Palquin encountered an error (3183).  The disk is full.", "successfully", 1},
 
     {"LocationPropagation", Cache::Small, addLocationRows,

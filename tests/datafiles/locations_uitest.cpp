@@ -119,12 +119,10 @@ TEST_F(LocationForms, AddsSelectAndRefuseANumberInUse) {
     click(list.get(), "btAdd");
     EXPECT_EQ(texts().last(),
               QStringLiteral("Location 5, using Database ") + a + QStringLiteral(" already exists."));
+    // The number with another database: refused without a word.
     answerDialog(QStringLiteral("5"), QStringLiteral("Bar"), b);
     click(list.get(), "btAdd");
-    EXPECT_EQ(texts().last(),
-              QStringLiteral("Location 5 already exists with another database.  Please choose "
-                             "another number."));
-    EXPECT_EQ(titles(), QStringList(2, QStringLiteral("Add Location Error")));
+    EXPECT_EQ(titles(), QStringList{QStringLiteral("Add Location Error")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("5|Bar")});
 
     // A double-click below the rows opens the Add dialog.
@@ -233,8 +231,10 @@ TEST_F(LocationForms, TheNumberCheck) {
         const char* typed;
         bool passes;
         bool message;
-    } cases[] = {{"abc", false, false}, {"0", false, true},    {"10000", false, true}, {"-3", false, true},
-                 {" 12 ", true, false}, {"9999", true, false}, {"1", true, false},     {"12.5", true, false}};
+    } cases[] = {{"abc", false, false},   {"0", false, true},      {"10000", false, true},
+                 {"-3", false, true},     {" 12 ", true, false},   {"9999", true, false},
+                 {"1", true, false},      {"12.5", true, false},   {"0.5", false, true},
+                 {"9999.4", false, true}, {"9999.0", true, false}, {"1.0", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         openDialog(2);

@@ -129,7 +129,8 @@ TEST_F(PharmacyImport, EmptyLinesAndFiles) {
 }
 
 // An unreadable line, told with OK alone, ends the reading there: the lines before it and the
-// miscellaneous product are stored and the import reports success.
+// miscellaneous product are stored, and the closing box and the log line tell the records stored and the
+// line where reading stopped.
 TEST_F(PharmacyImport, AnUnreadableLineEndsTheReading) {
     mnuImportQldPharmacyData_Click(); // the dialog cancelled
     EXPECT_TRUE(texts().isEmpty());
@@ -146,10 +147,21 @@ TEST_F(PharmacyImport, AnUnreadableLineEndsTheReading) {
               QStringLiteral("There was a problem with line 2 of the input file. Its contents "
                              "could not be understood!"));
     EXPECT_EQ(prompts.messages().value(0).style, platform::vbOKOnly);
+    EXPECT_EQ(prompts.progressAtMessages.value(0), QStringLiteral("Record 1 of 3"));
     EXPECT_EQ(texts().value(1),
-              QStringLiteral("Palquin database successfully updated from Qld Pharmacy Data File."));
+              QStringLiteral("Palquin database partly updated from Qld Pharmacy Data File: 1 "
+                             "records stored, reading stopped at line 2."));
     EXPECT_EQ(count(QStringLiteral("tblDepartments"), QStringLiteral("DeptNum = 1")), 1);
-    EXPECT_TRUE(commsLog().contains(QStringLiteral("Info: Successfully imported 3 Product records.")));
+    EXPECT_TRUE(commsLog().contains(QStringLiteral(
+        "Info: Qld Pharmacy Data partly imported: 1 records stored, reading stopped at line 2.")));
+
+    // A line dropped after its question is not counted as stored.
+    prompts.clear();
+    prompts.answerMsg(vbOK); // the code 1 taken already: drop the line
+    prompts.answerMsg(vbOK); // the unreadable line
+    import("1,,A\r\n1,,B\r\n3,\"C\r\n");
+    EXPECT_TRUE(texts().value(2).endsWith(QStringLiteral(": 1 records stored, reading stopped at line 3.")))
+        << texts().value(2).toStdString();
 }
 
 // The file read as UTF-8 when it is saved so, as every import reads it; a character the registers' code

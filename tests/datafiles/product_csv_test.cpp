@@ -320,37 +320,58 @@ TEST_F(ProductCsv, AnUnreadableLineIsAskedAboutAtThatLine) {
     }
 }
 
-// The progress total and the log line count every line of the file, those from an unreadable line on
-// included, while the count done stops at the lines handled before it.
-TEST_F(ProductCsv, TheRecordTotalCountsEveryLineWhenOneIsUnreadable) {
+// A line that stops the reading is no whole success: while its question is open the progress shows the
+// lines handled before it, out of every line of the file; the closing box and the log line tell the
+// records stored and the line where reading stopped.
+TEST_F(ProductCsv, AnUnreadableLineIsToldWithTheRecordsStoredAndItsLine) {
     const QByteArray threeLines =
         productHeaderLine() + productLine(QStringLiteral("1")) + productLine(QStringLiteral("2"));
     const struct {
         const char* name;
         QByteArray file;
+        QString progress; // while the question is open
     } cases[] = {
+        {"a stray quote on line 4 of 8",
+         threeLines + "\"105\",\"1\",\"Widget\r\n" + productLine(QStringLiteral("106")) +
+             productLine(QStringLiteral("107")) + productLine(QStringLiteral("108")) +
+             productLine(QStringLiteral("109")),
+         QStringLiteral("Record 3 of 8 records")},
         {"257 fields on line 4, two lines after it",
-         threeLines + QByteArray("x,").repeated(256) + "x\r\n" + productLine(QStringLiteral("5")) + "6"},
-        {"a quote left open on line 4 up to the end", threeLines + "3,\"open\r\n5\r\n6\r\n"},
+         threeLines + QByteArray("x,").repeated(256) + "x\r\n" + productLine(QStringLiteral("5")) + "6",
+         QStringLiteral("Record 3 of 6 records")},
+        {"a quote left open on line 4 up to the end", threeLines + "3,\"open\r\n5\r\n6\r\n",
+         QStringLiteral("Record 3 of 6 records")},
     };
-    QStringList shown;
-    const QMetaObject::Connection watching =
-        QObject::connect(&runstate::ProgressForm::instance(), &runstate::ProgressForm::changed, [&] {
-            const QString info = runstate::ProgressForm::instance().info();
-            if (info.startsWith(QLatin1String("Record ")) && shown.value(shown.size() - 1) != info)
-                shown << info;
-        });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        shown.clear();
         prompts.clear();
+        prompts.progressAtMessages.clear();
         prompts.answerMsg(vbOK);
         import(c.file);
         EXPECT_EQ(codes(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("Record 3 of 6 records"));
-        EXPECT_TRUE(commsLog().trimmed().endsWith(QStringLiteral("] 6 records.")));
+        EXPECT_EQ(prompts.progressAtMessages.value(0), c.progress);
+        const QString from = QStringLiteral("[") + dir.file(QStringLiteral("import.csv")) + u']';
+        EXPECT_EQ(texts().value(1), QStringLiteral("Palquin database partly updated from ") + from +
+                                        QStringLiteral(": 2 records stored, reading stopped at line 4."));
+        EXPECT_EQ(prompts.messages().value(1).style, platform::vbExclamation);
+        EXPECT_EQ(titles().value(1), QStringLiteral("Database Import"));
+        EXPECT_TRUE(commsLog().trimmed().endsWith(QStringLiteral("File: Product Data partly imported from ") +
+                                                  from +
+                                                  QStringLiteral(": 2 records stored, reading stopped at "
+                                                                 "line 4.")))
+            << commsLog().right(200).toStdString();
     }
-    QObject::disconnect(watching);
+
+    // A scale import reads the file twice and stops at the line on each pass.
+    prompts.clear();
+    prompts.answerMsg(vbOK);
+    prompts.answerMsg(vbOK);
+    bScaleImport = true;
+    import(threeLines + "3,\"open\r\n");
+    bScaleImport = false;
+    EXPECT_EQ(codes().size(), 4);
+    EXPECT_TRUE(texts().value(2).endsWith(QStringLiteral(": 4 records stored, reading stopped at line 4.")))
+        << texts().value(2).toStdString();
 }
 
 // An empty file or one holding only the header empties the table and reports success; nothing more is

@@ -72,13 +72,21 @@ TEST_F(RamImageExport, WritesOneFilePerPickedRegisterAndAClosingRow) {
     EXPECT_EQ(lines.last().mid(11), QString(59, u' ') + QStringLiteral("Finished"));
 }
 
-TEST_F(RamImageExport, OptionThirtyThreeClosesTheWindowOnThisExportsOwnRows) {
+// Option 33 closes the window after an export without failure rows, unless a failure row of an earlier
+// run is still flagged: the export does not clear the flag.
+TEST_F(RamImageExport, OptionThirtyThreeClosesTheWindowWhenNoFailureIsFlagged) {
     addImage(QStringLiteral("000001"), 370, {QStringLiteral("0A")});
     picked = {{QStringLiteral("000001"), 370}};
     setOptions("commsresultonerroronly = Yes\r\n");
     comms::bCommsError = true; // a failure of an earlier run
     mnuExportAllRam_Click();
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("XT0370R000001.are"))));
+    EXPECT_TRUE(comms::CommsResultWindow::instance().isLoaded());
+    EXPECT_TRUE(comms::bCommsError);
+
+    comms::CommsResultWindow::instance().unload();
+    comms::bCommsError = false;
+    mnuExportAllRam_Click();
     EXPECT_FALSE(comms::CommsResultWindow::instance().isLoaded());
 
     // A form closed without its action button exports nothing.

@@ -5,6 +5,7 @@
 #include "database/CommsLog.h"
 #include "registers/RegSelect.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -243,13 +244,26 @@ TEST_F(RamImageImport, RefusalsAndBadFilesLeaveTheRegisterAsItWas) {
         QList<int> answers; // message boxes in order
         bool cancelInput;
         const char* lastTitle;
+        const char* told = ""; // in the last message
     };
     const Case cases[] = {
         {"XT0370R000001.ARE", "0,370,\"0A\"\r\n", {vbNo}, false, "Import All RAM Data"},
         {"XT0370R000001.ARE", "0,370,\"0A\"\r\n", {}, true, ""},
-        {"XT0370R000001.ARE", "0,370,\"0A\"\r\n1,370,\"0A0\r\n", {vbYes}, false, "Error Importing AllRam"},
-        {"XT0370R000001.ARE", "0,370,\"0A0\"\r\n\r\n", {vbYes}, false, "Error Importing AllRam"},
-        {"XT0370R000001.ARE", "", {vbYes}, false, "Error Importing AllRam"},
+        {"XT0370R000001.ARE",
+         "0,370,\"0A\"\r\n1,370,\"0A0\r\n",
+         {vbYes},
+         false,
+         "Error Importing AllRam",
+         "It may not be a valid Palquin AllRam Import.\r\n\r\nLine 2: the line cannot be read"},
+        // Every line bad: the file is refused naming its first bad line, not told as an empty one.
+        {"XT0370R000001.ARE",
+         "0,370,\"0A0\"\r\n\r\n",
+         {vbYes},
+         false,
+         "Error Importing AllRam",
+         "It may not be a valid Palquin AllRam Import.\r\n\r\nLine 1, field 3: the record is not an even "
+         "count of hexadecimal digits"},
+        {"XT0370R000001.ARE", "", {vbYes}, false, "Error Importing AllRam", " was empty!"},
         {"XT0999R000001.ARE", "0,999,\"0A\"\r\n", {}, false, "Import Failure"},
         {"XT037AR000001.ARE", "0,370,\"0A\"\r\n", {}, false, "Error Opening Import File"},
         {"PALQUINPRODUCTS.ARE", "0,370,\"0A\"\r\n", {}, false, "File Selection Error"},
@@ -270,9 +284,31 @@ TEST_F(RamImageImport, RefusalsAndBadFilesLeaveTheRegisterAsItWas) {
                                      "or you selected Cancel."));
         else
             EXPECT_EQ(titles().last(), QLatin1String(c.lastTitle));
+        EXPECT_TRUE(texts().value(texts().size() - 1).contains(QLatin1String(c.told)))
+            << texts().value(texts().size() - 1).toStdString();
         EXPECT_FALSE(database::commsLogOpen);
         QFile::remove(dir.file(QLatin1String(c.name)));
     }
+}
+
+// A row the database refuses ends the import with the register as it was, its all-files dump included.
+TEST_F(RamImageImport, ARefusedRowLeavesTheRegisterAndItsDump) {
+    addRegister(QStringLiteral("000001"), 370);
+    dir.write(QStringLiteral("Suck000001.txt"), "the dump");
+    const QStringList before = image(QStringLiteral("000001")) + registerRow(QStringLiteral("000001"));
+    exec(QStringLiteral("CREATE TRIGGER refuseRecord12 BEFORE INSERT ON allram WHEN NEW.RecordNumber = 12 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    prompts.answerFile(imageFile(QStringLiteral("XT0370R000001.ARE"), "0,370,\"0A\"\r\n12,370,\"0B\"\r\n"));
+    prompts.answerMsg(vbYes); // the register exists
+    mnuImportAllRam_Click();
+
+    EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Palquin encountered an error (")))
+        << texts().last().toStdString();
+    EXPECT_EQ(image(QStringLiteral("000001")) + registerRow(QStringLiteral("000001")), before);
+    EXPECT_EQ(count(QStringLiteral("FreeKey")), 1);
+    EXPECT_EQ(dir.read(QStringLiteral("Suck000001.txt")), QByteArray("the dump"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Suck*")}),
+              QStringList{QStringLiteral("Suck000001.txt")});
 }
 
 TEST_F(RamImageImport, DeletionTakesEitherLetterCase) {
