@@ -282,3 +282,25 @@ TEST_F(FunctionTexts, ARowDeletedSinceTheLoadIsNotWrittenNorAdded) {
 }
 
 } // namespace
+
+namespace {
+
+// Typing searches the grid's current column: the one clicked, or "Function Text" whenever the grid
+// takes the focus from another control.
+TEST_F(FunctionTexts, TheGridTakingTheFocusSearchesTheFunctionTexts) {
+    open();
+    EXPECT_EQ(grid()->Col(), 2) << "after a load";
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualRect(grid()->model()->index(1, 0)).center());
+    EXPECT_EQ(grid()->Col(), 0) << "a click keeps the cell clicked";
+    EXPECT_EQ(grid()->Row(), 2);
+    combo("cbRegno")->setFocus(Qt::TabFocusReason);
+    grid()->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->Col(), 2);
+    EXPECT_EQ(grid()->Row(), 2) << "on the same row";
+    QTest::keyClicks(grid(), "V");
+    EXPECT_EQ(grid()->Row(), 3) << "found in the Function Text column";
+}
+
+} // namespace
