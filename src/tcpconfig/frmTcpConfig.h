@@ -58,7 +58,7 @@ public:
     // Points scaling and the gaming interface.
     void SetEntryDivisor();
     QString dispNum(int64_t Num) const;
-    void RefreshLevelBoxes(int fromDecimals);
+    void RefreshLevelBoxes();
     void ChangeStateComputaGameThings(bool state);
 
     // Entry checks.

@@ -183,24 +183,20 @@ QString frmTcpConfig::dispNum(int64_t Num) const {
     return tcpconfig::dispNum(Num, pointsDecimals, locale);
 }
 
-// Re-shows the six point values at the current decimals. A value that reads as a number at the
-// decimals it was shown with keeps its count of the smallest unit (the stored row's or the one just
-// typed); a text that does not read as one stays as typed for the entry checks to refuse.
-void frmTcpConfig::RefreshLevelBoxes(int fromDecimals) {
+// Re-shows the six point values of the stored row at the current decimals: what was typed into a level
+// box and not yet saved gives way to the stored value.
+void frmTcpConfig::RefreshLevelBoxes() {
     FS_SUB("RefreshLevelBoxes");
-    const int shownDecimals = tcpconfig::pointsDivisorOf(fromDecimals) == 1 ? 0 : fromDecimals;
-    for (QLineEdit* box : levelBoxes()) {
-        const auto typed = tcpconfig::readDecimal(box->text(), locale);
-        if (!typed) continue;
-        const auto units = tcpconfig::scaledValue(*typed, shownDecimals, tcpconfig::Rounding::HalfEven);
-        if (units) box->setText(dispNum(*units));
-    }
+    if (!database::AnyData(rsTcpConfig)) return;
+    for (const tcpconfig::TcpColumn& c : tcpconfig::tcpColumns())
+        if (c.kind == TcpKind::Level)
+            findChild<QLineEdit*>(QString::fromLatin1(c.control))
+                ->setText(dispNum(tcpconfig::storedWhole(rsTcpConfig.value(QString::fromLatin1(c.column)))));
 }
 
 void frmTcpConfig::rescalePoints() {
-    const int previous = pointsDecimals;
     SetEntryDivisor();
-    RefreshLevelBoxes(previous);
+    RefreshLevelBoxes();
 }
 
 void frmTcpConfig::cboGamingPointsTab_LostDuzuz() {

@@ -120,12 +120,24 @@ TEST_F(TcpConfigRecord, DecimalsOfThePointsTabRescaleTheShownLevels) {
     EXPECT_EQ(edit("txtGamingRedeemMaxLevel")->text(), "50.00"); // the list still has the focus
     tab();
     EXPECT_EQ(edit("txtGamingRedeemMaxLevel")->text(), "5000");
-    EXPECT_EQ(edit("txtGamingRedeemMultiple")->text(), "700"); // the typed value, in the same units
+    EXPECT_EQ(edit("txtGamingRedeemMultiple")->text(), "25") << "the stored row is shown again, not the 7";
     click(button("btEdit"));
     const QVariantMap row = storedRow();
     EXPECT_EQ(row["GamingRedeemMaxLevel"].toInt(), 5000);
-    EXPECT_EQ(row["GamingRedeemMultiple"].toInt(), 700);
+    EXPECT_EQ(row["GamingRedeemMultiple"].toInt(), 25);
     EXPECT_EQ(row["GamingPointsTab"].toInt(), 0);
+
+    // After a save the row just written is the one shown again.
+    click(button("btEdit"));
+    page(3, 2);
+    type(edit("txtGamingRedeemMultiple"), QStringLiteral("7"));
+    click(button("btEdit"));
+    click(button("btEdit"));
+    page(3, 0);
+    pick(combo("cboGamingPointsTab"), 1);
+    tab();
+    EXPECT_EQ(edit("txtGamingRedeemMultiple")->text(), "0.7");
+    EXPECT_EQ(edit("txtGamingRedeemMaxLevel")->text(), "500.0");
 }
 
 TEST_F(TcpConfigRecord, NameAndRowAreSavedTogetherOrNotAtAll) {

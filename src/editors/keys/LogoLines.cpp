@@ -3,7 +3,6 @@
 #include "base/FailSafe.h"
 #include "base/ModelGroups.h"
 #include "database/Session.h"
-#include "linkutil/TlMiscFds.h"
 #include "retrieve/TextRecords.h"
 
 #include <algorithm>
@@ -11,12 +10,6 @@
 namespace editors::keys {
 
 namespace {
-
-constexpr int16_t kLogoFile = 161; // file A1h, the logo lines of the file-based models
-
-int storedWidth(int registerLogoWidth) {
-    return registerLogoWidth >= 1 && registerLogoWidth <= 255 ? registerLogoWidth : 0;
-}
 
 void addRow(const QString& reg, int regtype, int line, const QString& text) {
     database::dbWorking.Execute(
@@ -27,19 +20,17 @@ void addRow(const QString& reg, int regtype, int line, const QString& text) {
 
 } // namespace
 
-LogoWidth logoWidthFor(int regtype, int registerLogoWidth, const QString& reg) {
+LogoWidth logoWidthFor(int regtype, int registerLogoWidth) {
     // The small models print their logo stream in a fixed line width.
     if (const int fixed = retrieve::logoFileOf(regtype).lineWidth) return {fixed, fixed};
-    const int width = storedWidth(registerLogoWidth);
-    // The KV-360 and KV-380 print their logo in the stored width; 30 where none is stored.
-    if (base::modelHas(regtype, base::Ability::kv380Series))
-        return width ? LogoWidth{width, width} : LogoWidth{30, 30};
-    if (base::modelHas(regtype, base::Ability::logoWidthSetting)) return {width, width ? width : 30};
-    if (regtype == base::kv5899) {
-        runstate::FDSEntry f;
-        if (linkutil::getTLFDSEntry(reg, kLogoFile, f) && f.numFields >= 1 && f.fieldSizes[0] > 0)
-            return {f.fieldSizes[0], f.fieldSizes[0]};
+    if (base::modelHas(regtype, base::Ability::kv380Series)) return {30, 30};
+    if (base::modelHas(regtype, base::Ability::logoWidthSetting)) {
+        // A negative width would be no length a box can take: it counts as none stored.
+        const int width = std::max(registerLogoWidth, 0);
+        return {width, width ? width : 30};
     }
+    // No limit rather than the one of the register shown before, which would cut this register's lines
+    // when an edit of them is saved.
     return {};
 }
 
@@ -64,21 +55,20 @@ void addLogo(const QString& reg, int regtype, const std::array<QString, kLogoBox
 }
 
 void saveLogoEdit(const QString& reg, int regtype, const QList<LogoRow>& shown,
-                  const std::array<std::optional<QString>, kLogoBoxes>& changed) {
+                  const std::array<QString, kLogoBoxes>& boxes) {
     FS_SUB_ARGS("saveLogoEdit", reg);
     platform::dao::Transaction transaction(database::dbWorkspace);
     int highest = 0;
     for (const LogoRow& r : logoRows(reg))
         highest = std::max(highest, r.logoLine);
     for (int i = 0; i < kLogoBoxes; ++i) {
-        if (!changed[i]) continue;
         if (i < shown.size()) {
             database::dbWorking.Execute(
                 QStringLiteral(
                     "UPDATE tblLogoText SET LogoText = ? WHERE RegisterNumber = ? AND LogoLine = ?"),
-                {*changed[i], reg, shown[i].logoLine});
-        } else if (!changed[i]->isEmpty()) {
-            addRow(reg, regtype, ++highest, *changed[i]);
+                {boxes[i], reg, shown[i].logoLine});
+        } else if (!boxes[i].isEmpty()) {
+            addRow(reg, regtype, ++highest, boxes[i]);
         }
     }
     transaction.commit();

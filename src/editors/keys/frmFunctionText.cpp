@@ -16,6 +16,7 @@
 #include "startup/QtStartupSupport.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -149,7 +150,17 @@ bool frmFunctionText::WriteChangeToDb() {
 bool frmFunctionText::eventFilter(QObject* watched, QEvent* event) {
     if (editors::keys::keyGridEvent(vsFgFuncText, watched, event, mnuEdit, [this] { editFunctionText(); }))
         return true;
+    if (watched == vsFgFuncText && event->type() == QEvent::FocusIn)
+        vsFgFuncText_GotDuzuz(static_cast<QFocusEvent*>(event)->reason());
     return platform::FormDialog::eventFilter(watched, event);
+}
+
+// The grid taking the focus from another control reads its current row, which leaves the current
+// column, where typing searches, on "Function Text"; a click then moves it to the cell clicked.
+void frmFunctionText::vsFgFuncText_GotDuzuz(Qt::FocusReason reason) {
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    const int row = vsFgFuncText->Row();
+    if (row >= 1 && readRow(row)) vsFgFuncText->setCurrentIndex(model->index(row - 1, kTextColumn));
 }
 
 void frmFunctionText::btClose_Click() {

@@ -45,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void vsFgFuncText_GotDuzuz(Qt::FocusReason reason);
     bool isDataRow(int row) const;
     bool readRow(int row);
     // False when the disk refused the change, once the user is told.

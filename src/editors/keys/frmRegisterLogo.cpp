@@ -124,8 +124,8 @@ void frmRegisterLogo::cbRegno_Click() {
     const QString reg = currentRegister().formatted();
     registers::setCommsParamsForRegno(reg);
     const editors::keys::LogoWidth width =
-        editors::keys::logoWidthFor(currentRegister().regtype, registers::CommsParams.logoWidth, reg);
-    SetLogoWidth(width.limit); // every load sets its own limit, none is carried over
+        editors::keys::logoWidthFor(currentRegister().regtype, registers::CommsParams.logoWidth);
+    SetLogoWidth(width.limit);
     Primary2Text();
     browseButtons();
     lblNumberOfLogoCharacters->setText(QStringLiteral("Logo length for this ECR is ") +
@@ -145,25 +145,20 @@ void frmRegisterLogo::Primary2Text() {
     for (int i = 0; i < editors::keys::kLogoBoxes; ++i) {
         QLineEdit* box = txtLogoLine[i + 1];
         box->setText(i < shownRows.size() ? shownRows[i].text : QString());
-        shownTexts[i] = box->text(); // as the limit cut it
     }
 }
 
 void frmRegisterLogo::Primary2Db(bool add) {
     FS_SUB_ARGS("Primary2Db", add ? QStringLiteral("(add=True)") : QStringLiteral("(add=False)"));
     const QString reg = currentRegister().formatted();
-    if (add) {
-        std::array<QString, editors::keys::kLogoBoxes> boxes;
-        for (int i = 0; i < editors::keys::kLogoBoxes; ++i)
-            boxes[i] = txtLogoLine[i + 1]->text();
-        editors::keys::addLogo(reg, currentRegister().regtype, boxes);
-        return;
-    }
-    // A box the user left as it was is not written back: its stored line may be longer than the box.
-    std::array<std::optional<QString>, editors::keys::kLogoBoxes> changed;
+    // Each box as it shows its line: a stored line longer than the limit goes back cut.
+    std::array<QString, editors::keys::kLogoBoxes> boxes;
     for (int i = 0; i < editors::keys::kLogoBoxes; ++i)
-        if (txtLogoLine[i + 1]->text() != shownTexts[i]) changed[i] = txtLogoLine[i + 1]->text();
-    editors::keys::saveLogoEdit(reg, currentRegister().regtype, shownRows, changed);
+        boxes[i] = txtLogoLine[i + 1]->text();
+    if (add)
+        editors::keys::addLogo(reg, currentRegister().regtype, boxes);
+    else
+        editors::keys::saveLogoEdit(reg, currentRegister().regtype, shownRows, boxes);
 }
 
 void frmRegisterLogo::SetLogoWidth(int num_of_char) {

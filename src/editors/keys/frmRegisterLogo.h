@@ -55,7 +55,6 @@ private:
     bool registerChosen() const;
 
     QList<editors::keys::LogoRow> shownRows; // the stored rows as the boxes show them
-    std::array<QString, editors::keys::kLogoBoxes> shownTexts;
     bool bCancelling = false;
     std::unique_ptr<editors::EntryFocus> focus;
     std::unique_ptr<editors::RecordCycle> cycle;

@@ -289,3 +289,24 @@ TEST_F(AutoKeysEditor, ClosingWhileEditingAsksAndNoKeepsTheEdit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AutoKeysEditor, CloseAndEscRecordTheRegisterShown) {
+    addRegister("000002", 370, "Back");
+    registers::lastRegisterNumberUsed = "000002";
+    open();
+    EXPECT_EQ(combo("cbRegno")->currentText(), "000002 - Back") << "opens on the register used last";
+    pick(kReg);
+    click(button("btClose"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(registers::lastRegisterNumberUsed, kReg);
+    open();
+    pick("000002");
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(registers::lastRegisterNumberUsed, "000002");
+    registers::lastRegisterNumberUsed.clear(); // the editors of the next tests open on their first register
+}
+
+} // namespace

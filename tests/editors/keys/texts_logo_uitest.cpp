@@ -4,6 +4,7 @@
 #include "editors/keys/frmFunctionText.h"
 #include "editors/keys/frmRegisterLogo.h"
 #include "registers/RegSelect.h"
+#include "support/WorkingDatabase.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -166,7 +167,7 @@ TEST_F(RegisterLogo, AddWritesSixRowsAndCancelWhileAddingWritesNothing) {
     EXPECT_FALSE(line(1)->isEnabled());
 }
 
-TEST_F(RegisterLogo, EditWritesOnlyTheBoxesChangedAndAddsLeftoverLinesAboveTheHighest) {
+TEST_F(RegisterLogo, EditWritesEveryBoxCutToTheLimitAndAddsLeftoverLinesAboveTheHighest) {
     addRegister(kReg, 370);
     addLine(kReg, 2, QString(30, 'L')); // longer than the 21 a 370 prints
     addLine(kReg, 5, "OLD");
@@ -178,14 +179,31 @@ TEST_F(RegisterLogo, EditWritesOnlyTheBoxesChangedAndAddsLeftoverLinesAboveTheHi
     type(line(2), "NEW");
     type(line(4), "MORE");
     click(button("btEdit"));
-    EXPECT_EQ(stored(kReg), QStringList({"2|" + QString(30, 'L') + "|370|2026-01-01", "5|NEW|370|2026-01-01",
+    EXPECT_EQ(stored(kReg), QStringList({"2|" + QString(21, 'L') + "|370|2026-01-01", "5|NEW|370|2026-01-01",
                                          "6|MORE|370|-"}))
-        << "the untouched long line is kept whole; the leftover box with text gets the next line";
+        << "the untouched long line goes back as the box shows it; the leftover box with text gets the "
+           "next line";
 
     click(button("btEdit"));
     type(line(1), "X");
     click(button("btCancel"));
     EXPECT_EQ(line(1)->text(), QString(21, 'L')) << "Cancel brings the stored lines back";
+}
+
+TEST_F(RegisterLogo, OfEightRowsTheFirstSixAreShownAndSavedTheOtherTwoKept) {
+    addRegister(kReg, 370);
+    for (int i = 1; i <= 8; ++i)
+        addLine(kReg, i * 10, QString("LINE %1").arg(i));
+    open();
+    EXPECT_EQ(line(6)->text(), "LINE 6");
+    click(button("btEdit"));
+    type(line(6), "SIX");
+    click(button("btEdit"));
+    const QStringList rows = stored(kReg);
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[5], "60|SIX|370|2026-01-01");
+    EXPECT_EQ(rows[6], "70|LINE 7|370|2026-01-01");
+    EXPECT_EQ(rows[7], "80|LINE 8|370|2026-01-01");
 }
 
 TEST_F(RegisterLogo, TheLimitIsSetAfreshOnEveryLoad) {
@@ -197,15 +215,17 @@ TEST_F(RegisterLogo, TheLimitIsSetAfreshOnEveryLoad) {
         int shown;
     };
     const Case cases[] = {
-        {"000001", 370, {}, 21, 21},    {"000002", 361, {}, 32767, 0},   {"000003", 870, {}, 32767, 30},
-        {"000004", 870, 40, 40, 40},    {"000005", 870, 300, 32767, 30}, {"000006", 870, -5, 32767, 30},
-        {"000007", 107, {}, 24, 24},    {"000008", 380, 24, 24, 24},     {"000009", 360, {}, 30, 30},
-        {"000010", 5899, {}, 32767, 0},
+        {"000001", 370, {}, 21, 21},    {"000002", 361, {}, 32767, 0},  {"000003", 870, {}, 32767, 30},
+        {"000004", 870, 40, 40, 40},    {"000005", 870, 300, 300, 300}, {"000006", 870, -5, 32767, 30},
+        {"000007", 107, {}, 24, 24},    {"000008", 380, 40, 30, 30},    {"000009", 360, {}, 30, 30},
+        {"000010", 5899, 40, 32767, 0}, {"000011", 160, {}, 30, 30},
     };
     for (const Case& c : cases) {
         addRegister(c.reg, c.regtype);
         setLogoWidth(c.reg, c.stored);
     }
+    testsupport::addFdsRow(db(), "000010", 161, {40}); // a logo file directory entry sets nothing
+    linkutil::fdsDirectoryChanged();
     open();
     for (const Case& c : cases) {
         pick(c.reg);
@@ -259,6 +279,28 @@ TEST_F(FunctionTexts, ARowDeletedSinceTheLoadIsNotWrittenNorAdded) {
     EXPECT_EQ(grid()->TextMatrix(3, 2), "NULLIFY");
     EXPECT_EQ(stored().size(), 2);
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Typing searches the grid's current column: the one clicked, or "Function Text" whenever the grid
+// takes the focus from another control.
+TEST_F(FunctionTexts, TheGridTakingTheFocusSearchesTheFunctionTexts) {
+    open();
+    EXPECT_EQ(grid()->Col(), 2) << "after a load";
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                      grid()->visualRect(grid()->model()->index(1, 0)).center());
+    EXPECT_EQ(grid()->Col(), 0) << "a click keeps the cell clicked";
+    EXPECT_EQ(grid()->Row(), 2);
+    combo("cbRegno")->setFocus(Qt::TabFocusReason);
+    grid()->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->Col(), 2);
+    EXPECT_EQ(grid()->Row(), 2) << "on the same row";
+    QTest::keyClicks(grid(), "V");
+    EXPECT_EQ(grid()->Row(), 3) << "found in the Function Text column";
 }
 
 } // namespace
