@@ -87,7 +87,7 @@ void showReport(const QString& name) {
     logIfWanted(QStringLiteral("Info: GLU Totals Report saved to ") + name);
     ask.msgBox(QStringLiteral("A GLU Totals report was saved to ") + name + u'.', platform::vbInformation,
                exportResult);
-    if (!platform::openInTextViewer(path)) {
+    if (!platform::showInTextViewer(path)) {
         ask.msgBox(base::programShortName +
                        QStringLiteral(" cannot find Notepad.exe.  You may need to re-install this program."),
                    platform::vbCritical, QStringLiteral("Error Opening Log File"));

@@ -184,14 +184,7 @@ void frmMain::mnuFileOpen_Click() {
     const QString chosen = platform::prompter().openFileName(request);
     if (!chosen.isEmpty()) {
         const QString path = QFileInfo(chosen).absoluteFilePath();
-        const auto notShown = [path] {
-            startup::runHandler([&path] {
-                platform::prompter().msgBox(
-                    QStringLiteral("No program was found to show ") + path + QLatin1Char('.'),
-                    platform::vbExclamation, QStringLiteral("Error Opening Log File"));
-            });
-        };
-        if (!platform::openInTextViewer(path, notShown))
+        if (!platform::showInTextViewer(path))
             platform::prompter().msgBox(
                 name + QStringLiteral(" cannot find Notepad.exe.  You may need to re-install or "
                                       "re-register this program."),

@@ -1,5 +1,7 @@
 #include "platform/TextViewer.h"
 
+#include "platform/EndProgram.h"
+#include "platform/Prompter.h"
 #include "platform/Settings.h"
 
 #include <QList>
@@ -57,6 +59,17 @@ bool openInTextViewer(const QString& path, std::function<void()> notShown) {
     if (starter()) return starter()(program, {path});
     if (notShown) return startWatched(program, path, std::move(notShown));
     return QProcess::startDetached(program, {path});
+}
+
+bool showInTextViewer(const QString& path) {
+    return openInTextViewer(path, [path] {
+        try {
+            prompter().msgBox(QStringLiteral("No program was found to show ") + path + QLatin1Char('.'),
+                              vbExclamation, QStringLiteral("Error Opening Log File"));
+        } catch (const ProgramEnded&) {
+            // the program is ending: the event loop it came from is left
+        }
+    });
 }
 
 } // namespace platform

@@ -19,4 +19,8 @@ void setProgramStarter(ProgramStarter start); // tests record the call; empty: t
 // the desktop has no program for. The viewer outlives the program.
 [[nodiscard]] bool openInTextViewer(const QString& path, std::function<void()> notShown = {});
 
+// Opens a file the program wrote or the user picked, telling later, by name, a file the viewer ended
+// without showing. False when no viewer could be started, which the caller tells in its own words.
+[[nodiscard]] bool showInTextViewer(const QString& path);
+
 } // namespace platform

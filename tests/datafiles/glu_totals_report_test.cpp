@@ -3,10 +3,12 @@
 #include "datafiles_helpers.h"
 
 #include "database/CommsLog.h"
+#include "platform/Settings.h"
 #include "platform/TextViewer.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +168,25 @@ TEST_F(GluTotalsCommand, EmptyOrBadFilesAndAMissingViewer) {
     prompts.clear();
     mnuGluTotalsReport_Click();
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// A report the desktop has no program for is told, naming it: the viewer fails, as "xdg-open" does then.
+TEST(GluTotalsViewer, AReportNothingCanShowIsTold) {
+    DataFilesFixture f;
+    const QString viewer = f.dir.file(QStringLiteral("no-program-for-it"));
+    f.dir.write(QStringLiteral("no-program-for-it"), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.dir.write(QStringLiteral("settings.ini"), "[Viewer]\nTextViewer=" + viewer.toUtf8() + "\n");
+    platform::setSettingsPath(f.dir.file(QStringLiteral("settings.ini")));
+    f.dir.write(QStringLiteral("D.csv"), "12,\"0005\",0,5\r\n");
+    f.prompts.answerFile(f.dir.file(QStringLiteral("D.csv")));
+
+    mnuGluTotalsReport_Click();
+
+    const QString report = f.dir.file(QStringLiteral("D.TXT"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.texts().size() == 3; }, 10000));
+    platform::setSettingsPath({});
+    ASSERT_EQ(f.texts().size(), 3);
+    EXPECT_EQ(f.texts().last(), QStringLiteral("No program was found to show ") + report + u'.');
+    EXPECT_EQ(f.titles().last(), QStringLiteral("Error Opening Log File"));
 }
