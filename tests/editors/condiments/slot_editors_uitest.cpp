@@ -73,6 +73,8 @@ struct SlotEditors : ::testing::Test, CondimentsDatabase {
 
     SlotEditors() {
         registers::editState = 0;
+        frmCondiments::LastCondoPluAdded.clear();
+        frmPluMenus::LastMenuPluAdded.clear();
         registers::lastRegisterNumberUsed.clear();
         runstate::TlCt.pluCodeDigits = 14;
         addRegister(kReg, 360, "Bar");
@@ -232,6 +234,73 @@ TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
     });
     doubleClickRow(condiments->vsFgCondTables, 1);
     EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+}
+
+// Enter presses Edit until an edit is confirmed; a cancelled edit leaves it so.
+TEST_F(SlotEditors, AConfirmedEditLeavesEnterPressingNothing) {
+    open(condiments);
+    addCondimentTable("3", "1", "Hot");
+    const auto enterOnTables = [this] {
+        condiments->vsFgCondTables->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(condiments->vsFgCondTables, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) { click(d->btCancel); });
+    enterOnTables();
+    EXPECT_EQ(condiments->defaultButton(), condiments->btEdit);
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        EXPECT_EQ(d->windowTitle(), "Edit Condiment Table");
+        typeInto(d->txtDescription, "Hotter");
+        click(d->btOk);
+    });
+    enterOnTables();
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+    const auto opened = leaveIfShown<frmAddEditCondos>([](frmAddEditCondos* d) { click(d->btCancel); });
+    enterOnTables();
+    QTest::qWait(400);
+    EXPECT_FALSE(*opened) << "no Enter button after the confirmed edit";
+    condiments->hide();
+
+    addSlot("PluMenuPreset", kReg, 2, 1, E, "Mains");
+    open(menus);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->txtDescription, "Starters");
+        click(d->btOk);
+    });
+    click(menus->btEdit);
+    EXPECT_EQ(rows(menus->vsFgMenus, 1), QStringList{"Starters"});
+    EXPECT_EQ(menus->defaultButton(), nullptr);
+}
+
+// What the picker placed last is both editors' last-added entry, kept from one showing to the next: an
+// Add that places nothing selects its slot row.
+TEST_F(SlotEditors, ThePickersLastItemIsKeptForBothEditors) {
+    addSlot("CondimentTables", kReg, 1, 1, E, "Dips");
+    addSlot("CondimentTables", kReg, 1, 2, E);
+    addSlot("CondimentTables", kReg, 1, 3, E);
+    open(condiments);
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({"123", "456"});
+    click(condiments->btAdd);
+    EXPECT_EQ(condimentCodes(1), (QStringList{pluSlotCode("123"), pluSlotCode("456"), E}));
+    condiments->hide();
+
+    open(condiments);
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({});
+    click(condiments->btAdd);
+    EXPECT_EQ(condiments->vsFgCondPlus->Row(), 2) << "the slot placed last in the earlier showing";
+    condiments->hide();
+
+    addSlot("PluMenuPreset", kReg, 2, 1, pluSlotCode("123"), "Mains");
+    addSlot("PluMenuPreset", kReg, 2, 2, pluSlotCode("456"));
+    addSlot("PluMenuPreset", kReg, 2, 3, E);
+    open(menus);
+    click(menus->vsFgMenuLinks->viewport());
+    pickAndClose({});
+    click(menus->btAdd);
+    EXPECT_EQ(menus->vsFgMenuLinks->Row(), 2) << "the PLU the condiment picker placed last";
 }
 
 // The editor and its picker work on the register chosen in the editor, whatever the comms record names
