@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // What the condiment-table and PLU-menu editors tell the PLU picker before they open it (with editState:
-// 1 replaces one slot, anything else fills free slots), and how the picker reports back to its opener.
+// 1 replaces one slot, anything else fills free slots), and how the picker has its opener's slot grid read
+// again. What it placed last it writes into both editors' LastCondoPluAdded and LastMenuPluAdded.
 namespace editors::condiments {
 
 inline bool lookupForMenus = false; // the picker serves the PLU-menu editor
@@ -20,8 +21,7 @@ inline bool lookupSlotIsMenu = false;
 class PickerOpener {
 public:
     virtual ~PickerOpener() = default;
-    virtual void lastItemPlaced(const QString& item) = 0; // the code (a link: its last two characters)
-    virtual void refreshSlots() = 0;                      // the slot grid is read again
+    virtual void refreshSlots() = 0; // the slot grid is read again
 };
 
 } // namespace editors::condiments

@@ -67,14 +67,13 @@ void frmAddEditCondos::MaskEdBoxTable_Validate(bool& Cancel) {
     }
 }
 
-// A link of letters is refused with a message and the box gets back the link it held when the dialog
-// opened (empty when adding, which reads 0).
+// A link that reads as no number (an empty box too) becomes 0, which the box then shows; the focus
+// moves on.
 void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
     FS_SUB("MaskEdBoxNextTable_Validate");
     failedTest = false;
-    editors::EditorFlags flags;
-    if (!editors::refuseUnlessNumber(MaskEdBoxNextTable, Cancel, flags)) {
-        failedTest = true;
+    if (!editors::readsAsNumber(MaskEdBoxNextTable->text())) {
+        MaskEdBoxNextTable->setText(QStringLiteral("0"));
         return;
     }
     if (!wholeIn(MaskEdBoxNextTable->text(), 0, 99)) {
@@ -84,21 +83,20 @@ void frmAddEditCondos::MaskEdBoxNextTable_Validate(bool& Cancel) {
     }
 }
 
-// Ok tests the number, then a link that was typed (a link of letters or of 150 confirmed by Enter would
-// otherwise be stored); a link box left empty goes back empty and is stored as 0.
+// Ok tests the number, then a link that was typed. A link of letters confirmed without leaving its box
+// would be stored as 0 unseen: it is refused with a word and the box gets back the link it opened with.
+// A link box left empty goes back empty and is stored as 0.
 bool frmAddEditCondos::okTests() {
     bool Cancel = false;
     MaskEdBoxTable_Validate(Cancel);
     if (failedTest) return false;
-    if (!MaskEdBoxNextTable->text().trimmed().isEmpty()) {
-        MaskEdBoxNextTable_Validate(Cancel);
-        if (failedTest) {
-            editors::focusIfShown(MaskEdBoxNextTable);
-            MaskEdBoxNextTable->selectAll();
-            return false;
-        }
-    }
-    return true;
+    if (MaskEdBoxNextTable->text().trimmed().isEmpty()) return true;
+    editors::EditorFlags flags;
+    if (editors::refuseUnlessNumber(MaskEdBoxNextTable, Cancel, flags)) MaskEdBoxNextTable_Validate(Cancel);
+    if (!Cancel) return true;
+    editors::focusIfShown(MaskEdBoxNextTable);
+    MaskEdBoxNextTable->selectAll();
+    return false;
 }
 
 void frmAddEditCondos::writeResults() {

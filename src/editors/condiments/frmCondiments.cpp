@@ -211,6 +211,7 @@ void frmCondiments::editTable() {
         dialog.exec();
     }
     if (bAddEditCondoCancelled) return;
+    setDefaultButton(nullptr); // Enter presses no button once an edit is confirmed, until the next Edit
     if (!Primary2Db(false)) return;
     reloadBlocks();
     selectBlock(number, true, false);

@@ -13,7 +13,8 @@ class frmCondiments : public editors::condiments::SlotEditor,
 public:
     explicit frmCondiments(QWidget* parent = nullptr);
 
-    QString LastCondoPluAdded;
+    // What the picker placed last, whichever editor opened it; kept from one showing to the next.
+    static inline QString LastCondoPluAdded;
     int NumPluCharacters = 14;
     platform::FlexGrid* vsFgCondTables = nullptr;
     platform::FlexGrid* vsFgCondPlus = nullptr;
@@ -24,7 +25,6 @@ public:
     bool CondoPlusExist();
     bool CondoTablesExist();
 
-    void lastItemPlaced(const QString& item) override { LastCondoPluAdded = item; }
     void refreshSlots() override { reloadSlots(); }
 
 protected:

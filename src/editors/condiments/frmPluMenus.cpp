@@ -202,6 +202,7 @@ void frmPluMenus::editMenu() {
         dialog.exec();
     }
     if (bAddEditPluMenuCancelled) return;
+    setDefaultButton(nullptr); // Enter presses no button once an edit is confirmed, until the next Edit
     if (!registers::savedOrTold(QStringLiteral("PLU menu ") + QString::number(MenuNumToAdd), [&] {
             (void)blocks.writeHeader(reg(), MenuNumToAdd,
                                      {MenuDescToAdd}); // a menu deleted meanwhile: nothing

@@ -14,7 +14,8 @@ public:
     explicit frmPluMenus(QWidget* parent = nullptr);
 
     int NumPluCharacters = 14;
-    QString LastMenuPluAdded;
+    // What the picker placed last, whichever editor opened it; kept from one showing to the next.
+    static inline QString LastMenuPluAdded;
     platform::FlexGrid* vsFgMenus = nullptr;
     platform::FlexGrid* vsFgMenuLinks = nullptr;
 
@@ -24,7 +25,6 @@ public:
     bool MenuLinksExist();
     bool MenusExist();
 
-    void lastItemPlaced(const QString& item) override { LastMenuPluAdded = item; }
     void refreshSlots() override { reloadSlots(); }
 
 protected:

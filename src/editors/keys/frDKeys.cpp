@@ -22,14 +22,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using platform::twips;
 using startup::ScreenPointer;
@@ -96,7 +100,11 @@ frDKeys::frDKeys(QWidget* parent)
     vsFgDkeys->horizontalHeader()->setStretchLastSection(false);
     platform::placeTwips(vsFgDkeys, 120, 1380, 9575, 4500);
     vsFgDkeys->installEventFilter(this);
+    vsFgDkeys->viewport()->installEventFilter(this);
     vsFgDkeys->DblClick = [this] { vsFgDkeys_DblClick(); };
+    pendingClick = new QTimer(this);
+    pendingClick->setSingleShot(true);
+    connect(pendingClick, &QTimer::timeout, this, [this] { vsFgDkeys_Click(); });
     lblDKinfo = editors::label(this, QStringLiteral("lblDKinfo"), "DK# is the Direct Key number", 120, 6000,
                                7000, 495);
     lblDKinfo->setWordWrap(true);
@@ -198,10 +206,28 @@ void frDKeys::setGridLineFromDkeys(int row) {
         vsFgDkeys->setTextMatrix(row, 1 + j, editors::keys::levelCell(e.codeLevel[j]));
 }
 
+// A click brings the row edited last back into view.
+void frDKeys::vsFgDkeys_Click() {
+    FS_SUB("vsFgDkeys_Click");
+    vsFgDkeys->ShowCell(CurrentGridRow, 0);
+}
+
 void frDKeys::vsFgDkeys_DblClick() {
     FS_SUB("vsFgDkeys_DblClick");
     if (vsFgDkeys->MouseRow() == 0) return; // the heading row
     editRow(vsFgDkeys->Row());
+}
+
+// Enter edits the current row as a double-click does, unless the mouse pointer rests on the heading row.
+void frDKeys::vsFgDkeys_KeyPress(int16_t KeyAscii) {
+    FS_SUB_ARGS("vsFgDkeys_KeyPress", QStringLiteral("(KeyAscii=%1)").arg(KeyAscii));
+    if (KeyAscii != 13 || pointerOnHeading()) return;
+    editRow(vsFgDkeys->Row());
+}
+
+bool frDKeys::pointerOnHeading() const {
+    const QHeaderView* heading = vsFgDkeys->horizontalHeader();
+    return heading->isVisible() && heading->rect().contains(heading->mapFromGlobal(QCursor::pos()));
 }
 
 void frDKeys::editRow(int r) {
@@ -245,14 +271,30 @@ void frDKeys::refreshKeyRows(int16_t keyNumber) {
     }
 }
 
+// A single click runs its handler once no double-click can follow, as a scroll between the two clicks of a
+// double-click would have the second land on another row; the release that ends a double-click is none.
+void frDKeys::followClicks(const QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        releaseEndsDoubleClick = false;
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        pendingClick->stop();
+        releaseEndsDoubleClick = true;
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton &&
+               !std::exchange(releaseEndsDoubleClick, false)) {
+        pendingClick->start(QApplication::doubleClickInterval());
+    }
+}
+
 bool frDKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched == vsFgDkeys && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            editRow(vsFgDkeys->Row());
+            vsFgDkeys_KeyPress(13);
             return true;
         }
     }
+    if (watched == vsFgDkeys->viewport()) followClicks(event);
     return platform::FormDialog::eventFilter(watched, event);
 }
 

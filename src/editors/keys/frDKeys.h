@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 
+class QEvent;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace platform {
 class FlexGrid;
@@ -42,7 +44,9 @@ public:
 
     void cbRegno_Click();
     void setGridLineFromDkeys(int row);
+    void vsFgDkeys_Click();
     void vsFgDkeys_DblClick();
+    void vsFgDkeys_KeyPress(int16_t KeyAscii);
     void btCancel_Click();
 
 protected:
@@ -50,8 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool pointerOnHeading() const;
+    void followClicks(const QEvent* event);
     void editRow(int r);
     void refreshKeyRows(int16_t keyNumber);
 
     std::unique_ptr<platform::RecordGridModel> model;
+    QTimer* pendingClick = nullptr; // a click waits out the double-click interval
+    bool releaseEndsDoubleClick = false;
 };

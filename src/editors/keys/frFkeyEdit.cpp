@@ -81,16 +81,41 @@ bool frFkeyEdit::eventFilter(QObject* watched, QEvent* event) {
             btOk_Click();
             return true;
         }
+        const bool typed = key->text().size() == 1 && key->text().front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed) {
+            searchList(key->text().front());
+            return true;
+        }
     }
     return platform::FormDialog::eventFilter(watched, event);
+}
+
+int frFkeyEdit::highlightedRow() const {
+    return lstKeyFunctions->currentItem() && lstKeyFunctions->currentItem()->isSelected()
+               ? lstKeyFunctions->currentRow()
+               : -1;
+}
+
+// Each typed character on its own moves the highlight to the next entry after the highlighted one that
+// begins with it, in either case, going on from the top after the last; with none the highlight stays.
+void frFkeyEdit::searchList(QChar typed) {
+    const int count = lstKeyFunctions->count();
+    const int from = highlightedRow();
+    for (int step = 1; step <= count; ++step) {
+        const int row = (from + step) % count;
+        if (lstKeyFunctions->item(row)->text().startsWith(typed, Qt::CaseInsensitive)) {
+            lstKeyFunctions->setCurrentRow(row);
+            lstKeyFunctions->scrollToItem(lstKeyFunctions->item(row));
+            return;
+        }
+    }
 }
 
 void frFkeyEdit::btOk_Click() {
     FS_SUB("btOk_Click");
     // Nothing highlighted hands back the empty entry: the key is cleared to key value 0.
-    const int position = lstKeyFunctions->currentItem() && lstKeyFunctions->currentItem()->isSelected()
-                             ? lstKeyFunctions->currentRow()
-                             : -1;
+    const int position = highlightedRow();
     editors::keys::chosenFunctionIndex = int16_t(position + 1);
     editors::keys::chosenKeyFunction = editors::keys::keyFunctionList.value(position + 1).keyFunction;
     FKeyEdit = true;

@@ -2,6 +2,8 @@
 
 #include "platform/gui/FormDialog.h"
 
+#include <QChar>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,5 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int highlightedRow() const; // -1 when nothing is highlighted
+    void searchList(QChar typed);
+
     bool& FKeyEdit;
 };

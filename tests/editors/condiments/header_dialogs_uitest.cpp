@@ -96,9 +96,9 @@ TEST_F(HeaderDialogs, TheNextLinkTestOnLeavingAndOnOk) {
     type(dialog.MaskEdBoxTable, "5");
     type(dialog.MaskEdBoxNextTable, "xy");
     QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Tab);
-    EXPECT_EQ(prompts.lastMessage(), kNotANumber) << "letters are refused, with a word";
-    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0") << "an added table had no link";
-    EXPECT_EQ(QApplication::focusWidget(), dialog.MaskEdBoxNextTable);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "letters become 0 without a word";
+    EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0");
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtDescription) << "the focus moves on";
     type(dialog.MaskEdBoxNextTable, "");
     QTest::keyClick(dialog.MaskEdBoxNextTable, Qt::Key_Tab);
     EXPECT_EQ(dialog.MaskEdBoxNextTable->text(), "0") << "an empty link reads 0";

@@ -73,6 +73,8 @@ struct SlotEditors : ::testing::Test, CondimentsDatabase {
 
     SlotEditors() {
         registers::editState = 0;
+        frmCondiments::LastCondoPluAdded.clear();
+        frmPluMenus::LastMenuPluAdded.clear();
         registers::lastRegisterNumberUsed.clear();
         runstate::TlCt.pluCodeDigits = 14;
         addRegister(kReg, 360, "Bar");
@@ -234,6 +236,73 @@ TEST_F(SlotEditors, DoubleClicksOnTheTablesGrid) {
     EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
 }
 
+// Enter presses Edit until an edit is confirmed; a cancelled edit leaves it so.
+TEST_F(SlotEditors, AConfirmedEditLeavesEnterPressingNothing) {
+    open(condiments);
+    addCondimentTable("3", "1", "Hot");
+    const auto enterOnTables = [this] {
+        condiments->vsFgCondTables->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(condiments->vsFgCondTables, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) { click(d->btCancel); });
+    enterOnTables();
+    EXPECT_EQ(condiments->defaultButton(), condiments->btEdit);
+    whenShown<frmAddEditCondos>([](frmAddEditCondos* d) {
+        EXPECT_EQ(d->windowTitle(), "Edit Condiment Table");
+        typeInto(d->txtDescription, "Hotter");
+        click(d->btOk);
+    });
+    enterOnTables();
+    EXPECT_EQ(rows(condiments->vsFgCondTables, 2), QStringList{"Hotter"});
+    const auto opened = leaveIfShown<frmAddEditCondos>([](frmAddEditCondos* d) { click(d->btCancel); });
+    enterOnTables();
+    QTest::qWait(400);
+    EXPECT_FALSE(*opened) << "no Enter button after the confirmed edit";
+    condiments->hide();
+
+    addSlot("PluMenuPreset", kReg, 2, 1, E, "Mains");
+    open(menus);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->txtDescription, "Starters");
+        click(d->btOk);
+    });
+    click(menus->btEdit);
+    EXPECT_EQ(rows(menus->vsFgMenus, 1), QStringList{"Starters"});
+    EXPECT_EQ(menus->defaultButton(), nullptr);
+}
+
+// What the picker placed last is both editors' last-added entry, kept from one showing to the next: an
+// Add that places nothing selects its slot row.
+TEST_F(SlotEditors, ThePickersLastItemIsKeptForBothEditors) {
+    addSlot("CondimentTables", kReg, 1, 1, E, "Dips");
+    addSlot("CondimentTables", kReg, 1, 2, E);
+    addSlot("CondimentTables", kReg, 1, 3, E);
+    open(condiments);
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({"123", "456"});
+    click(condiments->btAdd);
+    EXPECT_EQ(condimentCodes(1), (QStringList{pluSlotCode("123"), pluSlotCode("456"), E}));
+    condiments->hide();
+
+    open(condiments);
+    click(condiments->vsFgCondPlus->viewport());
+    pickAndClose({});
+    click(condiments->btAdd);
+    EXPECT_EQ(condiments->vsFgCondPlus->Row(), 2) << "the slot placed last in the earlier showing";
+    condiments->hide();
+
+    addSlot("PluMenuPreset", kReg, 2, 1, pluSlotCode("123"), "Mains");
+    addSlot("PluMenuPreset", kReg, 2, 2, pluSlotCode("456"));
+    addSlot("PluMenuPreset", kReg, 2, 3, E);
+    open(menus);
+    click(menus->vsFgMenuLinks->viewport());
+    pickAndClose({});
+    click(menus->btAdd);
+    EXPECT_EQ(menus->vsFgMenuLinks->Row(), 2) << "the PLU the condiment picker placed last";
+}
+
 // The editor and its picker work on the register chosen in the editor, whatever the comms record names
 // meanwhile.
 TEST_F(SlotEditors, ThePickerFillsTheEditorsRegister) {
@@ -354,13 +423,97 @@ TEST_F(SlotEditors, TheMenuEditorAddsMenusAndLinksAndDeletesThem) {
     EXPECT_EQ(registers::lastRegisterNumberUsed, kReg);
 }
 
+// The menu editor's refusals and questions, each with its words and title.
+TEST_F(SlotEditors, TheMenuEditorsMessages) {
+    addRegister("000003", 360);
+    addFds("000003", 171, 0, {35}); // no PLU file: N is 0
+    addSlot("PluMenuPreset", "000003", 4, 1, E, "Kept");
+    registers::lastRegisterNumberUsed = "000003";
+    open(menus);
+    EXPECT_EQ(menus->slotCount(), 0);
+    click(menus->btAdd);
+    EXPECT_EQ(prompts.lastMessage(),
+              "Sorry, there has been no File Data Structure (FDS) retrieved from this ECR.\r\n\r\nTo add PLU "
+              "Menus you need at least the FDS as well as Product Data.  Without the Product Data you can't "
+              "add any PLU Links to the PLU Menu, and for it to be meaningful this should be the same as the "
+              "ECR.");
+    EXPECT_EQ(prompts.messages().last().title, "Adding PLU Menu");
+    menus->hide();
+
+    addSlot("PluMenuPreset", kReg, 2, 1, pluSlotCode("123"), "Mains");
+    addSlot("PluMenuPreset", kReg, 2, 2, E);
+    registers::lastRegisterNumberUsed = kReg;
+    open(menus);
+    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
+        typeInto(d->MaskEdBoxMenu, "2");
+        click(d->btOk);
+    });
+    click(menus->btAdd);
+    EXPECT_EQ(prompts.lastMessage(), "PLU Menu Preset 2 already exists.");
+    EXPECT_EQ(prompts.messages().last().title, "Add Table Result");
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), E}));
+
+    prompts.answerMsg(platform::vbNo);
+    click(menus->btDelete);
+    EXPECT_EQ(prompts.messages().last().title, "Deleting PLU Menu Preset");
+    EXPECT_EQ(rows(menus->vsFgMenus, 0), QStringList{"2"}) << "No keeps the menu";
+
+    click(menus->vsFgMenuLinks->viewport());
+    menus->vsFgMenuLinks->setRow(2);
+    click(menus->btDelete);
+    EXPECT_EQ(prompts.lastMessage(), "PLU Menu link 2 has already been deleted.");
+    EXPECT_EQ(prompts.messages().last().title, "Deleting PLU/Menu Link");
+    menus->vsFgMenuLinks->setRow(1);
+    prompts.answerMsg(platform::vbNo);
+    click(menus->btDelete);
+    EXPECT_EQ(prompts.lastMessage(), "Please confirm that you wish to delete the current PLU [000123].");
+    EXPECT_EQ(prompts.messages().last().title, "Deleting Menu PLU");
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), E}));
+}
+
+// Replacing one slot of a menu: the edit title and status, the switch to the menus, one pick, and the
+// picker closes without touching the editors' last-added entry.
+TEST_F(SlotEditors, ThePickerReplacesOneMenuSlotByAMenuLink) {
+    addSlot("PluMenuPreset", kReg, 2, 1, pluSlotCode("456"), "Mains");
+    addSlot("PluMenuPreset", kReg, 2, 2, pluSlotCode("789"));
+    addSlot("PluMenuPreset", kReg, 2, 3, pluSlotCode("123"));
+    addSlot("PluMenuPreset", kReg, 5, 1, E, "Sides");
+    open(menus);
+    QString title, status, switched;
+    whenShown<frmPluLookup>([&](frmPluLookup* picker) {
+        title = picker->windowTitle();
+        status = picker->lblLastAdded->text();
+        click(picker->optAddPlus[1]);
+        switched = picker->windowTitle();
+        doubleClickRow(picker->vsFgPluLookup, picker->vsFgPluLookup->FindRow("5", 1, 0));
+    });
+    doubleClickRow(menus->vsFgMenuLinks, 3);
+    EXPECT_EQ(title, "Edit PLU Menu 2 [ECR 000001]");
+    EXPECT_EQ(status, "Editing Sequence 3, currently linked to PLU 123");
+    EXPECT_EQ(switched, "Add Menus to Menu 2 [ECR 000001]");
+    EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("456"), pluSlotCode("789"), "FC000000000005"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "one pick closes the picker";
+    EXPECT_EQ(registers::editState, 0);
+    EXPECT_EQ(frmPluMenus::LastMenuPluAdded, "");
+    EXPECT_EQ(frmCondiments::LastCondoPluAdded, "");
+
+    whenShown<frmPluLookup>([&](frmPluLookup* picker) {
+        status = picker->lblLastAdded->text();
+        click(picker->cmdClose);
+    });
+    doubleClickRow(menus->vsFgMenuLinks, 3);
+    EXPECT_EQ(status, "Editing Sequence 3, currently linked to Menu 5");
+}
+
 TEST_F(SlotEditors, ThePickerRefusesAFullTableAndWarnsWithoutProducts) {
     addSlot("CondimentTables", kReg, 1, 1, pluSlotCode("123"));
     open(condiments);
     click(condiments->vsFgCondPlus->viewport());
-    whenShown<frmPluLookup>([](frmPluLookup* picker) {
+    whenShown<frmPluLookup>([this](frmPluLookup* picker) {
         EXPECT_EQ(picker->windowTitle(), "Add PLU's to Condiment Table 1 [ECR 000001]");
         EXPECT_FALSE(picker->optAddPlus[0]->isEnabled());
+        EXPECT_FALSE(condiments->btClose->isEnabled()) << "no Close while the picker fills slots";
+        EXPECT_EQ(condiments->cancelButton(), nullptr);
         testsupport::saveShot(picker, "frmPluLookup");
         doubleClickRow(picker->vsFgPluLookup, 1);
         click(picker->cmdClose);

@@ -13,6 +13,8 @@
 #include "support/LinkOverTransport.h"
 #include "support/Screenshot.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +200,55 @@ TEST_F(DirectKeysEditor, DepartmentsOnLevelOneOnAFourteenDigitRegisterAndTheChec
     EXPECT_EQ(stored[1], "FF000000000000");
     EXPECT_EQ(stored[2], "FE00000000000003") << "the level left without a kind keeps its code";
     EXPECT_EQ(stored[9], "FF000000000000");
+}
+
+// Enter opens the level dialog for the current row unless the mouse pointer rests on the heading row;
+// after an edit a click brings the row edited last back into view.
+TEST_F(DirectKeysEditor, EnterOnTheHeadingDoesNothingAndAClickShowsTheRowEditedLast) {
+    addRegister(kReg, 370);
+    DB::addFds(kReg, 17, 3);
+    const int keys = 60;
+    for (int k = 1; k <= keys; ++k) {
+        addDirectKey(kReg, k, {"001234"});
+        DB::addFreeKey(kReg, k, k);
+    }
+    open();
+    const auto leave = [](frDkeyEdit* d) { d->btCancel->click(); };
+    const auto enter = [this] {
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QHeaderView* heading = grid()->horizontalHeader();
+    QCursor::setPos(heading->mapToGlobal(heading->rect().center()));
+    auto opened = leaveIfShown<frDkeyEdit>(leave);
+    enter();
+    QTest::qWait(400);
+    EXPECT_FALSE(*opened) << "the pointer on the heading row";
+    QCursor::setPos(grid()->viewport()->mapToGlobal(QPoint(5, 5)));
+    opened = leaveIfShown<frDkeyEdit>(leave);
+    enter();
+    QTest::qWait(400);
+    EXPECT_TRUE(*opened) << "the pointer on a data row";
+
+    grid()->ShowCell(keys, 0);
+    whenShown<frDkeyEdit>(leave);
+    const QPoint last = grid()->visualRect(grid()->model()->index(keys - 1, 0)).center();
+    doubleClickRow(keys);
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, last); // the release ending the double-click
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    QScrollBar* scroll = grid()->verticalScrollBar();
+    ASSERT_EQ(scroll->value(), 0) << "after the last row the first, scrolled to the top";
+    const QRect second = grid()->visualRect(grid()->model()->index(1, 0));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, second.center());
+    QElapsedTimer clock;
+    clock.start();
+    while (scroll->value() == 0 && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(grid()->Row(), 2);
+    EXPECT_GT(scroll->value(), 0);
+    const QRect edited = grid()->visualRect(grid()->model()->index(keys - 1, 0));
+    EXPECT_TRUE(grid()->viewport()->rect().contains(edited)) << "the row edited last in view";
 }
 
 TEST_F(DirectKeysEditor, CancelWritesNothingAndWithoutThePluFileTheDialogDoesNotOpen) {
