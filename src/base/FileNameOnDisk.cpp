@@ -1,18 +1,19 @@
 #include "base/FileNameOnDisk.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace base {
 
-QString fileNameOnDisk(const QString& folder, const QString& name) {
+QString fileNameOnDisk(const QString& folder, const QString& name, QDir::Filters kind) {
     if (name.isEmpty()) return {};
-    const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name))) return name;
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-    return {};
+    // Every entry is compared, not filtered by the name: a name may hold the wildcards of a filter.
+    QString found;
+    for (const QString& entry : QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry == name) return entry;
+        if (found.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0) found = entry;
+    }
+    return found;
 }
 
 } // namespace base

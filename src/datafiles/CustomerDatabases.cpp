@@ -3,6 +3,7 @@
 #include "base/Config.h"
 #include "base/FailSafe.h"
 #include "base/FileFlags.h"
+#include "base/FileNameOnDisk.h"
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "database/Counts.h"
@@ -59,12 +60,8 @@ QString secureFile() {
 // The entry of that name in the folder, found without regard to letter case as the customer folders
 // were made on a file system that ignores it; empty when there is none.
 QString entryIn(const QString& folder, const QString& name, QDir::Filters kind = QDir::Files) {
-    const QDir dir(folder);
-    if (name.isEmpty()) return {};
-    const QStringList found = dir.entryList({name}, kind | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& f : found)
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
-    return {};
+    const QString onDisk = base::fileNameOnDisk(folder, name, kind);
+    return onDisk.isEmpty() ? QString() : QDir(folder).filePath(onDisk);
 }
 
 void bothFilesError(const QString& shownFolder) {
