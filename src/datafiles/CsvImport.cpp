@@ -100,6 +100,23 @@ QString stoppedReadingText(const ImportOutcome& outcome) {
         .arg(outcome.stoppedAt);
 }
 
+void tellImportOutcome(const ImportFile& file, const ImportOutcome& outcome, const QString& data,
+                       const std::function<void()>& afterTheBox) {
+    const QString from = QStringLiteral("[") + file.path() + u']';
+    const bool whole = outcome.readToTheEnd();
+    platform::prompter().msgBox(
+        base::programShortName +
+            (whole ? QStringLiteral(" database successfully updated from ") + from + u'.'
+                   : QStringLiteral(" database partly updated from ") + from + stoppedReadingText(outcome)),
+        whole ? platform::vbInformation : platform::vbExclamation, QStringLiteral("Database Import"));
+    if (afterTheBox) afterTheBox();
+    database::LogNonCommsMessage(
+        QStringLiteral("File: ") + data +
+        (whole ? QStringLiteral(" successfully imported from ") + from + u' ' +
+                     QString::number(file.records()) + QStringLiteral(" records.")
+               : QStringLiteral(" partly imported from ") + from + stoppedReadingText(outcome)));
+}
+
 void runImportCommand(const ImportCommand& command) {
     FS_SUB_ARGS("runImportCommand", command.dialogTitle);
     const QString path = platform::prompter().openFileName(

@@ -144,6 +144,11 @@ struct ImportOutcome {
 // whose reading stopped say after their first words, so that it is not told as a whole success.
 QString stoppedReadingText(const ImportOutcome& outcome);
 
+// The closing box and log line of a product or department import from `file`; `data` names what the log
+// says was imported ("Product Data"), `afterTheBox` runs between the two.
+void tellImportOutcome(const ImportFile& file, const ImportOutcome& outcome, const QString& data,
+                       const std::function<void()>& afterTheBox = {});
+
 // One import command: the Open dialog, the file read and counted (importLineTotal), the import inside
 // the busy pointer, then `succeeded` (message, log line) and the counts of the main window refreshed.
 struct ImportCommand {

@@ -134,22 +134,8 @@ void mnuImportDepartmentData_Click() {
     command.filter = fileFilter(QStringLiteral("Text Files"), {QStringLiteral("csv"), QStringLiteral("txt")});
     command.texts = departmentTexts;
     command.import = importDepartments;
-    command.succeeded = [&](const ImportFile& file, const ImportOutcome& outcome) {
-        const QString from = QStringLiteral("[") + file.path() + u']';
-        if (outcome.readToTheEnd()) {
-            platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from ") +
-                                            from + u'.',
-                                        platform::vbInformation, QStringLiteral("Database Import"));
-            database::LogNonCommsMessage(QStringLiteral("File: Department Data successfully imported from ") +
-                                         from + u' ' + QString::number(file.records()) +
-                                         QStringLiteral(" records."));
-            return;
-        }
-        platform::prompter().msgBox(shortName + QStringLiteral(" database partly updated from ") + from +
-                                        stoppedReadingText(outcome),
-                                    platform::vbExclamation, QStringLiteral("Database Import"));
-        database::LogNonCommsMessage(QStringLiteral("File: Department Data partly imported from ") + from +
-                                     stoppedReadingText(outcome));
+    command.succeeded = [](const ImportFile& file, const ImportOutcome& outcome) {
+        tellImportOutcome(file, outcome, QStringLiteral("Department Data"));
     };
     runImportCommand(command);
 }

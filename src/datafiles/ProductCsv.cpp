@@ -213,24 +213,8 @@ void mnuImportProductData_Click() {
     command.import = [scale](const ImportFile& file, const ImportTexts& texts) {
         return importProducts(file, texts, scale);
     };
-    command.succeeded = [&](const ImportFile& file, const ImportOutcome& outcome) {
-        const QString from = QStringLiteral("[") + file.path() + u']';
-        if (outcome.readToTheEnd()) {
-            platform::prompter().msgBox(shortName + QStringLiteral(" database successfully updated from ") +
-                                            from + u'.',
-                                        platform::vbInformation, QStringLiteral("Database Import"));
-            comms::pumpEventsOnce();
-            database::LogNonCommsMessage(QStringLiteral("File: Product Data successfully imported from ") +
-                                         from + u' ' + QString::number(file.records()) +
-                                         QStringLiteral(" records."));
-            return;
-        }
-        platform::prompter().msgBox(shortName + QStringLiteral(" database partly updated from ") + from +
-                                        stoppedReadingText(outcome),
-                                    platform::vbExclamation, QStringLiteral("Database Import"));
-        comms::pumpEventsOnce();
-        database::LogNonCommsMessage(QStringLiteral("File: Product Data partly imported from ") + from +
-                                     stoppedReadingText(outcome));
+    command.succeeded = [](const ImportFile& file, const ImportOutcome& outcome) {
+        tellImportOutcome(file, outcome, QStringLiteral("Product Data"), [] { comms::pumpEventsOnce(); });
     };
     runImportCommand(command);
 }

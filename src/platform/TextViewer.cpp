@@ -16,11 +16,12 @@ ProgramStarter& starter() {
     return start;
 }
 
-// The viewers being watched for their end. Never deleted at the program's end: a viewer still open
-// then stays open, as a program started detached would.
+// The viewers started, watched for their end. Never deleted, not even once they have ended (there is one
+// a file the user opened): a viewer still open at the program's end then stays open, as a program started
+// detached would, and none is left half deleted by an event loop that has gone.
 QList<QProcess*>& watchedViewers() {
-    static QList<QProcess*> viewers;
-    return viewers;
+    static auto* viewers = new QList<QProcess*>; // outlives the static destructors too
+    return *viewers;
 }
 
 // Started as a child so that its end can be seen; its output goes where the program's goes, so the
@@ -32,9 +33,7 @@ bool startWatched(const QString& program, const QString& path, std::function<voi
     viewer->setProcessChannelMode(QProcess::ForwardedChannels);
     viewer->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(viewer, &QProcess::finished, viewer,
-                     [viewer, notShown = std::move(notShown)](int exitCode, QProcess::ExitStatus status) {
-                         watchedViewers().removeAll(viewer);
-                         viewer->deleteLater();
+                     [notShown = std::move(notShown)](int exitCode, QProcess::ExitStatus status) {
                          if (status != QProcess::NormalExit || exitCode != 0) notShown();
                      });
     viewer->start();
