@@ -365,8 +365,7 @@ bool SendSections::ramImage() {
         row(operation, false, kNoData);
         return true;
     }
-    runstate::ProgressForm& form =
-        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    runstate::ProgressForm& form = runstate::activeProgressForm();
     struct StopBack {
         runstate::ProgressForm& form;
         ~StopBack() { form.setStopEnabled(true); }

@@ -192,13 +192,6 @@ std::string transportName(const ::testing::TestParamInfo<int>& info) {
     return names[info.param];
 }
 
-// The progress form's caption, current command and information text.
-QString progressShown() {
-    const runstate::ProgressForm& form =
-        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
-    return form.caption() + u'|' + form.currentCmd() + u'|' + form.info();
-}
-
 class GluRead : public ::testing::TestWithParam<int> {
 protected:
     GluRead() : r(GetParam(), 370) {
