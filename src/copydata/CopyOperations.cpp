@@ -52,10 +52,10 @@ int sourceRowCount(const QString& table, const QString& sourceRegno) {
         .toInt();
 }
 
-// Copies the source's rows of one table in one statement; the number of rows copied.
-int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progress) {
+// Copies the source's rows of one table in one statement.
+void copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progress) {
     const int rows = sourceRowCount(t.table, sourceRegno);
-    if (rows == 0) return 0;
+    if (rows == 0) return;
     progress.start(rows, t.status + runstate::TlCt.regno);
     const QString columns = t.columns.join(QStringLiteral(", "));
     platform::dao::Params params{targetKey()};
@@ -73,7 +73,6 @@ int copyRows(const TableCopy& t, const QString& sourceRegno, CopyProgress& progr
     progress.step(rows);
     if (t.pausesAfter) comms::Wait(comms::linkTiming().keyboardCopyPauseMs / 1000.0);
     progress.clearStatus();
-    return rows;
 }
 
 // Runs the work in a transaction of its own: committed when it ends, rolled back when it fails.
@@ -96,7 +95,7 @@ bool copyTables(const QList<TableCopy>& tables, const QString& sourceRegno, Copy
         for (const TableCopy& t : tables)
             deleteTargetRows(t.table);
         for (const TableCopy& t : tables)
-            (void)copyRows(t, sourceRegno, progress);
+            copyRows(t, sourceRegno, progress);
         if (marks) marks();
     });
 }
@@ -289,23 +288,21 @@ bool CopyTouchScreen(const QString& sourceRegno, CopyProgress& progress) {
         {QStringLiteral("KeyAttribute5800"),
          {QStringLiteral("AttributeIndex"), QStringLiteral("Attribute"), QStringLiteral("Keyname")},
          QStringLiteral("Copying Key Attributes to ECR ")},
-        {QStringLiteral("KeyboardName5800"),
-         {QStringLiteral("KeyBoard"), QStringLiteral("Description")},
-         QStringLiteral("Copying Keyboard Names to ECR "),
-         true,
-         true},
-        {QStringLiteral("KeySize5800"),
-         {QStringLiteral("Address"), QStringLiteral("Data")},
-         QStringLiteral("Copying Key Sizes to ECR "),
-         true,
-         true},
+        {.table = QStringLiteral("KeyboardName5800"),
+         .columns = {QStringLiteral("KeyBoard"), QStringLiteral("Description")},
+         .status = QStringLiteral("Copying Keyboard Names to ECR "),
+         .pausesAfter = true},
+        {.table = QStringLiteral("KeySize5800"),
+         .columns = {QStringLiteral("Address"), QStringLiteral("Data")},
+         .status = QStringLiteral("Copying Key Sizes to ECR "),
+         .pausesAfter = true},
     };
     return inOwnTransaction([&] {
         for (const char* table :
              {"DirectKey5800", "FreeKey5800", "KeyAttribute5800", "KeyboardName5800", "KeySize5800"})
             deleteTargetRows(QString::fromLatin1(table));
         for (const TableCopy& t : tables)
-            (void)copyRows(t, sourceRegno, progress);
+            copyRows(t, sourceRegno, progress);
     });
 }
 

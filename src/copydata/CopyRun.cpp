@@ -82,11 +82,9 @@ std::optional<TargetRegister> targetRegister(const QString& regno) {
                           int16_t(base::NullSafeNum(rs.value(1)).toInt())};
 }
 
-// After its things, a target's grid tick is cleared and, when the free and direct keys were ticked, its
-// copied-keyboard mark set, whatever their copy returned (a copy that committed set the mark with its
-// keys). False when the disk refused that, which the run's closing message counts among its errors. The
-// refusal has its line: the closing message sends the user to the log, which once held no failed line
-// for it.
+// After its things, a target's grid tick is cleared and, with the free and direct keys ticked, its
+// copied-keyboard mark set, whatever their copy returned. False when the disk refused that: the closing
+// message counts it among the run's errors and sends the user to the log, which holds its failed line.
 bool markTargetDone(const QString& regno, bool keysTicked) {
     const std::optional<platform::dao::DaoError> refused = platform::dao::refusalOf([&] {
         if (keysTicked)

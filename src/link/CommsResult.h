@@ -29,8 +29,9 @@ QString GetErrorReason(const QString& doing, bool commsLogOnly);
 
 // The reasons the runs give in place of a code's text.
 inline const QString reasonUserAborted = QStringLiteral("User Aborted");
-inline const QString reasonNoFds = QStringLiteral("Not Supported (No FDS)");            // codes 26 and 30
-inline const QString reasonPluFileSetup = QStringLiteral("PLU file incorrectly setup"); // code 53
+inline const QString reasonNoFds =
+    QStringLiteral("Not Supported (No FDS)"); // errNoFdsEntry, errNotSupportedByEcr
+inline const QString reasonPluFileSetup = QStringLiteral("PLU file incorrectly setup"); // errPluFileSetup
 
 // The results window as the program sees it: loaded or not, its caption and its text. The form
 // (frmCommsResult) shows this model; logic only ever talks to the model.

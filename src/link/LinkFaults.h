@@ -18,6 +18,7 @@ inline constexpr int errNoFdsEntry = 26;        // the register's directory has 
 inline constexpr int errBadDumpLine = 28;       // a line of the all-files dump that cannot be read
 inline constexpr int errFreeKeyConversion = 29; // a free-key value that is no 16-bit key code
 inline constexpr int errNotSupportedByEcr = 30; // the model has no such table
+inline constexpr int errPluFileSetup = 53;      // the PLU file's entry gives no code size or known layout
 inline constexpr int errBadTableData = 60;      // a stored value the register's record cannot carry
 inline constexpr int errValueDoesNotFit = 62;   // a stored number its field would cut or lose the sign of
 inline constexpr int errRecordRefused = 63;     // a record the register's file cannot hold: not sent

@@ -28,7 +28,7 @@ void Wait(double seconds) {
 
 void cmdStopComms_Click() {
     FS_SUB("cmdStopComms_Click");
-    auto& form = runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    auto& form = runstate::activeProgressForm();
     if (form.stopCaption() != kStop) {
         form.setStopCaption(kWaiting); // a stop is already on its way: ask nothing twice
         return;

@@ -9,6 +9,7 @@
 #include "database/RegisterOps.h"
 #include "keyboard/Keyboard.h"
 #include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "linkutil/TlMiscFds.h"
 #include "mainwindow/RegisterLoop.h"
 #include "mainwindow/RunWindow.h"
@@ -223,7 +224,7 @@ void RetrieveSections::gluBuffer() {
     const QString operation = runstate::readKind + QStringLiteral(" Read of GLU Buffer");
     if (runstate::bStopComms)
         row(operation, false, comms::reasonUserAborted);
-    else if (runstate::lastLinkError == 30)
+    else if (runstate::lastLinkError == comms::errNotSupportedByEcr)
         row(operation, false, comms::reasonNoFds);
 }
 

@@ -262,7 +262,7 @@ bool SendSections::plusAndEans() {
     if (!ok) {
         row(operation, false,
             runstate::bStopComms                                           ? comms::reasonUserAborted
-            : runstate::lastLinkError == 53                                ? comms::reasonPluFileSetup
+            : runstate::lastLinkError == comms::errPluFileSetup            ? comms::reasonPluFileSetup
             : runstate::lastLinkError == retrieve::errDatabaseUpdateFailed ? retrieve::dbWriteErrText
                                                                            : leftOutComment());
         return true;
@@ -365,8 +365,7 @@ bool SendSections::ramImage() {
         row(operation, false, kNoData);
         return true;
     }
-    runstate::ProgressForm& form =
-        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
+    runstate::ProgressForm& form = runstate::activeProgressForm();
     struct StopBack {
         runstate::ProgressForm& form;
         ~StopBack() { form.setStopEnabled(true); }
@@ -433,7 +432,7 @@ bool SendSections::freeKeys() {
         row(operation, false, refused->description());
     else
         senderResult(operation, ok, {}, false,
-                     runstate::lastLinkError == 26 ? comms::reasonNoFds : QString());
+                     runstate::lastLinkError == comms::errNoFdsEntry ? comms::reasonNoFds : QString());
     return true;
 }
 
@@ -451,7 +450,7 @@ bool SendSections::directKeys() {
     }
     const bool ok = sending::SendDirectKeyTable(ct);
     senderResult(operation, ok, {}, false,
-                 runstate::lastLinkError == 26 ? comms::reasonNoFds : leftOutComment());
+                 runstate::lastLinkError == comms::errNoFdsEntry ? comms::reasonNoFds : leftOutComment());
     return true;
 }
 

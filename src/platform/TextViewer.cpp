@@ -16,9 +16,9 @@ ProgramStarter& starter() {
     return start;
 }
 
-// The viewers started, watched for their end. Never deleted, not even once they have ended (there is one
-// a file the user opened): a viewer still open at the program's end then stays open, as a program started
-// detached would, and none is left half deleted by an event loop that has gone.
+// The viewers started, one a file opened, watched for their end. Never deleted, not even once ended: a
+// viewer still open at the program's end stays open, as one started detached would, and none is left
+// half deleted by an event loop that has gone.
 QList<QProcess*>& watchedViewers() {
     static auto* viewers = new QList<QProcess*>; // outlives the static destructors too
     return *viewers;
@@ -51,17 +51,12 @@ void setProgramStarter(ProgramStarter start) {
     starter() = std::move(start);
 }
 
-bool openInTextViewer(const QString& path, std::function<void()> notShown) {
+bool showInTextViewer(const QString& path) {
     const QString program =
         setting(QStringLiteral("Viewer"), QStringLiteral("TextViewer"), QStringLiteral("xdg-open")).trimmed();
     if (program.isEmpty()) return false;
     if (starter()) return starter()(program, {path});
-    if (notShown) return startWatched(program, path, std::move(notShown));
-    return QProcess::startDetached(program, {path});
-}
-
-bool showInTextViewer(const QString& path) {
-    return openInTextViewer(path, [path] {
+    return startWatched(program, path, [path] {
         try {
             prompter().msgBox(QStringLiteral("No program was found to show ") + path + QLatin1Char('.'),
                               vbExclamation, QStringLiteral("Error Opening Log File"));

@@ -14,13 +14,10 @@ namespace platform {
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 void setProgramStarter(ProgramStarter start); // tests record the call; empty: the viewer itself is started
 
-// False when the viewer could not be started. `notShown`, when given, is called later from the event
-// loop if the viewer ends in failure without showing the file: "xdg-open" does so for a kind of file
-// the desktop has no program for. The viewer outlives the program.
-[[nodiscard]] bool openInTextViewer(const QString& path, std::function<void()> notShown = {});
-
-// Opens a file the program wrote or the user picked, telling later, by name, a file the viewer ended
-// without showing. False when no viewer could be started, which the caller tells in its own words.
+// Opens a file the program wrote or the user picked. A viewer that ends in failure without showing it
+// ("xdg-open" with a kind of file the desktop has no program for) is told later, from the event loop,
+// naming the file. False when no viewer could be started, which the caller tells in its own words.
+// The viewer outlives the program.
 [[nodiscard]] bool showInTextViewer(const QString& path);
 
 } // namespace platform

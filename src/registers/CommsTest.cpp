@@ -23,10 +23,6 @@ const QString kOperation = QStringLiteral("Comms Test");
 constexpr int kGreen = 0xFF00;
 constexpr int kRed = 0xFF;
 
-runstate::ProgressForm& progress() {
-    return runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
-}
-
 QString establishedText(const runstate::comms_t& ct) {
     const QString ending =
         CommsParams.regnoType != linkutil::regnoNumber
@@ -69,11 +65,10 @@ bool CommsTest(bool display_Message) {
         true);
     if (comms::registerCommsTest(ct) == comms::LinkResult::done) {
         writeRow(ecr, true, {});
-        progress().setLedColour(kGreen);
-        progress().setCurrentCmd(QStringLiteral("Comms OK"));
+        runstate::activeProgressForm().setLedColour(kGreen);
+        runstate::activeProgressForm().setCurrentCmd(QStringLiteral("Comms OK"));
         if (display_Message) {
-            comms::CommsResultWindow::instance().append(
-                comms::formatFinishedLine(QTime::currentTime()));
+            comms::CommsResultWindow::instance().append(comms::formatFinishedLine(QTime::currentTime()));
             platform::prompter().msgBox(establishedText(ct), platform::vbInformation,
                                         QStringLiteral("Comms Test Result"));
         } else {
@@ -86,8 +81,8 @@ bool CommsTest(bool display_Message) {
         return false;
     }
     writeRow(ecr, false, comms::GetErrorReason(kOperation, false));
-    progress().setLedColour(kRed);
-    progress().setCurrentCmd(QStringLiteral("Comms Failed"));
+    runstate::activeProgressForm().setLedColour(kRed);
+    runstate::activeProgressForm().setCurrentCmd(QStringLiteral("Comms Failed"));
     if (display_Message)
         platform::prompter().msgBox(failedText(ct), platform::vbCritical,
                                     QStringLiteral("Communications Failed"));

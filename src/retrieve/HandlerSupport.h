@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkFaults.h"
 #include "link/ReceiveResults.h"
 #include "runstate/comms_t.h"
 
@@ -17,8 +18,8 @@ using enum comms::HandlerVerdict; // goOn, stopTransfer
 
 // lastLinkError of a retrieval that sends nothing: the register's directory has no entry for the
 // file, or the model has no such file. The Retrieve run shows both as "Not Supported (No FDS)".
-inline constexpr int32_t errNoDirectoryEntry = 26;
-inline constexpr int32_t errNotOnThisModel = 30;
+inline constexpr int32_t errNoDirectoryEntry = comms::errNoFdsEntry;
+inline constexpr int32_t errNotOnThisModel = comms::errNotSupportedByEcr;
 
 // Deletes the rows of the register of `ct` from `table`, which the retrieval then fills afresh.
 void deleteRegistersRows(runstate::comms_t& ct, const QString& table);

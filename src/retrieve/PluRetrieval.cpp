@@ -75,8 +75,7 @@ QVariantList pluRow(const PluRecord& r) {
 
 } // namespace
 
-// With ProgramNonAccessedRecord, PS21to7 and TareTable6to7, which the sender writes back into the
-// register's bits: without them a retrieve then send would clear those bits (see PluStatus).
+// With the bits the sender writes back besides the documented columns (see PluStatus).
 const QStringList& pluColumns() {
     static const QStringList columns = [] {
         QStringList c{QStringLiteral("code"),

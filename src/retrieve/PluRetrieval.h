@@ -16,8 +16,6 @@ inline constexpr int16_t pluFile = 17;
 // Descriptions per PLU record of the 360, 380, 890 and 891, worked out by GetPLUs.
 inline int16_t pluDescriptionCount = 0;
 
-inline constexpr int32_t errPluFileSetup = 53; // lastLinkError: "PLU file incorrectly setup"
-
 // False with lastLinkError 26 (no file 11h), or with lastLinkError as it was (description widths that
 // fit no rule), nothing deleted; otherwise every product row is replaced by the file's records.
 [[nodiscard]] bool GetPLUs(runstate::comms_t& ct);

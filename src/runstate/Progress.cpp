@@ -10,11 +10,11 @@ namespace runstate {
 namespace {
 QString braskText;
 void (*braskWriter)(const QString&) = nullptr;
+} // namespace
 
-ProgressForm& form() {
+ProgressForm& activeProgressForm() {
     return progressForm ? *progressForm : ProgressForm::instance();
 }
-} // namespace
 
 void ProgressBar::setValue(double v) {
     barValue = v;
@@ -99,7 +99,7 @@ void ProgressForm::unload() {
 void UpdateProgress(const QString& pfCaption, const QString& pfCurrentCmd, const QString& pfInfo,
                     bool display_btn, bool display_led) {
     FS_SUB_ARGS("UpdateProgress", pfCaption + QStringLiteral(", ") + pfCurrentCmd);
-    auto& f = form();
+    auto& f = activeProgressForm();
     f.load();
     f.setCurrentCmd(pfCurrentCmd);
     f.setInfo(pfInfo);
@@ -120,7 +120,7 @@ void SetProgressBarStartValues(int& rows_Max) {
 }
 
 ProgressBar& activeProgressBar() {
-    return progressBar ? *progressBar : form().bar();
+    return progressBar ? *progressBar : activeProgressForm().bar();
 }
 
 void Step_Progress(ProgressBar& pBar) {
@@ -132,7 +132,7 @@ void Step_Progress(ProgressBar& pBar) {
 
 void ResetProgressForm(bool unload_form) {
     FS_SUB("ResetProgressForm");
-    auto& f = form();
+    auto& f = activeProgressForm();
     f.setCurrentCmd({});
     f.setInfo({});
     f.setCaption({});
@@ -142,7 +142,7 @@ void ResetProgressForm(bool unload_form) {
 void ShowProgressForm(bool show_modal) {
     FS_SUB("ShowProgressForm");
     Q_UNUSED(show_modal); // every caller shows it modeless; a modal form would stop the run
-    form().show();
+    activeProgressForm().show();
 }
 
 void BraskProgressLabel(const QString& action) {

@@ -51,7 +51,7 @@ public:
 
     void load(); // every load starts the Stop button afresh
     void show();
-    void hide(); // out of the way while a dialog of the run is open; show() brings it back
+    void hide();   // out of the way while a dialog of the run is open; show() brings it back
     void unload(); // only the program closes the form
 
 signals:
@@ -84,6 +84,8 @@ inline bool stepOverallProgress = false;
 void UpdateProgress(const QString& pfCaption, const QString& pfCurrentCmd, const QString& pfInfo,
                     bool display_btn = true, bool display_led = true);
 void SetProgressBarStartValues(int& rows_Max);
+// The form every operation shows its progress on: the main window's, or the lone one before it loads.
+ProgressForm& activeProgressForm();
 // The bar the records of an operation step: the main window's, or the progress form's before it loads.
 ProgressBar& activeProgressBar();
 void Step_Progress(ProgressBar& pBar);

@@ -6,6 +6,7 @@
 #include "base/ProgramNames.h"
 #include "database/CommsLog.h"
 #include "link/CommsResult.h"
+#include "link/LinkFaults.h"
 #include "link/LinkTiming.h"
 #include "link/LinkWait.h"
 #include "link/ReceiveConversation.h"
@@ -31,7 +32,6 @@ constexpr int16_t pluFile = 0x11, eanFile = 0x31, departmentFile = 0x01, custome
                   kv380CustomerFile = 0x5F;
 constexpr int printNeither = 3;
 constexpr int statusPolls = 10;
-constexpr int errPluFileSetup = 53; // lastLinkError, told as comms::reasonPluFileSetup
 
 const QString skippedReason = QStringLiteral("Skipped - previous job failed");
 
@@ -326,7 +326,7 @@ bool ZedTheRegister(comms_t& ct, bool include_clerks) {
     c.d = 2 * ct.fds.labelSize;
     if (c.d <= 0 && usesPluCodeRange(ct.regtype)) {
         // Without a PLU key size there is no PLU code range to name: nothing is cleared.
-        runstate::lastLinkError = errPluFileSetup;
+        runstate::lastLinkError = comms::errPluFileSetup;
         writeRow(ct, QStringLiteral("Clear ECR Sales"), false, comms::reasonPluFileSetup);
         return false;
     }

@@ -7,7 +7,6 @@
 #include "linkutil/TlMiscFds.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/dao/Dao.h"
-#include "retrieve/PluRetrieval.h"
 #include "retrieve/TransferRows.h"
 #include "send/TlSend.h"
 #include "send/TlSendFrame.h"
@@ -114,7 +113,7 @@ bool sendPLUFile(comms_t& ct, bool modifiedOnly, bool DontClearModifiedFlag) {
             descriptionLayoutOf(ct.fds.sizeByField[3], ct.fds.sizeByField[4], shape.descriptions);
         if (fault == DescriptionFault::pricesNotThreeOrFour) return false;
         if (fault == DescriptionFault::noRule) {
-            runstate::lastLinkError = retrieve::errPluFileSetup;
+            runstate::lastLinkError = comms::errPluFileSetup;
             return false;
         }
     }

@@ -88,9 +88,8 @@ int contentBytes(const PluRecordShape& s) {
 
 // The values of a family's field 1, in order. The print station byte, like the program, tax and tare
 // bytes, is a byte of bits: PS2PrintOnReceipt bit 0, PS21to7 bits 1-7; the tare byte holds TareTable6to7
-// in bits 6-7. The product retrievals store PS21to7 and TareTable6to7 (and ProgramNonAccessedRecord)
-// with each row so that these bits go back as the register held them: a row without them would send
-// those bits cleared after every retrieve.
+// in bits 6-7. The product retrievals keep these bits with each row, so that they go back as the
+// register held them (see retrieve::PluStatus).
 void pluModelBytes(RecordBuilder& r, const ProductValue& v, const PluRecordShape& s) {
     const qsizetype start = r.size();
     const int t = s.regtype;

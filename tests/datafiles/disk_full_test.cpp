@@ -294,7 +294,6 @@ QStringList readOnlyShopAndProducts(DiskFull& f) {
     return untouched(f.readOnlyShop) + products(f);
 }
 
-// Register 000001, a 370 with a free key, a logo line and its directory, and register 000002 without keys.
 // The all-files dump of register 000001 in the data folder, and the files that stand for it.
 void dumpOfRegisterOne(DiskFull& f) {
     f.dir.write(QStringLiteral("Suck000001.txt"), "the dump");
@@ -304,6 +303,8 @@ QStringList dumpFiles(DiskFull& f) {
            QStringList{QString::fromLatin1(f.dir.read(QStringLiteral("Suck000001.txt")))};
 }
 
+// Register 000001, a 370 with a free key, a logo line, its directory and its dump, and register 000002
+// without keys.
 void twoRegisters(DiskFull& f) {
     dumpOfRegisterOne(f);
     for (const char* reg : {"000001", "000002"})

@@ -1,6 +1,7 @@
 #include "errortrap_helpers.h"
 
 #include "base/ProgramNames.h"
+#include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeHooks.h"
 #include "errortrap/FailSafeLayer.h"
 #include "errortrap/Redact.h"
@@ -93,4 +94,12 @@ QByteArray LayerEnv::mailArguments() const {
 
 void LayerEnv::useMissingMailProgram() {
     writeSiteSettings(work.file(QStringLiteral("no-such-mailer")));
+}
+
+void dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        errortrap::fsHandleException(std::current_exception());
+    }
 }

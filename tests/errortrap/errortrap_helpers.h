@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // A fresh error layer for one test: the program "Shop" in its own folder, a fixed clock, the
 // site settings pointing the mail at a stand-in program, a scripted prompter and an end of
 // program that only records its code.
@@ -37,3 +39,6 @@ private:
 };
 
 inline constexpr char kTestClock[] = "03-04-2026 05:06:07";
+
+// What an event dispatcher does with an error that left a handler: the error layer takes it.
+void dispatch(const std::function<void()>& handler);

@@ -31,15 +31,6 @@ void levelA() {
     levelB(QStringLiteral("abc"));
 }
 
-// What an event dispatcher does with an error that left a handler.
-void dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        errortrap::fsHandleException(std::current_exception());
-    }
-}
-
 QString lines(std::initializer_list<const char*> text) {
     QString out;
     for (const char* line : text)

@@ -1,7 +1,6 @@
 #include "errortrap_helpers.h"
 
 #include "base/FailSafe.h"
-#include "errortrap/FailSafeCapture.h"
 #include "errortrap/FailSafeLayer.h"
 #include "link/LinkWait.h"
 #include "link/StopRequest.h"
@@ -18,15 +17,6 @@ namespace {
 void failingClick() {
     FS_SUB("cmdFails_Click");
     base::raise(5);
-}
-
-// What an event dispatcher does with an error that left a handler.
-void dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (...) {
-        errortrap::fsHandleException(std::current_exception());
-    }
 }
 
 struct WaitCase {

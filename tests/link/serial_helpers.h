@@ -11,6 +11,10 @@
 
 #include <QList>
 
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 // Short limits, so that the time-out cases run in moments.
 inline comms::LinkTiming shortTiming() {
     comms::LinkTiming t;
@@ -28,6 +32,39 @@ inline void resetLinkState() {
     runstate::linkErrorNumber.clear();
     runstate::linkErrorPlace.clear();
 }
+
+// The program's serial control, as port `number`, on a pty whose far end never reads, filled so that
+// nothing more it writes can drain: a line held by its handshake.
+class StuckLine {
+public:
+    explicit StuckLine(int number) : number(number) {
+        termios raw{};
+        cfmakeraw(&raw);
+        char name[256] = {};
+        if (openpty(&master, &slave, name, &raw, nullptr) != 0) return;
+        platform::SerialControl::setDevicePath(number, QString::fromLocal8Bit(name));
+        port.setCommPort(number);
+        port.setHandshaking(platform::SerialControl::comNone);
+        port.setPortOpen(true);
+        port.output(QByteArray(1 << 20, 'A'));
+    }
+    ~StuckLine() {
+        port.setPortOpen(false);
+        platform::SerialControl::setDevicePath(number, {});
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
+    }
+    StuckLine(const StuckLine&) = delete;
+    StuckLine& operator=(const StuckLine&) = delete;
+    bool isOpen() const { return port.portOpen(); }
+
+    platform::SerialControl port;
+
+private:
+    int number;
+    int master = -1;
+    int slave = -1;
+};
 
 // The program's serial control on a pty whose other end is the simulated register 000042.
 class SerialLinkTest : public ::testing::Test {

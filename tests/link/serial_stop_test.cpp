@@ -13,10 +13,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 using namespace comms;
 
 // The user's Stop during a message to a register that does not answer: one confirmation, one
@@ -90,26 +86,17 @@ TEST_F(SerialLinkTest, TheStopsBurstLeavesAPortClosedRightAfterIt) {
 
 namespace {
 
-// The program's serial control on a pty whose far end never reads, filled so that nothing more
-// it writes can drain: a line held by its handshake.
+// A run's message on a stuck line, with the progress form up.
 class StopOnAStuckLine : public ::testing::Test {
 protected:
     void SetUp() override {
         resetLinkState();
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[256] = {};
-        ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
-        platform::SerialControl::setDevicePath(portNumber, QString::fromLocal8Bit(name));
-        port.setCommPort(portNumber);
-        port.setHandshaking(platform::SerialControl::comNone);
-        port.setPortOpen(true);
+        ASSERT_TRUE(line.isOpen());
         runstate::TlCt.commsType = runstate::commsSerial;
-        runstate::TlCt.MSComm = &port;
+        runstate::TlCt.MSComm = &line.port;
         runstate::TlCt.regno = QStringLiteral("000042");
         runstate::TlCt.regtype = 370;
         runstate::TlCt.retries = 2;
-        port.output(QByteArray(1 << 20, 'A'));
         runstate::progressForm = &runstate::ProgressForm::instance();
         runstate::ResetProgressForm();
         runstate::ProgressForm::instance().load();
@@ -118,18 +105,11 @@ protected:
     void TearDown() override {
         runstate::ResetProgressForm();
         runstate::progressForm = nullptr;
-        port.setPortOpen(false);
-        platform::SerialControl::setDevicePath(portNumber, {});
-        ::close(master);
-        ::close(slave);
         resetLinkState();
     }
 
-    static constexpr int portNumber = 8;
     static constexpr int longLimitMs = 20000;
-    int master = -1;
-    int slave = -1;
-    platform::SerialControl port;
+    StuckLine line{8};
     platform::ScriptedPrompter prompter;
     platform::ScopedPrompter scope{&prompter};
     ScopedLinkTiming timing{[] {

@@ -7,10 +7,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 using namespace comms;
 
 namespace {
@@ -76,18 +72,9 @@ TEST_F(WaitTest, TheTimingRecordIsShortenedAndRestored) {
 
 // A port whose far end never reads cannot drain: the wait ends on Stop, or on the drain limit.
 TEST_F(WaitTest, OutputThatCannotDrainEndsOnStopOrItsLimit) {
-    termios raw{};
-    cfmakeraw(&raw);
-    int master = -1, slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
-    platform::SerialControl port;
-    platform::SerialControl::setDevicePath(9, QString::fromLocal8Bit(name));
-    port.setCommPort(9);
-    port.setHandshaking(platform::SerialControl::comNone);
-    port.setPortOpen(true);
-    runstate::TlCt.MSComm = &port;
-    port.output(QByteArray(1 << 20, 'A'));
+    StuckLine line(9);
+    ASSERT_TRUE(line.isOpen());
+    runstate::TlCt.MSComm = &line.port;
 
     LinkTiming t = shortTiming();
     t.drainLimitMs = 200;
@@ -103,9 +90,4 @@ TEST_F(WaitTest, OutputThatCannotDrainEndsOnStopOrItsLimit) {
     clock.restart();
     EXPECT_FALSE(WaitForOutputToFlush(runstate::TlCt));
     EXPECT_LT(clock.elapsed(), 5000);
-
-    port.setPortOpen(false);
-    platform::SerialControl::setDevicePath(9, {});
-    ::close(master);
-    ::close(slave);
 }

@@ -2,21 +2,10 @@
 #include "platform/socket/SocketControl.h"
 #include "runstate/comms_t.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-} // namespace
 
 // On the TCP/IP transports: a failed socket sends nothing; the input is discarded before a send
 // on the socket protocol only, and the record's own receive buffer is left alone.
@@ -27,7 +16,7 @@ TEST(LinkOutput, SocketTransportsSendUnlessFailedAndOnlyTheSocketProtocolDiscard
     socket.setRemoteHost("127.0.0.5");
     socket.setRemotePort(server.serverPort());
     ASSERT_TRUE(socket.connectToRemote());
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return socket.state() == platform::SocketControl::Connected && server.hasPendingConnections();
     }));
     QTcpSocket* peer = server.nextPendingConnection();
@@ -41,11 +30,11 @@ TEST(LinkOutput, SocketTransportsSendUnlessFailedAndOnlyTheSocketProtocolDiscard
         comms::sendDataToLink(ct, "lost");
         ct.socketError = false;
         comms::sendDataToLink(ct, "sent");
-        ASSERT_TRUE(pumpUntil([&] { return peer->bytesAvailable() >= 4; })) << transport;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer->bytesAvailable() >= 4; })) << transport;
         EXPECT_EQ(peer->readAll(), "sent") << transport;
 
         peer->write("waiting");
-        ASSERT_TRUE(pumpUntil([&] { return socket.bytesReceived() == 7; })) << transport;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesReceived() == 7; })) << transport;
         comms::flushInputBuffer(ct);
         EXPECT_EQ(socket.bytesReceived(), transport == runstate::commsWeb ? 7 : 0) << transport;
         (void)socket.getData();

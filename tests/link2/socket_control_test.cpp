@@ -1,21 +1,11 @@
 #include "platform/socket/SocketControl.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using platform::SocketControl;
-
-namespace {
-bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-} // namespace
 
 TEST(SocketControl, ConnectsSendsReceivesAndReportsEvents) {
     QTcpServer server;
@@ -25,22 +15,22 @@ TEST(SocketControl, ConnectsSendsReceivesAndReportsEvents) {
     s.setRemoteHost("127.0.0.3");
     s.setRemotePort(server.serverPort());
     ASSERT_TRUE(s.connectToRemote());
-    ASSERT_TRUE(
-        pumpUntil([&] { return s.state() == SocketControl::Connected && server.hasPendingConnections(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.state() == SocketControl::Connected && server.hasPendingConnections(); }));
     QTcpSocket* peer = server.nextPendingConnection();
     EXPECT_EQ(s.localIP(), "127.0.0.1");
 
     s.sendData("job");
-    ASSERT_TRUE(pumpUntil([&] { return complete.count() > 0 && peer->bytesAvailable() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() > 0 && peer->bytesAvailable() == 3; }));
     EXPECT_EQ(peer->readAll(), "job");
     peer->write(QByteArray("\x00\x04reply", 7));
-    ASSERT_TRUE(pumpUntil([&] { return s.bytesReceived() == 7; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.bytesReceived() == 7; }));
     EXPECT_GE(arrived.count(), 1);
     EXPECT_EQ(s.getData(), QByteArray("\x00\x04reply", 7));
 
     peer->close(); // the peer's close is not an error; the state tells
     QSignalSpy errors(&s, &SocketControl::errorOccurred);
-    ASSERT_TRUE(pumpUntil([&] { return s.state() == SocketControl::PeerClosing; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.state() == SocketControl::PeerClosing; }));
     EXPECT_EQ(errors.count(), 0);
     s.close();
     EXPECT_EQ(s.state(), SocketControl::Closed);
@@ -52,7 +42,7 @@ TEST(SocketControl, RefusedConnectIsAnErrorEventAndBadHostsAreRefused) {
     s.setRemoteHost("127.0.0.4");
     s.setRemotePort(1); // nothing listens there
     ASSERT_TRUE(s.connectToRemote());
-    ASSERT_TRUE(pumpUntil([&] { return errors.count() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() > 0; }));
     EXPECT_EQ(s.state(), SocketControl::Error);
     s.close();
 

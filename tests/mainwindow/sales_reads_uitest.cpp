@@ -79,16 +79,20 @@ void loadSalesAndGlu(sim::SimSales& s) {
     s.addRecord(0x51, "11", {{4, simText("CLERK", 12)}});
     s.addFile(0x52, 2, sizes(9, {{8, 8}, {9, 8}}));
     s.addRecord(0x52, "4000", {{8, simShortCounter(12500, 3)}}, 1);
-    s.resets = {{"0140", {{0x52, 8}}}, {"0120", {{0x11, 8}}}, {"0100", {{0x21, 8}, {0x01, 8}}},
+    s.resets = {{"0140", {{0x52, 8}}},
+                {"0120", {{0x11, 8}}},
+                {"0100", {{0x21, 8}, {0x01, 8}}},
                 {"0160", {{0x61, 8}}}};
     sim::loadGluBuffer(s, sim::readGluFixture(testsupport::fixture("sales/glu370.txt")));
 }
 
 // 870 GLU records: an amounts record and an item record of the 4xxx range.
+// clang-format off
 const QList<sim::SimGluRecord> glu870{
     {"0021", "0005" "0000012500" "0000250000" "0000000010" "0001000000" "0001234560" "07" "0000000000"},
     {"0021", "4ABC" "0000000000000000" "0000019990" "0000000000000000" "80"},
 };
+// clang-format on
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -125,8 +129,8 @@ protected:
         const QString regno = base::RNFormat(r.regno());
         database::dbWorking.Execute("DELETE FROM fds WHERE RegisterNumber = ?", {regno});
         for (const sim::SimFile& f : r.reg.files)
-            testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes, f.recordCountForHeader(),
-                                   f.labelSize);
+            testsupport::addFdsRow(database::dbWorking, regno, f.number, f.fieldSizes,
+                                   f.recordCountForHeader(), f.labelSize);
         linkutil::fdsDirectoryChanged();
     }
 
@@ -139,7 +143,8 @@ protected:
     }
 
     void chooseSales(int member) {
-        child<QRadioButton>(main.get(), QStringLiteral("optCallingSales(%1)").arg(member).toLatin1())->click();
+        child<QRadioButton>(main.get(), QStringLiteral("optCallingSales(%1)").arg(member).toLatin1())
+            ->click();
     }
 
     // The rows after the comms test's, without their time column.
@@ -227,7 +232,8 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
     child<QRadioButton>(main.get(), "optGluBuffer(1)")->click();
     dialogs.answerMsg(platform::vbYes); // "Z Read Options"
 
-    bool glu = false, salesRead = true, logOpenAfterGlu = false, shownAfterGlu = false, shownAfterSales = false;
+    bool glu = false, salesRead = true, logOpenAfterGlu = false, shownAfterGlu = false,
+         shownAfterSales = false;
     int jobsBefore = 0;
     serve(reg, [&] {
         jobsBefore = int(reg.reg.jobs.size());
@@ -251,7 +257,7 @@ TEST_F(SalesReadsTest, CancelWritesNoFileAndTheGluCancelClosesTheCommsLog) {
     EXPECT_EQ(int(reg.reg.jobs.size()), jobsBefore);
     EXPECT_TRUE(csvFilesUnder(work.path()).isEmpty());
     EXPECT_EQ(readRows(), (QStringList{row("000012", "Z Read of GLU Buffer", false, "User Cancelled"),
-                                          row("000012", "Z Read", false, "User Cancelled")}));
+                                       row("000012", "Z Read", false, "User Cancelled")}));
     // Only the GLU row reached the log.
     const QByteArray log = fileBytes(QDir::current().filePath(database::commsLogPath));
     EXPECT_TRUE(log.contains("Z Read of GLU Buffer")) << log.toStdString();
@@ -407,8 +413,11 @@ TEST_F(SalesReadsTest, ZReadOptionsQuestionByModel) {
         int answer; // 0: no question expected
         bool includeClerks;
     };
-    const Case cases[] = {{350, 1, 0, true},   {5800, 1, platform::vbYes, true}, {870, 1, platform::vbNo, false},
-                          {360, 1, platform::vbNo, false}, {370, 0, 0, false}};
+    const Case cases[] = {{350, 1, 0, true},
+                          {5800, 1, platform::vbYes, true},
+                          {870, 1, platform::vbNo, false},
+                          {360, 1, platform::vbNo, false},
+                          {370, 0, 0, false}};
     runstate::TlCt.regno = "12";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.regtype);

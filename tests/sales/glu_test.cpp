@@ -41,25 +41,14 @@ struct ValueCase {
 
 const QString ones40(40, u'1');
 
+// The records keep their fields apart, a literal each.
+// clang-format off
 const ValueCase valueCases[] = {
-    {"AmountsOf0005", 370, "a,a,a,a,a",
-     "0005"
-     "0000012500"
-     "0000000000"
-     "0000000010"
-     "0001000000"
-     "0001234560",
+    {"AmountsOf0005", 370, "a,a,a,a,a", "0005" "0000012500" "0000000000" "0000000010" "0001000000" "0001234560",
      "\"0005\",12.5,0,0.01,1000,1234.56"},
-    {"LastDigitDMakesAmountAndQuantityNegative", 370, "a,q",
-     "0003"
-     "000001250D"
-     "0000003D",
+    {"LastDigitDMakesAmountAndQuantityNegative", 370, "a,q", "0003" "000001250D" "0000003D",
      "\"0003\",-12.5,-3"},
-    {"AmountThatIsNotDecimalReadsZero", 370, "a,q",
-     "0003"
-     "00000A250C"
-     "00000B3C",
-     "\"0003\",0,0"},
+    {"AmountThatIsNotDecimalReadsZero", 370, "a,q", "0003" "00000A250C" "00000B3C", "\"0003\",0,0"},
     {"Star3WritesBinary", 370, "*3", "0000A5", "\"0000\",\"10100101\""},
     {"Star1On370AsItIs", 370, "*1", "0000A5", "\"0000\",A5"},
     {"Star1On391AsItIs", 391, "*1", "0000A5", "\"0000\",A5"},
@@ -77,42 +66,24 @@ const ValueCase valueCases[] = {
     {"Hash11TakesTwoOn890", 890, "#11,1", "00008012", "\"0000\",\"10000000\",12"},
     {"Hash3On870TakesThe890Width", 870, "#3,#1", "0000000180", "\"0000\",\"0000000000000001\",\"10000000\""},
     {"Hash3OnAModelWithoutTableTakesNone", 250, "#3,1", "00000112", "\"0000\",\"\",01"},
-    {"S16StopsAtTheNullByte", 370, "s16",
-     "B500"
-     "41424300"
-     "4445",
-     "\"B500\",\"ABC\""},
-    {"S4KeepsAQuoteSingle", 370, "s4",
-     "B500"
-     "41224320",
-     "\"B500\",\"A\"C\""},
-    {"TextOfOddDigitsIsEmpty", 370, "s4",
-     "B500"
-     "41424",
-     "\"B500\",\"\""},
+    {"S16StopsAtTheNullByte", 370, "s16", "B500" "41424300" "4445", "\"B500\",\"ABC\""},
+    {"S4KeepsAQuoteSingle", 370, "s4", "B500" "41224320", "\"B500\",\"A\"C\""},
+    {"TextOfOddDigitsIsEmpty", 370, "s4", "B500" "41424", "\"B500\",\"\""},
     {"Minus15SkipsThirtyDigits", 370, "-15,1", "0000" + QByteArray(30, '7') + "12", "\"0000\",12"},
     {"Minus47LeavesTheCodeAlone", 890, "-47", "FB00" + QByteArray(94, '1'), "\"FB00\""},
     {"RestOfTheRecordQuoted", 370, "!", "0007ABC", "\"0007\",\"ABC\""},
     {"TrailingCommaAddsNothing", 370, "a,", "0005000000100C", "\"0005\",1"},
     {"DigitsTokensAsTheyAre", 370, "d,t,%,u,c,n,2",
-     "0001"
-     "140326"
-     "1705"
-     "0123456789"
-     "11223344556677"
-     "AABBCCDDEEFF00"
-     "0102030405060708"
-     "ABCD",
+     "0001" "140326" "1705" "0123456789" "11223344556677" "AABBCCDDEEFF00" "0102030405060708" "ABCD",
      "\"0001\",140326,1705,0123456789,\"11223344556677\",\"AABBCCDDEEFF00\",\"0102030405060708\",ABCD"},
-    {"ShortRecordGivesWhatIsLeft", 370, "a,a,#3,s2,u,2",
-     "0005"
-     "00000125",
+    {"ShortRecordGivesWhatIsLeft", 370, "a,a,#3,s2,u,2", "0005" "00000125",
      "\"0005\",0.12,0,\"0000000000000000\",\"\",\"\","},
     {"BinaryReadsOnlyCompletePairs", 370, "#3", "0000A5B", "\"0000\",\"0000000010100101\""},
     {"BinaryOfAFieldThatIsNotHexIsZero", 370, "*2", "0000G1", "\"0000\",\"00000000\""},
     {"TLogHash47FourOn360", 360, "#47,1", "0001000112", "\"0001\",\"0000000000000001\",12"},
     {"TLogHash47TwoOn5800", 5800, "#47,1", "0001000112", "\"0001\",\"00000000\",01"},
 };
+// clang-format on
 
 class Values : public ::testing::TestWithParam<ValueCase> {};
 
@@ -219,13 +190,6 @@ TEST(Interpreter, TablesByTypeCode) {
 std::string transportName(const ::testing::TestParamInfo<int>& info) {
     static const char* const names[] = {"Serial", "Http", "Socket"};
     return names[info.param];
-}
-
-// The progress form's caption, current command and information text.
-QString progressShown() {
-    const runstate::ProgressForm& form =
-        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
-    return form.caption() + u'|' + form.currentCmd() + u'|' + form.info();
 }
 
 class GluRead : public ::testing::TestWithParam<int> {
@@ -413,26 +377,11 @@ TEST_P(TLog, LinesByTypeCode) {
     SalesRegister r(c.transport, c.regtype);
     // A record before any header, then two header records each followed by records: ten records of 20
     // bytes run over several packets.
-    const QList<QByteArray> records{"0500"
-                                    "0102",
-                                    "0001"
-                                    "01140326",
-                                    "0F00"
-                                    "000001250C",
-                                    "0213"
-                                    "AB",
-                                    "0001"
-                                    "02150326",
-                                    "BC00"
-                                    "20260314170500"
-                                    "41424300",
-                                    "BC03"
-                                    "01",
-                                    "0200"
-                                    "12",
-                                    "1C05",
-                                    "0100"
-                                    "FF"};
+    // clang-format off
+    const QList<QByteArray> records{"0500" "0102",     "0001" "01140326", "0F00" "000001250C", "0213" "AB", "0001" "02150326",
+                                    "BC00" "20260314170500" "41424300",   "BC03" "01", "0200" "12",
+                                    "1C05",                                "0100" "FF"};
+    // clang-format on
     sim::loadTLogBuffer(r.sales, tlogFile, records, 20);
     r.storeDirectory();
     r.ct().staticString = QStringLiteral("LEFT BY ANOTHER TRANSFER");
@@ -459,44 +408,18 @@ QString padded(const char* record) {
     return QString::fromLatin1(QByteArray(record).leftJustified(40, '0'));
 }
 
+// clang-format off
 const QStringList headerAndRecordLines{
-    u' ' + padded("0500"
-                  "0102"),
-    padded("0001"
-           "01140326") +
-        u' ' +
-        padded("0F00"
-               "000001250C"),
-    padded("0001"
-           "01140326") +
-        u' ' +
-        padded("0213"
-               "AB"),
-    padded("0001"
-           "02150326") +
-        u' ' +
-        padded("BC00"
-               "20260314170500"
-               "41424300"),
-    padded("0001"
-           "02150326") +
-        u' ' +
-        padded("BC03"
-               "01"),
-    padded("0001"
-           "02150326") +
-        u' ' +
-        padded("0200"
-               "12"),
-    padded("0001"
-           "02150326") +
-        u' ' + padded("1C05"),
-    padded("0001"
-           "02150326") +
-        u' ' +
-        padded("0100"
-               "FF"),
+    u' ' + padded("0500" "0102"),
+    padded("0001" "01140326") + u' ' + padded("0F00" "000001250C"),
+    padded("0001" "01140326") + u' ' + padded("0213" "AB"),
+    padded("0001" "02150326") + u' ' + padded("BC00" "20260314170500" "41424300"),
+    padded("0001" "02150326") + u' ' + padded("BC03" "01"),
+    padded("0001" "02150326") + u' ' + padded("0200" "12"),
+    padded("0001" "02150326") + u' ' + padded("1C05"),
+    padded("0001" "02150326") + u' ' + padded("0100" "FF"),
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(
     Models, TLog,

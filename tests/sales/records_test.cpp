@@ -2,7 +2,6 @@
 #include "linkutil/TlMiscFiles.h"
 #include "linkutil/TlMiscLog.h"
 #include "runstate/MainWindowState.h"
-#include "runstate/Progress.h"
 #include "sales/SalesLines.h"
 #include "sales/SalesState.h"
 #include "sales/TlRecvSalesHandlers.h"
@@ -288,9 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
 // handled so far. A zero record of a one-counter kind leaves the text the record before it left.
 TEST_F(Records, ProgressNamesTheKindAndTheRecordsSoFar) {
     runstate::readDescription = QStringLiteral("X read and save to file sales.csv");
-    const runstate::ProgressForm& form =
-        runstate::progressForm ? *runstate::progressForm : runstate::ProgressForm::instance();
-    const auto shown = [&] { return form.caption() + u'|' + form.currentCmd() + u'|' + form.info(); };
     const QString head = QStringLiteral("Retrieve from ECR 000042|X read and save to file sales.csv|");
     const QList<int> oneCounter{1, 1, 1, 1, 1, 1, 1, 8};
     sales.addFile(0x11, 7, pluLayout);
@@ -334,14 +330,15 @@ TEST_F(Records, ProgressNamesTheKindAndTheRecordsSoFar) {
         ct().recordCount = 0;
         bEanSales = k.ean;
         feed(k.handler, k.job);
-        EXPECT_EQ(shown(), head + QString::fromLatin1(k.info));
+        EXPECT_EQ(salestest::progressShown(), head + QString::fromLatin1(k.info));
     }
     setType(380);
     sales.addFile(0x5F, 3, {20});
     sales.addRecord(0x5F, "000001", {{1, QByteArray(40, '0')}});
     ct().recordCount = 0;
     feed(HandlerId::cust_sales_handler, "/20-00/5F/");
-    EXPECT_EQ(shown(), head + QStringLiteral("Retrieving Customer Sales [1 records up-loaded]"));
+    EXPECT_EQ(salestest::progressShown(),
+              head + QStringLiteral("Retrieving Customer Sales [1 records up-loaded]"));
 }
 
 TEST_F(Records, UnreadableRecordsGiveNoLineAndGoRawToTheCommsLog) {

@@ -10,6 +10,7 @@
 #include "retrieve/HandlerDispatch.h"
 #include "runstate/LinkFlags.h"
 #include "runstate/MainWindowState.h"
+#include "runstate/Progress.h"
 #include "sales/SalesState.h"
 #include "sales/TlRecvSales.h"
 #include "sales/TlRecvSalesHandlers.h"
@@ -258,6 +259,11 @@ void loadTerminalSales(sim::SimSales& s) {
         {"0100", {{0x31, 8}, {0x01, 8}}},
         {"0160", {{0x61, 8}}},
     };
+}
+
+QString progressShown() {
+    const runstate::ProgressForm& form = runstate::activeProgressForm();
+    return form.caption() + u'|' + form.currentCmd() + u'|' + form.info();
 }
 
 QByteArray golden(const QString& name, const QString& regno, const QString& ecrColumn) {

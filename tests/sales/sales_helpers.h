@@ -60,6 +60,9 @@ void loadMcB370Sales(sim::SimSales& s);
 void loadKv380Sales(sim::SimSales& s);
 void loadTerminalSales(sim::SimSales& s); // a KV-890 (type 890): terminal group, no cashier file
 
+// What the progress form shows: its caption, current command and information text, joined by "|".
+QString progressShown();
+
 // The golden file of a fixture with the register's number put in (the sim's address differs per run).
 QByteArray golden(const QString& name, const QString& regno, const QString& ecrColumn);
 

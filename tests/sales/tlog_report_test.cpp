@@ -33,15 +33,15 @@ protected:
         tlog = ws.CreateDatabase(tlogPath);
         tlog.Execute(QStringLiteral(
             "CREATE TABLE TLogData (RecordNumber LONG, BaseRecordNumber LONG, registerNumber TEXT(20), "
-            "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
-            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RegisterMemberPoints "
-            "LONG)"));
+            "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), "
+            "RegisterMemberName TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, "
+            "RegisterMemberPoints LONG)"));
         tlog.Execute(QStringLiteral(
-            "CREATE TABLE TLogReport (RecordNumber LONG NOT NULL, BaseRecordNumber LONG, registerNumber "
-            "TEXT(50), "
-            "RegisterDateTime DATETIME, RegisterConsecNo LONG, RegisterMemberID TEXT(20), RegisterMemberName "
-            "TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), RecordAmount1 CURRENCY, RecordText TEXT(255), "
-            "RegisterMemberPoints LONG, CONSTRAINT PrimaryKey PRIMARY KEY (RecordNumber))"));
+            "CREATE TABLE TLogReport (RecordNumber LONG NOT NULL, BaseRecordNumber LONG, "
+            "registerNumber TEXT(50), RegisterDateTime DATETIME, RegisterConsecNo LONG, "
+            "RegisterMemberID TEXT(20), RegisterMemberName TEXT(50), RecordType TEXT(4), RecordID2 TEXT(20), "
+            "RecordAmount1 CURRENCY, RecordText TEXT(255), RegisterMemberPoints LONG, "
+            "CONSTRAINT PrimaryKey PRIMARY KEY (RecordNumber))"));
         tlog.Close();
         setFolder(dir.file(QStringLiteral("tlog")));
     }

@@ -56,8 +56,6 @@ TEST_F(Conversions, RebuiltTextFieldsKeepTheirValuesAndFollowTheOtherFields) {
     EXPECT_TRUE(catalogue(db).contains(QStringLiteral("T: Code 4/4, Name 10/255z, Note 10/255z")));
 }
 
-// Every index over a key value field goes with the conversion and is not made again; a table whose key
-// values are text already keeps its indexes.
 // Only a name that begins with "MSys" in exactly these letters keeps its text fields' rule.
 TEST_F(Conversions, ZeroLengthTextIsAllowedOutsideTheSystemTables) {
     run(QStringLiteral("CREATE TABLE msysnotes (Note TEXT(10), Count SMALLINT);"
@@ -68,6 +66,8 @@ TEST_F(Conversions, ZeroLengthTextIsAllowedOutsideTheSystemTables) {
     EXPECT_FALSE(table(QStringLiteral("MSysKept")).field(QStringLiteral("Note")).allowZeroLength);
 }
 
+// Every index over a key value field goes with the conversion and is not made again; a table whose key
+// values are text already keeps its indexes.
 TEST_F(Conversions, LongKeyValuesBecomeTextAndTheIndexesOverThemGo) {
     run(QStringLiteral("CREATE TABLE DK (KeyValue1 LONG, KeyValue2 TEXT(5), KeyValue3 LONG, Other SMALLINT);"
                        "CREATE UNIQUE INDEX kv1 ON DK (KeyValue1);"

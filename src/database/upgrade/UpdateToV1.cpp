@@ -324,12 +324,11 @@ void stampKeyboardTables() {
     }
 }
 
-// Step 49: every product gets its code as a 14-character text, decided row by row, in the rewrite of
-// the products that finishes block A. Deciding by the first product alone left every PluString empty,
-// those deleted with the old field too, when that product's code was long or Null, and cut a code of
-// more than 14 characters to another number; such a code now gets no PluString. The table ends as
-// block A and the steps between leave it: block A's text fields after the others, then the fields
-// added since, then PluString, made afresh.
+// Step 49: every product gets its code as a 14-character text in the rewrite of the products that
+// finishes block A, decided row by row (by the first product alone, a long or Null first code lost every
+// PluString); a code of more than 14 characters gets none rather than being cut to another number. The
+// table ends as block A and the steps between leave it: block A's text fields after the others, then the
+// fields added since, then PluString, made afresh.
 void rebuildPluString(const ProductsAtBlockA& atBlockA) {
     const QString name = QStringLiteral("PluString");
     platform::dao::TableDef td = table(kPlu);

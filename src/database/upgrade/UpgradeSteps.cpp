@@ -267,7 +267,8 @@ void version6(StepContext& ctx) {
 
 void version7(StepContext& ctx) {
     (void)dbuAddTcpConfigTable(ctx.dbName());
-    // The table made first is committed; the rest of the version runs in a second transaction, shared.
+    // The table made first is committed; the rest of the version runs in a second transaction, on the
+    // database opened again without exclusive use.
     workspace().CommitTrans();
     closeWorking();
     (void)openWorking(false);

@@ -13,8 +13,7 @@ class frmCondiments : public editors::condiments::SlotEditor,
 public:
     explicit frmCondiments(QWidget* parent = nullptr);
 
-    // What the picker placed last, whichever editor opened it; kept from one showing to the next.
-    static inline QString LastCondoPluAdded;
+    static inline QString& LastCondoPluAdded = editors::condiments::lastPluPlaced;
     int NumPluCharacters = 14;
     platform::FlexGrid* vsFgCondTables = nullptr;
     platform::FlexGrid* vsFgCondPlus = nullptr;

@@ -5,8 +5,6 @@
 #include "editors/common/RecordStore.h"
 #include "editors/common/gui/FormControls.h"
 #include "editors/condiments/SlotBlocks.h"
-#include "editors/condiments/frmCondiments.h"
-#include "editors/condiments/frmPluMenus.h"
 #include "linkutil/TlMiscNumbers.h"
 #include "platform/Prompter.h"
 #include "platform/grid/RecordGridModel.h"
@@ -212,8 +210,7 @@ void frmPluLookup::vsFgPluLookup_DblClick() {
                           linkutil::removeLeadingZeros(LastPluAdded));
     if (!lookupForMenus) opener.refreshSlots();
     registers::SelectGridRow(vsFgPluLookup, false);
-    frmCondiments::LastCondoPluAdded = LastPluAdded;
-    frmPluMenus::LastMenuPluAdded = LastPluAdded;
+    editors::condiments::lastPluPlaced = LastPluAdded;
 }
 
 void frmPluLookup::full() {

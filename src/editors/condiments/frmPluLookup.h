@@ -21,8 +21,8 @@ class RecordGridModel;
 // The PLU and menu picker: lists the products (and, for a PLU menu, the register's menus); a double-click
 // writes the item of the current data row into a slot: the first free slot in add mode (the window stays
 // open), the one slot being edited in edit mode (the window closes), of the opener's register `edited`. The
-// opener sets the lookup parameters and editState before it opens the picker; the item placed last goes
-// into both editors' last-added members.
+// opener sets the lookup parameters and editState before it opens the picker; the item placed last is
+// lastPluPlaced.
 class frmPluLookup : public platform::FormDialog {
 public:
     frmPluLookup(editors::condiments::PickerOpener& opener, registers::EditedRegister edited,

@@ -14,8 +14,7 @@ public:
     explicit frmPluMenus(QWidget* parent = nullptr);
 
     int NumPluCharacters = 14;
-    // What the picker placed last, whichever editor opened it; kept from one showing to the next.
-    static inline QString LastMenuPluAdded;
+    static inline QString& LastMenuPluAdded = editors::condiments::lastPluPlaced;
     platform::FlexGrid* vsFgMenus = nullptr;
     platform::FlexGrid* vsFgMenuLinks = nullptr;
 

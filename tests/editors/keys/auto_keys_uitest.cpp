@@ -288,10 +288,6 @@ TEST_F(AutoKeysEditor, ClosingWhileEditingAsksAndNoKeepsTheEdit) {
     EXPECT_EQ(registers::lastRegisterNumberUsed, "") << "the close box does not record the register";
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(AutoKeysEditor, CloseAndEscRecordTheRegisterShown) {
     addRegister("000002", 370, "Back");
     registers::lastRegisterNumberUsed = "000002";

@@ -14,7 +14,6 @@
 #include "support/Screenshot.h"
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,10 +240,7 @@ TEST_F(DirectKeysEditor, EnterOnTheHeadingDoesNothingAndAClickShowsTheRowEditedL
     ASSERT_EQ(scroll->value(), 0) << "after the last row the first, scrolled to the top";
     const QRect second = grid()->visualRect(grid()->model()->index(1, 0));
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, second.center());
-    QElapsedTimer clock;
-    clock.start();
-    while (scroll->value() == 0 && clock.elapsed() < 5000)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return scroll->value() > 0; }, 5000);
     EXPECT_EQ(grid()->Row(), 2);
     EXPECT_GT(scroll->value(), 0);
     const QRect edited = grid()->visualRect(grid()->model()->index(keys - 1, 0));

@@ -266,10 +266,6 @@ TEST_F(RegisterLogo, EscCancelsAnEditAndTheCloseBoxAsksFirst) {
     EXPECT_EQ(registers::lastRegisterNumberUsed, kReg);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(FunctionTexts, ARowDeletedSinceTheLoadIsNotWrittenNorAdded) {
     open();
     DB::exec("DELETE FROM FuncText WHERE RegisterNumber = ? AND FuncNo = 3", {kReg});
@@ -280,10 +276,6 @@ TEST_F(FunctionTexts, ARowDeletedSinceTheLoadIsNotWrittenNorAdded) {
     EXPECT_EQ(stored().size(), 2);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
-
-} // namespace
-
-namespace {
 
 // Typing searches the grid's current column: the one clicked, or "Function Text" whenever the grid
 // takes the focus from another control.
