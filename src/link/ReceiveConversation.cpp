@@ -110,12 +110,10 @@ LinkResult registerCommsTest(runstate::comms_t& ct) {
     FS_FUNC("registerCommsTest");
     const LinkResult result = establishLoopBackComms(ct);
     const bool ok = result == LinkResult::done;
-    if (runstate::progressForm) {
-        runstate::progressForm->setLedColour(ok ? 65280 : 255);
-        runstate::progressForm->setCurrentCmd(ok ? QStringLiteral("Comms OK")
-                                                 : QStringLiteral("Comms Failed"));
-        runstate::progressForm->setInfo(QString());
-    }
+    runstate::ProgressForm& form = runstate::activeProgressForm();
+    form.setLedColour(ok ? 65280 : 255);
+    form.setCurrentCmd(ok ? QStringLiteral("Comms OK") : QStringLiteral("Comms Failed"));
+    form.setInfo(QString());
     Wait(0.5);
     return result;
 }

@@ -23,6 +23,13 @@ const QString kOperation = QStringLiteral("Comms Test");
 constexpr int kGreen = 0xFF00;
 constexpr int kRed = 0xFF;
 
+// The status light and the current-command label of the progress form.
+void showOutcome(int ledColour, const QString& currentCmd) {
+    runstate::ProgressForm& form = runstate::activeProgressForm();
+    form.setLedColour(ledColour);
+    form.setCurrentCmd(currentCmd);
+}
+
 QString establishedText(const runstate::comms_t& ct) {
     const QString ending =
         CommsParams.regnoType != linkutil::regnoNumber
@@ -65,8 +72,7 @@ bool CommsTest(bool display_Message) {
         true);
     if (comms::registerCommsTest(ct) == comms::LinkResult::done) {
         writeRow(ecr, true, {});
-        runstate::activeProgressForm().setLedColour(kGreen);
-        runstate::activeProgressForm().setCurrentCmd(QStringLiteral("Comms OK"));
+        showOutcome(kGreen, QStringLiteral("Comms OK"));
         if (display_Message) {
             comms::CommsResultWindow::instance().append(comms::formatFinishedLine(QTime::currentTime()));
             platform::prompter().msgBox(establishedText(ct), platform::vbInformation,
@@ -81,8 +87,7 @@ bool CommsTest(bool display_Message) {
         return false;
     }
     writeRow(ecr, false, comms::GetErrorReason(kOperation, false));
-    runstate::activeProgressForm().setLedColour(kRed);
-    runstate::activeProgressForm().setCurrentCmd(QStringLiteral("Comms Failed"));
+    showOutcome(kRed, QStringLiteral("Comms Failed"));
     if (display_Message)
         platform::prompter().msgBox(failedText(ct), platform::vbCritical,
                                     QStringLiteral("Communications Failed"));

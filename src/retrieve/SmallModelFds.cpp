@@ -49,11 +49,11 @@ int16_t twoDigits(const QByteArray& pair) {
     return int16_t(decimalAt(pair, 1, 2));
 }
 
-// A row of table fds copied from a template row of fds160, column by column (those the template lacks stay
-// empty): only the register's number, its department count (file 1) and the time are the register's own.
-QVariantList templateRow(const platform::dao::Recordset& t, const QStringList& columns,
-                         const QString& registerNumber) {
-    const QStringList held = t.fieldNames();
+// A row of table fds copied from a template row of fds160, column by column (those the template lacks,
+// not among `held`, stay empty): only the register's number, its department count (file 1) and the time
+// are the register's own.
+QVariantList templateRow(const platform::dao::Recordset& t, const QStringList& held,
+                         const QStringList& columns, const QString& registerNumber) {
     QVariantList row;
     for (const QString& column : columns)
         row << (held.contains(column, Qt::CaseInsensitive) ? t.value(column) : QVariant());
@@ -75,8 +75,9 @@ int16_t get160FDS(runstate::comms_t& ct) {
     const QStringList columns = fdsColumns();
     TransferRows rows(ct.db, QStringLiteral("fds"), columns);
     const QString registerNumber = base::RNFormat(ct.regno);
+    const QStringList held = templates.fieldNames();
     for (; !templates.eof(); templates.MoveNext())
-        if (!rows.add(templateRow(templates, columns, registerNumber))) return 0;
+        if (!rows.add(templateRow(templates, held, columns, registerNumber))) return 0;
     templates.Close();
     return 1;
 }

@@ -110,14 +110,7 @@ TEST(Redaction, TheReportKeepsAnErrorNumberThatEqualsAPassword) {
     LayerEnv env;
     env.writeIni("[Log File]\nWrite To Disk=1\n");
     errortrap::addSecret(QStringLiteral("1234"));
-    try {
-        connectRegister(QStringLiteral("1234"));
-    } catch (const base::RuntimeError& e) {
-        try {
-            errortrap::fsERROR(e);
-        } catch (...) {
-        }
-    }
+    dispatch([] { connectRegister(QStringLiteral("1234")); });
     const QByteArray log = env.readProgramFile("error.log");
     EXPECT_TRUE(log.contains("              Error No.     1234\r\n"));
     EXPECT_TRUE(log.contains("Runtime error 1234, "));

@@ -356,9 +356,7 @@ TEST_F(Ladder, PluMenuQueriesAreMadeAgainButNotBesideAnotherLetterCase) {
 TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
     makeVersion0(db);
     const QStringList before = catalogue(db);
-    database::upgrade::setFaultHook([](const QString& code) {
-        if (code == QLatin1String("db0-DBVER")) base::raise(3000, QStringLiteral("Injected"));
-    });
+    failAtCheckpoint(QStringLiteral("db0-DBVER"), QStringLiteral("Injected"));
     EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.lastMessage(),
@@ -376,9 +374,7 @@ TEST_F(Ladder, FailedStepKeepsTheVersionAndTheDatabaseAndResumesNextTime) {
 
 TEST_F(Ladder, FailedLaterStepKeepsEarlierVersionsAndNamesItsCode) {
     makeVersion0(db);
-    database::upgrade::setFaultHook([](const QString& code) {
-        if (code == QLatin1String("db6-APPX")) base::raise(3000, QStringLiteral("Injected"));
-    });
+    failAtCheckpoint(QStringLiteral("db6-APPX"), QStringLiteral("Injected"));
     EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_EQ(prompter.lastMessage(),
               QStringLiteral("Error updating current Palquin database.  [Injected] - [db6-APPX]"));

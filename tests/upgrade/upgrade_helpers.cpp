@@ -1,5 +1,8 @@
 #include "upgrade_helpers.h"
 
+#include "base/FailSafe.h"
+#include "database/upgrade/UpgradeSupport.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -216,6 +219,12 @@ int version(const QString& path) {
     }
     const QStringList r = rows(path, QStringLiteral("SELECT DatabaseVersionNumber FROM DatabaseVersion"));
     return r.isEmpty() ? 0 : r.first().toInt();
+}
+
+void failAtCheckpoint(const QString& code, const QString& text) {
+    database::upgrade::setFaultHook([code, text](const QString& c) {
+        if (c == code) base::raise(3000, text);
+    });
 }
 
 QString dataFile(const QString& name) {

@@ -33,6 +33,9 @@ QStringList catalogue(const QString& path);
 QStringList rows(const QString& path, const QString& sql);
 int version(const QString& path);
 
+// Makes the upgrade raise error 3000 with `text` when it reaches the checkpoint `code`.
+void failAtCheckpoint(const QString& code, const QString& text);
+
 // A file of data/ (the shipped databases' sources).
 QString dataFile(const QString& name);
 // Runs the statements of an SQL source of data/ (statements end with ";" at a line end, "--" comments).

@@ -46,10 +46,7 @@ protected:
     }
 
     void stopAt(int v) {
-        const QString code = QStringLiteral("db%1").arg(v);
-        database::upgrade::setFaultHook([code](const QString& c) {
-            if (c == code) base::raise(3000, QStringLiteral("stop"));
-        });
+        failAtCheckpoint(QStringLiteral("db%1").arg(v), QStringLiteral("stop"));
         EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
         ASSERT_EQ(version(db), v);
         database::upgrade::setFaultHook({});
@@ -149,9 +146,7 @@ TEST_F(Versions, WhatAVersionMakesMustNotBeThereAlready) {
 // run can make it again and go on.
 TEST_F(Versions, Version1FailingLateKeepsNoRegisterTable) {
     stopAt(1);
-    database::upgrade::setFaultHook([](const QString& c) {
-        if (c == QLatin1String("db1-CRNFTT")) base::raise(3000, QStringLiteral("stop"));
-    });
+    failAtCheckpoint(QStringLiteral("db1-CRNFTT"), QStringLiteral("stop"));
     EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_EQ(version(db), 1);
     EXPECT_FALSE(schemaOf(db).contains(QStringLiteral("RegisterParameters")));
@@ -167,9 +162,7 @@ TEST_F(Versions, Version1FailingLateKeepsNoRegisterTable) {
 TEST_F(Versions, Version7KeepsItsFirstTableWhenALaterStepFails) {
     stopAt(7);
     exec(QStringLiteral("DROP TABLE tblTcpConfig"));
-    database::upgrade::setFaultHook([](const QString& c) {
-        if (c == QLatin1String("db7-ATCPGSP")) base::raise(3000, QStringLiteral("stop"));
-    });
+    failAtCheckpoint(QStringLiteral("db7-ATCPGSP"), QStringLiteral("stop"));
     EXPECT_THROW(database::upgrade::updateDatabaseVersion(db), platform::ProgramEnded);
     EXPECT_EQ(prompter.lastMessage(),
               QStringLiteral("Error updating current Palquin database.  [stop] - [db7-ATCPGSP]"));

@@ -120,6 +120,15 @@ struct SlotEditors : ::testing::Test, CondimentsDatabase {
         });
         click(condiments->btAdd);
     }
+    // Add on the menu list: the menu's number and, when given, its description.
+    void addMenu(const QString& number, const QString& description = {}) {
+        whenShown<frmAddEditMenus>([=](frmAddEditMenus* d) {
+            typeInto(d->MaskEdBoxMenu, number);
+            if (!description.isEmpty()) typeInto(d->txtDescription, description);
+            click(d->btOk);
+        });
+        click(menus->btAdd);
+    }
 };
 
 } // namespace
@@ -357,18 +366,8 @@ TEST_F(SlotEditors, ModelsThatKeepTheirTablesHaveTheButtonsDisabled) {
 TEST_F(SlotEditors, TheMenuEditorAddsMenusAndLinksAndDeletesThem) {
     open(menus);
     EXPECT_EQ(menus->slotCount(), 5);
-    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
-        typeInto(d->MaskEdBoxMenu, "7");
-        typeInto(d->txtDescription, "Sides");
-        click(d->btOk);
-    });
-    click(menus->btAdd);
-    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
-        typeInto(d->MaskEdBoxMenu, "2");
-        typeInto(d->txtDescription, "Mains");
-        click(d->btOk);
-    });
-    click(menus->btAdd);
+    addMenu("7", "Sides");
+    addMenu("2", "Mains");
     EXPECT_EQ(rows(menus->vsFgMenus, 0), (QStringList{"2", "7"}));
     EXPECT_EQ(menuCodes(2), QStringList(5, E));
     EXPECT_EQ(value("SELECT count(*) FROM PluMenuPreset WHERE RegType = 360").toInt(), 10);
@@ -444,11 +443,7 @@ TEST_F(SlotEditors, TheMenuEditorsMessages) {
     addSlot("PluMenuPreset", kReg, 2, 2, E);
     registers::lastRegisterNumberUsed = kReg;
     open(menus);
-    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
-        typeInto(d->MaskEdBoxMenu, "2");
-        click(d->btOk);
-    });
-    click(menus->btAdd);
+    addMenu("2");
     EXPECT_EQ(prompts.lastMessage(), "PLU Menu Preset 2 already exists.");
     EXPECT_EQ(prompts.messages().last().title, "Add Table Result");
     EXPECT_EQ(menuCodes(2), (QStringList{pluSlotCode("123"), E}));
@@ -598,11 +593,7 @@ TEST_F(SlotEditors, AtMostNinetyNineTablesAndFiftyMenus) {
     condiments->hide();
 
     open(menus);
-    whenShown<frmAddEditMenus>([](frmAddEditMenus* d) {
-        typeInto(d->MaskEdBoxMenu, "1");
-        click(d->btOk);
-    });
-    click(menus->btAdd);
+    addMenu("1");
     EXPECT_EQ(prompts.lastMessage(), "Sorry, you already have the maximum of 50 PLU Menus.");
     EXPECT_EQ(prompts.messages().last().title, "Error Adding PLU Menu");
     EXPECT_FALSE(SlotBlocks(db(), menuSlots()).blockExists(kReg, 1));
