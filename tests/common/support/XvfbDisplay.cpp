@@ -69,6 +69,42 @@ struct XvfbDisplay::Connection {
         return seen;
     }
 
+    // The window's parent; 0 once the window is gone.
+    xcb_window_t parentOf(xcb_window_t w) const {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : 0;
+        std::free(tree);
+        return parent;
+    }
+
+    // Maps a small window of its own and waits a while for the window manager to frame it; destroys it
+    // then, and waits until its frame has gone with it. True when it was framed.
+    bool probeGetsFramed(int limitMs) const {
+        const xcb_window_t probe = xcb_generate_id(c);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        xcb_window_t frame = 0;
+        const bool framed = waitFor(
+            [&] {
+                frame = parentOf(probe);
+                return frame != root;
+            },
+            limitMs);
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        return framed && waitFor([&] { return parentOf(frame) == 0; }, limitMs);
+    }
+
+    // A window manager that has announced itself may still be starting, and a window mapped then can
+    // stay unmapped for good: probes are mapped until one is framed, after which every window is.
+    bool windowsGetFramed(int limitMs) const {
+        constexpr int kProbeLimitMs = 250;
+        return waitFor([&] { return probeGetsFramed(kProbeLimitMs); }, limitMs);
+    }
+
     // Top-level windows are the root's children, or the children of the window manager's frames.
     void collect(xcb_window_t parent, int depth, QList<ScreenWindow>& found) const {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
@@ -157,7 +193,7 @@ bool XvfbDisplay::startWindowManager(QString* why) {
                                       windowManager.state() == QProcess::NotRunning;
                            },
                            kStartLimitMs);
-    if (!ready || windowManager.state() == QProcess::NotRunning) {
+    if (!ready || windowManager.state() == QProcess::NotRunning || !x->windowsGetFramed(kStartLimitMs)) {
         *why = QStringLiteral("openbox did not start");
         return false;
     }
